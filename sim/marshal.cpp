@@ -1,0 +1,49 @@
+#include "marshal.h"
+
+namespace sim::ds {
+
+namespace {
+
+QJsonValue numbered(const QJsonValue& value, int& nextId)
+{
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue& v : value.toArray())
+            out.append(numbered(v, nextId));
+        return out;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject obj = value.toObject();
+    if (obj.contains("type") && obj.contains("fields"))
+        obj["id"] = nextId++;
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+        if (it.key() != "id")
+            it.value() = numbered(it.value(), nextId);
+    return obj;
+}
+
+} // namespace
+
+QJsonObject object(const QString& type, const QJsonObject& fields)
+{
+    return {{"type", type}, {"id", 0}, {"fields", fields}};
+}
+
+QJsonObject list(const QString& type, const QJsonArray& items)
+{
+    return object(type, {{"FOwnsObjects", true}, {"FCount", items.size()}, {"FItems", items}});
+}
+
+QJsonObject envelope(const QJsonValue& value)
+{
+    int nextId = 1;
+    return {{"result", QJsonArray{numbered(value, nextId)}}};
+}
+
+int daySerial(const QDate& date)
+{
+    return static_cast<int>(QDate(1899, 12, 30).daysTo(date));
+}
+
+} // namespace sim::ds

@@ -1,0 +1,129 @@
+#include "simulatorserver.h"
+
+#include "requesttarget.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+
+namespace sim {
+
+namespace {
+
+// Debian builds cpp-httplib as a shared library with a listen backlog of 5, which drops connections when
+// many label workers connect at once; listening again on the bound socket widens the queue.
+constexpr int kBacklog = 512;
+
+void logToStandardError(const std::string& line)
+{
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    std::fputs((line + '\n').c_str(), stderr);
+    std::fflush(stderr);
+}
+
+std::string errorBody(const QString& message)
+{
+    return QJsonDocument(QJsonObject{{"error", message}}).toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::string logLine(const std::string& httpMethod, const MethodRequest& request, int status)
+{
+    QJsonArray params;
+    const int secret = Warehouse::secretParameter(request.method);
+    for (qsizetype i = 0; i < request.params.size(); ++i)
+        params.append(i == secret ? QString("***") : request.params[i]);
+    return httpMethod + ' ' + request.method.toStdString() + ' '
+        + QJsonDocument(params).toJson(QJsonDocument::Compact).toStdString() + ' ' + std::to_string(status);
+}
+
+} // namespace
+
+SimulatorServer::SimulatorServer(WarehouseData data, LogSink log)
+    : http_(std::make_unique<httplib::Server>())
+    , warehouse_(std::move(data))
+    , log_(log ? std::move(log) : LogSink(logToStandardError))
+{
+    http_->set_tcp_nodelay(true);
+    http_->set_socket_options([this](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        socket_ = sock;
+    });
+    // Every request passes here, whatever its method or path, so nothing reaches the library's router.
+    http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const auto request = parseTarget(req.target);
+        if (!request || req.method != "GET") {
+            res.status = request ? 405 : 404;
+            res.set_content(errorBody(QString("%1 %2: não atendido").arg(QString::fromStdString(req.method),
+                                                                            QString::fromStdString(req.target))),
+                            "application/json");
+            log_(req.method + ' ' + req.target + ' ' + std::to_string(res.status));
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        try {
+            const QJsonObject reply = warehouse_.call(request->method, request->params);
+            res.status = 200;
+            res.set_content(QJsonDocument(reply).toJson(QJsonDocument::Compact).toStdString(),
+                            "application/json; charset=utf-8");
+        } catch (const std::exception& e) {
+            // DataSnap turns an exception in a server method into status 500 with the message.
+            res.status = 500;
+            res.set_content(errorBody(QString::fromUtf8(e.what())), "application/json; charset=utf-8");
+        }
+        log_(logLine(req.method, *request, res.status));
+        return httplib::Server::HandlerResponse::Handled;
+    });
+}
+
+SimulatorServer::~SimulatorServer()
+{
+    stop();
+}
+
+int SimulatorServer::bind(int port)
+{
+    if (port < 0 || port > 65535)
+        throw std::runtime_error("port out of range: " + std::to_string(port));
+    const bool bound = port == 0 ? (port = http_->bind_to_any_port("127.0.0.1")) > 0
+                                 : http_->bind_to_port("127.0.0.1", port);
+    if (!bound)
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    ::listen(socket_, kBacklog);
+    port_ = port;
+    return port_;
+}
+
+void SimulatorServer::listen()
+{
+    http_->listen_after_bind();
+}
+
+int SimulatorServer::start(int port)
+{
+    bind(port);
+    listenEnded_ = false;
+    thread_ = std::thread([this] {
+        listen();
+        listenEnded_ = true;
+    });
+    // stop() only ends a server that is already running: return once it is.
+    while (!http_->is_running() && !listenEnded_)
+        std::this_thread::yield();
+    return port_;
+}
+
+void SimulatorServer::stop()
+{
+    http_->stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+} // namespace sim

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "servidor.h"
+
+// Every method of the warehouse server, each with its path and parameter order
+// written once. Each returns the reply, or nullptr after the channel's warning.
+namespace Servidor {
+
+using Resposta = std::unique_ptr<platform::JsonReply>;
+
+Resposta fsLogin(const QString& usuario, const QString& senha);
+
+Resposta BuscarCarga(const QString& filial, const QString& carga, const QString& usuario);
+Resposta BuscarCaminhao(const QString& filial);
+Resposta SetCaminhao(qint32 filial, qint32 carga, qint32 entrada, const QString& placa, const QString& motorista);
+Resposta CarregarEtiqueta_Carga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
+                                const QString& usuario);
+Resposta RemoverEtiqueta_Carga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
+                               const QString& usuario);
+
+Resposta GetPaletBySSCC(const QString& filial, const QString& codigo, const QString& tipo);
+Resposta CriaPalete(const QString& filial, const QString& usuario);
+Resposta CriaPaleteProduto(const QString& filial, const QString& usuario, qint32 item, const QString& subItem);
+Resposta ReabrePalete(const QString& filial, qint32 palete, const QString& usuario);
+Resposta FechaPalete(const QString& filial, qint32 palete);
+Resposta SalvarTara(const QString& filial, qint32 palete, const QString& tara);
+Resposta ImprimirPalete(qint32 palete);
+Resposta ConsultaItem(const QString& filial, const QString& item);
+Resposta InsereNoPalete(qint32 filial, qint32 palete, const QString& etiqueta, const QString& usuario);
+Resposta RetiraDoPalete_SemCarga(qint32 filial, qint32 palete, const QString& etiqueta);
+
+Resposta Devolver(const QString& filial, const QString& etiqueta, const QString& usuario, const QString& documento);
+Resposta fsEntradaTunnel(const QString& filial, const QString& etiqueta, const QString& usuario);
+
+Resposta BuscarTransferencia(const QString& filial, const QString& transferencia, const QString& usuario);
+Resposta SetEtqTransferida(const QString& filial, const QString& etiqueta, qint32 idMovimento,
+                           const QString& transferencia, const QString& usuario);
+
+} // namespace Servidor

@@ -1,0 +1,82 @@
+#include "servidor.h"
+
+#include "config.h"
+#include "dialogs.h"
+#include "httpget.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString textoDoParametro(const Parametro& p)
+{
+    return std::visit(
+        [](const auto& valor) -> QString {
+            using T = std::decay_t<decltype(valor)>;
+            if constexpr (std::is_same_v<T, QString>)
+                return valor;
+            else if constexpr (std::is_same_v<T, QChar>)
+                return QString(valor);
+            else
+                return QString::number(valor);
+        },
+        p);
+}
+
+// A DataSnap server reports a failed method as {"error":"…"}: worth showing.
+QString erroDoServidor(const QByteArray& corpo)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(corpo);
+    if (doc.isObject()) {
+        const QJsonValue erro = doc.object().value(QStringLiteral("error"));
+        if (erro.isString())
+            return erro.toString();
+    }
+    return {};
+}
+
+QString detalheDoStatus(const platform::HttpResult& resposta)
+{
+    QString detalhe = QStringLiteral("HTTP status %1").arg(resposta.status);
+    const QString erro = erroDoServidor(resposta.body);
+    if (!erro.isEmpty())
+        detalhe += QStringLiteral(": ") + erro;
+    return detalhe;
+}
+
+void avisarConexao(const QString& detalhe)
+{
+    platform::showWarning(QStringLiteral("Não foi possivel conectar com servidor\r\nVerifique o Wireless...\r\n")
+                          + detalhe);
+}
+
+} // namespace
+
+QByteArray MontarEndereco(const QString& base, const QString& metodo, const QList<Parametro>& params)
+{
+    QByteArray endereco = base.toUtf8() + "/datasnap/rest/" + metodo.toUtf8();
+    for (const Parametro& p : params)
+        endereco += '/' + platform::escapePathSegment(textoDoParametro(p));
+    return endereco;
+}
+
+std::unique_ptr<platform::JsonReply> ChamarServidor(const QString& metodo, const QList<Parametro>& params)
+{
+    const QByteArray endereco = MontarEndereco(LerConfig(Config::URLServer), metodo, params);
+    const platform::HttpResult resposta = platform::httpGet(endereco);
+    if (!resposta.transferOk) {
+        avisarConexao(resposta.error);
+        return nullptr;
+    }
+    if (resposta.status != 200) {
+        avisarConexao(detalheDoStatus(resposta));
+        return nullptr;
+    }
+    QString erro;
+    auto documento = platform::JsonReply::parse(resposta.body, &erro);
+    if (!documento)
+        platform::showWarning(QStringLiteral("Erro no Processo!\r\n") + QString::fromUtf8(resposta.body)
+                              + QStringLiteral("\r\n") + erro);
+    return documento;
+}

@@ -1,0 +1,17 @@
+#include "texto.h"
+
+QString Aparar(const QString& texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto.at(inicio).unicode() <= 32)
+        ++inicio;
+    while (fim > inicio && texto.at(fim - 1).unicode() <= 32)
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+QString RegraVinteCaracteres(const QString& leitura)
+{
+    return leitura.size() == 20 ? leitura.mid(2) : leitura;
+}

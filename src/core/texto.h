@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Removes leading and trailing blanks and control characters (codes up to 32).
+QString Aparar(const QString& texto);
+
+// A scanner read of exactly 20 characters carries the application identifier
+// "00" before an 18-digit SSCC: drop those two characters.
+QString RegraVinteCaracteres(const QString& leitura);

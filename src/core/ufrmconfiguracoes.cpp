@@ -1,0 +1,71 @@
+#include "ufrmconfiguracoes.h"
+
+#include "config.h"
+#include "errorhandler.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W>
+W* criar(QWidget* pai, const char* nome)
+{
+    auto* widget = new W(pai);
+    widget->setObjectName(QString::fromLatin1(nome));
+    return widget;
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* l = criar<QLabel>(pai, nome);
+    l->setText(texto);
+    return l;
+}
+
+} // namespace
+
+TFormConfiguracoes::TFormConfiguracoes(QWidget* parent)
+    : TFormPadrao(QStringLiteral("Configurações"), parent)
+{
+    setObjectName(QStringLiteral("FormConfiguracoes"));
+    BtnSalvar = adicionarBotaoTopo(QStringLiteral("BtnSalvar"), QStringLiteral("Salvar Config"), 90);
+
+    lbUrl = rotulo(corpo(), "lbUrl", QStringLiteral("Url Servidor"));
+    EdtUrlServidor = criar<QLineEdit>(corpo(), "EdtUrlServidor");
+    lbUrl1 = rotulo(corpo(), "lbUrl1", QStringLiteral("Filial:"));
+    EditFilial = criar<QLineEdit>(corpo(), "EditFilial");
+    EditFilial->setFixedWidth(80);
+    lbUrl2 = rotulo(corpo(), "lbUrl2", QStringLiteral("Usuario"));
+    EditUsuario = criar<QLineEdit>(corpo(), "EditUsuario");
+    EditUsuario->setFixedWidth(120);
+
+    auto* layout = new QVBoxLayout(corpo());
+    layout->setContentsMargins(6, 8, 6, 6);
+    layout->setSpacing(3);
+    for (QWidget* w : {static_cast<QWidget*>(lbUrl), static_cast<QWidget*>(EdtUrlServidor),
+                       static_cast<QWidget*>(lbUrl1), static_cast<QWidget*>(EditFilial),
+                       static_cast<QWidget*>(lbUrl2), static_cast<QWidget*>(EditUsuario)})
+        layout->addWidget(w);
+    layout->addStretch();
+
+    connect(BtnSalvar, &QPushButton::clicked, this, [this] { platform::guarded([this] { BtnSalvarClick(); }); });
+    FormCreate();
+}
+
+void TFormConfiguracoes::FormCreate()
+{
+    EdtUrlServidor->setText(LerConfig(Config::URLServer));
+    EditFilial->setText(LerConfig(Config::Filial));
+    EditUsuario->setText(LerConfig(Config::Usuario));
+}
+
+void TFormConfiguracoes::BtnSalvarClick()
+{
+    GravarConfig(Config::URLServer, EdtUrlServidor->text());
+    GravarConfig(Config::Filial, EditFilial->text());
+    GravarConfig(Config::Usuario, EditUsuario->text());
+    accept();
+}

@@ -1,0 +1,195 @@
+#include "ufrminicio.h"
+
+#include "config.h"
+#include "dialogs.h"
+#include "errorhandler.h"
+#include "telas.h"
+#include "ufrmconfiguracoes.h"
+#include "ufrmlogin.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+const QColor AzulCeu(0xA6, 0xCA, 0xF0);
+const QColor VerdeClaro(0xCF, 0xFF, 0xB3);
+const QColor Azul(0x00, 0x80, 0xFF);
+const QColor Vermelho(0xFF, 0x00, 0x00);
+const QColor AzulEscuro(0x00, 0x44, 0x88);
+
+void pintarFundo(QWidget* widget, const QColor& cor)
+{
+    widget->setAutoFillBackground(true);
+    QPalette paleta = widget->palette();
+    paleta.setColor(QPalette::Window, cor);
+    widget->setPalette(paleta);
+}
+
+template <class W>
+W* criar(QWidget* pai, const char* nome, const QRect& lugar)
+{
+    auto* widget = new W(pai);
+    widget->setObjectName(QString::fromLatin1(nome));
+    widget->setGeometry(lugar);
+    return widget;
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar)
+{
+    auto* b = criar<QPushButton>(pai, nome, lugar);
+    b->setText(texto);
+    return b;
+}
+
+QPushButton* botaoFluxo(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar)
+{
+    auto* b = botao(pai, nome, texto, lugar);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid #5a7a4a; }"
+                                    "QPushButton:pressed { background: #9fd080; }")
+                         .arg(VerdeClaro.name()));
+    return b;
+}
+
+QLabel* titulo(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar)
+{
+    auto* l = criar<QLabel>(pai, nome, lugar);
+    l->setText(texto);
+    l->setAlignment(Qt::AlignCenter);
+    QFont fonte = l->font();
+    fonte.setBold(true);
+    l->setFont(fonte);
+    l->setStyleSheet(QStringLiteral("color: white;"));
+    return l;
+}
+
+QFont fontePequena(QFont fonte)
+{
+    fonte.setPixelSize(10);
+    return fonte;
+}
+
+} // namespace
+
+TFormInicio::TFormInicio(TPermissoesColetor& permissoes, QWidget* parent)
+    : QWidget(parent)
+    , m_permissoes(permissoes)
+{
+    setObjectName(QStringLiteral("FormInicio"));
+    setWindowTitle(QStringLiteral("Expedição de Cargas"));
+    setFixedSize(234, 362);
+    pintarFundo(this, AzulCeu);
+
+    btnSair = botao(this, "btnSair", QStringLiteral("Sair"), {0, 1, 64, 25});
+    BtnLogin = botao(this, "BtnLogin", QStringLiteral("Login"), {64, 1, 72, 25});
+    BtnConfig = botao(this, "BtnConfig", QStringLiteral("Configurações"), {134, 1, 90, 25});
+
+    Image1 = criar<QLabel>(this, "Image1", {0, 24, 254, 56});
+    Image1->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
+    Label3 = criar<QLabel>(this, "Label3", {72, 64, 150, 14});
+    Label3->setText(QStringLiteral("Coletor Versão 1.6.3"));
+    Label3->setFont(fontePequena(Label3->font()));
+    Label3->setStyleSheet(QStringLiteral("color: white;"));
+
+    Panel2 = criar<QFrame>(this, "Panel2", {7, 86, 105, 144});
+    pintarFundo(Panel2, Azul);
+    Label1 = titulo(Panel2, "Label1", QStringLiteral("Na Empresa"), {8, 5, 89, 15});
+    BtnEntradaTunnel = botaoFluxo(Panel2, "BtnEntradaTunnel", QStringLiteral("Entrada Tunnel"), {6, 25, 93, 32});
+    BtnPaletizacao = botaoFluxo(Panel2, "BtnPaletizacao", QStringLiteral("Paletização"), {6, 62, 93, 32});
+    BtnExpedir = botaoFluxo(Panel2, "BtnExpedir", QStringLiteral("Expedição"), {6, 99, 93, 32});
+    BtnEntradaTunnel->hide();
+
+    Panel3 = criar<QFrame>(this, "Panel3", {119, 86, 105, 144});
+    pintarFundo(Panel3, Vermelho);
+    Label2 = titulo(Panel3, "Label2", QStringLiteral("Saiu Da Empresa"), {8, 4, 93, 15});
+    BtnDevolucoes = botaoFluxo(Panel3, "BtnDevolucoes", QStringLiteral("Devoluções Nota"), {4, 25, 96, 32});
+    btnTransferencia = botaoFluxo(Panel3, "btnTransferencia", QStringLiteral("Transferência"), {4, 62, 96, 32});
+    BtnDevolucoes->hide();
+    btnTransferencia->hide();
+
+    Button1 = botao(this, "Button1", QStringLiteral("Login"), {72, 240, 75, 25});
+
+    Panel1 = criar<QFrame>(this, "Panel1", {0, height() - 13, width(), 13});
+    pintarFundo(Panel1, AzulEscuro);
+    lblServidor = criar<QLabel>(this, "lblServidor", {2, Panel1->y() - 15, width() - 4, 15});
+    lblServidor->setFont(fontePequena(lblServidor->font()));
+    lblServidor->setText(QStringLiteral("Servidor: "));
+
+    connect(btnSair, &QPushButton::clicked, this, [this] { btnSairClick(); });
+    connect(BtnLogin, &QPushButton::clicked, this, [this] { BtnLoginClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { BtnLoginClick(); });
+    connect(BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
+    connect(BtnExpedir, &QPushButton::clicked, this, [this] { abrirFluxo(Fluxo::Expedicao); });
+    connect(BtnPaletizacao, &QPushButton::clicked, this, [this] { abrirFluxo(Fluxo::Paletizacao); });
+    connect(BtnEntradaTunnel, &QPushButton::clicked, this, [this] { abrirFluxo(Fluxo::EntradaTunnel); });
+    connect(BtnDevolucoes, &QPushButton::clicked, this, [this] { abrirFluxo(Fluxo::Devolucoes); });
+    connect(btnTransferencia, &QPushButton::clicked, this, [this] { abrirFluxo(Fluxo::Transferencia); });
+
+    FormCreate();
+}
+
+void TFormInicio::setAbridorFluxo(Fluxo fluxo, std::function<void()> abrir)
+{
+    m_abridores[fluxo] = std::move(abrir);
+}
+
+bool TFormInicio::event(QEvent* event)
+{
+    // Activation happens at start and each time a screen opened from here closes.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        platform::guarded([this] { FormActivate(); });
+    return QWidget::event(event);
+}
+
+void TFormInicio::FormCreate()
+{
+    move(0, 0);
+}
+
+void TFormInicio::FormActivate()
+{
+    aplicarPermissoes();
+    lblServidor->setText(QStringLiteral("Servidor: ") + LerConfig(Config::URLServer));
+}
+
+void TFormInicio::aplicarPermissoes()
+{
+    BtnExpedir->setVisible(m_permissoes.Expedicao);
+    BtnDevolucoes->setVisible(m_permissoes.Expedicao);
+    BtnPaletizacao->setVisible(m_permissoes.Paletizacao);
+    BtnEntradaTunnel->setVisible(m_permissoes.Paletizacao);
+}
+
+void TFormInicio::BtnLoginClick()
+{
+    platform::guarded([this] { AbrirTela<TFrmLogin>(m_permissoes); });
+    aplicarPermissoes();
+    btnTransferencia->setVisible(m_permissoes.ValidarTransferencia);
+    platform::guarded([this] { FormActivate(); });
+}
+
+void TFormInicio::BtnConfigClick()
+{
+    platform::guarded([] { AbrirTela<TFormConfiguracoes>(); });
+    platform::guarded([this] { FormActivate(); });
+}
+
+void TFormInicio::abrirFluxo(Fluxo fluxo)
+{
+    platform::guarded([this, fluxo] {
+        const auto abridor = m_abridores.find(fluxo);
+        if (abridor == m_abridores.end() || !abridor->second)
+            platform::showMessage(QStringLiteral("Função ainda não disponível nesta versão."));
+        else
+            abridor->second();
+    });
+    platform::guarded([this] { FormActivate(); });
+}
+
+void TFormInicio::btnSairClick()
+{
+    close();
+}

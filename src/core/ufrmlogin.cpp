@@ -1,0 +1,125 @@
+#include "ufrmlogin.h"
+
+#include "config.h"
+#include "dialogs.h"
+#include "errorhandler.h"
+#include "metodosservidor.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+template <class W>
+W* criar(QWidget* pai, const char* nome, const QRect& lugar)
+{
+    auto* widget = new W(pai);
+    widget->setObjectName(QString::fromLatin1(nome));
+    widget->setGeometry(lugar);
+    return widget;
+}
+
+QLabel* rotuloNegrito(QWidget* pai, const char* nome, const QString& texto, const QPoint& lugar)
+{
+    auto* l = criar<QLabel>(pai, nome, QRect(lugar, QSize(50, 16)));
+    l->setText(texto);
+    QFont fonte = l->font();
+    fonte.setBold(true);
+    l->setFont(fonte);
+    return l;
+}
+
+// A permission the reply does not carry is not granted.
+bool concedido(const platform::JsonNode& campos, const char* nome)
+{
+    const platform::JsonNode valor = campos.find(QLatin1String(nome));
+    return !valor.isMissing() && !valor.isNull() && valor.asText() == QLatin1String("S");
+}
+
+} // namespace
+
+TFrmLogin::TFrmLogin(TPermissoesColetor& permissoes, QWidget* parent)
+    : TFormPadrao(QStringLiteral("Login"), parent)
+    , m_permissoes(permissoes)
+{
+    setObjectName(QStringLiteral("FrmLogin"));
+    BtnVoltar->setFocusPolicy(Qt::NoFocus);
+
+    GroupBox1 = criar<QGroupBox>(corpo(), "GroupBox1", {0, 0, 240, 150});
+    GroupBox1->setTitle(QStringLiteral("Login"));
+    Label1 = rotuloNegrito(GroupBox1, "Label1", QStringLiteral("Usuario:"), {10, 37});
+    EditUsuario = criar<QLineEdit>(GroupBox1, "EditUsuario", {64, 32, 160, 23});
+    Label2 = rotuloNegrito(GroupBox1, "Label2", QStringLiteral("Senha:"), {18, 67});
+    EditSenha = criar<QLineEdit>(GroupBox1, "EditSenha", {64, 64, 160, 23});
+    EditSenha->setEchoMode(QLineEdit::Password);
+    BtnEntrar = criar<QPushButton>(GroupBox1, "BtnEntrar", {102, 96, 81, 30});
+    BtnEntrar->setText(QStringLiteral("Entrar"));
+    BtnEntrar->setFocusPolicy(Qt::NoFocus);
+    BtnEntrar->setAutoDefault(false);
+
+    lbErrro = criar<QLabel>(corpo(), "lbErrro", {8, 200 - AlturaBarra, 225, 21});
+    lbErrro->setText(QStringLiteral("Usuário ou Senha Invalida!"));
+    QFont fonte = lbErrro->font();
+    fonte.setBold(true);
+    fonte.setPixelSize(16);
+    lbErrro->setFont(fonte);
+    lbErrro->setStyleSheet(QStringLiteral("color: #FF8080;"));
+
+    connect(EditUsuario, &QLineEdit::returnPressed, this, [this] { EditUsuarioKeyDown(); });
+    connect(EditSenha, &QLineEdit::returnPressed, this, [this] { EditSenhaKeyDown(); });
+    connect(BtnEntrar, &QPushButton::clicked, this, [this] { platform::guarded([this] { BtnEntrarClick(); }); });
+
+    setTabOrder(EditUsuario, EditSenha);
+    FormCreate();
+}
+
+void TFrmLogin::FormCreate()
+{
+    lbErrro->hide();
+    EditUsuario->setText(LerConfig(Config::Usuario));
+    EditUsuario->setFocus();
+}
+
+void TFrmLogin::EditUsuarioKeyDown()
+{
+    EditSenha->setFocus();
+}
+
+void TFrmLogin::EditSenhaKeyDown()
+{
+    BtnEntrar->click();
+}
+
+void TFrmLogin::BtnEntrarClick()
+{
+    Servidor::Resposta resposta;
+    try {
+        resposta = Servidor::fsLogin(EditUsuario->text(), EditSenha->text());
+    } catch (const std::exception&) {
+        resposta.reset();
+    }
+    if (!resposta) {
+        platform::showMessage(QStringLiteral("Não foi possivel buscar usuário. Verifique Wireless."));
+        return;
+    }
+
+    const platform::JsonNode campos = resposta->get(QStringLiteral("result[0].fields"));
+    if (campos.get(QStringLiteral("UsuarioValido")).asText() != QLatin1String("S")) {
+        lbErrro->show();
+        EditSenha->clear();
+        return;
+    }
+
+    lbErrro->hide();
+    TPermissoesColetor novo;
+    novo.Usuario = EditUsuario->text();
+    novo.RemoverEtiquetas = concedido(campos, "RemoverEtiquetas");
+    novo.Expedicao = concedido(campos, "Expedicao");
+    novo.Paletizacao = concedido(campos, "Paletizacao");
+    novo.InserirPaleteEmPalete = concedido(campos, "InserirPaleteEmPalete");
+    novo.ValidarTransferencia = concedido(campos, "ValidarTransferencia");
+    m_permissoes = novo;
+    accept();
+}

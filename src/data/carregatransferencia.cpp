@@ -1,0 +1,70 @@
+#include "udmdados.h"
+
+#include "jsonreply.h"
+
+#include <stdexcept>
+
+namespace {
+
+// A label's validation date travels as a day serial, or 0/null when it has none.
+bool maiorQueZero(const QVariant& valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return false;
+    bool ok = false;
+    const double numero = valor.toString().isEmpty() ? 0 : valor.toDouble(&ok);
+    if (!ok)
+        throw std::runtime_error(
+            QStringLiteral("Data de verificação inválida: \"%1\"").arg(valor.toString()).toStdString());
+    return numero > 0;
+}
+
+void somar(platform::Dataset& tabela, const QString& coluna)
+{
+    platform::Field campo = tabela.fieldByName(coluna);
+    campo.setAsInteger(campo.asInteger() + 1);
+}
+
+} // namespace
+
+void TDMDados::CarregaTransferencia(const platform::JsonReply& resposta)
+{
+    cdsTransferencia.emptyTable();
+    cdsTransferenciaItens.emptyTable();
+
+    const platform::JsonNode cabecalho = resposta.get(QStringLiteral("result[0].fields"));
+    // The header stays in insertion while the transfer is loaded: the validation updates its counter there.
+    cdsTransferencia.append();
+    cdsTransferencia.fieldByName(QStringLiteral("CodTransf")).setAsString(cabecalho.get(QStringLiteral("CodTransf")).asText());
+    cdsTransferencia.fieldByName(QStringLiteral("Situacao")).setAsString(cabecalho.get(QStringLiteral("Situacao")).asText());
+    cdsTransferencia.fieldByName(QStringLiteral("Lancamento")).setAsString(cabecalho.get(QStringLiteral("Lancamento")).asText());
+    cdsTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).setAsInteger(0);
+    cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).setAsInteger(0);
+
+    const QString lista = QStringLiteral("ListaEtiquetas.fields") + QStringLiteral(".FItems");
+    const int total = cabecalho.get(lista).count();
+    for (int i = 0; i < total; ++i) {
+        const platform::JsonNode etiqueta = cabecalho.get(lista + QStringLiteral("[%1].fields").arg(i));
+        platform::Dataset& itens = cdsTransferenciaItens;
+        itens.append();
+        itens.fieldByName(QStringLiteral("CodTransf")).setAsString(etiqueta.get(QStringLiteral("CodTransf")).asText());
+        itens.fieldByName(QStringLiteral("BNI_IDMOV")).setAsInteger(etiqueta.get(QStringLiteral("BNI_IDMOV")).asInteger());
+        itens.fieldByName(QStringLiteral("Emb_Codigo")).setAsInteger(etiqueta.get(QStringLiteral("Emb_Codigo")).asInteger());
+        itens.fieldByName(QStringLiteral("CodItem")).setAsString(etiqueta.get(QStringLiteral("CodItem")).asText());
+        itens.fieldByName(QStringLiteral("NomeItem")).setAsString(etiqueta.get(QStringLiteral("NomeItem")).asText());
+        QString verificado = etiqueta.get(QStringLiteral("Verificado")).asText();
+        if (verificado.isEmpty())
+            verificado = QStringLiteral("Não");
+        itens.fieldByName(QStringLiteral("Verificado")).setAsString(verificado);
+        const QVariant dataVerificado = etiqueta.get(QStringLiteral("DataVerficado")).asValue();
+        if (maiorQueZero(dataVerificado))
+            itens.fieldByName(QStringLiteral("DataVerficado")).setValue(dataVerificado);
+        itens.fieldByName(QStringLiteral("UsuarioVerificado"))
+            .setAsString(etiqueta.get(QStringLiteral("UsuarioVerificado")).asText());
+        itens.post();
+
+        somar(cdsTransferencia, QStringLiteral("Qtd_Transferencia"));
+        if (itens.fieldByName(QStringLiteral("Verificado")).asString() == QLatin1String("Sim"))
+            somar(cdsTransferencia, QStringLiteral("Qtd_Validado"));
+    }
+}

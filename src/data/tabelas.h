@@ -1,0 +1,16 @@
+#pragma once
+
+#include "dataset.h"
+
+// Column definitions of the working tables.
+namespace Tabelas {
+QList<platform::FieldDef> carga();
+QList<platform::FieldDef> pedido();
+QList<platform::FieldDef> pedidoItem();
+QList<platform::FieldDef> erros();
+QList<platform::FieldDef> transportadora();
+QList<platform::FieldDef> errosPalet();
+QList<platform::FieldDef> palet();
+QList<platform::FieldDef> transferencia();
+QList<platform::FieldDef> transferenciaItens();
+} // namespace Tabelas

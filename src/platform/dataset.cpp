@@ -1,0 +1,552 @@
+#include "dataset.h"
+
+#include <algorithm>
+
+namespace platform {
+
+struct Dataset::Record {
+    quint64 seq; // arrival order: breaks ties between equal index keys
+    QList<QVariant> values;
+};
+
+namespace {
+
+int compareStored(FieldType type, const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    switch (type) {
+    case FieldType::Integer: {
+        const int x = a.toInt(), y = b.toInt();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Number: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Date: {
+        const QDate x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Text:
+        break;
+    }
+    const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Locate matches an empty key with an empty value; a filter never does (see passesFilter).
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    return a.isNull() == b.isNull() && (a.isNull() || a == b);
+}
+
+std::string errorText(const QString& s) { return s.toStdString(); }
+
+} // namespace
+
+Dataset::Dataset(const QString& name, const QList<FieldDef>& fields, QObject* parent)
+    : QObject(parent)
+    , name_(name)
+    , defs_(fields)
+    , formats_(fields.size())
+{
+    setObjectName(name);
+    for (qsizetype i = 0; i < defs_.size(); ++i) {
+        if (defs_.at(i).name.isEmpty() || columnIndex(defs_.at(i).name) != i)
+            throw DatasetError(errorText(QStringLiteral("Dataset %1: column name \"%2\" is empty or repeated")
+                                        .arg(name, defs_.at(i).name)));
+    }
+}
+
+Dataset::~Dataset() = default;
+
+// Column names are matched without regard to case, as the device's tables do.
+int Dataset::columnIndex(const QString& name) const
+{
+    for (qsizetype i = 0; i < defs_.size(); ++i) {
+        if (defs_.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+int Dataset::requireColumn(const QString& name) const
+{
+    const int column = columnIndex(name.trimmed());
+    if (column < 0)
+        throw DatasetError(errorText(QStringLiteral("Dataset %1 has no column \"%2\"").arg(name_, name)));
+    return column;
+}
+
+QList<int> Dataset::requireColumns(const QString& names) const
+{
+    QList<int> columns;
+    for (const QString& name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!name.trimmed().isEmpty())
+            columns.append(requireColumn(name));
+    }
+    return columns;
+}
+
+Field Dataset::fieldByName(const QString& name) { return Field(this, requireColumn(name), true); }
+
+const Field Dataset::fieldByName(const QString& name) const { return Field(this, requireColumn(name), false); }
+
+void Dataset::requireOpen(const char* operation) const
+{
+    if (!isOpen())
+        throw DatasetError(errorText(QStringLiteral("Cannot %1: dataset %2 is not open")
+                                    .arg(QString::fromLatin1(operation), name_)));
+}
+
+Dataset::Record* Dataset::currentRecord() const { return current_ >= 0 ? visible_.at(current_) : nullptr; }
+
+Dataset::Snapshot Dataset::snapshot() const { return Snapshot{currentRecord(), current_}; }
+
+void Dataset::notify(const Snapshot& before, bool rowsMoved, bool scrolled)
+{
+    if (rowsMoved)
+        emit rowsChanged();
+    if (before.record != currentRecord() || before.row != current_)
+        emit currentChanged(current_);
+    if (scrolled)
+        emit afterScroll();
+}
+
+QVariant Dataset::currentValue(int column) const
+{
+    const Record* r = currentRecord();
+    return r ? r->values.at(column) : QVariant();
+}
+
+void Dataset::setCurrentValue(int column, const QVariant& v)
+{
+    if (!isEditing())
+        throw DatasetError(errorText(QStringLiteral("Cannot write column %1: dataset %2 is not in edit or insert mode")
+                                    .arg(defs_.at(column).name, name_)));
+    QVariant& stored = currentRecord()->values[column];
+    if (sameStored(stored, v))
+        return;
+    stored = v;
+    emit valuesChanged(current_);
+}
+
+void Dataset::setDisplayFormat(int column, const QString& pattern)
+{
+    formats_.at(column) = DisplayFormat(pattern);
+    if (!visible_.empty())
+        emit rowsChanged();
+}
+
+QString Dataset::displayText(int column, const QVariant& stored) const
+{
+    const FieldDef& d = defs_.at(column);
+    const DisplayFormat& format = formats_.at(column);
+    if (!stored.isNull() && !format.isEmpty() && (d.type == FieldType::Number || d.type == FieldType::Integer))
+        return format.format(stored.toDouble());
+    return convert::toText(d, stored);
+}
+
+bool Dataset::lessInOrder(const Record& a, const Record& b) const
+{
+    for (int column : indexColumns_) {
+        const int c = compareStored(defs_.at(column).type, a.values.at(column), b.values.at(column));
+        if (c != 0)
+            return c < 0;
+    }
+    return a.seq < b.seq;
+}
+
+bool Dataset::passesFilter(const Record& r) const
+{
+    if (!filtered_ || !filterCondition_)
+        return true;
+    const QVariant& v = r.values.at(filterCondition_->column);
+    return !v.isNull() && !filterCondition_->value.isNull() && v == filterCondition_->value;
+}
+
+void Dataset::rebuildVisible(const Record* keepCurrent)
+{
+    visible_.clear();
+    for (const auto& r : records_) {
+        if (passesFilter(*r))
+            visible_.push_back(r.get());
+    }
+    if (inserting_)
+        visible_.push_back(inserting_.get());
+
+    current_ = -1;
+    auto at = std::find(visible_.begin(), visible_.end(), keepCurrent);
+    if (at != visible_.end()) {
+        current_ = int(at - visible_.begin());
+    } else if (keepCurrent && !visible_.empty()) {
+        // The record left the visible set (the filter hides it): its next visible neighbour in table
+        // order takes its place, or the previous one at the end.
+        auto inTable = std::find_if(records_.begin(), records_.end(),
+                                    [keepCurrent](const auto& r) { return r.get() == keepCurrent; });
+        const auto following = std::find_if(inTable, records_.end(), [this](const auto& r) { return passesFilter(*r); });
+        const Record* neighbour = following != records_.end() ? following->get() : visible_.back();
+        current_ = int(std::find(visible_.begin(), visible_.end(), neighbour) - visible_.begin());
+    }
+    if (visible_.empty())
+        eof_ = bof_ = true;
+}
+
+void Dataset::placeInOrder(std::unique_ptr<Record> record)
+{
+    const auto at = std::lower_bound(records_.begin(), records_.end(), record,
+                                     [this](const auto& a, const auto& b) { return lessInOrder(*a, *b); });
+    records_.insert(at, std::move(record));
+}
+
+void Dataset::finishPending()
+{
+    if (state_ == State::Insert) {
+        placeInOrder(std::move(inserting_));
+        beforeInsert_ = nullptr;
+    } else if (state_ == State::Edit) {
+        // Its keys may have changed: take it out and put it back where they now belong.
+        const Record* edited = currentRecord();
+        auto at = std::find_if(records_.begin(), records_.end(), [edited](const auto& r) { return r.get() == edited; });
+        std::unique_ptr<Record> record = std::move(*at);
+        records_.erase(at);
+        placeInOrder(std::move(record));
+        editBackup_.reset();
+    } else {
+        return;
+    }
+    state_ = State::Browse;
+    rebuildVisible(currentRecord());
+}
+
+void Dataset::discardPending()
+{
+    if (state_ == State::Insert) {
+        inserting_.reset();
+        state_ = State::Browse;
+        rebuildVisible(beforeInsert_);
+        beforeInsert_ = nullptr;
+    } else if (state_ == State::Edit) {
+        currentRecord()->values = editBackup_->values;
+        editBackup_.reset();
+        state_ = State::Browse;
+    }
+}
+
+void Dataset::setCursor(int row)
+{
+    current_ = row;
+    eof_ = bof_ = row < 0;
+}
+
+void Dataset::open()
+{
+    if (isOpen())
+        return;
+    state_ = State::Browse;
+    setCursor(-1);
+    emit rowsChanged();
+}
+
+void Dataset::close()
+{
+    if (!isOpen())
+        return;
+    const Snapshot before = snapshot();
+    inserting_.reset();
+    editBackup_.reset();
+    beforeInsert_ = nullptr;
+    records_.clear();
+    visible_.clear();
+    setCursor(-1);
+    state_ = State::Inactive;
+    notify(before, true, false);
+}
+
+void Dataset::append()
+{
+    requireOpen("append");
+    const Snapshot before = snapshot();
+    finishPending();
+    beforeInsert_ = currentRecord();
+    inserting_ = std::make_unique<Record>(Record{nextSeq_++, QList<QVariant>(defs_.size())});
+    state_ = State::Insert;
+    rebuildVisible(inserting_.get());
+    setCursor(current_);
+    notify(before, true, true);
+}
+
+void Dataset::edit()
+{
+    requireOpen("edit");
+    if (isEditing())
+        return;
+    if (isEmpty()) {
+        append();
+        return;
+    }
+    editBackup_ = std::make_unique<Record>(*currentRecord());
+    state_ = State::Edit;
+}
+
+void Dataset::post()
+{
+    if (!isEditing())
+        throw DatasetError(errorText(QStringLiteral("Cannot post: dataset %1 is not in edit or insert mode").arg(name_)));
+    const Snapshot before = snapshot();
+    const std::vector<Record*> shown = visible_;
+    finishPending();
+    notify(before, shown != visible_, currentRecord() != before.record);
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    const Snapshot before = snapshot();
+    const std::vector<Record*> shown = visible_;
+    const bool wasEdit = state_ == State::Edit;
+    const bool changed = wasEdit && currentRecord()->values != editBackup_->values;
+    discardPending();
+    if (changed)
+        emit valuesChanged(current_);
+    notify(before, shown != visible_, currentRecord() && currentRecord() != before.record);
+}
+
+void Dataset::remove()
+{
+    requireOpen("delete");
+    const Snapshot before = snapshot();
+    if (state_ == State::Insert) {
+        // The current record is the one not yet stored: deleting it is dropping it.
+        discardPending();
+        notify(before, true, true);
+        return;
+    }
+    if (isEmpty())
+        throw DatasetError(errorText(QStringLiteral("Cannot delete: dataset %1 is empty").arg(name_)));
+    editBackup_.reset();
+    state_ = State::Browse;
+
+    const Record* doomed = currentRecord();
+    const int row = current_;
+    const Record* successor = row + 1 < recordCount() ? visible_.at(row + 1) : (row > 0 ? visible_.at(row - 1) : nullptr);
+    std::erase_if(records_, [doomed](const auto& r) { return r.get() == doomed; });
+    rebuildVisible(successor);
+    setCursor(current_);
+    notify(before, true, true);
+}
+
+bool Dataset::locate(const QString& columns, const QVariantList& values)
+{
+    requireOpen("locate");
+    const QList<int> keyColumns = requireColumns(columns);
+    if (keyColumns.isEmpty() || keyColumns.size() != values.size())
+        throw DatasetError(errorText(QStringLiteral("Locate on %1: %2 columns (\"%3\") but %4 values")
+                                    .arg(name_)
+                                    .arg(keyColumns.size())
+                                    .arg(columns)
+                                    .arg(values.size())));
+    QVariantList keys;
+    for (qsizetype i = 0; i < keyColumns.size(); ++i)
+        keys.append(convert::toStored(defs_.at(keyColumns.at(i)), values.at(i)));
+
+    const Snapshot before = snapshot();
+    const std::vector<Record*> shown = visible_;
+    finishPending();
+    const auto found = std::find_if(visible_.begin(), visible_.end(), [&](const Record* r) {
+        for (qsizetype i = 0; i < keyColumns.size(); ++i) {
+            if (!sameStored(r->values.at(keyColumns.at(i)), keys.at(i)))
+                return false;
+        }
+        return true;
+    });
+    if (found == visible_.end()) {
+        notify(before, shown != visible_, currentRecord() != before.record);
+        return false;
+    }
+    setCursor(int(found - visible_.begin()));
+    notify(before, shown != visible_, true);
+    return true;
+}
+
+void Dataset::first()
+{
+    requireOpen("move");
+    const Snapshot before = snapshot();
+    const std::vector<Record*> shown = visible_;
+    finishPending();
+    setCursor(isEmpty() ? -1 : 0);
+    notify(before, shown != visible_, true);
+}
+
+void Dataset::last()
+{
+    requireOpen("move");
+    const Snapshot before = snapshot();
+    const std::vector<Record*> shown = visible_;
+    finishPending();
+    setCursor(recordCount() - 1);
+    notify(before, shown != visible_, true);
+}
+
+void Dataset::next()
+{
+    requireOpen("move");
+    const Snapshot before = snapshot();
+    const std::vector<Record*> shown = visible_;
+    finishPending();
+    bool moved = false;
+    if (!isEmpty() && !eof_) {
+        if (current_ + 1 < recordCount()) {
+            setCursor(current_ + 1);
+            moved = true;
+        } else {
+            eof_ = true;
+        }
+    }
+    notify(before, shown != visible_, moved || currentRecord() != before.record);
+}
+
+void Dataset::prior()
+{
+    requireOpen("move");
+    const Snapshot before = snapshot();
+    const std::vector<Record*> shown = visible_;
+    finishPending();
+    bool moved = false;
+    if (!isEmpty() && !bof_) {
+        if (current_ > 0) {
+            setCursor(current_ - 1);
+            moved = true;
+        } else {
+            bof_ = true;
+        }
+    }
+    notify(before, shown != visible_, moved || currentRecord() != before.record);
+}
+
+bool Dataset::eof() const { return eof_ || isEmpty(); }
+
+bool Dataset::bof() const { return bof_ || isEmpty(); }
+
+void Dataset::moveTo(int visibleRow)
+{
+    requireOpen("move");
+    if (visibleRow < 0 || visibleRow >= recordCount())
+        throw DatasetError(errorText(QStringLiteral("Dataset %1 has no row %2").arg(name_).arg(visibleRow)));
+    // The row is the one the caller saw: posting a pending record may move it elsewhere.
+    const Record* target = visible_.at(visibleRow);
+    const Snapshot before = snapshot();
+    const std::vector<Record*> shown = visible_;
+    finishPending();
+    const auto at = std::find(visible_.begin(), visible_.end(), target);
+    setCursor(at != visible_.end() ? int(at - visible_.begin()) : current_);
+    notify(before, shown != visible_, true);
+}
+
+QVariant Dataset::valueAt(int visibleRow, int column) const
+{
+    if (visibleRow < 0 || visibleRow >= recordCount() || column < 0 || column >= defs_.size())
+        return {};
+    return visible_.at(visibleRow)->values.at(column);
+}
+
+QString Dataset::displayTextAt(int visibleRow, int column) const
+{
+    if (column < 0 || column >= defs_.size())
+        return {};
+    return displayText(column, valueAt(visibleRow, column));
+}
+
+void Dataset::emptyTable()
+{
+    if (!isOpen())
+        state_ = State::Browse;
+    const Snapshot before = snapshot();
+    inserting_.reset();
+    editBackup_.reset();
+    beforeInsert_ = nullptr;
+    state_ = State::Browse;
+    records_.clear();
+    rebuildVisible(nullptr);
+    notify(before, true, true);
+}
+
+void Dataset::deleteVisible()
+{
+    requireOpen("delete");
+    const Snapshot before = snapshot();
+    // A pending record goes with the others: an insert is dropped, an edited record is deleted.
+    inserting_.reset();
+    editBackup_.reset();
+    beforeInsert_ = nullptr;
+    state_ = State::Browse;
+    std::erase_if(records_, [this](const auto& r) { return passesFilter(*r); });
+    rebuildVisible(nullptr);
+    setCursor(isEmpty() ? -1 : 0);
+    notify(before, true, true);
+}
+
+void Dataset::setIndexFieldNames(const QString& columns)
+{
+    const QList<int> keyColumns = requireColumns(columns);
+    const Snapshot before = snapshot();
+    const std::vector<Record*> shown = visible_;
+    finishPending();
+    indexNames_ = columns;
+    indexColumns_ = keyColumns;
+    std::sort(records_.begin(), records_.end(), [this](const auto& a, const auto& b) { return lessInOrder(*a, *b); });
+    rebuildVisible(currentRecord());
+    notify(before, shown != visible_, currentRecord() != before.record);
+}
+
+std::optional<Dataset::FilterCondition> Dataset::parseFilter(const QString& text) const
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        throw DatasetError(errorText(
+            QStringLiteral("Filter \"%1\" of dataset %2 is not of the form Column = value").arg(text, name_)));
+    const int column = requireColumn(text.left(eq));
+    QString value = text.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
+        value = value.mid(1, value.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return FilterCondition{column, convert::toStored(defs_.at(column), value)};
+}
+
+void Dataset::applyFilterChange(const QString& text, bool on)
+{
+    const std::optional<FilterCondition> condition = on ? parseFilter(text) : std::nullopt;
+    const bool wasActive = filtered_ && filterCondition_;
+    if (!isOpen() || (!wasActive && !condition)) {
+        filterText_ = text;
+        filtered_ = on;
+        filterCondition_ = condition;
+        return;
+    }
+    const Snapshot before = snapshot();
+    finishPending();
+    filterText_ = text;
+    filtered_ = on;
+    filterCondition_ = condition;
+    rebuildVisible(nullptr);
+    setCursor(isEmpty() ? -1 : 0);
+    notify(before, true, true);
+}
+
+void Dataset::setFilter(const QString& text)
+{
+    if (text != filterText_)
+        applyFilterChange(text, filtered_);
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (on != filtered_)
+        applyFilterChange(filterText_, on);
+}
+
+} // namespace platform

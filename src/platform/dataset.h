@@ -1,0 +1,149 @@
+#pragma once
+
+#include "displayformat.h"
+#include "field.h"
+
+#include <QList>
+#include <QObject>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// An in-memory table with typed columns and a cursor, in the manner of a client dataset:
+// browse/edit/insert states, an optional ordering index, locate, a "Column = value" filter,
+// display formats, and signals for views.
+//
+// Cursor rules worth knowing:
+// - Moving the cursor, changing the index or the filter while a record is being edited or inserted
+//   posts it first.
+// - A record being inserted is shown at the end of the visible rows and takes its place in the order
+//   when posted; the cursor stays on it (unless the filter then hides it: its visible neighbour
+//   becomes current).
+// - eof()/bof() are set by next()/prior() past the ends, and on an empty table.
+// - afterScroll is raised after first/last/moveTo/locate (found)/append/remove/emptyTable/
+//   deleteVisible and filter changes, after next/prior when they moved, and whenever a post or a
+//   cancel leaves another record current.
+//
+// Reading through a const Dataset: fieldByName() const gives a read-only Field.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    Dataset(const QString& name, const QList<FieldDef>& fields, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    QString name() const { return name_; }
+    const QList<FieldDef>& fieldDefs() const { return defs_; }
+    int columnIndex(const QString& name) const; // -1 if none
+    Field fieldByName(const QString& name); // throws DatasetError for an unknown name
+    const Field fieldByName(const QString& name) const; // read-only handle
+
+    void open();
+    bool isOpen() const { return state_ != State::Inactive; }
+    void close(); // drops every record
+    State state() const { return state_; }
+    bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
+
+    void append();
+    void edit(); // no-op while already editing or inserting
+    void post();
+    void cancel();
+    void remove();
+    bool locate(const QString& columns, const QVariantList& values);
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const;
+    bool bof() const;
+    bool isEmpty() const { return visible_.empty(); }
+    int recordCount() const { return int(visible_.size()); }
+
+    void emptyTable();
+    void deleteVisible();
+
+    void setIndexFieldNames(const QString& columns);
+    QString indexFieldNames() const { return indexNames_; }
+    void setFilter(const QString& text);
+    QString filter() const { return filterText_; }
+    void setFiltered(bool on);
+    bool isFiltered() const { return filtered_; }
+
+    // For views (visible rows in table order):
+    int currentRow() const { return current_; }
+    void moveTo(int visibleRow);
+    QVariant valueAt(int visibleRow, int column) const;
+    QString displayTextAt(int visibleRow, int column) const;
+
+signals:
+    void afterScroll();
+    void rowsChanged();
+    void valuesChanged(int visibleRow);
+    void currentChanged(int visibleRow);
+
+private:
+    friend class Field;
+    struct Record;
+    struct FilterCondition {
+        int column;
+        QVariant value;
+    };
+    // What views saw before an operation, to tell them afterwards what changed.
+    struct Snapshot {
+        const Record* record;
+        int row;
+    };
+
+    // Field's access to the current record
+    const FieldDef& def(int column) const { return defs_.at(column); }
+    QVariant currentValue(int column) const;
+    void setCurrentValue(int column, const QVariant& v);
+    const DisplayFormat& displayFormat(int column) const { return formats_.at(column); }
+    void setDisplayFormat(int column, const QString& pattern);
+    QString displayText(int column, const QVariant& stored) const;
+
+    int requireColumn(const QString& name) const;
+    QList<int> requireColumns(const QString& names) const;
+    void requireOpen(const char* operation) const;
+    Record* currentRecord() const;
+    Snapshot snapshot() const;
+    void notify(const Snapshot& before, bool rowsMoved, bool scrolled);
+
+    bool lessInOrder(const Record& a, const Record& b) const;
+    bool passesFilter(const Record& r) const;
+    void rebuildVisible(const Record* keepCurrent);
+    void placeInOrder(std::unique_ptr<Record> record);
+    void finishPending(); // posts a pending edit or insert, without signals
+    void discardPending(); // drops a pending edit or insert, without signals
+    void setCursor(int row);
+    std::optional<FilterCondition> parseFilter(const QString& text) const;
+    void applyFilterChange(const QString& text, bool on);
+
+    QString name_;
+    QList<FieldDef> defs_;
+    std::vector<DisplayFormat> formats_;
+    State state_ = State::Inactive;
+
+    std::vector<std::unique_ptr<Record>> records_; // table order: index keys, then arrival
+    std::unique_ptr<Record> inserting_; // the record in Insert state, not yet in records_
+    const Record* beforeInsert_ = nullptr; // current record when append() was called
+    std::unique_ptr<Record> editBackup_; // values of the record in Edit state before editing
+    std::vector<Record*> visible_; // what passes the filter, plus the inserted record at the end
+    int current_ = -1; // index into visible_
+    bool eof_ = true;
+    bool bof_ = true;
+    quint64 nextSeq_ = 0;
+
+    QString indexNames_;
+    QList<int> indexColumns_;
+    QString filterText_;
+    bool filtered_ = false;
+    std::optional<FilterCondition> filterCondition_;
+};
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// True on the thread that owns the application object (or when there is none yet).
+bool isGuiThread();
+
+// Runs step on the GUI thread and blocks until it has run (directly when already on it). An exception
+// thrown by step is rethrown in the caller. After shutdownRequested() the step is dropped (not run) and
+// the call returns at once.
+void runOnGuiThread(const std::function<void()>& step);
+
+// Program end with background work in flight: sets the shutdown flag, aborts HTTP transfers, and
+// waits, processing events so that queued hand-overs are answered by being dropped, until every live
+// WorkerThread has been freed or timeoutMs has passed.
+void shutdownBackgroundWork(int timeoutMs = 3000);
+
+bool shutdownRequested();
+
+} // namespace platform

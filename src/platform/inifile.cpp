@@ -1,0 +1,229 @@
+#include "inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+const QByteArray utf8Bom("\xEF\xBB\xBF");
+
+struct Line {
+    QString text;     // without its line ending
+    QByteArray ending; // "\r\n", "\n", or empty for a last line without one
+};
+
+// The file as lines, with what is needed to write it back unchanged.
+struct IniText {
+    bool bom = false;
+    bool latin1 = false; // not valid UTF-8: an old ANSI file, kept in its own encoding
+    QList<Line> lines;
+};
+
+IniText decode(const QByteArray& raw)
+{
+    IniText ini;
+    QByteArray bytes = raw;
+    if (bytes.startsWith(utf8Bom)) {
+        ini.bom = true;
+        bytes.remove(0, utf8Bom.size());
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        ini.latin1 = true;
+        text = QString::fromLatin1(bytes);
+    }
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype newline = text.indexOf(QLatin1Char('\n'), start);
+        if (newline < 0) {
+            ini.lines.append({text.mid(start), {}});
+            break;
+        }
+        const bool crlf = newline > start && text[newline - 1] == QLatin1Char('\r');
+        const qsizetype end = crlf ? newline - 1 : newline;
+        ini.lines.append({text.mid(start, end - start), crlf ? QByteArray("\r\n") : QByteArray("\n")});
+        start = newline + 1;
+    }
+    return ini;
+}
+
+QByteArray encode(const IniText& ini)
+{
+    QByteArray out;
+    if (ini.bom)
+        out += utf8Bom;
+    for (const Line& line : ini.lines) {
+        out += ini.latin1 ? line.text.toLatin1() : line.text.toUtf8();
+        out += line.ending;
+    }
+    return out;
+}
+
+// The name of a "[name]" line, if it is one.
+std::optional<QString> sectionName(const QString& line)
+{
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+    return (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)).trimmed();
+}
+
+struct KeyValue {
+    QString key;
+    QString value;
+};
+
+std::optional<KeyValue> keyValue(const QString& line)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(QLatin1Char(';')))
+        return std::nullopt;
+    const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return std::nullopt;
+    QString value = trimmed.mid(equals + 1).trimmed();
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+            value = value.mid(1, value.size() - 2);
+    }
+    return KeyValue{trimmed.left(equals).trimmed(), value};
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Lines [begin, end) of the first section called `section`; begin is the header line.
+struct SectionRange {
+    qsizetype begin = -1;
+    qsizetype end = -1;
+};
+
+SectionRange findSection(const QList<Line>& lines, const QString& section)
+{
+    SectionRange range;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const std::optional<QString> name = sectionName(lines[i].text);
+        if (!name)
+            continue;
+        if (range.begin >= 0)
+            return {range.begin, i};
+        if (sameName(*name, section))
+            range.begin = i;
+    }
+    if (range.begin >= 0)
+        range.end = lines.size();
+    return range;
+}
+
+qsizetype findKey(const QList<Line>& lines, SectionRange range, const QString& key)
+{
+    for (qsizetype i = range.begin + 1; i < range.end; ++i) {
+        const std::optional<KeyValue> entry = keyValue(lines[i].text);
+        if (entry && sameName(entry->key, key))
+            return i;
+    }
+    return -1;
+}
+
+bool hasLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+} // namespace
+
+IniFile::IniFile(const QString& path)
+    : path_(path)
+{
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return defaultValue;
+    const IniText ini = decode(file.readAll());
+    file.close();
+
+    const SectionRange range = findSection(ini.lines, section);
+    if (range.begin < 0)
+        return defaultValue;
+    const qsizetype index = findKey(ini.lines, range, key);
+    if (index < 0)
+        return defaultValue;
+    return keyValue(ini.lines[index].text)->value;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    // A line break or a stray "=" / "]" would be read back as something else.
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) || key.contains(QLatin1Char('='))
+        || section.contains(QLatin1Char(']'))) {
+        throw IniError(QStringLiteral("Não foi possível gravar \"%1\" em %2: nome ou valor inválido")
+                           .arg(key, path_)
+                           .toStdString());
+    }
+
+    IniText ini;
+    QFile existing(path_);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly)) {
+            throw IniError(
+                QStringLiteral("Não foi possível ler %1: %2").arg(path_, existing.errorString()).toStdString());
+        }
+        ini = decode(existing.readAll());
+        existing.close();
+    }
+
+    // New lines follow the file's own style; a new file uses LF.
+    const QByteArray ending = ini.lines.isEmpty() || ini.lines.front().ending.isEmpty()
+        ? QByteArray("\n")
+        : ini.lines.front().ending;
+    const QString entry = key + QLatin1Char('=') + value;
+    auto insertLine = [&](qsizetype at, const QString& text) {
+        // The line before the new one needs an ending if it was the last line without one.
+        if (at > 0 && ini.lines[at - 1].ending.isEmpty())
+            ini.lines[at - 1].ending = ending;
+        ini.lines.insert(at, {text, ending});
+    };
+
+    const SectionRange range = findSection(ini.lines, section);
+    if (range.begin < 0) {
+        insertLine(ini.lines.size(), QLatin1Char('[') + section + QLatin1Char(']'));
+        insertLine(ini.lines.size(), entry);
+    } else if (const qsizetype index = findKey(ini.lines, range, key); index >= 0) {
+        ini.lines[index].text = entry;
+    } else {
+        // After the section's last non-blank line, so a blank separator stays before the next section.
+        qsizetype at = range.end;
+        while (at - 1 > range.begin && ini.lines[at - 1].text.trimmed().isEmpty())
+            --at;
+        insertLine(at, entry);
+    }
+
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw IniError(QStringLiteral("Não foi possível criar a pasta %1").arg(folder).toStdString());
+
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        throw IniError(QStringLiteral("Não foi possível gravar %1: %2").arg(path_, file.errorString()).toStdString());
+    const QByteArray bytes = encode(ini);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw IniError(QStringLiteral("Não foi possível gravar %1: %2").arg(path_, file.errorString()).toStdString());
+}
+
+} // namespace platform

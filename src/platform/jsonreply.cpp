@@ -1,0 +1,332 @@
+#include "jsonreply.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+QString malformedPath(const QString& path)
+{
+    return QStringLiteral("Caminho \"%1\" mal formado").arg(path);
+}
+
+QString joinPath(const QString& base, const QString& relative)
+{
+    if (base.isEmpty())
+        return relative;
+    if (relative.isEmpty())
+        return base;
+    if (relative.startsWith(QLatin1Char('[')))
+        return base + relative;
+    return base + QLatin1Char('.') + relative;
+}
+
+bool isInteger(const QJsonValue& value, qint64* out)
+{
+    // Qt keeps a number written without fraction or exponent as a 64-bit integer when it fits.
+    const QVariant variant = value.toVariant();
+    if (variant.typeId() != QMetaType::LongLong)
+        return false;
+    *out = variant.toLongLong();
+    return true;
+}
+
+QString formatDouble(double d)
+{
+    if (d == 0)
+        return QStringLiteral("0"); // also for -0
+    // Whole numbers are written out in full up to the size where shortest form switches to exponent.
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e21)
+        return QString::number(d, 'f', 0);
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
+
+QString numberText(const QJsonValue& value)
+{
+    qint64 whole = 0;
+    if (isInteger(value, &whole))
+        return QString::number(whole);
+    return formatDouble(value.toDouble());
+}
+
+bool toInt(qint64 value, int* out)
+{
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return false;
+    *out = int(value);
+    return true;
+}
+
+bool toInt(double value, int* out)
+{
+    if (!std::isfinite(value) || value != std::trunc(value))
+        return false;
+    if (value < double(std::numeric_limits<int>::min()) || value > double(std::numeric_limits<int>::max()))
+        return false;
+    *out = int(value);
+    return true;
+}
+
+bool numberToInt(const QJsonValue& value, int* out)
+{
+    qint64 whole = 0;
+    if (isInteger(value, &whole))
+        return toInt(whole, out);
+    return toInt(value.toDouble(), out);
+}
+
+// How a value is named in error texts.
+QString describe(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("nulo");
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+        return numberText(value);
+    case QJsonValue::String: {
+        constexpr int shown = 40;
+        const QString text = value.toString();
+        return QLatin1Char('"') + (text.size() > shown ? text.left(shown) + QStringLiteral("...") : text)
+            + QLatin1Char('"');
+    }
+    case QJsonValue::Array:
+        return QStringLiteral("uma lista");
+    case QJsonValue::Object:
+        return QStringLiteral("um objeto");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("ausente");
+}
+
+} // namespace
+
+JsonNode::JsonNode(QJsonValue value, QString path)
+    : value_(std::move(value))
+    , path_(std::move(path))
+{
+}
+
+JsonNode JsonNode::find(const QString& path) const
+{
+    const QString fullPath = joinPath(path_, path);
+    if (path.isEmpty())
+        return *this;
+
+    // One pass that parses and walks; after a missing step it keeps parsing, so a malformed path is
+    // an error whatever the document holds.
+    QJsonValue current = value_;
+    bool missing = current.isUndefined();
+    const qsizetype n = path.size();
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype start = i;
+        while (i < n && path[i] != QLatin1Char('.') && path[i] != QLatin1Char('[') && path[i] != QLatin1Char(']'))
+            ++i;
+        const QStringView name = QStringView(path).mid(start, i - start);
+        if (name.isEmpty()) {
+            const bool leadingIndex = start == 0 && i < n && path[i] == QLatin1Char('[');
+            if (!leadingIndex)
+                throw JsonError(malformedPath(fullPath).toStdString());
+        } else if (!missing) {
+            if (current.isObject()) {
+                current = current.toObject().value(name);
+                missing = current.isUndefined();
+            } else {
+                missing = true;
+            }
+        }
+        while (i < n && path[i] == QLatin1Char('[')) {
+            ++i;
+            const qsizetype digitsStart = i;
+            qint64 index = 0;
+            while (i < n && path[i] >= QLatin1Char('0') && path[i] <= QLatin1Char('9')) {
+                if (index <= std::numeric_limits<int>::max())
+                    index = index * 10 + (path[i].unicode() - '0');
+                ++i;
+            }
+            if (i == digitsStart || i >= n || path[i] != QLatin1Char(']'))
+                throw JsonError(malformedPath(fullPath).toStdString());
+            ++i;
+            if (!missing) {
+                if (current.isArray() && index < current.toArray().size()) {
+                    current = current.toArray().at(qsizetype(index));
+                } else {
+                    missing = true;
+                }
+            }
+        }
+        if (i == n)
+            break;
+        if (path[i] != QLatin1Char('.') || i + 1 == n)
+            throw JsonError(malformedPath(fullPath).toStdString());
+        ++i;
+    }
+    return JsonNode(missing ? QJsonValue(QJsonValue::Undefined) : current, fullPath);
+}
+
+JsonNode JsonNode::get(const QString& path) const
+{
+    JsonNode node = find(path);
+    if (node.isMissing())
+        throw JsonError(QStringLiteral("Campo \"%1\" não encontrado na resposta").arg(node.path_).toStdString());
+    return node;
+}
+
+bool JsonNode::isMissing() const
+{
+    return value_.isUndefined();
+}
+
+bool JsonNode::isNull() const
+{
+    return value_.isNull();
+}
+
+void JsonNode::throwNotA(const char* kind) const
+{
+    if (isMissing())
+        throw JsonError(QStringLiteral("Campo \"%1\" não encontrado na resposta").arg(path_).toStdString());
+    throw JsonError(QStringLiteral("Valor de \"%1\" não é %2: %3")
+                        .arg(path_, QString::fromUtf8(kind), describe(value_))
+                        .toStdString());
+}
+
+QString JsonNode::asText() const
+{
+    switch (value_.type()) {
+    case QJsonValue::String:
+        return value_.toString();
+    case QJsonValue::Double:
+        return numberText(value_);
+    case QJsonValue::Bool:
+        return value_.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        throwNotA("um texto");
+    }
+}
+
+int JsonNode::asInteger() const
+{
+    int result = 0;
+    if (value_.isDouble() && numberToInt(value_, &result))
+        return result;
+    if (value_.isString()) {
+        bool ok = false;
+        result = value_.toString().trimmed().toInt(&ok, 10);
+        if (ok)
+            return result;
+    }
+    throwNotA("um número inteiro");
+}
+
+double JsonNode::asNumber() const
+{
+    qint64 whole = 0;
+    if (value_.isDouble())
+        return isInteger(value_, &whole) ? double(whole) : value_.toDouble();
+    if (value_.isString()) {
+        bool ok = false;
+        // QString::toDouble always reads the C form, whatever the locale.
+        const double number = value_.toString().trimmed().toDouble(&ok);
+        if (ok && std::isfinite(number))
+            return number;
+    }
+    throwNotA("um número");
+}
+
+bool JsonNode::asBoolean() const
+{
+    if (value_.isBool())
+        return value_.toBool();
+    throwNotA("um booleano");
+}
+
+QVariant JsonNode::asValue() const
+{
+    switch (value_.type()) {
+    case QJsonValue::String:
+        return value_.toString();
+    case QJsonValue::Bool:
+        return value_.toBool();
+    case QJsonValue::Null:
+        return QVariant();
+    case QJsonValue::Double: {
+        int whole = 0;
+        if (numberToInt(value_, &whole))
+            return whole;
+        return asNumber();
+    }
+    default:
+        throwNotA("um valor simples");
+    }
+}
+
+int JsonNode::count() const
+{
+    if (!value_.isArray())
+        throwNotA("uma lista");
+    // A list may carry null slots after its real entries; the first null ends it.
+    const QJsonArray array = value_.toArray();
+    int entries = 0;
+    for (const QJsonValue& entry : array) {
+        if (entry.isNull())
+            break;
+        ++entries;
+    }
+    return entries;
+}
+
+JsonReply::JsonReply(QJsonValue root)
+    : root_(std::move(root))
+{
+}
+
+std::unique_ptr<JsonReply> JsonReply::parse(const QByteArray& body, QString* error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error == QJsonParseError::NoError) {
+        QJsonValue root = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+        return std::unique_ptr<JsonReply>(new JsonReply(std::move(root)));
+    }
+
+    // QJsonDocument takes only an object or an array at the top; a lone value is still one document.
+    const QByteArray trimmed = body.trimmed();
+    if (!trimmed.isEmpty() && trimmed.front() != '{' && trimmed.front() != '[') {
+        QJsonParseError wrappedError;
+        const QJsonDocument wrapped = QJsonDocument::fromJson('[' + body + ']', &wrappedError);
+        if (wrappedError.error == QJsonParseError::NoError && wrapped.array().size() == 1)
+            return std::unique_ptr<JsonReply>(new JsonReply(wrapped.array().at(0)));
+    }
+
+    if (error != nullptr)
+        *error = QStringLiteral("JSON inválido: %1 (posição %2)").arg(parseError.errorString()).arg(parseError.offset);
+    return nullptr;
+}
+
+JsonNode JsonReply::root() const
+{
+    return JsonNode(root_, QString());
+}
+
+JsonNode JsonReply::find(const QString& path) const
+{
+    return root().find(path);
+}
+
+JsonNode JsonReply::get(const QString& path) const
+{
+    return root().get(path);
+}
+
+} // namespace platform

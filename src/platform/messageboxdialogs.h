@@ -1,0 +1,17 @@
+#pragma once
+
+#include "dialogs.h"
+
+namespace platform {
+
+// The real boxes: QMessageBox, owned by the active window. Message and warning boxes carry the
+// application's display name as caption.
+class MessageBoxDialogs : public Dialogs {
+public:
+    void message(const QString& text) override;
+    void warning(const QString& text) override;
+    void information(QWidget* owner, const QString& caption, const QString& text) override;
+    bool question(const QString& caption, const QString& text) override;
+};
+
+} // namespace platform

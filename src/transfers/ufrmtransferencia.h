@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ufrmpadrao.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace platform {
+class DataSource;
+class DBEdit;
+class DBGrid;
+class DBText;
+} // namespace platform
+
+// Validates the loaded transfer label by label; each label goes to the server on a worker.
+class TFormTransferencia : public TFormPadrao {
+    Q_OBJECT
+public:
+    explicit TFormTransferencia(QWidget* parent = nullptr);
+
+private:
+    void FormCreate();
+    void TimerFocoTimer();
+    void editDocumentoDevolucaoKeyDown();
+    void ValidaEtiqueta();
+    void enviar(const QString& etiqueta);
+
+    platform::DataSource* dsTransferencia;
+    platform::DataSource* dsTransferenciaItem;
+    QGroupBox* GroupBoxLocalizar1;
+    QLineEdit* editDocumentoDevolucao;
+    QLabel* Label4;
+    platform::DBEdit* DBEdit3;
+    QLabel* Label3;
+    platform::DBEdit* DBEdit1;
+    platform::DBEdit* DBEdit2;
+    platform::DBGrid* DBGrid1;
+    QWidget* Panel1;
+    QLabel* Label1;
+    platform::DBText* DBText1;
+    QLabel* Label2;
+    platform::DBText* DBText2;
+    QTimer* TimerFoco;
+};

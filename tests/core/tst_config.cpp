@@ -1,0 +1,100 @@
+#include "config.h"
+#include "testhome.h"
+#include "ufrmconfiguracoes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+void escreverArquivo(const QString& caminho, const QByteArray& conteudo)
+{
+    QDir().mkpath(QFileInfo(caminho).path());
+    QFile arquivo(caminho);
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(conteudo);
+}
+
+} // namespace
+
+class TstConfig : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testsupport::TestHome> home;
+
+private slots:
+    void init() { home = std::make_unique<testsupport::TestHome>(); }
+    void cleanup() { home.reset(); }
+
+    void caminhoFicaNosDocumentos()
+    {
+        QCOMPARE(CaminhoConfig(), home->documentsPath() + QStringLiteral("/Tervalo/config.ini"));
+    }
+
+    void primeiraVezTelaVazia()
+    {
+        QCOMPARE(LerConfig(Config::URLServer), QString());
+        TFormConfiguracoes tela;
+        for (const char* nome : {"EdtUrlServidor", "EditFilial", "EditUsuario"})
+            QCOMPARE(tela.findChild<QLineEdit*>(QLatin1String(nome))->text(), QString());
+    }
+
+    void salvarGravaAsTresChaves()
+    {
+        TFormConfiguracoes tela;
+        tela.findChild<QLineEdit*>(QStringLiteral("EdtUrlServidor"))->setText(QStringLiteral("http://10.0.0.5:8080"));
+        tela.findChild<QLineEdit*>(QStringLiteral("EditUsuario"))->setText(QStringLiteral("joão"));
+        tela.findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->click();
+
+        const QByteArray conteudo = lerArquivo(CaminhoConfig());
+        QVERIFY(conteudo.contains("[Brasquel]"));
+        QVERIFY(conteudo.contains("URLServer=http://10.0.0.5:8080"));
+        QVERIFY(conteudo.contains("Filial="));
+        QVERIFY(conteudo.contains("Usuario=joão"));
+        QCOMPARE(LerConfig(Config::Usuario), QStringLiteral("joão"));
+
+        TFormConfiguracoes outra;
+        QCOMPARE(outra.findChild<QLineEdit*>(QStringLiteral("EdtUrlServidor"))->text(),
+                 QStringLiteral("http://10.0.0.5:8080"));
+    }
+
+    void voltarNaoGravaNada()
+    {
+        GravarConfig(Config::Filial, QStringLiteral("01"));
+        const QByteArray antes = lerArquivo(CaminhoConfig());
+        TFormConfiguracoes tela;
+        tela.findChild<QLineEdit*>(QStringLiteral("EditFilial"))->setText(QStringLiteral("99"));
+        tela.findChild<QPushButton*>(QStringLiteral("BtnVoltar"))->click();
+        QCOMPARE(lerArquivo(CaminhoConfig()), antes);
+        QCOMPARE(LerConfig(Config::Filial), QStringLiteral("01"));
+    }
+
+    void salvarPreservaOQueFoiEscritoAMao()
+    {
+        escreverArquivo(CaminhoConfig(), "; ajustado pelo suporte\r\n[Outra]\r\nChave=valor\r\n"
+                                         "[Brasquel]\r\nFilial=02\r\nExtra=mantido\r\n");
+        TFormConfiguracoes tela;
+        QCOMPARE(tela.findChild<QLineEdit*>(QStringLiteral("EditFilial"))->text(), QStringLiteral("02"));
+        tela.findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->click();
+
+        const QByteArray conteudo = lerArquivo(CaminhoConfig());
+        QVERIFY(conteudo.contains("; ajustado pelo suporte"));
+        QVERIFY(conteudo.contains("[Outra]\r\nChave=valor"));
+        QVERIFY(conteudo.contains("Extra=mantido"));
+        QVERIFY(conteudo.contains("URLServer="));
+        QCOMPARE(LerConfig(Config::Filial), QStringLiteral("02"));
+    }
+};
+
+QTEST_MAIN(TstConfig)
+#include "tst_config.moc"

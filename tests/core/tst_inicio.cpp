@@ -1,0 +1,133 @@
+#include "config.h"
+#include "dialogrecorder.h"
+#include "telas.h"
+#include "testhome.h"
+#include "ufrminicio.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList botoesVisiveis(const QWidget& tela)
+{
+    QStringList nomes;
+    for (const QPushButton* botao : tela.findChildren<QPushButton*>())
+        if (botao->isVisible())
+            nomes << botao->text();
+    nomes.sort();
+    return nomes;
+}
+
+} // namespace
+
+class TstInicio : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testsupport::TestHome> home;
+
+private slots:
+    void init() { home = std::make_unique<testsupport::TestHome>(); }
+    void cleanup() { home.reset(); }
+
+    void primeiraVezSoOferecePassosSemLogin()
+    {
+        GravarConfig(Config::URLServer, QStringLiteral("http://servidor:8080"));
+        TPermissoesColetor permissoes;
+        TFormInicio menu(permissoes);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+        QCOMPARE(menu.windowTitle(), QStringLiteral("Expedição de Cargas"));
+        QCOMPARE(botoesVisiveis(menu),
+                 (QStringList{QStringLiteral("Configurações"), QStringLiteral("Login"), QStringLiteral("Login"),
+                              QStringLiteral("Sair")}));
+        const auto* imagem = menu.findChild<QLabel*>(QStringLiteral("Image1"));
+        QVERIFY(imagem->isVisible());
+        QVERIFY(!imagem->pixmap().isNull());
+        QCOMPARE(menu.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("Coletor Versão 1.6.3"));
+        QCOMPARE(menu.findChild<QLabel*>(QStringLiteral("lblServidor"))->text(),
+                 QStringLiteral("Servidor: http://servidor:8080"));
+    }
+
+    void botoesSeguemAsPermissoes_data()
+    {
+        QTest::addColumn<bool>("expedicao");
+        QTest::addColumn<bool>("paletizacao");
+        QTest::addColumn<QStringList>("fluxos");
+        QTest::newRow("só expedição") << true << false
+                                      << QStringList{QStringLiteral("Devoluções Nota"), QStringLiteral("Expedição")};
+        QTest::newRow("só paletização")
+            << false << true << QStringList{QStringLiteral("Entrada Tunnel"), QStringLiteral("Paletização")};
+        QTest::newRow("nada") << false << false << QStringList{};
+    }
+
+    void botoesSeguemAsPermissoes()
+    {
+        QFETCH(bool, expedicao);
+        QFETCH(bool, paletizacao);
+        QFETCH(QStringList, fluxos);
+        TPermissoesColetor permissoes;
+        permissoes.Expedicao = expedicao;
+        permissoes.Paletizacao = paletizacao;
+        permissoes.ValidarTransferencia = true; // applied only when the login screen closes
+        TFormInicio menu(permissoes);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+        QStringList esperado = fluxos;
+        esperado << QStringLiteral("Configurações") << QStringLiteral("Login") << QStringLiteral("Login")
+                 << QStringLiteral("Sair");
+        esperado.sort();
+        QCOMPARE(botoesVisiveis(menu), esperado);
+    }
+
+    void sairFechaOMenu()
+    {
+        TPermissoesColetor permissoes;
+        TFormInicio menu(permissoes);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        menu.findChild<QPushButton*>(QStringLiteral("btnSair"))->click();
+        QVERIFY(!menu.isVisible());
+    }
+
+    void fluxoSemTelaAvisaEMenuContinua()
+    {
+        testsupport::DialogRecorder dialogos;
+        TPermissoesColetor permissoes;
+        permissoes.Expedicao = true;
+        TFormInicio menu(permissoes);
+        menu.show();
+        menu.findChild<QPushButton*>(QStringLiteral("BtnExpedir"))->click();
+        QCOMPARE(dialogos.entries().size(), 1);
+        QVERIFY(menu.isVisible());
+    }
+
+    // The last accepted read is one memory for the whole program.
+    void leituraNovaCompartilhadaEntreTelas()
+    {
+        UltimaLeitura().clear();
+        QLineEdit primeiraTela;
+        QLineEdit segundaTela;
+
+        primeiraTela.setText(QStringLiteral("123456"));
+        QVERIFY(LeituraNova(&primeiraTela));
+        QCOMPARE(primeiraTela.text(), QStringLiteral("123456"));
+
+        segundaTela.setText(QStringLiteral("123456"));
+        QVERIFY(!LeituraNova(&segundaTela));
+        QCOMPARE(segundaTela.text(), QString());
+
+        segundaTela.setText(QStringLiteral("999"));
+        QVERIFY(LeituraNova(&segundaTela));
+        segundaTela.setText(QStringLiteral("123456"));
+        QVERIFY(LeituraNova(&segundaTela));
+    }
+};
+
+QTEST_MAIN(TstInicio)
+#include "tst_inicio.moc"

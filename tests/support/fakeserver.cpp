@@ -1,0 +1,175 @@
+#include "fakeserver.h"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <QMap>
+#include <QQueue>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+namespace testsupport {
+
+namespace {
+
+// Enough threads for many delayed answers at once (httplib's default is 8 on a small machine).
+constexpr size_t serverThreads = 48;
+constexpr int listenBacklog = 512;
+
+// The packaged httplib is a compiled library whose listen backlog is fixed at 5, which drops
+// connections when many workers connect at once. Listening again on the bound socket widens it.
+class Server : public httplib::Server {
+public:
+    bool widenBacklog() { return ::listen(svr_sock_, listenBacklog) == 0; }
+};
+
+struct Answer {
+    int status = 200;
+    QByteArray body;
+    int delayMs = 0;
+};
+
+struct Script {
+    QQueue<Answer> queued;
+    std::optional<Answer> standing;
+
+    bool canAnswer() const { return !queued.isEmpty() || standing.has_value(); }
+};
+
+} // namespace
+
+struct FakeServer::Impl {
+    Server server;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable stopped;
+    bool stopping = false;
+    QMap<QString, Script> scripts;
+    QStringList paths;
+
+    std::optional<Answer> answerFor(const QString& path)
+    {
+        std::lock_guard lock(mutex);
+        auto chosen = scripts.end();
+        auto exact = scripts.find(path);
+        if (exact != scripts.end() && exact->canAnswer()) {
+            chosen = exact;
+        } else {
+            for (auto it = scripts.begin(); it != scripts.end(); ++it) {
+                if (it->canAnswer() && path.startsWith(it.key())
+                    && (chosen == scripts.end() || it.key().size() > chosen.key().size()))
+                    chosen = it;
+            }
+        }
+        if (chosen == scripts.end())
+            return std::nullopt;
+        if (!chosen->queued.isEmpty())
+            return chosen->queued.dequeue();
+        return chosen->standing;
+    }
+
+    void handle(const httplib::Request& request, httplib::Response& response)
+    {
+        const QString path = QString::fromStdString(request.target);
+        {
+            std::lock_guard lock(mutex);
+            paths.append(path);
+        }
+        const std::optional<Answer> answer = answerFor(path);
+        if (!answer) {
+            response.status = 404;
+            return;
+        }
+        if (answer->delayMs > 0) {
+            std::unique_lock lock(mutex);
+            if (stopped.wait_for(lock, std::chrono::milliseconds(answer->delayMs), [this] { return stopping; }))
+                return;
+        }
+        response.status = answer->status;
+        response.set_content(std::string(answer->body.constData(), size_t(answer->body.size())), "application/json");
+    }
+};
+
+FakeServer::FakeServer()
+    : d(std::make_unique<Impl>())
+{
+    d->server.new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
+    d->server.set_tcp_nodelay(true);
+    d->server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        d->handle(request, response);
+    });
+    d->port = d->server.bind_to_any_port("127.0.0.1");
+    if (d->port <= 0)
+        throw std::runtime_error("FakeServer: cannot bind a port on 127.0.0.1");
+    d->server.widenBacklog();
+    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    // stop() is a no-op until the accept loop runs, so the destructor could not end it before then.
+    while (!d->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FakeServer::~FakeServer()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    d->stopped.notify_all();
+    d->server.stop();
+    d->thread.join();
+}
+
+int FakeServer::port() const
+{
+    return d->port;
+}
+
+QByteArray FakeServer::baseUrl() const
+{
+    return "http://127.0.0.1:" + QByteArray::number(d->port);
+}
+
+void FakeServer::reply(const QString& pathPrefixOrExact, int status, QByteArray body, int delayMs)
+{
+    std::lock_guard lock(d->mutex);
+    d->scripts[pathPrefixOrExact].standing = Answer{status, std::move(body), delayMs};
+}
+
+void FakeServer::enqueueReply(const QString& pathPrefixOrExact, int status, QByteArray body, int delayMs)
+{
+    std::lock_guard lock(d->mutex);
+    d->scripts[pathPrefixOrExact].queued.enqueue(Answer{status, std::move(body), delayMs});
+}
+
+void FakeServer::clearReplies()
+{
+    std::lock_guard lock(d->mutex);
+    d->scripts.clear();
+}
+
+QStringList FakeServer::paths() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->paths;
+}
+
+int FakeServer::requestCount() const
+{
+    std::lock_guard lock(d->mutex);
+    return int(d->paths.size());
+}
+
+void FakeServer::clearRequests()
+{
+    std::lock_guard lock(d->mutex);
+    d->paths.clear();
+}
+
+} // namespace testsupport

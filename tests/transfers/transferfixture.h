@@ -1,0 +1,82 @@
+#pragma once
+
+#include "config.h"
+#include "dialogrecorder.h"
+#include "fakeserver.h"
+#include "jsonreply.h"
+#include "testhome.h"
+#include "udmdados.h"
+
+#include <QStringList>
+#include <QtTest>
+
+#include <memory>
+
+// A logged-in operator on branch "01", the data module, a fake server and a dialog recorder.
+struct TransferFixture {
+    testsupport::TestHome home;
+    testsupport::FakeServer servidor;
+    testsupport::DialogRecorder dialogos;
+    TDMDados dados;
+
+    static inline const QString Busca = QStringLiteral("/datasnap/rest/TSMExpedicao/BuscarTransferencia/");
+    static inline const QString Validacao = QStringLiteral("/datasnap/rest/TSMExpedicao/SetEtqTransferida/");
+
+    TransferFixture()
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        DMDados = &dados;
+        dados.Permissoes.Usuario = QStringLiteral("op");
+        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        GravarConfig(Config::Filial, QStringLiteral("01"));
+    }
+    ~TransferFixture() { DMDados = nullptr; }
+
+    // A transfer "TR-9" whose labels are given as (Emb_Codigo, Verificado) pairs; BNI_IDMOV = 1000 + code.
+    static QByteArray transferencia(const QList<QPair<int, QString>>& etiquetas)
+    {
+        QStringList itens;
+        for (const auto& [codigo, verificado] : etiquetas)
+            itens << QStringLiteral(R"({"type":"TEtq","fields":{"CodTransf":"TR-9","BNI_IDMOV":%1,)"
+                                    R"("Emb_Codigo":%2,"CodItem":"A%2","NomeItem":"Caixa %2","Verificado":"%3",)"
+                                    R"("DataVerficado":0,"UsuarioVerificado":""}})")
+                         .arg(1000 + codigo)
+                         .arg(codigo)
+                         .arg(verificado);
+        return QStringLiteral(R"({"result":[{"type":"TTransf","id":1,"fields":{"CodTransf":"TR-9",)"
+                              R"("Situacao":"Aberta","Lancamento":"10/12/2026","ListaEtiquetas":{"fields":)"
+                              R"({"FItems":[%1]}}}}]})")
+            .arg(itens.join(QLatin1Char(',')))
+            .toUtf8();
+    }
+
+    void carregar(const QList<QPair<int, QString>>& etiquetas)
+    {
+        QString erro;
+        const auto reply = platform::JsonReply::parse(transferencia(etiquetas), &erro);
+        QVERIFY2(reply, qPrintable(erro));
+        dados.CarregaTransferencia(*reply);
+    }
+
+    static QByteArray veredito(const QString& status, const QString& codBarra)
+    {
+        return QStringLiteral(R"({"result":[{"type":"TRet","fields":{"Status":"%1","Mensagem":"m","CodBarra":"%2"}}]})")
+            .arg(status, codBarra)
+            .toUtf8();
+    }
+
+    // The request the validation sends for a label typed as `etiqueta` of code `codigo`.
+    static QString pedido(const QString& etiqueta, int codigo)
+    {
+        return Validacao + QStringLiteral("01/%1/%2/TR-9/op").arg(etiqueta).arg(1000 + codigo);
+    }
+
+    int validados() { return dados.cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger(); }
+
+    QString verificado(int codigo)
+    {
+        if (!dados.cdsTransferenciaItens.locate(QStringLiteral("Emb_Codigo"), {codigo}))
+            return QStringLiteral("<ausente>");
+        return dados.cdsTransferenciaItens.fieldByName(QStringLiteral("Verificado")).asString();
+    }
+};

@@ -1,0 +1,211 @@
+#include "transferfixture.h"
+#include "ufrmtransferencia.h"
+#include "workerthread.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+namespace {
+
+void ler(TFormTransferencia& tela, const QString& etiqueta)
+{
+    auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("editDocumentoDevolucao"));
+    QTest::keyClicks(edit, etiqueta);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->text(), QString());
+}
+
+const QString Sucesso = QStringLiteral("Validado com Sucesso!");
+
+} // namespace
+
+class TstValidacao : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TransferFixture> f;
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<TransferFixture>();
+        f->carregar({{123, QString()}, {456, QString()}, {789, QStringLiteral("Sim")}});
+    }
+    void cleanup()
+    {
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        f.reset();
+    }
+
+    void zerosAEsquerdaAchamAEtiquetaEViajamComoDigitadas()
+    {
+        f->servidor.reply(TransferFixture::pedido(QStringLiteral("000123"), 123), 200,
+                          TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
+        TFormTransferencia tela;
+        ler(tela, QStringLiteral("000123"));
+        QCOMPARE(f->dados.cdsTransferenciaItens.fieldByName(QStringLiteral("Emb_Codigo")).asInteger(), 123);
+
+        QTRY_COMPARE(f->validados(), 2);
+        QCOMPARE(f->servidor.paths(), QStringList{TransferFixture::pedido(QStringLiteral("000123"), 123)});
+        platform::Dataset& itens = f->dados.cdsTransferenciaItens;
+        QVERIFY(itens.locate(QStringLiteral("Emb_Codigo"), {123}));
+        QCOMPARE(itens.fieldByName(QStringLiteral("Verificado")).asString(), QStringLiteral("Sim"));
+        QCOMPARE(itens.fieldByName(QStringLiteral("UsuarioVerificado")).asString(), QStringLiteral("op"));
+        QCOMPARE(itens.fieldByName(QStringLiteral("DataVerficado")).asDate(), QDate::currentDate());
+        QVERIFY(!f->dialogos.contains(Sucesso));
+    }
+
+    void leiturasQueNaoViajam_data()
+    {
+        QTest::addColumn<QString>("leitura");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("fora da transferência") << QStringLiteral("555")
+                                               << QStringLiteral("Etiqueta: 555 não pertence a essa transferência!");
+        QTest::newRow("vazia") << QString() << QStringLiteral("Informe a etiqueta!");
+        QTest::newRow("só brancos") << QStringLiteral("   ") << QStringLiteral("Informe a etiqueta!");
+        QTest::newRow("não numérica") << QStringLiteral("12a") << QStringLiteral("Etiqueta inválida: \"12a\"");
+        QTest::newRow("grande demais") << QStringLiteral("99999999999") << QStringLiteral("Etiqueta inválida");
+    }
+
+    void leiturasQueNaoViajam()
+    {
+        QFETCH(QString, leitura);
+        QFETCH(QString, mensagem);
+        TFormTransferencia tela;
+        ler(tela, leitura);
+        QCOMPARE(f->dialogos.count(), 1);
+        QVERIFY2(f->dialogos.texts().first().startsWith(mensagem), qPrintable(f->dialogos.texts().first()));
+        QCOMPARE(f->servidor.requestCount(), 0);
+        QCOMPARE(platform::liveWorkerCount(), 0);
+    }
+
+    void brancosEmVoltaViajamComoDigitados()
+    {
+        f->servidor.reply(TransferFixture::pedido(QStringLiteral("%20456%20"), 456), 200,
+                          TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
+        TFormTransferencia tela;
+        ler(tela, QStringLiteral(" 456 "));
+        QTRY_COMPARE(f->validados(), 2);
+    }
+
+    void mesmaEtiquetaDuasVezesContaUmaVez()
+    {
+        f->servidor.reply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
+                          TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
+        TFormTransferencia tela;
+        ler(tela, QStringLiteral("123"));
+        ler(tela, QStringLiteral("123"));
+        QTRY_COMPARE(f->servidor.requestCount(), 2);
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        QCOMPARE(f->validados(), 2);
+    }
+
+    void recusaOuRespostaEstranhaNaoMudaNada_data()
+    {
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::newRow("status recusado") << TransferFixture::veredito(QStringLiteral("ERRO"), QStringLiteral("123"));
+        QTest::newRow("ok minúsculo") << TransferFixture::veredito(QStringLiteral("ok"), QStringLiteral("123"));
+        QTest::newRow("código fora da lista") << TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("999"));
+    }
+
+    void recusaOuRespostaEstranhaNaoMudaNada()
+    {
+        QFETCH(QByteArray, corpo);
+        f->servidor.reply(TransferFixture::Validacao, 200, corpo);
+        TFormTransferencia tela;
+        ler(tela, QStringLiteral("123"));
+        QTRY_COMPARE(f->servidor.requestCount(), 1);
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        QCOMPARE(f->validados(), 1);
+        QCOMPARE(f->verificado(123), QStringLiteral("Não"));
+        QVERIFY(f->dialogos.entries().isEmpty());
+        QVERIFY(f->dados.cdsErros.isEmpty());
+    }
+
+    void respostaSemCamposViraLinhaDeErro()
+    {
+        f->servidor.reply(TransferFixture::Validacao, 200, R"({"result":[{"fields":{"Status":"OK"}}]})");
+        TFormTransferencia tela;
+        ler(tela, QStringLiteral("123"));
+        QTRY_VERIFY(!f->dados.cdsErros.isEmpty());
+        const QString linha = f->dados.cdsErros.fieldByName(QStringLiteral("MensagemFormatada")).asString();
+        QVERIFY2(linha.startsWith(QStringLiteral("TR-9 : ERRO:")), qPrintable(linha));
+        QCOMPARE(f->dados.cdsErros.fieldByName(QStringLiteral("Mensagem")).asString(), QStringLiteral("Erro"));
+        QCOMPARE(f->validados(), 1);
+    }
+
+    void falhaDoCanalSoAvisa()
+    {
+        f->servidor.reply(TransferFixture::Validacao, 500, R"({"error":"fora"})");
+        TFormTransferencia tela;
+        ler(tela, QStringLiteral("123"));
+        QTRY_COMPARE(f->dialogos.count(), 1);
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        QCOMPARE(f->dialogos.entries().first().kind, platform::DialogKind::Warning);
+        QVERIFY(f->dialogos.entries().first().onGuiThread);
+        QVERIFY(f->dados.cdsErros.isEmpty());
+        QCOMPARE(f->validados(), 1);
+    }
+
+    void respostasEmOrdemInversaValidamTudo()
+    {
+        f->servidor.reply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
+                          TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")), 400);
+        f->servidor.reply(TransferFixture::pedido(QStringLiteral("456"), 456), 200,
+                          TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
+        TFormTransferencia tela;
+        ler(tela, QStringLiteral("123"));
+        ler(tela, QStringLiteral("456"));
+        QTRY_COMPARE(f->validados(), 2);
+        QCOMPARE(f->verificado(456), QStringLiteral("Sim"));
+        QVERIFY(!f->dialogos.contains(Sucesso));
+        QTRY_COMPARE(f->validados(), 3);
+        QCOMPARE(f->dialogos.texts(), QStringList{Sucesso});
+        QCOMPARE(f->verificado(123), QStringLiteral("Sim"));
+
+        // A complete transfer scanned again: the message again, the count stays.
+        ler(tela, QStringLiteral("456"));
+        QTRY_COMPARE(f->dialogos.count(), 2);
+        QCOMPARE(f->validados(), 3);
+    }
+
+    void telaFechadaAntesDaRespostaAindaAtualiza()
+    {
+        f->servidor.reply(TransferFixture::Validacao, 200,
+                          TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")), 300);
+        {
+            TFormTransferencia tela;
+            ler(tela, QStringLiteral("123"));
+        }
+        QTRY_COMPARE(f->validados(), 2);
+    }
+
+    void transferenciaSemEtiquetasRecusaTudo()
+    {
+        f->carregar({});
+        TFormTransferencia tela;
+        ler(tela, QStringLiteral("123"));
+        QCOMPARE(f->dialogos.texts(), QStringList{QStringLiteral("Etiqueta: 123 não pertence a essa transferência!")});
+        QCOMPARE(f->servidor.requestCount(), 0);
+    }
+
+    // Ten reads in a row with a slow network: the box is free at once and every label is applied.
+    void leituraNuncaEsperaARede()
+    {
+        QList<QPair<int, QString>> etiquetas;
+        for (int codigo = 1; codigo <= 10; ++codigo) {
+            etiquetas << qMakePair(codigo, QString());
+            f->servidor.reply(TransferFixture::pedido(QString::number(codigo), codigo), 200,
+                              TransferFixture::veredito(QStringLiteral("OK"), QString::number(codigo)), 2000);
+        }
+        f->carregar(etiquetas);
+        TFormTransferencia tela;
+        for (int codigo = 1; codigo <= 10; ++codigo)
+            ler(tela, QString::number(codigo));
+        QCOMPARE(f->validados(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(f->servidor.requestCount(), 10, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->validados(), 10, 15000);
+        QCOMPARE(f->dialogos.texts(), QStringList{Sucesso});
+    }
+};
+
+QTEST_MAIN(TstValidacao)
+#include "tst_validacao.moc"
