@@ -14,6 +14,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Coletor"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // The handheld's screen is 240 pixels wide: its texts are small.
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPixelSize(11);
+    QApplication::setFont(fonte);
 
     auto dados = std::make_unique<TDMDados>();
     DMDados = dados.get();

@@ -60,6 +60,7 @@ void TFormConfiguracoes::FormCreate()
     EdtUrlServidor->setText(LerConfig(Config::URLServer));
     EditFilial->setText(LerConfig(Config::Filial));
     EditUsuario->setText(LerConfig(Config::Usuario));
+    EdtUrlServidor->setFocus();
 }
 
 void TFormConfiguracoes::BtnSalvarClick()

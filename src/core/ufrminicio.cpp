@@ -80,7 +80,8 @@ TFormInicio::TFormInicio(TPermissoesColetor& permissoes, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormInicio"));
     setWindowTitle(QStringLiteral("Expedição de Cargas"));
-    setFixedSize(234, 362);
+    // Designed taller than the handheld's display; this height keeps every control on a 240x320 screen.
+    setFixedSize(234, 298);
     pintarFundo(this, AzulCeu);
 
     btnSair = botao(this, "btnSair", QStringLiteral("Sair"), {0, 1, 64, 25});

@@ -23,11 +23,12 @@ W* criar(QWidget* pai, const char* nome, const QRect& lugar)
 
 QLabel* rotuloNegrito(QWidget* pai, const char* nome, const QString& texto, const QPoint& lugar)
 {
-    auto* l = criar<QLabel>(pai, nome, QRect(lugar, QSize(50, 16)));
+    auto* l = criar<QLabel>(pai, nome, QRect(lugar, QSize()));
     l->setText(texto);
     QFont fonte = l->font();
     fonte.setBold(true);
     l->setFont(fonte);
+    l->adjustSize();
     return l;
 }
 
@@ -49,9 +50,9 @@ TFrmLogin::TFrmLogin(TPermissoesColetor& permissoes, QWidget* parent)
 
     GroupBox1 = criar<QGroupBox>(corpo(), "GroupBox1", {0, 0, 240, 150});
     GroupBox1->setTitle(QStringLiteral("Login"));
-    Label1 = rotuloNegrito(GroupBox1, "Label1", QStringLiteral("Usuario:"), {10, 37});
+    Label1 = rotuloNegrito(GroupBox1, "Label1", QStringLiteral("Usuario:"), {16, 37});
     EditUsuario = criar<QLineEdit>(GroupBox1, "EditUsuario", {64, 32, 160, 23});
-    Label2 = rotuloNegrito(GroupBox1, "Label2", QStringLiteral("Senha:"), {18, 67});
+    Label2 = rotuloNegrito(GroupBox1, "Label2", QStringLiteral("Senha:"), {24, 67});
     EditSenha = criar<QLineEdit>(GroupBox1, "EditSenha", {64, 64, 160, 23});
     EditSenha->setEchoMode(QLineEdit::Password);
     BtnEntrar = criar<QPushButton>(GroupBox1, "BtnEntrar", {102, 96, 81, 30});

@@ -11,8 +11,7 @@ struct Dataset::Record {
 
 namespace {
 
-int compareStored(FieldType type, const QVariant& a, const QVariant& b)
-{
+int compareStored(FieldType type, const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
     switch (type) {
@@ -36,12 +35,13 @@ int compareStored(FieldType type, const QVariant& a, const QVariant& b)
 }
 
 // Locate matches an empty key with an empty value; a filter never does (see passesFilter).
-bool sameStored(const QVariant& a, const QVariant& b)
-{
+bool sameStored(const QVariant& a, const QVariant& b) {
     return a.isNull() == b.isNull() && (a.isNull() || a == b);
 }
 
-std::string errorText(const QString& s) { return s.toStdString(); }
+std::string errorText(const QString& s) {
+    return s.toStdString();
+}
 
 } // namespace
 
@@ -49,21 +49,19 @@ Dataset::Dataset(const QString& name, const QList<FieldDef>& fields, QObject* pa
     : QObject(parent)
     , name_(name)
     , defs_(fields)
-    , formats_(fields.size())
-{
+    , formats_(fields.size()) {
     setObjectName(name);
     for (qsizetype i = 0; i < defs_.size(); ++i) {
         if (defs_.at(i).name.isEmpty() || columnIndex(defs_.at(i).name) != i)
             throw DatasetError(errorText(QStringLiteral("Dataset %1: column name \"%2\" is empty or repeated")
-                                        .arg(name, defs_.at(i).name)));
+                                             .arg(name, defs_.at(i).name)));
     }
 }
 
 Dataset::~Dataset() = default;
 
 // Column names are matched without regard to case, as the device's tables do.
-int Dataset::columnIndex(const QString& name) const
-{
+int Dataset::columnIndex(const QString& name) const {
     for (qsizetype i = 0; i < defs_.size(); ++i) {
         if (defs_.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
@@ -71,16 +69,14 @@ int Dataset::columnIndex(const QString& name) const
     return -1;
 }
 
-int Dataset::requireColumn(const QString& name) const
-{
+int Dataset::requireColumn(const QString& name) const {
     const int column = columnIndex(name.trimmed());
     if (column < 0)
         throw DatasetError(errorText(QStringLiteral("Dataset %1 has no column \"%2\"").arg(name_, name)));
     return column;
 }
 
-QList<int> Dataset::requireColumns(const QString& names) const
-{
+QList<int> Dataset::requireColumns(const QString& names) const {
     QList<int> columns;
     for (const QString& name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         if (!name.trimmed().isEmpty())
@@ -89,23 +85,29 @@ QList<int> Dataset::requireColumns(const QString& names) const
     return columns;
 }
 
-Field Dataset::fieldByName(const QString& name) { return Field(this, requireColumn(name), true); }
-
-const Field Dataset::fieldByName(const QString& name) const { return Field(this, requireColumn(name), false); }
-
-void Dataset::requireOpen(const char* operation) const
-{
-    if (!isOpen())
-        throw DatasetError(errorText(QStringLiteral("Cannot %1: dataset %2 is not open")
-                                    .arg(QString::fromLatin1(operation), name_)));
+Field Dataset::fieldByName(const QString& name) {
+    return Field(this, requireColumn(name), true);
 }
 
-Dataset::Record* Dataset::currentRecord() const { return current_ >= 0 ? visible_.at(current_) : nullptr; }
+const Field Dataset::fieldByName(const QString& name) const {
+    return Field(this, requireColumn(name), false);
+}
 
-Dataset::Snapshot Dataset::snapshot() const { return Snapshot{currentRecord(), current_}; }
+void Dataset::requireOpen(const char* operation) const {
+    if (!isOpen())
+        throw DatasetError(errorText(
+            QStringLiteral("Cannot %1: dataset %2 is not open").arg(QString::fromLatin1(operation), name_)));
+}
 
-void Dataset::notify(const Snapshot& before, bool rowsMoved, bool scrolled)
-{
+Dataset::Record* Dataset::currentRecord() const {
+    return current_ >= 0 ? visible_.at(current_) : nullptr;
+}
+
+Dataset::Snapshot Dataset::snapshot() const {
+    return Snapshot{currentRecord(), current_};
+}
+
+void Dataset::notify(const Snapshot& before, bool rowsMoved, bool scrolled) {
     if (rowsMoved)
         emit rowsChanged();
     if (before.record != currentRecord() || before.row != current_)
@@ -114,17 +116,16 @@ void Dataset::notify(const Snapshot& before, bool rowsMoved, bool scrolled)
         emit afterScroll();
 }
 
-QVariant Dataset::currentValue(int column) const
-{
+QVariant Dataset::currentValue(int column) const {
     const Record* r = currentRecord();
     return r ? r->values.at(column) : QVariant();
 }
 
-void Dataset::setCurrentValue(int column, const QVariant& v)
-{
+void Dataset::setCurrentValue(int column, const QVariant& v) {
     if (!isEditing())
-        throw DatasetError(errorText(QStringLiteral("Cannot write column %1: dataset %2 is not in edit or insert mode")
-                                    .arg(defs_.at(column).name, name_)));
+        throw DatasetError(
+            errorText(QStringLiteral("Cannot write column %1: dataset %2 is not in edit or insert mode")
+                          .arg(defs_.at(column).name, name_)));
     QVariant& stored = currentRecord()->values[column];
     if (sameStored(stored, v))
         return;
@@ -132,24 +133,22 @@ void Dataset::setCurrentValue(int column, const QVariant& v)
     emit valuesChanged(current_);
 }
 
-void Dataset::setDisplayFormat(int column, const QString& pattern)
-{
+void Dataset::setDisplayFormat(int column, const QString& pattern) {
     formats_.at(column) = DisplayFormat(pattern);
     if (!visible_.empty())
         emit rowsChanged();
 }
 
-QString Dataset::displayText(int column, const QVariant& stored) const
-{
+QString Dataset::displayText(int column, const QVariant& stored) const {
     const FieldDef& d = defs_.at(column);
     const DisplayFormat& format = formats_.at(column);
-    if (!stored.isNull() && !format.isEmpty() && (d.type == FieldType::Number || d.type == FieldType::Integer))
+    if (!stored.isNull() && !format.isEmpty() &&
+        (d.type == FieldType::Number || d.type == FieldType::Integer))
         return format.format(stored.toDouble());
     return convert::toText(d, stored);
 }
 
-bool Dataset::lessInOrder(const Record& a, const Record& b) const
-{
+bool Dataset::lessInOrder(const Record& a, const Record& b) const {
     for (int column : indexColumns_) {
         const int c = compareStored(defs_.at(column).type, a.values.at(column), b.values.at(column));
         if (c != 0)
@@ -158,16 +157,14 @@ bool Dataset::lessInOrder(const Record& a, const Record& b) const
     return a.seq < b.seq;
 }
 
-bool Dataset::passesFilter(const Record& r) const
-{
+bool Dataset::passesFilter(const Record& r) const {
     if (!filtered_ || !filterCondition_)
         return true;
     const QVariant& v = r.values.at(filterCondition_->column);
     return !v.isNull() && !filterCondition_->value.isNull() && v == filterCondition_->value;
 }
 
-void Dataset::rebuildVisible(const Record* keepCurrent)
-{
+void Dataset::rebuildVisible(const Record* keepCurrent) {
     visible_.clear();
     for (const auto& r : records_) {
         if (passesFilter(*r))
@@ -185,7 +182,8 @@ void Dataset::rebuildVisible(const Record* keepCurrent)
         // order takes its place, or the previous one at the end.
         auto inTable = std::find_if(records_.begin(), records_.end(),
                                     [keepCurrent](const auto& r) { return r.get() == keepCurrent; });
-        const auto following = std::find_if(inTable, records_.end(), [this](const auto& r) { return passesFilter(*r); });
+        const auto following =
+            std::find_if(inTable, records_.end(), [this](const auto& r) { return passesFilter(*r); });
         const Record* neighbour = following != records_.end() ? following->get() : visible_.back();
         current_ = int(std::find(visible_.begin(), visible_.end(), neighbour) - visible_.begin());
     }
@@ -193,22 +191,21 @@ void Dataset::rebuildVisible(const Record* keepCurrent)
         eof_ = bof_ = true;
 }
 
-void Dataset::placeInOrder(std::unique_ptr<Record> record)
-{
+void Dataset::placeInOrder(std::unique_ptr<Record> record) {
     const auto at = std::lower_bound(records_.begin(), records_.end(), record,
                                      [this](const auto& a, const auto& b) { return lessInOrder(*a, *b); });
     records_.insert(at, std::move(record));
 }
 
-void Dataset::finishPending()
-{
+void Dataset::finishPending() {
     if (state_ == State::Insert) {
         placeInOrder(std::move(inserting_));
         beforeInsert_ = nullptr;
     } else if (state_ == State::Edit) {
         // Its keys may have changed: take it out and put it back where they now belong.
         const Record* edited = currentRecord();
-        auto at = std::find_if(records_.begin(), records_.end(), [edited](const auto& r) { return r.get() == edited; });
+        auto at = std::find_if(records_.begin(), records_.end(),
+                               [edited](const auto& r) { return r.get() == edited; });
         std::unique_ptr<Record> record = std::move(*at);
         records_.erase(at);
         placeInOrder(std::move(record));
@@ -220,8 +217,7 @@ void Dataset::finishPending()
     rebuildVisible(currentRecord());
 }
 
-void Dataset::discardPending()
-{
+void Dataset::discardPending() {
     if (state_ == State::Insert) {
         inserting_.reset();
         state_ = State::Browse;
@@ -234,14 +230,12 @@ void Dataset::discardPending()
     }
 }
 
-void Dataset::setCursor(int row)
-{
+void Dataset::setCursor(int row) {
     current_ = row;
     eof_ = bof_ = row < 0;
 }
 
-void Dataset::open()
-{
+void Dataset::open() {
     if (isOpen())
         return;
     state_ = State::Browse;
@@ -249,8 +243,7 @@ void Dataset::open()
     emit rowsChanged();
 }
 
-void Dataset::close()
-{
+void Dataset::close() {
     if (!isOpen())
         return;
     const Snapshot before = snapshot();
@@ -264,8 +257,7 @@ void Dataset::close()
     notify(before, true, false);
 }
 
-void Dataset::append()
-{
+void Dataset::append() {
     requireOpen("append");
     const Snapshot before = snapshot();
     finishPending();
@@ -277,8 +269,7 @@ void Dataset::append()
     notify(before, true, true);
 }
 
-void Dataset::edit()
-{
+void Dataset::edit() {
     requireOpen("edit");
     if (isEditing())
         return;
@@ -290,18 +281,17 @@ void Dataset::edit()
     state_ = State::Edit;
 }
 
-void Dataset::post()
-{
+void Dataset::post() {
     if (!isEditing())
-        throw DatasetError(errorText(QStringLiteral("Cannot post: dataset %1 is not in edit or insert mode").arg(name_)));
+        throw DatasetError(
+            errorText(QStringLiteral("Cannot post: dataset %1 is not in edit or insert mode").arg(name_)));
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
     finishPending();
     notify(before, shown != visible_, currentRecord() != before.record);
 }
 
-void Dataset::cancel()
-{
+void Dataset::cancel() {
     if (!isEditing())
         return;
     const Snapshot before = snapshot();
@@ -314,8 +304,7 @@ void Dataset::cancel()
     notify(before, shown != visible_, currentRecord() && currentRecord() != before.record);
 }
 
-void Dataset::remove()
-{
+void Dataset::remove() {
     requireOpen("delete");
     const Snapshot before = snapshot();
     if (state_ == State::Insert) {
@@ -331,23 +320,23 @@ void Dataset::remove()
 
     const Record* doomed = currentRecord();
     const int row = current_;
-    const Record* successor = row + 1 < recordCount() ? visible_.at(row + 1) : (row > 0 ? visible_.at(row - 1) : nullptr);
+    const Record* successor =
+        row + 1 < recordCount() ? visible_.at(row + 1) : (row > 0 ? visible_.at(row - 1) : nullptr);
     std::erase_if(records_, [doomed](const auto& r) { return r.get() == doomed; });
     rebuildVisible(successor);
     setCursor(current_);
     notify(before, true, true);
 }
 
-bool Dataset::locate(const QString& columns, const QVariantList& values)
-{
+bool Dataset::locate(const QString& columns, const QVariantList& values) {
     requireOpen("locate");
     const QList<int> keyColumns = requireColumns(columns);
     if (keyColumns.isEmpty() || keyColumns.size() != values.size())
         throw DatasetError(errorText(QStringLiteral("Locate on %1: %2 columns (\"%3\") but %4 values")
-                                    .arg(name_)
-                                    .arg(keyColumns.size())
-                                    .arg(columns)
-                                    .arg(values.size())));
+                                         .arg(name_)
+                                         .arg(keyColumns.size())
+                                         .arg(columns)
+                                         .arg(values.size())));
     QVariantList keys;
     for (qsizetype i = 0; i < keyColumns.size(); ++i)
         keys.append(convert::toStored(defs_.at(keyColumns.at(i)), values.at(i)));
@@ -371,8 +360,7 @@ bool Dataset::locate(const QString& columns, const QVariantList& values)
     return true;
 }
 
-void Dataset::first()
-{
+void Dataset::first() {
     requireOpen("move");
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
@@ -381,8 +369,7 @@ void Dataset::first()
     notify(before, shown != visible_, true);
 }
 
-void Dataset::last()
-{
+void Dataset::last() {
     requireOpen("move");
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
@@ -391,8 +378,7 @@ void Dataset::last()
     notify(before, shown != visible_, true);
 }
 
-void Dataset::next()
-{
+void Dataset::next() {
     requireOpen("move");
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
@@ -409,8 +395,7 @@ void Dataset::next()
     notify(before, shown != visible_, moved || currentRecord() != before.record);
 }
 
-void Dataset::prior()
-{
+void Dataset::prior() {
     requireOpen("move");
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
@@ -427,12 +412,15 @@ void Dataset::prior()
     notify(before, shown != visible_, moved || currentRecord() != before.record);
 }
 
-bool Dataset::eof() const { return eof_ || isEmpty(); }
+bool Dataset::eof() const {
+    return eof_ || isEmpty();
+}
 
-bool Dataset::bof() const { return bof_ || isEmpty(); }
+bool Dataset::bof() const {
+    return bof_ || isEmpty();
+}
 
-void Dataset::moveTo(int visibleRow)
-{
+void Dataset::moveTo(int visibleRow) {
     requireOpen("move");
     if (visibleRow < 0 || visibleRow >= recordCount())
         throw DatasetError(errorText(QStringLiteral("Dataset %1 has no row %2").arg(name_).arg(visibleRow)));
@@ -446,22 +434,19 @@ void Dataset::moveTo(int visibleRow)
     notify(before, shown != visible_, true);
 }
 
-QVariant Dataset::valueAt(int visibleRow, int column) const
-{
+QVariant Dataset::valueAt(int visibleRow, int column) const {
     if (visibleRow < 0 || visibleRow >= recordCount() || column < 0 || column >= defs_.size())
         return {};
     return visible_.at(visibleRow)->values.at(column);
 }
 
-QString Dataset::displayTextAt(int visibleRow, int column) const
-{
+QString Dataset::displayTextAt(int visibleRow, int column) const {
     if (column < 0 || column >= defs_.size())
         return {};
     return displayText(column, valueAt(visibleRow, column));
 }
 
-void Dataset::emptyTable()
-{
+void Dataset::emptyTable() {
     if (!isOpen())
         state_ = State::Browse;
     const Snapshot before = snapshot();
@@ -474,8 +459,7 @@ void Dataset::emptyTable()
     notify(before, true, true);
 }
 
-void Dataset::deleteVisible()
-{
+void Dataset::deleteVisible() {
     requireOpen("delete");
     const Snapshot before = snapshot();
     // A pending record goes with the others: an insert is dropped, an edited record is deleted.
@@ -489,27 +473,27 @@ void Dataset::deleteVisible()
     notify(before, true, true);
 }
 
-void Dataset::setIndexFieldNames(const QString& columns)
-{
+void Dataset::setIndexFieldNames(const QString& columns) {
     const QList<int> keyColumns = requireColumns(columns);
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
     finishPending();
     indexNames_ = columns;
     indexColumns_ = keyColumns;
-    std::sort(records_.begin(), records_.end(), [this](const auto& a, const auto& b) { return lessInOrder(*a, *b); });
+    std::sort(records_.begin(), records_.end(),
+              [this](const auto& a, const auto& b) { return lessInOrder(*a, *b); });
     rebuildVisible(currentRecord());
     notify(before, shown != visible_, currentRecord() != before.record);
 }
 
-std::optional<Dataset::FilterCondition> Dataset::parseFilter(const QString& text) const
-{
+std::optional<Dataset::FilterCondition> Dataset::parseFilter(const QString& text) const {
     if (text.trimmed().isEmpty())
         return std::nullopt;
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     if (eq < 0)
-        throw DatasetError(errorText(
-            QStringLiteral("Filter \"%1\" of dataset %2 is not of the form Column = value").arg(text, name_)));
+        throw DatasetError(
+            errorText(QStringLiteral("Filter \"%1\" of dataset %2 is not of the form Column = value")
+                          .arg(text, name_)));
     const int column = requireColumn(text.left(eq));
     QString value = text.mid(eq + 1).trimmed();
     if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
@@ -517,8 +501,7 @@ std::optional<Dataset::FilterCondition> Dataset::parseFilter(const QString& text
     return FilterCondition{column, convert::toStored(defs_.at(column), value)};
 }
 
-void Dataset::applyFilterChange(const QString& text, bool on)
-{
+void Dataset::applyFilterChange(const QString& text, bool on) {
     const std::optional<FilterCondition> condition = on ? parseFilter(text) : std::nullopt;
     const bool wasActive = filtered_ && filterCondition_;
     if (!isOpen() || (!wasActive && !condition)) {
@@ -537,14 +520,12 @@ void Dataset::applyFilterChange(const QString& text, bool on)
     notify(before, true, true);
 }
 
-void Dataset::setFilter(const QString& text)
-{
+void Dataset::setFilter(const QString& text) {
     if (text != filterText_)
         applyFilterChange(text, filtered_);
 }
 
-void Dataset::setFiltered(bool on)
-{
+void Dataset::setFiltered(bool on) {
     if (on != filtered_)
         applyFilterChange(filterText_, on);
 }

@@ -39,8 +39,8 @@ public:
 
     QString name() const { return name_; }
     const QList<FieldDef>& fieldDefs() const { return defs_; }
-    int columnIndex(const QString& name) const; // -1 if none
-    Field fieldByName(const QString& name); // throws DatasetError for an unknown name
+    int columnIndex(const QString& name) const;         // -1 if none
+    Field fieldByName(const QString& name);             // throws DatasetError for an unknown name
     const Field fieldByName(const QString& name) const; // read-only handle
 
     void open();
@@ -118,7 +118,7 @@ private:
     bool passesFilter(const Record& r) const;
     void rebuildVisible(const Record* keepCurrent);
     void placeInOrder(std::unique_ptr<Record> record);
-    void finishPending(); // posts a pending edit or insert, without signals
+    void finishPending();  // posts a pending edit or insert, without signals
     void discardPending(); // drops a pending edit or insert, without signals
     void setCursor(int row);
     std::optional<FilterCondition> parseFilter(const QString& text) const;
@@ -130,11 +130,11 @@ private:
     State state_ = State::Inactive;
 
     std::vector<std::unique_ptr<Record>> records_; // table order: index keys, then arrival
-    std::unique_ptr<Record> inserting_; // the record in Insert state, not yet in records_
-    const Record* beforeInsert_ = nullptr; // current record when append() was called
-    std::unique_ptr<Record> editBackup_; // values of the record in Edit state before editing
+    std::unique_ptr<Record> inserting_;            // the record in Insert state, not yet in records_
+    const Record* beforeInsert_ = nullptr;         // current record when append() was called
+    std::unique_ptr<Record> editBackup_;           // values of the record in Edit state before editing
     std::vector<Record*> visible_; // what passes the filter, plus the inserted record at the end
-    int current_ = -1; // index into visible_
+    int current_ = -1;             // index into visible_
     bool eof_ = true;
     bool bof_ = true;
     quint64 nextSeq_ = 0;

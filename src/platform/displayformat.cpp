@@ -16,13 +16,13 @@ const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
 } // namespace
 
 DisplayFormat::DisplayFormat(const QString& pattern)
-    : pattern_(pattern)
-{
+    : pattern_(pattern) {
     if (pattern.isEmpty())
         return;
     const qsizetype start = pattern.indexOf(placeholder);
     if (start < 0)
-        throw DatasetError(QStringLiteral("Display format \"%1\" has no digit placeholder").arg(pattern).toStdString());
+        throw DatasetError(
+            QStringLiteral("Display format \"%1\" has no digit placeholder").arg(pattern).toStdString());
     qsizetype end = start;
     while (end < pattern.size() && QStringLiteral("#0,.").contains(pattern.at(end)))
         ++end;
@@ -39,8 +39,7 @@ DisplayFormat::DisplayFormat(const QString& pattern)
     maxDecimals_ = minDecimals_ + int(decimals.count(QLatin1Char('#')));
 }
 
-QString DisplayFormat::format(double value) const
-{
+QString DisplayFormat::format(double value) const {
     QLocale locale;
     QLocale::NumberOptions options = locale.numberOptions();
     options.setFlag(QLocale::OmitGroupSeparator, !grouping_);

@@ -9,7 +9,7 @@ namespace platform {
 // the digits is kept as written. Separators are those of QLocale() when the value is formatted.
 class DisplayFormat {
 public:
-    DisplayFormat() = default; // no format
+    DisplayFormat() = default;                      // no format
     explicit DisplayFormat(const QString& pattern); // throws DatasetError for a pattern with no digit
 
     QString pattern() const { return pattern_; }

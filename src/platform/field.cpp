@@ -18,8 +18,7 @@ namespace {
 
 const QDate serialEpoch(1899, 12, 30);
 
-QString typeName(FieldType type)
-{
+QString typeName(FieldType type) {
     switch (type) {
     case FieldType::Integer:
         return QStringLiteral("integer");
@@ -33,24 +32,21 @@ QString typeName(FieldType type)
     return QStringLiteral("text");
 }
 
-[[noreturn]] void fail(const FieldDef& def, const QString& shown)
-{
+[[noreturn]] void fail(const FieldDef& def, const QString& shown) {
     QString message = QStringLiteral("\"%1\" is not a valid %2 value").arg(shown, typeName(def.type));
     if (!def.name.isEmpty())
         message += QStringLiteral(" for column %1").arg(def.name);
     throw DatasetError(message.toStdString());
 }
 
-int integerInRange(const FieldDef& def, qint64 v)
-{
+int integerInRange(const FieldDef& def, qint64 v) {
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
         fail(def, QString::number(v));
     return int(v);
 }
 
 // Optional blanks around, optional sign, decimal digits: nothing else reads as an integer.
-int parseInteger(const FieldDef& def, const QString& text)
-{
+int parseInteger(const FieldDef& def, const QString& text) {
     const QString t = text.trimmed();
     qsizetype i = 0;
     const bool negative = t.startsWith(QLatin1Char('-'));
@@ -70,8 +66,7 @@ int parseInteger(const FieldDef& def, const QString& text)
     return integerInRange(def, negative ? -magnitude : magnitude);
 }
 
-double parseNumber(const FieldDef& def, const QString& text)
-{
+double parseNumber(const FieldDef& def, const QString& text) {
     bool ok = false;
     double v = QLocale().toDouble(text, &ok);
     if (!ok)
@@ -82,8 +77,7 @@ double parseNumber(const FieldDef& def, const QString& text)
 }
 
 // Plain decimal form of up to 15 significant digits, no grouping, the locale's decimal point.
-QString numberText(double v)
-{
+QString numberText(double v) {
     if (v == 0)
         return QStringLiteral("0");
     const QString scientific = QString::number(std::fabs(v), 'e', 14); // d.dddddddddddddde±x
@@ -106,8 +100,7 @@ QString numberText(double v)
 }
 
 // Two-digit years fall within the 100 years around today, the way the device reads them.
-QDate widenTwoDigitYear(const QDate& d)
-{
+QDate widenTwoDigitYear(const QDate& d) {
     const int base = QDate::currentDate().year() - 50;
     int year = d.year() % 100 + base / 100 * 100;
     if (year < base)
@@ -115,8 +108,7 @@ QDate widenTwoDigitYear(const QDate& d)
     return QDate(year, d.month(), d.day());
 }
 
-QDate parseDateOnly(const QString& text)
-{
+QDate parseDateOnly(const QString& text) {
     const QLocale locale;
     const QString format = locale.dateFormat(QLocale::ShortFormat);
     // Day and month may come with one digit or two, whatever the pattern shows.
@@ -142,11 +134,11 @@ QDate parseDateOnly(const QString& text)
     return d;
 }
 
-bool isTimeOfDay(const QString& text)
-{
+bool isTimeOfDay(const QString& text) {
     const QLocale locale;
-    for (const QString& format : {locale.timeFormat(QLocale::ShortFormat), locale.timeFormat(QLocale::LongFormat),
-                                  QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"), QStringLiteral("H:mm:ss.zzz")}) {
+    for (const QString& format :
+         {locale.timeFormat(QLocale::ShortFormat), locale.timeFormat(QLocale::LongFormat),
+          QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"), QStringLiteral("H:mm:ss.zzz")}) {
         if (locale.toTime(text, format).isValid())
             return true;
     }
@@ -154,8 +146,7 @@ bool isTimeOfDay(const QString& text)
 }
 
 // The locale's short date, optionally followed by a time of day (which a date column drops).
-QDate parseDate(const FieldDef& def, const QString& text)
-{
+QDate parseDate(const FieldDef& def, const QString& text) {
     const QString t = text.trimmed();
     QDate d = parseDateOnly(t);
     for (qsizetype blank = t.lastIndexOf(QLatin1Char(' ')); !d.isValid() && blank > 0;
@@ -168,8 +159,7 @@ QDate parseDate(const FieldDef& def, const QString& text)
     return d;
 }
 
-QVariant fromText(const FieldDef& def, const QString& s)
-{
+QVariant fromText(const FieldDef& def, const QString& s) {
     if (s.isEmpty())
         return {};
     switch (def.type) {
@@ -187,8 +177,7 @@ QVariant fromText(const FieldDef& def, const QString& s)
     return {};
 }
 
-QVariant fromInteger(const FieldDef& def, qint64 v)
-{
+QVariant fromInteger(const FieldDef& def, qint64 v) {
     switch (def.type) {
     case FieldType::Integer:
         return integerInRange(def, v);
@@ -202,8 +191,7 @@ QVariant fromInteger(const FieldDef& def, qint64 v)
     return {};
 }
 
-QVariant fromNumber(const FieldDef& def, double v)
-{
+QVariant fromNumber(const FieldDef& def, double v) {
     if (!std::isfinite(v))
         fail(def, QString::number(v));
     switch (def.type) {
@@ -221,8 +209,7 @@ QVariant fromNumber(const FieldDef& def, double v)
     return {};
 }
 
-QVariant fromDate(const FieldDef& def, const QDate& d)
-{
+QVariant fromDate(const FieldDef& def, const QDate& d) {
     if (!d.isValid())
         return {};
     switch (def.type) {
@@ -237,15 +224,13 @@ QVariant fromDate(const FieldDef& def, const QDate& d)
     return {};
 }
 
-FieldDef readerOf(const FieldDef& source, FieldType as)
-{
+FieldDef readerOf(const FieldDef& source, FieldType as) {
     return FieldDef{source.name, as, 0};
 }
 
 } // namespace
 
-QString cutUtf8(const QString& s, int maxBytes)
-{
+QString cutUtf8(const QString& s, int maxBytes) {
     if (maxBytes <= 0 || s.size() * 3 <= maxBytes) // no UTF-16 unit takes more than 3 bytes
         return s;
     int bytes = 0;
@@ -258,7 +243,8 @@ QString cutUtf8(const QString& s, int maxBytes)
             width = 1;
         else if (c < 0x800)
             width = 2;
-        else if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s.at(i + 1).unicode())) {
+        else if (QChar::isHighSurrogate(c) && i + 1 < s.size() &&
+                 QChar::isLowSurrogate(s.at(i + 1).unicode())) {
             units = 2;
             width = 4;
         }
@@ -270,21 +256,18 @@ QString cutUtf8(const QString& s, int maxBytes)
     return s.left(i);
 }
 
-QDate dateFromSerial(double serial)
-{
+QDate dateFromSerial(double serial) {
     // About ±8000 years: beyond that the value is not a date at all.
     if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
         throw DatasetError(QStringLiteral("%1 is not a valid date serial").arg(serial).toStdString());
     return serialEpoch.addDays(qint64(std::trunc(serial)));
 }
 
-int serialFromDate(const QDate& d)
-{
+int serialFromDate(const QDate& d) {
     return int(serialEpoch.daysTo(d));
 }
 
-QVariant toStored(const FieldDef& def, const QVariant& v)
-{
+QVariant toStored(const FieldDef& def, const QVariant& v) {
     if (v.isNull())
         return {};
     switch (v.metaType().id()) {
@@ -331,23 +314,19 @@ QVariant toStored(const FieldDef& def, const QVariant& v)
                            .toStdString());
 }
 
-QString toText(const FieldDef& source, const QVariant& stored)
-{
+QString toText(const FieldDef& source, const QVariant& stored) {
     return toStored(readerOf(source, FieldType::Text), stored).toString();
 }
 
-int toInteger(const FieldDef& source, const QVariant& stored)
-{
+int toInteger(const FieldDef& source, const QVariant& stored) {
     return toStored(readerOf(source, FieldType::Integer), stored).toInt();
 }
 
-double toNumber(const FieldDef& source, const QVariant& stored)
-{
+double toNumber(const FieldDef& source, const QVariant& stored) {
     return toStored(readerOf(source, FieldType::Number), stored).toDouble();
 }
 
-QDate toDate(const FieldDef& source, const QVariant& stored)
-{
+QDate toDate(const FieldDef& source, const QVariant& stored) {
     return toStored(readerOf(source, FieldType::Date), stored).toDate();
 }
 
@@ -356,42 +335,72 @@ QDate toDate(const FieldDef& source, const QVariant& stored)
 Field::Field(const Dataset* dataset, int column, bool writable)
     : dataset_(dataset)
     , column_(column)
-    , writable_(writable)
-{
-}
+    , writable_(writable) {}
 
-Dataset* Field::writableDataset() const
-{
+Dataset* Field::writableDataset() const {
     if (!writable_)
         throw DatasetError(QStringLiteral("Column %1 was obtained read-only").arg(name()).toStdString());
     return const_cast<Dataset*>(dataset_);
 }
 
-QString Field::name() const { return dataset_->def(column_).name; }
-FieldType Field::type() const { return dataset_->def(column_).type; }
-int Field::size() const { return dataset_->def(column_).size; }
-bool Field::isNull() const { return dataset_->currentValue(column_).isNull(); }
-QVariant Field::value() const { return dataset_->currentValue(column_); }
+QString Field::name() const {
+    return dataset_->def(column_).name;
+}
+FieldType Field::type() const {
+    return dataset_->def(column_).type;
+}
+int Field::size() const {
+    return dataset_->def(column_).size;
+}
+bool Field::isNull() const {
+    return dataset_->currentValue(column_).isNull();
+}
+QVariant Field::value() const {
+    return dataset_->currentValue(column_);
+}
 
-void Field::setValue(const QVariant& v)
-{
+void Field::setValue(const QVariant& v) {
     Dataset* ds = writableDataset();
     ds->setCurrentValue(column_, convert::toStored(ds->def(column_), v));
 }
 
-void Field::clear() { setValue(QVariant()); }
+void Field::clear() {
+    setValue(QVariant());
+}
 
-QString Field::asString() const { return convert::toText(dataset_->def(column_), value()); }
-void Field::setAsString(const QString& s) { setValue(s); }
-int Field::asInteger() const { return convert::toInteger(dataset_->def(column_), value()); }
-void Field::setAsInteger(int v) { setValue(v); }
-double Field::asFloat() const { return convert::toNumber(dataset_->def(column_), value()); }
-void Field::setAsFloat(double v) { setValue(v); }
-QDate Field::asDate() const { return convert::toDate(dataset_->def(column_), value()); }
-void Field::setAsDate(const QDate& d) { setValue(d); }
+QString Field::asString() const {
+    return convert::toText(dataset_->def(column_), value());
+}
+void Field::setAsString(const QString& s) {
+    setValue(s);
+}
+int Field::asInteger() const {
+    return convert::toInteger(dataset_->def(column_), value());
+}
+void Field::setAsInteger(int v) {
+    setValue(v);
+}
+double Field::asFloat() const {
+    return convert::toNumber(dataset_->def(column_), value());
+}
+void Field::setAsFloat(double v) {
+    setValue(v);
+}
+QDate Field::asDate() const {
+    return convert::toDate(dataset_->def(column_), value());
+}
+void Field::setAsDate(const QDate& d) {
+    setValue(d);
+}
 
-QString Field::displayText() const { return dataset_->displayText(column_, value()); }
-QString Field::displayFormat() const { return dataset_->displayFormat(column_).pattern(); }
-void Field::setDisplayFormat(const QString& pattern) { writableDataset()->setDisplayFormat(column_, pattern); }
+QString Field::displayText() const {
+    return dataset_->displayText(column_, value());
+}
+QString Field::displayFormat() const {
+    return dataset_->displayFormat(column_).pattern();
+}
+void Field::setDisplayFormat(const QString& pattern) {
+    writableDataset()->setDisplayFormat(column_, pattern);
+}
 
 } // namespace platform

@@ -34,7 +34,7 @@ public:
     int size() const;
 
     bool isNull() const;
-    QVariant value() const; // null QVariant when empty
+    QVariant value() const;           // null QVariant when empty
     void setValue(const QVariant& v); // converted to the column's type; null/invalid clears
     void clear();
 

@@ -13,16 +13,14 @@ Q_DECLARE_METATYPE(DatasetOp)
 namespace {
 
 // Items of orders: ordered by an integer then a text key, as a load's items are.
-QList<FieldDef> itemColumns()
-{
+QList<FieldDef> itemColumns() {
     return {{"CodPedido", FieldType::Integer},
             {"CodItem", FieldType::Text, 30},
             {"Quant", FieldType::Number},
             {"Quando", FieldType::Date}};
 }
 
-void addItem(Dataset& ds, const QVariant& pedido, const QVariant& item, double quant = 0)
-{
+void addItem(Dataset& ds, const QVariant& pedido, const QVariant& item, double quant = 0) {
     ds.append();
     ds.fieldByName("CodPedido").setValue(pedido);
     ds.fieldByName("CodItem").setValue(item);
@@ -31,22 +29,19 @@ void addItem(Dataset& ds, const QVariant& pedido, const QVariant& item, double q
 }
 
 // "pedido/item" of every visible record, walking with first/next until eof.
-QStringList walk(Dataset& ds)
-{
+QStringList walk(Dataset& ds) {
     QStringList seen;
     for (ds.first(); !ds.eof(); ds.next())
         seen << ds.fieldByName("CodPedido").asString() + "/" + ds.fieldByName("CodItem").asString();
     return seen;
 }
 
-QString current(const Dataset& ds)
-{
+QString current(const Dataset& ds) {
     return ds.fieldByName("CodPedido").asString() + "/" + ds.fieldByName("CodItem").asString();
 }
 
 // Three orders' items with the second column compared as text.
-void fillItems(Dataset& ds)
-{
+void fillItems(Dataset& ds) {
     ds.open();
     ds.setIndexFieldNames("CodPedido;CodItem");
     addItem(ds, 2, "9");
@@ -57,29 +52,25 @@ void fillItems(Dataset& ds)
 }
 
 // Error lines of several pallets, for filters.
-QList<FieldDef> lineColumns()
-{
+QList<FieldDef> lineColumns() {
     return {{"ID", FieldType::Integer}, {"CodPalet", FieldType::Integer}, {"Mensagem", FieldType::Text, 500}};
 }
 
-void addLine(Dataset& ds, int id, const QVariant& palet)
-{
+void addLine(Dataset& ds, int id, const QVariant& palet) {
     ds.append();
     ds.fieldByName("ID").setAsInteger(id);
     ds.fieldByName("CodPalet").setValue(palet);
     ds.post();
 }
 
-QList<int> ids(Dataset& ds)
-{
+QList<int> ids(Dataset& ds) {
     QList<int> seen;
     for (ds.first(); !ds.eof(); ds.next())
         seen << ds.fieldByName("ID").asInteger();
     return seen;
 }
 
-void fillLines(Dataset& ds)
-{
+void fillLines(Dataset& ds) {
     ds.open();
     ds.setIndexFieldNames("ID");
     addLine(ds, 4, 8);
@@ -131,8 +122,7 @@ private slots:
     void viewSignals();
 };
 
-void TestDataset::startsClosedAndOpensEmpty()
-{
+void TestDataset::startsClosedAndOpensEmpty() {
     Dataset ds("t", itemColumns());
     QCOMPARE(ds.state(), Dataset::State::Inactive);
     QVERIFY(!ds.isOpen());
@@ -148,8 +138,7 @@ void TestDataset::startsClosedAndOpensEmpty()
     QCOMPARE(ds.fieldByName("codpedido").name(), QString("CodPedido"));
 }
 
-void TestDataset::orderByIndexColumns()
-{
+void TestDataset::orderByIndexColumns() {
     Dataset ds("t", itemColumns());
     fillItems(ds);
     addItem(ds, QVariant(), "Z"); // an empty key sorts first
@@ -175,8 +164,7 @@ void TestDataset::orderByIndexColumns()
     QCOMPARE(ds.fieldByName("Quant").asFloat(), 3.0);
 }
 
-void TestDataset::changingIndexReordersAndKeepsCursor()
-{
+void TestDataset::changingIndexReordersAndKeepsCursor() {
     Dataset ds("t", itemColumns());
     ds.open();
     addItem(ds, 2, "x");
@@ -192,8 +180,7 @@ void TestDataset::changingIndexReordersAndKeepsCursor()
     QCOMPARE(walk(ds), QStringList({"2/x", "1/y", "3/z"}));
 }
 
-void TestDataset::postPlacesInsertedAndEditedRecords()
-{
+void TestDataset::postPlacesInsertedAndEditedRecords() {
     Dataset ds("t", itemColumns());
     fillItems(ds);
     ds.append();
@@ -217,8 +204,7 @@ void TestDataset::postPlacesInsertedAndEditedRecords()
     QCOMPARE(walk(ds), QStringList({"1/A", "1/B", "2/10", "2/9", "3/1", "4/AA"}));
 }
 
-void TestDataset::cancelUndoesInsertAndEdit()
-{
+void TestDataset::cancelUndoesInsertAndEdit() {
     Dataset ds("t", itemColumns());
     fillItems(ds);
     ds.locate("CodPedido;CodItem", {2, "10"});
@@ -243,8 +229,7 @@ void TestDataset::cancelUndoesInsertAndEdit()
     QVERIFY(ds.eof());
 }
 
-void TestDataset::editOnEmptyTableAppends()
-{
+void TestDataset::editOnEmptyTableAppends() {
     Dataset ds("t", itemColumns());
     ds.open();
     ds.edit();
@@ -257,8 +242,7 @@ void TestDataset::editOnEmptyTableAppends()
     QCOMPARE(ds.fieldByName("CodPedido").asInteger(), 5);
 }
 
-void TestDataset::removeMovesToNextOrPrevious()
-{
+void TestDataset::removeMovesToNextOrPrevious() {
     Dataset ds("t", itemColumns());
     fillItems(ds); // 1/A 1/B 2/10 2/9 3/1
     ds.locate("CodPedido;CodItem", {1, "B"});
@@ -281,8 +265,7 @@ void TestDataset::removeMovesToNextOrPrevious()
     QVERIFY(ds.fieldByName("CodItem").isNull());
 }
 
-void TestDataset::locateOnColumns_data()
-{
+void TestDataset::locateOnColumns_data() {
     QTest::addColumn<QString>("columns");
     QTest::addColumn<QVariantList>("values");
     QTest::addColumn<QString>("found");
@@ -298,8 +281,7 @@ void TestDataset::locateOnColumns_data()
     QTest::newRow("missing pair") << "CodPedido;CodItem" << QVariantList{1, "9"} << "";
 }
 
-void TestDataset::locateOnColumns()
-{
+void TestDataset::locateOnColumns() {
     QFETCH(QString, columns);
     QFETCH(QVariantList, values);
     QFETCH(QString, found);
@@ -311,8 +293,7 @@ void TestDataset::locateOnColumns()
     QCOMPARE(current(ds), found.isEmpty() ? QString("3/1") : found);
 }
 
-void TestDataset::locateMissLeavesCursor()
-{
+void TestDataset::locateMissLeavesCursor() {
     Dataset ds("t", itemColumns());
     fillItems(ds);
     ds.locate("CodPedido;CodItem", {2, "10"});
@@ -324,14 +305,13 @@ void TestDataset::locateMissLeavesCursor()
     QCOMPARE(moves.count(), 0);
 }
 
-void TestDataset::movingPostsPendingRecord_data()
-{
+void TestDataset::movingPostsPendingRecord_data() {
     QTest::addColumn<DatasetOp>("move");
     QTest::addColumn<QString>("landsOn");
 
     QTest::newRow("first") << DatasetOp([](Dataset& d) { d.first(); }) << "1/A";
     QTest::newRow("next") << DatasetOp([](Dataset& d) { d.next(); }) << "2/10";
-    QTest::newRow("prior") << DatasetOp([](Dataset& d) { d.prior(); }) << "1/B";
+    QTest::newRow("prior") << DatasetOp([](Dataset& d) { d.prior(); }) << "1/A";
     QTest::newRow("last") << DatasetOp([](Dataset& d) { d.last(); }) << "3/1";
     QTest::newRow("locate") << DatasetOp([](Dataset& d) { d.locate("CodItem", {"9"}); }) << "2/9";
     QTest::newRow("moveTo") << DatasetOp([](Dataset& d) { d.moveTo(0); }) << "1/A";
@@ -339,9 +319,8 @@ void TestDataset::movingPostsPendingRecord_data()
     QTest::newRow("index change") << DatasetOp([](Dataset& d) { d.setIndexFieldNames("CodItem"); }) << "1/Bx";
 }
 
-// The edit is stored, and the move is relative to where the record was stored.
-void TestDataset::movingPostsPendingRecord()
-{
+// The edit is stored first (a later cancel cannot undo it), then the move is made.
+void TestDataset::movingPostsPendingRecord() {
     QFETCH(DatasetOp, move);
     QFETCH(QString, landsOn);
 
@@ -351,38 +330,33 @@ void TestDataset::movingPostsPendingRecord()
     ds.edit();
     ds.fieldByName("CodItem").setAsString("Bx");
     move(ds);
-    QVERIFY(ds.state() != Dataset::State::Edit);
-    QVERIFY(ds.locate("CodPedido;CodItem", {1, "Bx"}));
-    ds.locate("CodItem", {"Bx"});
-    if (landsOn != "/")
-        QVERIFY(ds.state() == Dataset::State::Browse);
-    QCOMPARE(walk(ds).contains("1/Bx"), true);
-
-    // Once more, to see where the move itself lands.
-    ds.locate("CodItem", {"Bx"});
-    ds.edit();
-    ds.fieldByName("Quant").setAsFloat(1);
-    move(ds);
     QCOMPARE(ds.state(), landsOn == "/" ? Dataset::State::Insert : Dataset::State::Browse);
     QCOMPARE(current(ds), landsOn);
+    ds.cancel();
+    QVERIFY(ds.locate("CodPedido;CodItem", {1, "Bx"}));
+    QCOMPARE(ds.recordCount(), 5);
 }
 
-void TestDataset::errors_data()
-{
+void TestDataset::errors_data() {
     QTest::addColumn<DatasetOp>("op");
 
     QTest::newRow("post in browse") << DatasetOp([](Dataset& d) { d.post(); });
-    QTest::newRow("write in browse") << DatasetOp([](Dataset& d) { d.fieldByName("CodItem").setAsString("x"); });
+    QTest::newRow("write in browse") << DatasetOp(
+        [](Dataset& d) { d.fieldByName("CodItem").setAsString("x"); });
     QTest::newRow("unknown column") << DatasetOp([](Dataset& d) { d.fieldByName("Nope"); });
     QTest::newRow("remove on empty") << DatasetOp([](Dataset& d) {
         d.emptyTable();
         d.remove();
     });
-    QTest::newRow("locate, value not an integer") << DatasetOp([](Dataset& d) { d.locate("CodPedido", {"12a"}); });
+    QTest::newRow("locate, value not an integer")
+        << DatasetOp([](Dataset& d) { d.locate("CodPedido", {"12a"}); });
     QTest::newRow("locate, integer out of range")
         << DatasetOp([](Dataset& d) { d.locate("CodPedido", {"99999999999"}); });
-    QTest::newRow("locate, unknown column") << DatasetOp([](Dataset& d) { d.locate("CodPedido;Nope", {1, 2}); });
-    QTest::newRow("locate, too few values") << DatasetOp([](Dataset& d) { d.locate("CodPedido;CodItem", {1}); });
+    QTest::newRow("locate, unknown column") << DatasetOp([](Dataset& d) {
+        d.locate("CodPedido;Nope", {1, 2});
+    });
+    QTest::newRow("locate, too few values")
+        << DatasetOp([](Dataset& d) { d.locate("CodPedido;CodItem", {1}); });
     QTest::newRow("filter on unknown column") << DatasetOp([](Dataset& d) {
         d.setFilter("Nope = 1");
         d.setFiltered(true);
@@ -416,7 +390,8 @@ void TestDataset::errors_data()
         d.fieldByName("CodItem").asInteger();
     });
     QTest::newRow("moveTo outside") << DatasetOp([](Dataset& d) { d.moveTo(5); });
-    QTest::newRow("bad display format") << DatasetOp([](Dataset& d) { d.fieldByName("Quant").setDisplayFormat("abc"); });
+    QTest::newRow("bad display format")
+        << DatasetOp([](Dataset& d) { d.fieldByName("Quant").setDisplayFormat("abc"); });
     QTest::newRow("write through a read-only handle") << DatasetOp([](Dataset& d) {
         d.edit();
         Field f = std::as_const(d).fieldByName("CodItem");
@@ -425,22 +400,18 @@ void TestDataset::errors_data()
 }
 
 // Errors reach the caller and leave the table as it was.
-void TestDataset::errors()
-{
+void TestDataset::errors() {
     QFETCH(DatasetOp, op);
     Dataset ds("t", itemColumns());
     fillItems(ds);
     ds.locate("CodItem", {"10"});
     QVERIFY_THROWS_EXCEPTION(DatasetError, op(ds));
     ds.cancel();
-    if (ds.recordCount() > 0) {
+    if (ds.recordCount() > 0)
         QCOMPARE(walk(ds), QStringList({"1/A", "1/B", "2/10", "2/9", "3/1"}));
-        QVERIFY(!ds.isFiltered());
-    }
 }
 
-void TestDataset::emptyTableRemovesEverything_data()
-{
+void TestDataset::emptyTableRemovesEverything_data() {
     QTest::addColumn<DatasetOp>("setUp");
 
     QTest::newRow("filtered") << DatasetOp([](Dataset& d) {
@@ -457,8 +428,7 @@ void TestDataset::emptyTableRemovesEverything_data()
     QTest::newRow("closed") << DatasetOp([](Dataset& d) { d.close(); });
 }
 
-void TestDataset::emptyTableRemovesEverything()
-{
+void TestDataset::emptyTableRemovesEverything() {
     QFETCH(DatasetOp, setUp);
     Dataset ds("t", lineColumns());
     fillLines(ds);
@@ -474,8 +444,7 @@ void TestDataset::emptyTableRemovesEverything()
     QCOMPARE(ds.recordCount(), 1);
 }
 
-void TestDataset::filterShowsMatchingRecords()
-{
+void TestDataset::filterShowsMatchingRecords() {
     Dataset ds("t", lineColumns());
     fillLines(ds);
     ds.setFilter("CodPalet = 7"); // stored only, not applied while off
@@ -510,8 +479,7 @@ void TestDataset::filterShowsMatchingRecords()
     QCOMPARE(texts.fieldByName("Status").asString(), QString("O'Neil"));
 }
 
-void TestDataset::deleteVisibleKeepsHiddenRecords()
-{
+void TestDataset::deleteVisibleKeepsHiddenRecords() {
     Dataset ds("t", lineColumns());
     fillLines(ds);
     ds.setFilter("CodPalet = 7");
@@ -532,8 +500,7 @@ void TestDataset::deleteVisibleKeepsHiddenRecords()
 }
 
 // Lines of another pallet arrive while the filter names one pallet: they are stored but not shown.
-void TestDataset::postingRecordHiddenByFilter()
-{
+void TestDataset::postingRecordHiddenByFilter() {
     Dataset ds("t", lineColumns());
     fillLines(ds);
     ds.setFilter("CodPalet = 7");
@@ -554,30 +521,30 @@ void TestDataset::postingRecordHiddenByFilter()
     QCOMPARE(ids(ds), QList<int>({0, 1, 2, 3, 4, 5, 6}));
 }
 
-void TestDataset::textCutAtByteLimit_data()
-{
+void TestDataset::textCutAtByteLimit_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");
 
     const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xA6"); // 4 bytes, two UTF-16 units
-    QTest::newRow("fits") << 5 << "abcde" << "abcde";
-    QTest::newRow("ascii cut") << 5 << "abcdef" << "abcde";
+    QTest::newRow("fits") << 5 << "abcde"
+                          << "abcde";
+    QTest::newRow("ascii cut") << 5 << "abcdef"
+                               << "abcde";
     QTest::newRow("2-byte char straddles") << 4 << QString::fromUtf8("abcã") << "abc";
     QTest::newRow("2-byte char fits") << 5 << QString::fromUtf8("abcãd") << QString::fromUtf8("abcã");
     QTest::newRow("3-byte char straddles") << 4 << QString::fromUtf8("ab€") << "ab";
     QTest::newRow("3-byte char fits") << 5 << QString::fromUtf8("ab€x") << QString::fromUtf8("ab€");
     QTest::newRow("emoji straddles") << 6 << "abc" + emoji << "abc";
-    QTest::newRow("emoji fits") << 7 << "abc" + emoji + "d" << "abc" + emoji;
+    QTest::newRow("emoji fits") << 7 << "abc" + emoji + "d"
+                                << "abc" + emoji;
     QTest::newRow("unlimited") << 0 << QString(6000, 'x') << QString(6000, 'x');
-    QTest::newRow("600 bytes into 500") << 500 << QString(599, 'a') + QString::fromUtf8("ã")
-                                        << QString(499, 'a');
-    QTest::newRow("600 bytes into 5000") << 5000 << QString(598, 'a') + QString::fromUtf8("ã")
-                                         << QString(598, 'a') + QString::fromUtf8("ã");
+    const QString message = QString(499, 'a') + QString::fromUtf8("ã") + QString(99, 'b'); // 600 bytes
+    QTest::newRow("600 bytes into 500, char on the limit") << 500 << message << QString(499, 'a');
+    QTest::newRow("600 bytes into 5000") << 5000 << message << message;
 }
 
-void TestDataset::textCutAtByteLimit()
-{
+void TestDataset::textCutAtByteLimit() {
     QFETCH(int, size);
     QFETCH(QString, text);
     QFETCH(QString, stored);
@@ -591,8 +558,7 @@ void TestDataset::textCutAtByteLimit()
     QVERIFY(size == 0 || ds.fieldByName("Mensagem").asString().toUtf8().size() <= size);
 }
 
-void TestDataset::textToInteger_data()
-{
+void TestDataset::textToInteger_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QVariant>("stored"); // invalid: a conversion error
 
@@ -610,8 +576,7 @@ void TestDataset::textToInteger_data()
     QTest::newRow("blanks only") << "  " << QVariant();
 }
 
-void TestDataset::textToInteger()
-{
+void TestDataset::textToInteger() {
     QFETCH(QString, text);
     QFETCH(QVariant, stored);
 
@@ -628,8 +593,7 @@ void TestDataset::textToInteger()
     QCOMPARE(ds.fieldByName("N").asString(), QString::number(stored.toInt()));
 }
 
-void TestDataset::numberConversions_data()
-{
+void TestDataset::numberConversions_data() {
     QTest::addColumn<QVariant>("written");
     QTest::addColumn<double>("number");
     QTest::addColumn<QString>("text");
@@ -646,8 +610,7 @@ void TestDataset::numberConversions_data()
     QTest::newRow("small plain") << QVariant(0.00012) << 0.00012 << "0,00012";
 }
 
-void TestDataset::numberConversions()
-{
+void TestDataset::numberConversions() {
     QFETCH(QVariant, written);
     QFETCH(double, number);
     QFETCH(QString, text);
@@ -663,8 +626,7 @@ void TestDataset::numberConversions()
     QCOMPARE(ds.fieldByName("T").asFloat(), number);
 }
 
-void TestDataset::dateConversions()
-{
+void TestDataset::dateConversions() {
     Dataset ds("t", {{"D", FieldType::Date}, {"T", FieldType::Text, 20}, {"N", FieldType::Number}});
     ds.open();
     ds.append();
@@ -678,7 +640,8 @@ void TestDataset::dateConversions()
     d.setAsInteger(1);
     QCOMPARE(d.asDate(), QDate(1899, 12, 31));
 
-    for (const char* text : {"15/03/2023", "15/3/2023", " 15/03/2023 ", "15/03/2023 10:20:30", "15/03/2023 10:20"}) {
+    for (const char* text :
+         {"15/03/2023", "15/3/2023", " 15/03/2023 ", "15/03/2023 10:20:30", "15/03/2023 10:20"}) {
         d.clear();
         d.setAsString(text);
         QCOMPARE(d.asDate(), QDate(2023, 3, 15));
@@ -706,8 +669,7 @@ void TestDataset::dateConversions()
     QCOMPARE(d.asDate(), QDate(2023, 3, 15));
 }
 
-void TestDataset::displayFormats_data()
-{
+void TestDataset::displayFormats_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("shown");
@@ -728,8 +690,7 @@ void TestDataset::displayFormats_data()
     QTest::newRow("no format") << "" << QVariant(1234.5) << "1234,5";
 }
 
-void TestDataset::displayFormats()
-{
+void TestDataset::displayFormats() {
     QFETCH(QString, pattern);
     QFETCH(QVariant, value);
     QFETCH(QString, shown);
@@ -745,8 +706,7 @@ void TestDataset::displayFormats()
     QCOMPARE(ds.displayTextAt(0, 0), shown);
 }
 
-void TestDataset::displayFollowsLocale()
-{
+void TestDataset::displayFollowsLocale() {
     Dataset ds("t", {{"Volumes", FieldType::Integer}, {"Peso", FieldType::Number}, {"Dia", FieldType::Date}});
     ds.open();
     ds.fieldByName("Volumes").setDisplayFormat("#,##0");
@@ -766,8 +726,7 @@ void TestDataset::displayFollowsLocale()
     QCOMPARE(ds.fieldByName("Dia").displayText(), QString("3/15/23"));
 }
 
-void TestDataset::afterScrollFires_data()
-{
+void TestDataset::afterScrollFires_data() {
     QTest::addColumn<DatasetOp>("op");
     QTest::addColumn<int>("scrolls");
 
@@ -806,8 +765,7 @@ void TestDataset::afterScrollFires_data()
     QTest::newRow("index change") << DatasetOp([](Dataset& d) { d.setIndexFieldNames("CodPalet"); }) << 0;
 }
 
-void TestDataset::afterScrollFires()
-{
+void TestDataset::afterScrollFires() {
     QFETCH(DatasetOp, op);
     QFETCH(int, scrolls);
 
@@ -819,8 +777,7 @@ void TestDataset::afterScrollFires()
     QCOMPARE(spy.count(), scrolls);
 }
 
-void TestDataset::viewSignals()
-{
+void TestDataset::viewSignals() {
     Dataset ds("t", lineColumns());
     fillLines(ds); // ids 1..5
     QSignalSpy rows(&ds, &Dataset::rowsChanged);

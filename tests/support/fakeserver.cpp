@@ -1,5 +1,16 @@
 #include "fakeserver.h"
 
+// Debian's cpp-httplib is a compiled library built with these switches; its classes only have the
+// same layout here when they are on.
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#endif
+#ifndef CPPHTTPLIB_ZLIB_SUPPORT
+#define CPPHTTPLIB_ZLIB_SUPPORT
+#endif
+#ifndef CPPHTTPLIB_BROTLI_SUPPORT
+#define CPPHTTPLIB_BROTLI_SUPPORT
+#endif
 #include <httplib.h>
 #include <sys/socket.h>
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+namespace platform {
+
+class Dataset;
+
+// What data-aware controls point at (like a screen's dsPedidos); several controls may share one.
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSource(QObject* parent = nullptr);
+
+    void setDataSet(Dataset* dataset);
+    Dataset* dataSet() const { return dataset_; }
+
+signals:
+    void dataSetChanged(); // also when the dataset is destroyed
+
+private:
+    QPointer<Dataset> dataset_;
+};
+
+} // namespace platform

@@ -1,0 +1,85 @@
+#include "dbgrid.h"
+
+#include "dataset.h"
+#include "datasource.h"
+#include "errorhandler.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+namespace platform {
+
+DBGrid::DBGrid(QWidget* parent)
+    : QTableView(parent)
+    , model_(new DatasetModel(this)) {
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->hide();
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { rowSelected(current); });
+    // A reset drops the selection: put it back on the current record.
+    connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::showCurrent);
+}
+
+void DBGrid::setDataSource(DataSource* source) {
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    if (source_) {
+        connect(source_, &DataSource::dataSetChanged, this, &DBGrid::bindDataset);
+        connect(source_, &QObject::destroyed, this, &DBGrid::bindDataset);
+    }
+    bindDataset();
+}
+
+DataSource* DBGrid::dataSource() const {
+    return source_;
+}
+
+void DBGrid::bindDataset() {
+    Dataset* dataset = source_ ? source_->dataSet() : nullptr;
+    if (boundDataset_)
+        disconnect(boundDataset_, nullptr, this, nullptr);
+    boundDataset_ = dataset;
+    if (dataset)
+        connect(dataset, &Dataset::currentChanged, this, &DBGrid::showCurrent);
+    model_->setDataset(dataset);
+    showCurrent();
+}
+
+void DBGrid::addColumn(const QString& title, const QString& field, int width) {
+    model_->addColumn(title, field, width);
+    setColumnWidth(model_->columnCount() - 1, width);
+    showCurrent();
+}
+
+void DBGrid::setRowColor(DatasetModel::RowColor rowColor) {
+    model_->setRowColor(std::move(rowColor));
+}
+
+void DBGrid::showCurrent() {
+    const int row = boundDataset_ ? boundDataset_->currentRow() : -1;
+    following_ = true;
+    if (row < 0 || model_->columnCount() == 0) {
+        selectionModel()->clear();
+    } else {
+        const QModelIndex at = model_->index(row, qMax(0, currentIndex().column()));
+        selectionModel()->setCurrentIndex(at,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(at);
+    }
+    following_ = false;
+}
+
+void DBGrid::rowSelected(const QModelIndex& current) {
+    if (following_ || !current.isValid() || !boundDataset_ || current.row() == boundDataset_->currentRow())
+        return;
+    // Moving posts a pending record and runs after-scroll handlers: either may fail.
+    guarded([this, row = current.row()] { boundDataset_->moveTo(row); });
+    if (boundDataset_ && boundDataset_->currentRow() != current.row())
+        showCurrent();
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "datasetmodel.h"
+
+#include <QPointer>
+#include <QTableView>
+
+namespace platform {
+
+class DataSource;
+
+// A read-only grid of a data source's visible rows. The selected row and the dataset's current
+// record follow each other: selecting a row moves the dataset there, and a dataset move selects and
+// shows its row.
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const;
+    void addColumn(const QString& title, const QString& field, int width);
+    void setRowColor(DatasetModel::RowColor rowColor);
+    DatasetModel* datasetModel() const { return model_; }
+
+private:
+    void bindDataset();
+    void showCurrent();
+    void rowSelected(const QModelIndex& current);
+
+    DatasetModel* model_;
+    QPointer<DataSource> source_;
+    QPointer<Dataset> boundDataset_;
+    bool following_ = false; // set while the grid itself moves the selection
+};
+
+} // namespace platform
