@@ -12,17 +12,13 @@ namespace sim {
 namespace {
 
 // What a loaded box adds to its item line: its weight, or one unit when the item is not weighed.
-double loadedQuantity(const Box& box)
-{
+double loadedQuantity(const Box& box) {
     return box.netWeight > 0 ? box.netWeight : 1.0;
 }
 
-enum class Direction { Load, Remove };
-
 } // namespace
 
-QJsonValue Warehouse::buscarCarga(const Args& a)
-{
+QJsonValue Warehouse::buscarCarga(const Args& a) {
     // The handheld sends the number as typed, blanks and all.
     bool ok = false;
     const int code = a.text(1).trimmed().toInt(&ok);
@@ -53,12 +49,13 @@ QJsonValue Warehouse::buscarCarga(const Args& a)
             for (const auto& [label, box] : d_.boxes)
                 if (box.order == order.code && box.loaded)
                     loadedWeight += box.netWeight;
-            orders.append(ds::object("uClassesExpedicao.TPedido",
-                                     {{"CodPedido", order.code},
-                                      {"QtdPedido", ordered},
-                                      {"NomeCliente", order.customer},
-                                      {"QtdCarregada", loadedWeight},
-                                      {"Itens", ds::list("TObjectList<uClassesExpedicao.TItemPedido>", items)}}));
+            orders.append(
+                ds::object("uClassesExpedicao.TPedido",
+                           {{"CodPedido", order.code},
+                            {"QtdPedido", ordered},
+                            {"NomeCliente", order.customer},
+                            {"QtdCarregada", loadedWeight},
+                            {"Itens", ds::list("TObjectList<uClassesExpedicao.TItemPedido>", items)}}));
         }
     }
     return ds::object("uClassesExpedicao.TCarga",
@@ -70,8 +67,7 @@ QJsonValue Warehouse::buscarCarga(const Args& a)
                        {"Pedidos", ds::list("TObjectList<uClassesExpedicao.TPedido>", orders)}});
 }
 
-QJsonValue Warehouse::buscarCaminhao(const Args&)
-{
+QJsonValue Warehouse::buscarCaminhao(const Args&) {
     QJsonArray trucks;
     for (const Truck& t : d_.trucks)
         trucks.append(ds::object("uClassesExpedicao.TCaminhao", {{"CodEntrada", t.entry},
@@ -82,13 +78,11 @@ QJsonValue Warehouse::buscarCaminhao(const Args&)
     return ds::list("TObjectList<uClassesExpedicao.TCaminhao>", trucks);
 }
 
-QJsonValue Warehouse::setCaminhao(const Args& a)
-{
+QJsonValue Warehouse::setCaminhao(const Args& a) {
     Load* load = findLoad(a.integer(1));
     const int entry = a.integer(2);
-    const auto truck = std::find_if(d_.trucks.begin(), d_.trucks.end(), [entry](const Truck& t) {
-        return t.entry == entry;
-    });
+    const auto truck = std::find_if(d_.trucks.begin(), d_.trucks.end(),
+                                    [entry](const Truck& t) { return t.entry == entry; });
     if (!load || truck == d_.trucks.end())
         return false;
     load->plate = a.text(3);
@@ -99,16 +93,16 @@ QJsonValue Warehouse::setCaminhao(const Args& a)
 
 namespace {
 
+// The results of one read, in the order the boxes were met.
 struct LabelRun {
     int load = 0;
     int order = 0;
-    Direction direction = Direction::Load;
+    bool loading = true;
     QJsonArray results;
 
-    void add(const QString& label, const Box* box, const QString& itemName, bool ok, const QString& message)
-    {
+    void add(const QString& label, const Box* box, const QString& itemName, bool ok, const QString& message) {
         results.append(ds::object("uClassesExpedicao.TRetEtiqueta",
-                                  {{"Tipo", direction == Direction::Load ? "I" : "R"},
+                                  {{"Tipo", loading ? "I" : "R"},
                                    {"CodBarra", label},
                                    {"CodItem", box ? box->item : 0},
                                    {"NomeItem", itemName},
@@ -124,9 +118,8 @@ struct LabelRun {
 } // namespace
 
 // Loads or removes one label; a pallet's SSCC stands for every box on the pallet.
-QJsonValue Warehouse::moveLabel(const Args& a, bool loading)
-{
-    LabelRun run{a.integer(1), a.integer(2), loading ? Direction::Load : Direction::Remove, {}};
+QJsonValue Warehouse::moveLabel(const Args& a, bool loading) {
+    LabelRun run{a.integer(1), a.integer(2), loading, {}};
     const QString label = a.text(3).trimmed();
     Load* load = findLoad(run.load);
     Order* order = load ? findOrder(*load, run.order) : nullptr;
@@ -153,7 +146,8 @@ QJsonValue Warehouse::moveLabel(const Args& a, bool loading)
         }
         const QString name = itemName(box->item);
         if (box->order != order->code) {
-            const QString owner = box->order ? QString("ao pedido %1").arg(box->order) : QString("a nenhum pedido");
+            const QString owner =
+                box->order ? QString("ao pedido %1").arg(box->order) : QString("a nenhum pedido");
             run.add(code, box, name, false,
                     QString("Etiqueta %1 pertence %2, não ao pedido %3.").arg(code, owner).arg(order->code));
         } else if (loading && box->loaded) {
@@ -170,13 +164,11 @@ QJsonValue Warehouse::moveLabel(const Args& a, bool loading)
     return ds::list("TObjectList<uClassesExpedicao.TRetEtiqueta>", run.results);
 }
 
-QJsonValue Warehouse::carregarEtiqueta(const Args& a)
-{
+QJsonValue Warehouse::carregarEtiqueta(const Args& a) {
     return moveLabel(a, true);
 }
 
-QJsonValue Warehouse::removerEtiqueta(const Args& a)
-{
+QJsonValue Warehouse::removerEtiqueta(const Args& a) {
     return moveLabel(a, false);
 }
 

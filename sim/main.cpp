@@ -14,8 +14,7 @@ namespace {
 
 // The seed beside the sources wins, so a hand edit needs no rebuild; the copy beside the binary
 // serves a tree that has moved.
-QString defaultSeedPath()
-{
+QString defaultSeedPath() {
     const QString source = QStringLiteral(COLETOR_SIM_SEED);
     if (QFileInfo::exists(source))
         return source;
@@ -24,15 +23,16 @@ QString defaultSeedPath()
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("coletor-sim");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Warehouse server simulator: serves /datasnap/rest/TSMExpedicao/ on 127.0.0.1.");
+    parser.setApplicationDescription(
+        "Warehouse server simulator: serves /datasnap/rest/TSMExpedicao/ on 127.0.0.1.");
     parser.addHelpOption();
-    const QCommandLineOption portOption("port", "Port to listen on; 0 picks a free one (default 8080).", "N", "8080");
+    const QCommandLineOption portOption("port", "Port to listen on; 0 picks a free one (default 8080).", "N",
+                                        "8080");
     const QCommandLineOption dataOption("data", "Seed data file (default: sim/seed.json).", "FILE");
     parser.addOption(portOption);
     parser.addOption(dataOption);
@@ -41,7 +41,8 @@ int main(int argc, char* argv[])
     bool ok = false;
     const int port = parser.value(portOption).toInt(&ok);
     if (!ok) {
-        std::fprintf(stderr, "coletor-sim: --port needs a number, got \"%s\"\n", qPrintable(parser.value(portOption)));
+        std::fprintf(stderr, "coletor-sim: --port needs a number, got \"%s\"\n",
+                     qPrintable(parser.value(portOption)));
         return 2;
     }
     const QString seed = parser.isSet(dataOption) ? parser.value(dataOption) : defaultSeedPath();

@@ -4,8 +4,7 @@ namespace sim::ds {
 
 namespace {
 
-QJsonValue numbered(const QJsonValue& value, int& nextId)
-{
+QJsonValue numbered(const QJsonValue& value, int& nextId) {
     if (value.isArray()) {
         QJsonArray out;
         for (const QJsonValue& v : value.toArray())
@@ -25,24 +24,20 @@ QJsonValue numbered(const QJsonValue& value, int& nextId)
 
 } // namespace
 
-QJsonObject object(const QString& type, const QJsonObject& fields)
-{
+QJsonObject object(const QString& type, const QJsonObject& fields) {
     return {{"type", type}, {"id", 0}, {"fields", fields}};
 }
 
-QJsonObject list(const QString& type, const QJsonArray& items)
-{
+QJsonObject list(const QString& type, const QJsonArray& items) {
     return object(type, {{"FOwnsObjects", true}, {"FCount", items.size()}, {"FItems", items}});
 }
 
-QJsonObject envelope(const QJsonValue& value)
-{
+QJsonObject envelope(const QJsonValue& value) {
     int nextId = 1;
     return {{"result", QJsonArray{numbered(value, nextId)}}};
 }
 
-int daySerial(const QDate& date)
-{
+int daySerial(const QDate& date) {
     return static_cast<int>(QDate(1899, 12, 30).daysTo(date));
 }
 

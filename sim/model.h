@@ -26,8 +26,8 @@ struct Item {
     int code = 0;
     QString subCode;
     QString name;
-    double netWeight = 0;  // per box; 0 means the item is counted in units
-    double packWeight = 0; // per box
+    double netWeight = 0;   // per box; 0 means the item is counted in units
+    double packWeight = 0;  // per box
     int boxesPerPallet = 0; // limit given to a new pallet of this item; 0 = none
 };
 
@@ -90,7 +90,7 @@ struct ReturnDocument {
 };
 
 struct TransferLabel {
-    int label = 0; // the box number printed on the label (Emb_Codigo)
+    int label = 0;    // the box number printed on the label (Emb_Codigo)
     int movement = 0; // BNI_IDMOV
     int item = 0;
     QDate verifiedOn; // null while not validated

@@ -12,8 +12,7 @@ namespace sim {
 
 namespace {
 
-double rounded(double v)
-{
+double rounded(double v) {
     return std::round(v * 1000.0) / 1000.0; // keeps sums of weights free of binary noise
 }
 
@@ -21,8 +20,7 @@ const char* const kErrorListType = "TObjectList<uClassesPalete.TErroPalete>";
 
 } // namespace
 
-QJsonObject Warehouse::palletError(int palletCode, const Box* box, const QString& message)
-{
+QJsonObject Warehouse::palletError(int palletCode, const Box* box, const QString& message) {
     return ds::object("uClassesPalete.TErroPalete", {{"R_CODIGO", box ? box->item : 0},
                                                      {"R_DESC_ITEM", box ? itemName(box->item) : QString()},
                                                      {"R_QTDE", box ? box->netWeight : 0.0},
@@ -31,8 +29,7 @@ QJsonObject Warehouse::palletError(int palletCode, const Box* box, const QString
                                                      {"R_ID", ++d_.lastErrorId}});
 }
 
-QJsonValue Warehouse::palletReply(const Pallet* p, const QJsonArray& errors) const
-{
+QJsonValue Warehouse::palletReply(const Pallet* p, const QJsonArray& errors) const {
     double net = 0;
     double gross = 0;
     if (p) {
@@ -43,24 +40,22 @@ QJsonValue Warehouse::palletReply(const Pallet* p, const QJsonArray& errors) con
         }
     }
     const QString status = p ? (p->open ? "S" : "N") : "";
-    return ds::object("uClassesPalete.TPalete",
-                      {{"PAL_CODIGO", p ? p->code : 0},
-                       {"PAL_ITEM_CODIGO", p ? p->item : 0},
-                       {"PAL_ITEM_DESCRICAO", p ? itemName(p->item) : QString()},
-                       {"PAL_PESO_LIQUIDO", rounded(net)},
-                       {"PAL_PESO_BRUTO", rounded(gross)},
-                       {"PAL_PESO_TARA", p ? rounded(p->tare) : 0.0},
-                       {"PAL_PESO_TOTAL", p ? rounded(gross + p->tare) : 0.0},
-                       {"PAL_VOLUMES", p ? static_cast<int>(p->boxes.size()) : 0},
-                       {"TAMANHO_MAXIMO", p ? p->maxBoxes : 0},
-                       {"PAL_SSCC", p ? p->sscc : QString()},
-                       {"PAL_TRANSFERENCIA", status},
-                       {"QTD_ERROS", errors.size()},
-                       {"FERROS", ds::list(kErrorListType, errors)}});
+    return ds::object("uClassesPalete.TPalete", {{"PAL_CODIGO", p ? p->code : 0},
+                                                 {"PAL_ITEM_CODIGO", p ? p->item : 0},
+                                                 {"PAL_ITEM_DESCRICAO", p ? itemName(p->item) : QString()},
+                                                 {"PAL_PESO_LIQUIDO", rounded(net)},
+                                                 {"PAL_PESO_BRUTO", rounded(gross)},
+                                                 {"PAL_PESO_TARA", p ? rounded(p->tare) : 0.0},
+                                                 {"PAL_PESO_TOTAL", p ? rounded(gross + p->tare) : 0.0},
+                                                 {"PAL_VOLUMES", p ? static_cast<int>(p->boxes.size()) : 0},
+                                                 {"TAMANHO_MAXIMO", p ? p->maxBoxes : 0},
+                                                 {"PAL_SSCC", p ? p->sscc : QString()},
+                                                 {"PAL_TRANSFERENCIA", status},
+                                                 {"QTD_ERROS", errors.size()},
+                                                 {"FERROS", ds::list(kErrorListType, errors)}});
 }
 
-Pallet& Warehouse::newPallet(int item, int maxBoxes)
-{
+Pallet& Warehouse::newPallet(int item, int maxBoxes) {
     Pallet p;
     p.code = d_.pallets.empty() ? 1 : d_.pallets.rbegin()->first + 1;
     p.sscc = ssccForPallet(p.code);
@@ -69,8 +64,7 @@ Pallet& Warehouse::newPallet(int item, int maxBoxes)
     return d_.pallets.emplace(p.code, p).first->second;
 }
 
-int Warehouse::loadOfOrder(int order) const
-{
+int Warehouse::loadOfOrder(int order) const {
     for (const Load& load : d_.loads)
         for (const Order& o : load.orders)
             if (o.code == order)
@@ -78,8 +72,7 @@ int Warehouse::loadOfOrder(int order) const
     return 0;
 }
 
-QJsonValue Warehouse::getPaletBySscc(const Args& a)
-{
+QJsonValue Warehouse::getPaletBySscc(const Args& a) {
     // The third parameter ("S") is accepted and has no effect here.
     const QString code = a.text(1).trimmed();
     const QString kind = a.text(3).trimmed();
@@ -109,22 +102,20 @@ QJsonValue Warehouse::getPaletBySscc(const Args& a)
     return palletReply(found, errors);
 }
 
-QJsonValue Warehouse::criaPalete(const Args&)
-{
+QJsonValue Warehouse::criaPalete(const Args&) {
     return palletReply(&newPallet(0, 0), {});
 }
 
-QJsonValue Warehouse::criaPaleteProduto(const Args& a)
-{
+QJsonValue Warehouse::criaPaleteProduto(const Args& a) {
     // The sub-code only echoes what ConsultaItem gave; the item code decides.
     const Item* item = findItem(a.integer(2));
     if (!item)
-        return palletReply(nullptr, {palletError(0, nullptr, QString("Item %1 não encontrado.").arg(a.integer(2)))});
+        return palletReply(nullptr,
+                           {palletError(0, nullptr, QString("Item %1 não encontrado.").arg(a.integer(2)))});
     return palletReply(&newPallet(item->code, item->boxesPerPallet), {});
 }
 
-QJsonValue Warehouse::reabrePalete(const Args& a)
-{
+QJsonValue Warehouse::reabrePalete(const Args& a) {
     Pallet* p = findPallet(a.integer(1));
     QString refusal;
     if (!p) {
@@ -144,22 +135,22 @@ QJsonValue Warehouse::reabrePalete(const Args& a)
     }
     if (refusal.isEmpty())
         p->open = true;
-    return ds::object("uClassesPalete.TRetorno",
-                      {{"Status", refusal.isEmpty() ? "OK" : "ERRO"},
-                       {"Mensagem", refusal.isEmpty() ? QString("Palete %1 reaberto.").arg(p->code) : refusal}});
+    return ds::object(
+        "uClassesPalete.TRetorno",
+        {{"Status", refusal.isEmpty() ? "OK" : "ERRO"},
+         {"Mensagem", refusal.isEmpty() ? QString("Palete %1 reaberto.").arg(p->code) : refusal}});
 }
 
-QJsonValue Warehouse::fechaPalete(const Args& a)
-{
+QJsonValue Warehouse::fechaPalete(const Args& a) {
     Pallet* p = findPallet(a.integer(1));
     if (!p)
-        return palletReply(nullptr, {palletError(0, nullptr, QString("Palete %1 não encontrado.").arg(a.integer(1)))});
+        return palletReply(nullptr,
+                           {palletError(0, nullptr, QString("Palete %1 não encontrado.").arg(a.integer(1)))});
     p->open = false;
     return palletReply(p, {});
 }
 
-QJsonValue Warehouse::salvarTara(const Args& a)
-{
+QJsonValue Warehouse::salvarTara(const Args& a) {
     Pallet* p = findPallet(a.integer(1));
     const double tare = a.number(2);
     QString problem;
@@ -177,8 +168,7 @@ QJsonValue Warehouse::salvarTara(const Args& a)
     return palletReply(p, errors);
 }
 
-QJsonValue Warehouse::imprimirPalete(const Args& a)
-{
+QJsonValue Warehouse::imprimirPalete(const Args& a) {
     Pallet* p = findPallet(a.integer(0));
     if (!p)
         return false;
@@ -186,8 +176,7 @@ QJsonValue Warehouse::imprimirPalete(const Args& a)
     return true;
 }
 
-QJsonValue Warehouse::consultaItem(const Args& a)
-{
+QJsonValue Warehouse::consultaItem(const Args& a) {
     bool ok = false;
     const Item* item = findItem(a.text(1).trimmed().toInt(&ok));
     int openPallet = 0;
@@ -207,8 +196,7 @@ QJsonValue Warehouse::consultaItem(const Args& a)
 }
 
 // Puts one box on an open pallet; `from` is the pallet being emptied onto it, if any.
-void Warehouse::addBox(Pallet& p, Box& box, int from, QJsonArray& errors)
-{
+void Warehouse::addBox(Pallet& p, Box& box, int from, QJsonArray& errors) {
     QString problem;
     if (box.pallet == p.code)
         problem = QString("Etiqueta %1 já está neste palete.").arg(box.label);
@@ -232,12 +220,13 @@ void Warehouse::addBox(Pallet& p, Box& box, int from, QJsonArray& errors)
     p.boxes << box.label;
 }
 
-QJsonValue Warehouse::insereNoPalete(const Args& a)
-{
+QJsonValue Warehouse::insereNoPalete(const Args& a) {
     Pallet* p = findPallet(a.integer(1));
     const QString label = a.text(2).trimmed();
     QJsonArray errors;
-    auto refuse = [&](const QString& problem) { errors.append(palletError(p ? p->code : 0, nullptr, problem)); };
+    auto refuse = [&](const QString& problem) {
+        errors.append(palletError(p ? p->code : 0, nullptr, problem));
+    };
 
     if (!p) {
         refuse(QString("Palete %1 não encontrado.").arg(a.integer(1)));
@@ -262,8 +251,7 @@ QJsonValue Warehouse::insereNoPalete(const Args& a)
     return palletReply(p, errors);
 }
 
-QJsonValue Warehouse::retiraDoPalete(const Args& a)
-{
+QJsonValue Warehouse::retiraDoPalete(const Args& a) {
     Pallet* p = findPallet(a.integer(1));
     const QString label = a.text(2).trimmed();
     Box* box = findBox(label);

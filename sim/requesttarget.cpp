@@ -8,15 +8,13 @@ namespace {
 
 const QByteArray kClassPath = "/datasnap/rest/TSMExpedicao";
 
-QString decoded(const QByteArray& segment)
-{
+QString decoded(const QByteArray& segment) {
     return QString::fromUtf8(QByteArray::fromPercentEncoding(segment));
 }
 
 } // namespace
 
-std::optional<MethodRequest> parseTarget(const std::string& target)
-{
+std::optional<MethodRequest> parseTarget(const std::string& target) {
     QByteArray path = QByteArray::fromStdString(target);
     const qsizetype query = path.indexOf('?');
     if (query >= 0)

@@ -9,8 +9,7 @@ namespace sim {
 
 namespace {
 
-QJsonValue verdict(const QString& label, const QString& refusal, const QString& success)
-{
+QJsonValue verdict(const QString& label, const QString& refusal, const QString& success) {
     return ds::object("uClassesExpedicao.TRetorno", {{"Status", refusal.isEmpty() ? "OK" : "ERRO"},
                                                      {"Mensagem", refusal.isEmpty() ? success : refusal},
                                                      {"CodBarra", label}});
@@ -18,8 +17,7 @@ QJsonValue verdict(const QString& label, const QString& refusal, const QString& 
 
 } // namespace
 
-QJsonValue Warehouse::devolver(const Args& a)
-{
+QJsonValue Warehouse::devolver(const Args& a) {
     const QString label = a.text(1);
     const QString code = label.trimmed();
     const QString number = a.text(3).trimmed();
@@ -36,9 +34,12 @@ QJsonValue Warehouse::devolver(const Args& a)
                 ++returned;
         if (returned == 0)
             return verdict(label,
-                           QString("Nenhuma caixa do palete %1 a devolver no documento %2.").arg(pallet->code).arg(number),
+                           QString("Nenhuma caixa do palete %1 a devolver no documento %2.")
+                               .arg(pallet->code)
+                               .arg(number),
                            {});
-        return verdict(label, {}, QString("%1 caixa(s) do palete %2 devolvida(s).").arg(returned).arg(pallet->code));
+        return verdict(label, {},
+                       QString("%1 caixa(s) do palete %2 devolvida(s).").arg(returned).arg(pallet->code));
     }
 
     const Box* box = findBox(code);
@@ -51,8 +52,7 @@ QJsonValue Warehouse::devolver(const Args& a)
     return verdict(label, {}, QString("Devolvido: %1.").arg(itemName(box->item)));
 }
 
-QJsonValue Warehouse::entradaTunnel(const Args& a)
-{
+QJsonValue Warehouse::entradaTunnel(const Args& a) {
     const QString label = a.text(1);
     Box* box = findBox(label);
     if (!box)

@@ -14,8 +14,7 @@ namespace sim {
 
 namespace {
 
-[[noreturn]] void fail(const QString& where, const QString& what)
-{
+[[noreturn]] void fail(const QString& where, const QString& what) {
     throw SeedError((where + ": " + what).toStdString());
 }
 
@@ -23,8 +22,7 @@ namespace {
 class Reader {
 public:
     Reader(const QJsonValue& value, QString where)
-        : where_(std::move(where))
-    {
+        : where_(std::move(where)) {
         if (!value.isObject())
             fail(where_, "expected an object");
         obj_ = value.toObject();
@@ -32,19 +30,17 @@ public:
 
     const QString& where() const { return where_; }
 
-    int integer(const QString& key) const
-    {
+    int integer(const QString& key) const {
         const QJsonValue v = required(key);
         const double d = v.toDouble();
-        if (!v.isDouble() || d != std::floor(d) || d < std::numeric_limits<int>::min()
-            || d > std::numeric_limits<int>::max())
+        if (!v.isDouble() || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+            d > std::numeric_limits<int>::max())
             fail(where_, QString("\"%1\" must be a whole number").arg(key));
         return static_cast<int>(d);
     }
     int integer(const QString& key, int fallback) const { return has(key) ? integer(key) : fallback; }
 
-    double number(const QString& key) const
-    {
+    double number(const QString& key) const {
         const QJsonValue v = required(key);
         if (!v.isDouble())
             fail(where_, QString("\"%1\" must be a number").arg(key));
@@ -52,17 +48,17 @@ public:
     }
     double number(const QString& key, double fallback) const { return has(key) ? number(key) : fallback; }
 
-    QString text(const QString& key) const
-    {
+    QString text(const QString& key) const {
         const QJsonValue v = required(key);
         if (!v.isString())
             fail(where_, QString("\"%1\" must be a text").arg(key));
         return v.toString();
     }
-    QString text(const QString& key, const QString& fallback) const { return has(key) ? text(key) : fallback; }
+    QString text(const QString& key, const QString& fallback) const {
+        return has(key) ? text(key) : fallback;
+    }
 
-    bool boolean(const QString& key, bool fallback) const
-    {
+    bool boolean(const QString& key, bool fallback) const {
         if (!has(key))
             return fallback;
         if (!obj_.value(key).isBool())
@@ -70,8 +66,7 @@ public:
         return obj_.value(key).toBool();
     }
 
-    QDate date(const QString& key) const
-    {
+    QDate date(const QString& key) const {
         const QString s = text(key);
         const QDate d = QDate::fromString(s, Qt::ISODate);
         if (!d.isValid())
@@ -79,8 +74,7 @@ public:
         return d;
     }
 
-    QJsonArray array(const QString& key) const
-    {
+    QJsonArray array(const QString& key) const {
         if (!has(key))
             return {};
         if (!obj_.value(key).isArray())
@@ -88,8 +82,7 @@ public:
         return obj_.value(key).toArray();
     }
 
-    QStringList texts(const QString& key) const
-    {
+    QStringList texts(const QString& key) const {
         QStringList out;
         for (const QJsonValue& v : array(key)) {
             if (!v.isString())
@@ -102,8 +95,7 @@ public:
     bool has(const QString& key) const { return obj_.contains(key) && !obj_.value(key).isNull(); }
 
 private:
-    QJsonValue required(const QString& key) const
-    {
+    QJsonValue required(const QString& key) const {
         if (!has(key))
             fail(where_, QString("\"%1\" is missing").arg(key));
         return obj_.value(key);
@@ -113,8 +105,7 @@ private:
     QString where_;
 };
 
-Operator readOperator(const Reader& r)
-{
+Operator readOperator(const Reader& r) {
     Operator op;
     op.login = r.text("login");
     op.password = r.text("password");
@@ -135,8 +126,7 @@ Operator readOperator(const Reader& r)
     return op;
 }
 
-Item readItem(const Reader& r)
-{
+Item readItem(const Reader& r) {
     Item it;
     it.code = r.integer("code");
     it.subCode = r.text("subCode", "");
@@ -149,8 +139,7 @@ Item readItem(const Reader& r)
     return it;
 }
 
-Load readLoad(const Reader& r)
-{
+Load readLoad(const Reader& r) {
     Load load;
     load.code = r.integer("code");
     load.romaneio = r.integer("romaneio");
@@ -177,8 +166,7 @@ Load readLoad(const Reader& r)
 
 class SeedParser {
 public:
-    WarehouseData parse(const QJsonObject& root)
-    {
+    WarehouseData parse(const QJsonObject& root) {
         readList(root, "operators", [this](const Reader& r) { d_.operators.push_back(readOperator(r)); });
         readList(root, "items", [this](const Reader& r) {
             const Item it = readItem(r);
@@ -186,8 +174,8 @@ public:
                 fail(r.where(), QString("item %1 appears twice").arg(it.code));
         });
         readList(root, "trucks", [this](const Reader& r) {
-            d_.trucks.push_back(
-                {r.integer("entry"), r.integer("carrierCode", 0), r.text("carrier"), r.text("plate"), r.text("driver", "")});
+            d_.trucks.push_back({r.integer("entry"), r.integer("carrierCode", 0), r.text("carrier"),
+                                 r.text("plate"), r.text("driver", "")});
         });
         readList(root, "loads", [this](const Reader& r) { d_.loads.push_back(readLoad(r)); });
         checkLoads();
@@ -199,9 +187,7 @@ public:
     }
 
 private:
-    template <typename F>
-    void readList(const QJsonObject& root, const QString& key, F each)
-    {
+    template <typename F> void readList(const QJsonObject& root, const QString& key, F each) {
         const QJsonValue v = root.value(key);
         if (v.isUndefined() || v.isNull())
             return;
@@ -212,16 +198,14 @@ private:
             each(Reader(list[i], QString("%1, entry %2").arg(key).arg(i + 1)));
     }
 
-    const Item& item(int code, const QString& where) const
-    {
+    const Item& item(int code, const QString& where) const {
         const auto it = d_.items.find(code);
         if (it == d_.items.end())
             fail(where, QString("item %1 is not in \"items\"").arg(code));
         return it->second;
     }
 
-    void checkLoads()
-    {
+    void checkLoads() {
         std::set<int> loads, orders;
         for (const Load& load : d_.loads) {
             const QString where = QString("loads, load %1").arg(load.code);
@@ -236,8 +220,7 @@ private:
         }
     }
 
-    const Order* order(int code) const
-    {
+    const Order* order(int code) const {
         for (const Load& load : d_.loads)
             for (const Order& o : load.orders)
                 if (o.code == code)
@@ -245,8 +228,7 @@ private:
         return nullptr;
     }
 
-    void readBox(const Reader& r)
-    {
+    void readBox(const Reader& r) {
         Box box;
         box.label = r.text("label").trimmed();
         box.item = r.integer("item");
@@ -273,8 +255,7 @@ private:
             fail(r.where(), QString("label %1 appears twice").arg(box.label));
     }
 
-    void readPallet(const Reader& r)
-    {
+    void readPallet(const Reader& r) {
         Pallet p;
         p.code = r.integer("code");
         if (p.code <= 0)
@@ -295,7 +276,8 @@ private:
             if (box == d_.boxes.end())
                 fail(r.where(), QString("label %1 is not in \"boxes\"").arg(label));
             if (box->second.pallet != 0)
-                fail(r.where(), QString("label %1 is already on pallet %2").arg(label).arg(box->second.pallet));
+                fail(r.where(),
+                     QString("label %1 is already on pallet %2").arg(label).arg(box->second.pallet));
             box->second.pallet = p.code;
             p.boxes << label;
         }
@@ -308,8 +290,7 @@ private:
             fail(r.where(), QString("pallet %1 appears twice").arg(p.code));
     }
 
-    void readReturnDocument(const Reader& r)
-    {
+    void readReturnDocument(const Reader& r) {
         ReturnDocument doc;
         doc.number = r.text("number").trimmed();
         doc.customer = r.text("customer", "");
@@ -321,8 +302,7 @@ private:
         d_.returnDocuments.push_back(std::move(doc));
     }
 
-    void readTransfer(const Reader& r)
-    {
+    void readTransfer(const Reader& r) {
         Transfer t;
         t.code = r.integer("code");
         if (t.code <= 0)
@@ -351,8 +331,7 @@ private:
 
 } // namespace
 
-WarehouseData loadSeed(const QByteArray& json)
-{
+WarehouseData loadSeed(const QByteArray& json) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
@@ -365,8 +344,7 @@ WarehouseData loadSeed(const QByteArray& json)
     return SeedParser().parse(doc.object());
 }
 
-WarehouseData loadSeedFile(const QString& path)
-{
+WarehouseData loadSeedFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SeedError(QString("cannot read %1: %2").arg(path, file.errorString()).toStdString());

@@ -20,27 +20,24 @@ namespace {
 // many label workers connect at once; listening again on the bound socket widens the queue.
 constexpr int kBacklog = 512;
 
-void logToStandardError(const std::string& line)
-{
+void logToStandardError(const std::string& line) {
     static std::mutex mutex;
     const std::lock_guard lock(mutex);
     std::fputs((line + '\n').c_str(), stderr);
     std::fflush(stderr);
 }
 
-std::string errorBody(const QString& message)
-{
+std::string errorBody(const QString& message) {
     return QJsonDocument(QJsonObject{{"error", message}}).toJson(QJsonDocument::Compact).toStdString();
 }
 
-std::string logLine(const std::string& httpMethod, const MethodRequest& request, int status)
-{
+std::string logLine(const std::string& httpMethod, const MethodRequest& request, int status) {
     QJsonArray params;
     const int secret = Warehouse::secretParameter(request.method);
     for (qsizetype i = 0; i < request.params.size(); ++i)
         params.append(i == secret ? QString("***") : request.params[i]);
-    return httpMethod + ' ' + request.method.toStdString() + ' '
-        + QJsonDocument(params).toJson(QJsonDocument::Compact).toStdString() + ' ' + std::to_string(status);
+    return httpMethod + ' ' + request.method.toStdString() + ' ' +
+           QJsonDocument(params).toJson(QJsonDocument::Compact).toStdString() + ' ' + std::to_string(status);
 }
 
 } // namespace
@@ -48,8 +45,7 @@ std::string logLine(const std::string& httpMethod, const MethodRequest& request,
 SimulatorServer::SimulatorServer(WarehouseData data, LogSink log)
     : http_(std::make_unique<httplib::Server>())
     , warehouse_(std::move(data))
-    , log_(log ? std::move(log) : LogSink(logToStandardError))
-{
+    , log_(log ? std::move(log) : LogSink(logToStandardError)) {
     http_->set_tcp_nodelay(true);
     http_->set_socket_options([this](socket_t sock) {
         int yes = 1;
@@ -61,9 +57,10 @@ SimulatorServer::SimulatorServer(WarehouseData data, LogSink log)
         const auto request = parseTarget(req.target);
         if (!request || req.method != "GET") {
             res.status = request ? 405 : 404;
-            res.set_content(errorBody(QString("%1 %2: não atendido").arg(QString::fromStdString(req.method),
-                                                                            QString::fromStdString(req.target))),
-                            "application/json");
+            res.set_content(
+                errorBody(QString("%1 %2: não atendido")
+                              .arg(QString::fromStdString(req.method), QString::fromStdString(req.target))),
+                "application/json");
             log_(req.method + ' ' + req.target + ' ' + std::to_string(res.status));
             return httplib::Server::HandlerResponse::Handled;
         }
@@ -82,13 +79,11 @@ SimulatorServer::SimulatorServer(WarehouseData data, LogSink log)
     });
 }
 
-SimulatorServer::~SimulatorServer()
-{
+SimulatorServer::~SimulatorServer() {
     stop();
 }
 
-int SimulatorServer::bind(int port)
-{
+int SimulatorServer::bind(int port) {
     if (port < 0 || port > 65535)
         throw std::runtime_error("port out of range: " + std::to_string(port));
     const bool bound = port == 0 ? (port = http_->bind_to_any_port("127.0.0.1")) > 0
@@ -100,13 +95,11 @@ int SimulatorServer::bind(int port)
     return port_;
 }
 
-void SimulatorServer::listen()
-{
+void SimulatorServer::listen() {
     http_->listen_after_bind();
 }
 
-int SimulatorServer::start(int port)
-{
+int SimulatorServer::start(int port) {
     bind(port);
     listenEnded_ = false;
     thread_ = std::thread([this] {
@@ -119,8 +112,7 @@ int SimulatorServer::start(int port)
     return port_;
 }
 
-void SimulatorServer::stop()
-{
+void SimulatorServer::stop() {
     http_->stop();
     if (thread_.joinable())
         thread_.join();

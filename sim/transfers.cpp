@@ -11,20 +11,19 @@ namespace sim {
 
 namespace {
 
-Transfer* findTransfer(std::vector<Transfer>& transfers, const QString& number)
-{
+Transfer* findTransfer(std::vector<Transfer>& transfers, const QString& number) {
     bool ok = false;
     const int code = number.trimmed().toInt(&ok); // the handheld sends the number as typed
     if (!ok)
         return nullptr;
-    const auto it = std::find_if(transfers.begin(), transfers.end(), [code](const Transfer& t) { return t.code == code; });
+    const auto it = std::find_if(transfers.begin(), transfers.end(),
+                                 [code](const Transfer& t) { return t.code == code; });
     return it == transfers.end() ? nullptr : &*it;
 }
 
 } // namespace
 
-QJsonValue Warehouse::buscarTransferencia(const Args& a)
-{
+QJsonValue Warehouse::buscarTransferencia(const Args& a) {
     const Transfer* t = findTransfer(d_.transfers, a.text(1));
     QJsonArray labels;
     if (t) {
@@ -41,17 +40,17 @@ QJsonValue Warehouse::buscarTransferencia(const Args& a)
                                       {"UsuarioVerificado", l.verifiedBy}}));
         }
     }
-    // Lancamento goes as text in the server's regional short date; the other dates inside objects are serials.
-    return ds::object("uClassesTransferencia.TTransferencia",
-                      {{"CodTransf", t ? QString::number(t->code) : QString("0")},
-                       {"Situacao", t ? t->situation : QString()},
-                       {"Lancamento", t ? t->launched.toString("dd/MM/yyyy") : QString()},
-                       {"ListaEtiquetas",
-                        ds::list("TObjectList<uClassesTransferencia.TEtiquetaTransferencia>", labels)}});
+    // Lancamento goes as text in the server's regional short date; the other dates inside objects are
+    // serials.
+    return ds::object(
+        "uClassesTransferencia.TTransferencia",
+        {{"CodTransf", t ? QString::number(t->code) : QString("0")},
+         {"Situacao", t ? t->situation : QString()},
+         {"Lancamento", t ? t->launched.toString("dd/MM/yyyy") : QString()},
+         {"ListaEtiquetas", ds::list("TObjectList<uClassesTransferencia.TEtiquetaTransferencia>", labels)}});
 }
 
-QJsonValue Warehouse::setEtqTransferida(const Args& a)
-{
+QJsonValue Warehouse::setEtqTransferida(const Args& a) {
     // The handheld matches CodBarra against Emb_Codigo as a number: send it without leading zeros.
     bool numeric = false;
     const int number = a.text(1).trimmed().toInt(&numeric);
@@ -71,9 +70,11 @@ QJsonValue Warehouse::setEtqTransferida(const Args& a)
     const auto label = std::find_if(t->labels.begin(), t->labels.end(),
                                     [number](const TransferLabel& l) { return l.label == number; });
     if (label == t->labels.end())
-        return reply("ERRO", QString("Etiqueta %1 não pertence à transferência %2.").arg(number).arg(t->code));
+        return reply("ERRO",
+                     QString("Etiqueta %1 não pertence à transferência %2.").arg(number).arg(t->code));
     if (label->movement != movement)
-        return reply("ERRO", QString("Movimento %1 não corresponde à etiqueta %2.").arg(movement).arg(number));
+        return reply("ERRO",
+                     QString("Movimento %1 não corresponde à etiqueta %2.").arg(movement).arg(number));
     // A repeated validation is confirmed again; the first date and user stay on record.
     if (label->verifiedOn.isValid())
         return reply("OK", QString("Etiqueta %1 já validada em %2 por %3.")

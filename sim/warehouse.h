@@ -23,9 +23,7 @@ public:
 class Args {
 public:
     explicit Args(QStringList values)
-        : values_(std::move(values))
-    {
-    }
+        : values_(std::move(values)) {}
     QString text(int i) const { return values_.at(i); }
     int integer(int i) const;
     double number(int i) const;

@@ -11,27 +11,25 @@ struct Dataset::Record {
 
 namespace {
 
+template <typename T> int threeWay(const T& x, const T& y) {
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// Index order: empty values first, numbers and dates by value, text by code unit (case-sensitive).
 int compareStored(FieldType type, const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+        return threeWay(!a.isNull(), !b.isNull());
     switch (type) {
-    case FieldType::Integer: {
-        const int x = a.toInt(), y = b.toInt();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case FieldType::Number: {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case FieldType::Date: {
-        const QDate x = a.toDate(), y = b.toDate();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
+    case FieldType::Integer:
+        return threeWay(a.toInt(), b.toInt());
+    case FieldType::Number:
+        return threeWay(a.toDouble(), b.toDouble());
+    case FieldType::Date:
+        return threeWay(a.toDate(), b.toDate());
     case FieldType::Text:
         break;
     }
-    const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return threeWay(QString::compare(a.toString(), b.toString(), Qt::CaseSensitive), 0);
 }
 
 // Locate matches an empty key with an empty value; a filter never does (see passesFilter).

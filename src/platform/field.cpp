@@ -145,7 +145,8 @@ bool isTimeOfDay(const QString& text) {
     return false;
 }
 
-// The locale's short date, optionally followed by a time of day (which a date column drops).
+// The locale's short date, optionally followed by a time of day (which a date column drops), or a
+// day serial.
 QDate parseDate(const FieldDef& def, const QString& text) {
     const QString t = text.trimmed();
     QDate d = parseDateOnly(t);
@@ -154,6 +155,10 @@ QDate parseDate(const FieldDef& def, const QString& text) {
         if (isTimeOfDay(t.mid(blank + 1).trimmed()))
             d = parseDateOnly(t.left(blank).trimmed());
     }
+    // Replies carry dates as day serials, sometimes written as text.
+    static const QRegularExpression serial(QStringLiteral("^[+-]?\\d+([.,]\\d+)?$"));
+    if (!d.isValid() && serial.match(t).hasMatch())
+        return dateFromSerial(parseNumber(def, t));
     if (!d.isValid())
         fail(def, text);
     return d;

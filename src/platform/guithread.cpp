@@ -9,13 +9,48 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
 
 namespace platform {
 
 namespace {
 std::atomic<bool> shuttingDown{false};
-}
+
+
+// One step handed to the GUI thread, and the caller waiting for it. Standard-library primitives rather
+// than a blocking queued connection, so that ThreadSanitizer sees the hand-over.
+struct HandOver {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::exception_ptr failure;
+
+    void finish(std::exception_ptr error = {})
+    {
+        std::lock_guard lock(mutex);
+        if (done)
+            return;
+        failure = std::move(error);
+        done = true;
+        finished.notify_all();
+    }
+};
+
+// Lives in the queued call; if the call is destroyed without running (the application object going
+// away), this still releases the waiting caller.
+struct Releaser {
+    std::shared_ptr<HandOver> handOver;
+    ~Releaser()
+    {
+        if (handOver)
+            handOver->finish();
+    }
+};
+
+} // namespace
 
 bool isGuiThread()
 {
@@ -36,22 +71,28 @@ void runOnGuiThread(const std::function<void()>& step)
         step();
         return;
     }
-    std::exception_ptr failure;
-    // The blocking connection releases the caller even when the event is destroyed unanswered (the
-    // application object going away), so a worker can never be left waiting for ever.
+    auto handOver = std::make_shared<HandOver>();
+    auto releaser = std::shared_ptr<Releaser>(new Releaser{handOver});
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [&step, &failure] {
+        [&step, handOver, releaser] {
             if (shutdownRequested())
                 return;
+            std::exception_ptr failure;
             try {
                 step();
             } catch (...) {
                 failure = std::current_exception();
             }
+            // Handed over only once the handler has been left, so the exception is the caller's alone.
+            handOver->finish(std::move(failure));
         },
-        Qt::BlockingQueuedConnection);
-    if (failure)
+        Qt::QueuedConnection);
+    releaser.reset();
+
+    std::unique_lock lock(handOver->mutex);
+    handOver->finished.wait(lock, [&] { return handOver->done; });
+    if (std::exception_ptr failure = std::move(handOver->failure))
         std::rethrow_exception(failure);
 }
 

@@ -29,6 +29,9 @@ WorkerThread::~WorkerThread()
 {
     // finished() is emitted just before the thread really ends; wait out that last stretch.
     wait();
+    // Pairs with the store at the end of run(): everything the body wrote is visible here (also to
+    // ThreadSanitizer, which cannot see Qt's own synchronisation).
+    executeEnded_.load(std::memory_order_acquire);
     --liveWorkers;
 }
 
@@ -46,6 +49,7 @@ void WorkerThread::run()
     } catch (...) {
         qWarning("Worker ended by an uncaught exception of unknown type");
     }
+    executeEnded_.store(true, std::memory_order_release);
 }
 
 } // namespace platform

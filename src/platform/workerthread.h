@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 
 namespace platform {
@@ -23,6 +24,8 @@ protected:
 
 private:
     void run() final;
+
+    std::atomic<bool> executeEnded_{false};
 };
 
 // Workers constructed and not yet destroyed.

@@ -8,7 +8,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
@@ -117,11 +116,12 @@ private slots:
 
     void servidorForaDoAr()
     {
-        QTcpServer reservada;
-        QVERIFY(reservada.listen(QHostAddress::LocalHost));
-        const quint16 porta = reservada.serverPort();
-        reservada.close(); // nothing listens there now: the connection is refused
-        GravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:%1").arg(porta));
+        QByteArray endereco;
+        {
+            testsupport::FakeServer desligado;
+            endereco = desligado.baseUrl();
+        } // nothing listens there now: the connection is refused
+        GravarConfig(Config::URLServer, QString::fromLatin1(endereco));
         testsupport::DialogRecorder dialogos;
 
         QVERIFY(!ChamarServidor(QStringLiteral("TSMExpedicao/X"), {}));

@@ -126,8 +126,8 @@ private slots:
         QTest::addColumn<QList<QDate>>("datas");
         QTest::newRow("lista vazia") << QByteArray() << 0 << 0 << QStringList{} << QList<QDate>{};
         QTest::newRow("sim, vazio e outro texto")
-            << etiqueta(30, "Sim", "45000", "ana") + "," + etiqueta(10, "", "0") + "," + etiqueta(20, "Talvez", "null")
-            << 3 << 1 << QStringList{QStringLiteral("Não"), QStringLiteral("Talvez"), QStringLiteral("Sim")}
+            << etiqueta(30, "Sim", "45000", "ana") + "," + etiqueta(10, "", "0") + "," + etiqueta(20, "Parc", "null")
+            << 3 << 1 << QStringList{QStringLiteral("Não"), QStringLiteral("Parc"), QStringLiteral("Sim")}
             << QList<QDate>{QDate(), QDate(), QDate(2023, 3, 15)};
         QTest::newRow("data como texto") << etiqueta(5, "Sim", "\"45001\"") << 1 << 1 << QStringList{QStringLiteral("Sim")}
                                          << QList<QDate>{QDate(2023, 3, 16)};

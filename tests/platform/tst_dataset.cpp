@@ -640,8 +640,8 @@ void TestDataset::dateConversions() {
     d.setAsInteger(1);
     QCOMPARE(d.asDate(), QDate(1899, 12, 31));
 
-    for (const char* text :
-         {"15/03/2023", "15/3/2023", " 15/03/2023 ", "15/03/2023 10:20:30", "15/03/2023 10:20"}) {
+    for (const char* text : {"15/03/2023", "15/3/2023", " 15/03/2023 ", "15/03/2023 10:20:30",
+                             "15/03/2023 10:20", "45000", "45000,75"}) { // a serial may come as text
         d.clear();
         d.setAsString(text);
         QCOMPARE(d.asDate(), QDate(2023, 3, 15));

@@ -116,12 +116,12 @@ void TestHttpGet::serverAnswersDelayedRequestsTogether()
     server.reply("/slow/", 200, "late", 3000);
     constexpr int requests = 10;
     std::vector<HttpResult> results(requests);
-    std::vector<std::thread> clients;
+    std::vector<std::jthread> clients; // joined on every way out
     for (int i = 0; i < requests; ++i) {
         clients.emplace_back([&, i] { results[size_t(i)] = httpGet(server.baseUrl() + "/slow/" + QByteArray::number(i)); });
     }
     QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), requests, 2000);
-    for (std::thread& client : clients)
+    for (std::jthread& client : clients)
         client.join();
     for (const HttpResult& result : results) {
         QVERIFY2(result.transferOk, qPrintable(result.error));

@@ -77,8 +77,7 @@ struct Reply {
 };
 
 // Walks a dotted path with [i] indexes; an undefined value when a step is missing.
-QJsonValue at(QJsonValue v, const QString& path)
-{
+QJsonValue at(QJsonValue v, const QString& path) {
     static const QRegularExpression step(R"(^(\w+)(?:\[(\d+)\])?$)");
     for (const QString& part : path.split('.', Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch m = step.match(part);
@@ -91,16 +90,22 @@ QJsonValue at(QJsonValue v, const QString& path)
     return v;
 }
 
-QString kindOf(const QJsonValue& v)
-{
+QString kindOf(const QJsonValue& v) {
     switch (v.type()) {
-    case QJsonValue::Null: return "null";
-    case QJsonValue::Bool: return "bool";
-    case QJsonValue::Double: return "number";
-    case QJsonValue::String: return "string";
-    case QJsonValue::Array: return "array";
-    case QJsonValue::Object: return "object";
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Null:
+        return "null";
+    case QJsonValue::Bool:
+        return "bool";
+    case QJsonValue::Double:
+        return "number";
+    case QJsonValue::String:
+        return "string";
+    case QJsonValue::Array:
+        return "array";
+    case QJsonValue::Object:
+        return "object";
+    case QJsonValue::Undefined:
+        break;
     }
     return "missing";
 }
@@ -160,23 +165,21 @@ private:
     QStringList log_;
 };
 
-void TstSimulator::init()
-{
+void TstSimulator::init() {
     log_.clear();
-    server_ = std::make_unique<sim::SimulatorServer>(sim::loadSeed(kFixture), [this](const std::string& line) {
-        const std::lock_guard lock(logMutex_);
-        log_ << QString::fromStdString(line);
-    });
+    server_ =
+        std::make_unique<sim::SimulatorServer>(sim::loadSeed(kFixture), [this](const std::string& line) {
+            const std::lock_guard lock(logMutex_);
+            log_ << QString::fromStdString(line);
+        });
     server_->start(0);
 }
 
-void TstSimulator::cleanup()
-{
+void TstSimulator::cleanup() {
     server_.reset();
 }
 
-Reply TstSimulator::getRaw(const std::string& target)
-{
+Reply TstSimulator::getRaw(const std::string& target) {
     httplib::Client client("127.0.0.1", server_->port());
     client.set_url_encode(false); // targets are sent exactly as built, like the handheld does
     const auto res = client.Get(target.c_str());
@@ -189,115 +192,129 @@ Reply TstSimulator::getRaw(const std::string& target)
     return r;
 }
 
-Reply TstSimulator::get(const QString& method, const QStringList& params)
-{
+Reply TstSimulator::get(const QString& method, const QStringList& params) {
     QByteArray target = "/datasnap/rest/TSMExpedicao/" + method.toUtf8();
     for (const QString& p : params)
         target += '/' + QUrl::toPercentEncoding(p);
     return getRaw(target.toStdString());
 }
 
-QJsonObject TstSimulator::pallet(int code)
-{
+QJsonObject TstSimulator::pallet(int code) {
     return at(get("GetPaletBySSCC", {"1", QString::number(code), "S", "P"}).doc.object(), "result[0].fields")
         .toObject();
 }
 
 // --- shapes ------------------------------------------------------------------------------------------
 
-void TstSimulator::replyShapes_data()
-{
+void TstSimulator::replyShapes_data() {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QStringList>("params");
     QTest::addColumn<QStringList>("paths"); // "path kind", the path under result[0]
 
     const QStringList palletPaths = {
-        "fields.PAL_CODIGO number", "fields.PAL_ITEM_CODIGO number", "fields.PAL_ITEM_DESCRICAO string",
-        "fields.PAL_PESO_LIQUIDO number", "fields.PAL_PESO_BRUTO number", "fields.PAL_PESO_TARA number",
-        "fields.PAL_PESO_TOTAL number", "fields.PAL_VOLUMES number", "fields.TAMANHO_MAXIMO number",
-        "fields.PAL_SSCC string", "fields.PAL_TRANSFERENCIA string", "fields.QTD_ERROS number",
+        "fields.PAL_CODIGO number",           "fields.PAL_ITEM_CODIGO number",
+        "fields.PAL_ITEM_DESCRICAO string",   "fields.PAL_PESO_LIQUIDO number",
+        "fields.PAL_PESO_BRUTO number",       "fields.PAL_PESO_TARA number",
+        "fields.PAL_PESO_TOTAL number",       "fields.PAL_VOLUMES number",
+        "fields.TAMANHO_MAXIMO number",       "fields.PAL_SSCC string",
+        "fields.PAL_TRANSFERENCIA string",    "fields.QTD_ERROS number",
         "fields.FERROS.fields.FCount number", "fields.FERROS.fields.FItems array"};
-    const QStringList errorLine = {
-        "fields.FERROS.fields.FItems[0].fields.R_CODIGO number",
-        "fields.FERROS.fields.FItems[0].fields.R_DESC_ITEM string",
-        "fields.FERROS.fields.FItems[0].fields.R_QTDE number", "fields.FERROS.fields.FItems[0].fields.R_OBS string",
-        "fields.FERROS.fields.FItems[0].fields.ERR_PAL_CODIGO number",
-        "fields.FERROS.fields.FItems[0].fields.R_ID number"};
-    const QStringList labelResult = {
-        "fields.FCount number", "fields.FItems[0].fields.Tipo string", "fields.FItems[0].fields.CodBarra string",
-        "fields.FItems[0].fields.CodItem number", "fields.FItems[0].fields.NomeItem string",
-        "fields.FItems[0].fields.CodPedido number", "fields.FItems[0].fields.CodCarga number",
-        "fields.FItems[0].fields.PesoLiquido number", "fields.FItems[0].fields.PesoEmbalagem number",
-        "fields.FItems[0].fields.Sucesso string", "fields.FItems[0].fields.Mensagem string"};
+    const QStringList errorLine = {"fields.FERROS.fields.FItems[0].fields.R_CODIGO number",
+                                   "fields.FERROS.fields.FItems[0].fields.R_DESC_ITEM string",
+                                   "fields.FERROS.fields.FItems[0].fields.R_QTDE number",
+                                   "fields.FERROS.fields.FItems[0].fields.R_OBS string",
+                                   "fields.FERROS.fields.FItems[0].fields.ERR_PAL_CODIGO number",
+                                   "fields.FERROS.fields.FItems[0].fields.R_ID number"};
+    const QStringList labelResult = {"fields.FCount number",
+                                     "fields.FItems[0].fields.Tipo string",
+                                     "fields.FItems[0].fields.CodBarra string",
+                                     "fields.FItems[0].fields.CodItem number",
+                                     "fields.FItems[0].fields.NomeItem string",
+                                     "fields.FItems[0].fields.CodPedido number",
+                                     "fields.FItems[0].fields.CodCarga number",
+                                     "fields.FItems[0].fields.PesoLiquido number",
+                                     "fields.FItems[0].fields.PesoEmbalagem number",
+                                     "fields.FItems[0].fields.Sucesso string",
+                                     "fields.FItems[0].fields.Mensagem string"};
     const QStringList verdict = {"fields.Status string", "fields.Mensagem string", "fields.CodBarra string"};
     const QString order = "fields.Pedidos.fields.FItems[0].fields.";
     const QString item = order + "Itens.fields.FItems[0].fields.";
     const QString label = "fields.ListaEtiquetas.fields.FItems[0].fields.";
 
     QTest::newRow("fsLogin") << "fsLogin" << QStringList{"admin", "1234"}
-                             << QStringList{"fields.UsuarioValido string", "fields.RemoverEtiquetas string",
-                                            "fields.Expedicao string", "fields.Paletizacao string",
+                             << QStringList{"fields.UsuarioValido string",
+                                            "fields.RemoverEtiquetas string",
+                                            "fields.Expedicao string",
+                                            "fields.Paletizacao string",
                                             "fields.InserirPaleteEmPalete string",
                                             "fields.ValidarTransferencia string"};
     QTest::newRow("BuscarCarga") << "BuscarCarga" << QStringList{"01", "10", "admin"}
-                                 << QStringList{"fields.CodCarga number", "fields.CodRomaneio number",
-                                                "fields.Placa string", "fields.NomeTransportadora string",
-                                                "fields.Pedidos.fields.FCount number", order + "CodPedido number",
-                                                order + "QtdPedido number", order + "NomeCliente string",
-                                                order + "QtdCarregada number", order + "Itens.fields.FCount number",
-                                                item + "CodItem number", item + "NomeItem string",
-                                                item + "QuantPedido number", item + "QuantCarregado number",
+                                 << QStringList{"fields.CodCarga number",
+                                                "fields.CodRomaneio number",
+                                                "fields.Placa string",
+                                                "fields.NomeTransportadora string",
+                                                "fields.Pedidos.fields.FCount number",
+                                                order + "CodPedido number",
+                                                order + "QtdPedido number",
+                                                order + "NomeCliente string",
+                                                order + "QtdCarregada number",
+                                                order + "Itens.fields.FCount number",
+                                                item + "CodItem number",
+                                                item + "NomeItem string",
+                                                item + "QuantPedido number",
+                                                item + "QuantCarregado number",
                                                 item + "Volumes number"};
-    QTest::newRow("BuscarCarga unknown") << "BuscarCarga" << QStringList{"01", "999", "admin"}
-                                         << QStringList{"fields.CodCarga number", "fields.Pedidos.fields.FItems array"};
+    QTest::newRow("BuscarCarga unknown")
+        << "BuscarCarga" << QStringList{"01", "999", "admin"}
+        << QStringList{"fields.CodCarga number", "fields.Pedidos.fields.FItems array"};
     QTest::newRow("BuscarCaminhao") << "BuscarCaminhao" << QStringList{"01"}
-                                    << QStringList{"fields.FCount number", "fields.FItems[0].fields.CodEntrada number",
+                                    << QStringList{"fields.FCount number",
+                                                   "fields.FItems[0].fields.CodEntrada number",
                                                    "fields.FItems[0].fields.CodTransportadora number",
                                                    "fields.FItems[0].fields.NomeTransportadora string",
                                                    "fields.FItems[0].fields.Placa string",
                                                    "fields.FItems[0].fields.Motorista string"};
     QTest::newRow("SetCaminhao") << "SetCaminhao" << QStringList{"1", "10", "7", "AAA1B22", "ZE"}
                                  << QStringList{" bool"};
-    QTest::newRow("CarregarEtiqueta_Carga") << "CarregarEtiqueta_Carga"
-                                            << QStringList{"1", "10", "501", "A1", "admin"} << labelResult;
-    QTest::newRow("RemoverEtiqueta_Carga") << "RemoverEtiqueta_Carga"
-                                           << QStringList{"1", "10", "501", "A1", "admin"} << labelResult;
+    QTest::newRow("CarregarEtiqueta_Carga")
+        << "CarregarEtiqueta_Carga" << QStringList{"1", "10", "501", "A1", "admin"} << labelResult;
+    QTest::newRow("RemoverEtiqueta_Carga")
+        << "RemoverEtiqueta_Carga" << QStringList{"1", "10", "501", "A1", "admin"} << labelResult;
     QTest::newRow("GetPaletBySSCC") << "GetPaletBySSCC" << QStringList{"01", kClosedSscc, "S", "P"}
                                     << palletPaths;
-    QTest::newRow("GetPaletBySSCC unknown") << "GetPaletBySSCC" << QStringList{"01", "XYZ", "S", "I"}
-                                            << palletPaths + errorLine;
+    QTest::newRow("GetPaletBySSCC unknown")
+        << "GetPaletBySSCC" << QStringList{"01", "XYZ", "S", "I"} << palletPaths + errorLine;
     QTest::newRow("CriaPalete") << "CriaPalete" << QStringList{"01", "admin"} << palletPaths;
-    QTest::newRow("CriaPaleteProduto") << "CriaPaleteProduto" << QStringList{"01", "admin", "3", "07"}
-                                       << palletPaths;
+    QTest::newRow("CriaPaleteProduto")
+        << "CriaPaleteProduto" << QStringList{"01", "admin", "3", "07"} << palletPaths;
     QTest::newRow("ReabrePalete") << "ReabrePalete" << QStringList{"01", "2", "admin"}
                                   << QStringList{"fields.Status string", "fields.Mensagem string"};
     QTest::newRow("FechaPalete") << "FechaPalete" << QStringList{"01", "1"} << QStringList{"fields object"};
-    QTest::newRow("SalvarTara") << "SalvarTara" << QStringList{"01", "1", "7.25"} << QStringList{"fields object"};
+    QTest::newRow("SalvarTara") << "SalvarTara" << QStringList{"01", "1", "7.25"}
+                                << QStringList{"fields object"};
     QTest::newRow("ImprimirPalete") << "ImprimirPalete" << QStringList{"1"} << QStringList{" bool"};
     QTest::newRow("ConsultaItem") << "ConsultaItem" << QStringList{"01", "1"}
                                   << QStringList{"fields.CodItem number", "fields.SubCodItem string",
                                                  "fields.NomeItem string", "fields.CodPaleteAberto number"};
-    QTest::newRow("InsereNoPalete refused") << "InsereNoPalete" << QStringList{"1", "2", "L2", "admin"}
-                                            << palletPaths + errorLine;
-    QTest::newRow("RetiraDoPalete_SemCarga refused") << "RetiraDoPalete_SemCarga" << QStringList{"1", "1", "L2"}
-                                                     << palletPaths + errorLine;
+    QTest::newRow("InsereNoPalete refused")
+        << "InsereNoPalete" << QStringList{"1", "2", "L2", "admin"} << palletPaths + errorLine;
+    QTest::newRow("RetiraDoPalete_SemCarga refused")
+        << "RetiraDoPalete_SemCarga" << QStringList{"1", "1", "L2"} << palletPaths + errorLine;
     QTest::newRow("Devolver") << "Devolver" << QStringList{"01", "L2", "admin", "D1"} << verdict;
     QTest::newRow("fsEntradaTunnel") << "fsEntradaTunnel" << QStringList{"01", "L3", "admin"} << verdict;
-    QTest::newRow("BuscarTransferencia") << "BuscarTransferencia" << QStringList{"01", "55", "admin"}
-                                         << QStringList{"fields.CodTransf string", "fields.Situacao string",
-                                                        "fields.Lancamento string",
-                                                        "fields.ListaEtiquetas.fields.FCount number",
-                                                        label + "CodTransf string", label + "BNI_IDMOV number",
-                                                        label + "Emb_Codigo number", label + "CodItem string",
-                                                        label + "NomeItem string", label + "Verificado string",
-                                                        label + "DataVerficado number",
-                                                        label + "UsuarioVerificado string"};
-    QTest::newRow("SetEtqTransferida") << "SetEtqTransferida" << QStringList{"01", "500003", "9003", "55", "admin"}
-                                       << verdict;
+    QTest::newRow("BuscarTransferencia")
+        << "BuscarTransferencia" << QStringList{"01", "55", "admin"}
+        << QStringList{"fields.CodTransf string",      "fields.Situacao string",
+                       "fields.Lancamento string",     "fields.ListaEtiquetas.fields.FCount number",
+                       label + "CodTransf string",     label + "BNI_IDMOV number",
+                       label + "Emb_Codigo number",    label + "CodItem string",
+                       label + "NomeItem string",      label + "Verificado string",
+                       label + "DataVerficado number", label + "UsuarioVerificado string"};
+    QTest::newRow("SetEtqTransferida")
+        << "SetEtqTransferida" << QStringList{"01", "500003", "9003", "55", "admin"} << verdict;
 }
 
-void TstSimulator::replyShapes()
-{
+void TstSimulator::replyShapes() {
     QFETCH(QString, method);
     QFETCH(QStringList, params);
     QFETCH(QStringList, paths);
@@ -309,33 +326,45 @@ void TstSimulator::replyShapes()
         const QString path = spec.section(' ', 0, 0);
         const QString kind = spec.section(' ', 1, 1);
         QVERIFY2(kindOf(field(r, path)) == kind,
-                 qPrintable(QString("%1: %2 instead of %3 in %4").arg(path, kindOf(field(r, path)), kind, r.body)));
+                 qPrintable(
+                     QString("%1: %2 instead of %3 in %4").arg(path, kindOf(field(r, path)), kind, r.body)));
     }
 }
 
-void TstSimulator::login_data()
-{
+void TstSimulator::login_data() {
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("flags"); // UsuarioValido, RemoverEtiquetas, Expedicao, Paletizacao, Inserir..., Validar...
+    QTest::addColumn<QString>(
+        "flags"); // UsuarioValido, RemoverEtiquetas, Expedicao, Paletizacao, Inserir..., Validar...
 
-    QTest::newRow("all permissions") << "admin" << "1234" << "SSSSSS";
-    QTest::newRow("login ignores case and blanks") << " ADMIN " << "1234" << "SSSSSS";
-    QTest::newRow("only shipping") << "exp/01 turno" << "9" << "SNSNNN";
-    QTest::newRow("wrong password") << "admin" << "12345" << "NNNNNN";
-    QTest::newRow("password is case-sensitive") << "paletes" << " 5" << "NNNNNN";
-    QTest::newRow("unknown login") << "ninguem" << "1234" << "NNNNNN";
+    QTest::newRow("all permissions") << "admin"
+                                     << "1234"
+                                     << "SSSSSS";
+    QTest::newRow("login ignores case and blanks") << " ADMIN "
+                                                   << "1234"
+                                                   << "SSSSSS";
+    QTest::newRow("only shipping") << "exp/01 turno"
+                                   << "9"
+                                   << "SNSNNN";
+    QTest::newRow("wrong password") << "admin"
+                                    << "12345"
+                                    << "NNNNNN";
+    QTest::newRow("password is exact") << "paletes"
+                                       << " 5"
+                                       << "NNNNNN";
+    QTest::newRow("unknown login") << "ninguem"
+                                   << "1234"
+                                   << "NNNNNN";
 }
 
-void TstSimulator::login()
-{
+void TstSimulator::login() {
     QFETCH(QString, login);
     QFETCH(QString, password);
     QFETCH(QString, flags);
 
     const Reply r = get("fsLogin", {login, password});
-    const QStringList names = {"UsuarioValido", "RemoverEtiquetas", "Expedicao", "Paletizacao",
-                               "InserirPaleteEmPalete", "ValidarTransferencia"};
+    const QStringList names = {"UsuarioValido", "RemoverEtiquetas",      "Expedicao",
+                               "Paletizacao",   "InserirPaleteEmPalete", "ValidarTransferencia"};
     QString got;
     for (const QString& name : names)
         got += field(r, "fields." + name).toString();
@@ -344,8 +373,7 @@ void TstSimulator::login()
 
 // --- loads -------------------------------------------------------------------------------------------
 
-void TstSimulator::labelLoadsOnceAndIsRemovedOnce()
-{
+void TstSimulator::labelLoadsOnceAndIsRemovedOnce() {
     const QStringList loadA1 = {"1", "10", "501", "A1", "admin"};
     auto order501 = [this] { return get("BuscarCarga", {"1", " 10 ", "admin"}); };
 
@@ -356,7 +384,8 @@ void TstSimulator::labelLoadsOnceAndIsRemovedOnce()
     QCOMPARE(field(r, "fields.FItems[0].fields.CodItem").toInt(), 1);
     QCOMPARE(field(r, "fields.FItems[0].fields.PesoLiquido").toDouble(), 10.5);
     // A unit item (no weight) counts one per box on its line and nothing on the order's weight.
-    QCOMPARE(field(get("CarregarEtiqueta_Carga", {"1", "10", "501", "B1", "admin"}), "fields.FItems[0].fields.Sucesso")
+    QCOMPARE(field(get("CarregarEtiqueta_Carga", {"1", "10", "501", "B1", "admin"}),
+                   "fields.FItems[0].fields.Sucesso")
                  .toString(),
              "S");
 
@@ -384,24 +413,46 @@ void TstSimulator::labelLoadsOnceAndIsRemovedOnce()
     QCOMPARE(field(r, "fields.Pedidos.fields.FItems[0].fields.QtdCarregada").toDouble(), 0.0);
 }
 
-void TstSimulator::refusedLabels_data()
-{
+void TstSimulator::refusedLabels_data() {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("load");
     QTest::addColumn<QString>("order");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("mentions");
 
-    QTest::newRow("label of another order") << "CarregarEtiqueta_Carga" << "10" << "501" << "C1" << "502";
-    QTest::newRow("unknown label") << "CarregarEtiqueta_Carga" << "10" << "501" << "ZZ9" << "ZZ9";
-    QTest::newRow("order not in the load") << "CarregarEtiqueta_Carga" << "10" << "777" << "A1" << "777";
-    QTest::newRow("unknown load") << "CarregarEtiqueta_Carga" << "11" << "501" << "A1" << "11";
-    QTest::newRow("removing a label never loaded") << "RemoverEtiqueta_Carga" << "10" << "501" << "A1" << "A1";
-    QTest::newRow("removing another order's label") << "RemoverEtiqueta_Carga" << "10" << "502" << "A1" << "501";
+    QTest::newRow("label of another order") << "CarregarEtiqueta_Carga"
+                                            << "10"
+                                            << "501"
+                                            << "C1"
+                                            << "502";
+    QTest::newRow("unknown label") << "CarregarEtiqueta_Carga"
+                                   << "10"
+                                   << "501"
+                                   << "ZZ9"
+                                   << "ZZ9";
+    QTest::newRow("order not in the load") << "CarregarEtiqueta_Carga"
+                                           << "10"
+                                           << "777"
+                                           << "A1"
+                                           << "777";
+    QTest::newRow("unknown load") << "CarregarEtiqueta_Carga"
+                                  << "11"
+                                  << "501"
+                                  << "A1"
+                                  << "11";
+    QTest::newRow("removing a label never loaded") << "RemoverEtiqueta_Carga"
+                                                   << "10"
+                                                   << "501"
+                                                   << "A1"
+                                                   << "A1";
+    QTest::newRow("removing another order's label") << "RemoverEtiqueta_Carga"
+                                                    << "10"
+                                                    << "502"
+                                                    << "A1"
+                                                    << "501";
 }
 
-void TstSimulator::refusedLabels()
-{
+void TstSimulator::refusedLabels() {
     QFETCH(QString, method);
     QFETCH(QString, load);
     QFETCH(QString, order);
@@ -415,11 +466,12 @@ void TstSimulator::refusedLabels()
 
     const Reply after = get("BuscarCarga", {"1", "10", "admin"});
     for (int o = 0; o < 2; ++o)
-        QCOMPARE(field(after, QString("fields.Pedidos.fields.FItems[%1].fields.QtdCarregada").arg(o)).toDouble(), 0.0);
+        QCOMPARE(
+            field(after, QString("fields.Pedidos.fields.FItems[%1].fields.QtdCarregada").arg(o)).toDouble(),
+            0.0);
 }
 
-void TstSimulator::palletSsccYieldsOneResultPerBox()
-{
+void TstSimulator::palletSsccYieldsOneResultPerBox() {
     Reply r = get("CarregarEtiqueta_Carga", {"1", "10", "501", kClosedSscc, "admin"});
     QCOMPARE(field(r, "fields.FCount").toInt(), 2);
     QCOMPARE(field(r, "fields.FItems[0].fields.CodBarra").toString(), "P1");
@@ -435,8 +487,7 @@ void TstSimulator::palletSsccYieldsOneResultPerBox()
     QCOMPARE(field(r, "fields.FItems[0].fields.Sucesso").toString(), "S");
 }
 
-void TstSimulator::concurrentReadsLoadALabelOnce()
-{
+void TstSimulator::concurrentReadsLoadALabelOnce() {
     std::atomic<int> accepted{0};
     std::atomic<int> answered{0};
     std::vector<std::thread> readers;
@@ -455,8 +506,7 @@ void TstSimulator::concurrentReadsLoadALabelOnce()
     QCOMPARE(accepted.load(), 1);
 }
 
-void TstSimulator::truckIsAssignedToTheLoad()
-{
+void TstSimulator::truckIsAssignedToTheLoad() {
     QCOMPARE(field(get("BuscarCarga", {"1", "10", "admin"}), "fields.Placa").toString(), "");
     QCOMPARE(field(get("SetCaminhao", {"1", "10", "8", "XXX", "Y"}), "").toBool(), false); // unknown entry
     QCOMPARE(field(get("SetCaminhao", {"1", "10", "7", "AAA1B22", "ZE"}), "").toBool(), true);
@@ -467,24 +517,29 @@ void TstSimulator::truckIsAssignedToTheLoad()
 
 // --- pallets -----------------------------------------------------------------------------------------
 
-void TstSimulator::palletLookup_data()
-{
+void TstSimulator::palletLookup_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("pallet"); // 0: not found
 
     QTest::newRow("SSCC") << kClosedSscc << "P" << 2;
-    QTest::newRow("SSCC with blanks") << " " + kClosedSscc + " " << "P" << 2;
-    QTest::newRow("pallet code in digits") << "1" << "P" << 1;
-    QTest::newRow("box on a pallet") << "P1" << "I" << 2;
-    QTest::newRow("box on no pallet") << "L2" << "I" << 0;
-    QTest::newRow("box label asked as a pallet") << "P1" << "P" << 0;
-    QTest::newRow("unknown") << "999" << "P" << 0;
-    QTest::newRow("unknown kind") << "1" << "X" << 0;
+    QTest::newRow("SSCC with blanks") << " " + kClosedSscc + " "
+                                      << "P" << 2;
+    QTest::newRow("pallet code in digits") << "1"
+                                           << "P" << 1;
+    QTest::newRow("box on a pallet") << "P1"
+                                     << "I" << 2;
+    QTest::newRow("box on no pallet") << "L2"
+                                      << "I" << 0;
+    QTest::newRow("box label asked as a pallet") << "P1"
+                                                 << "P" << 0;
+    QTest::newRow("unknown") << "999"
+                             << "P" << 0;
+    QTest::newRow("unknown kind") << "1"
+                                  << "X" << 0;
 }
 
-void TstSimulator::palletLookup()
-{
+void TstSimulator::palletLookup() {
     QFETCH(QString, code);
     QFETCH(QString, kind);
     QFETCH(int, pallet);
@@ -502,8 +557,7 @@ void TstSimulator::palletLookup()
     }
 }
 
-void TstSimulator::closedPalletRefusesLabelsUntilReopened()
-{
+void TstSimulator::closedPalletRefusesLabelsUntilReopened() {
     QCOMPARE(pallet(2).value("PAL_TRANSFERENCIA").toString(), "N");
     Reply r = get("InsereNoPalete", {"1", "2", "L2", "admin"});
     QCOMPARE(field(r, "fields.QTD_ERROS").toInt(), 1);
@@ -533,8 +587,7 @@ void TstSimulator::closedPalletRefusesLabelsUntilReopened()
     QCOMPARE(pallet(2).value("PAL_TRANSFERENCIA").toString(), "N");
 }
 
-void TstSimulator::fullPalletRefusesBoxes()
-{
+void TstSimulator::fullPalletRefusesBoxes() {
     // Pallet 1 holds L1 and takes at most two boxes.
     Reply r = get("InsereNoPalete", {"1", "1", "L2", "admin"});
     QCOMPARE(field(r, "fields.QTD_ERROS").toInt(), 0);
@@ -547,22 +600,25 @@ void TstSimulator::fullPalletRefusesBoxes()
     QVERIFY(field(r, "fields.FERROS.fields.FItems[0].fields.R_OBS").toString().contains("2"));
     const int firstId = field(r, "fields.FERROS.fields.FItems[0].fields.R_ID").toInt();
 
-    // Another refusal: an item that is not the pallet's. Line ids keep rising across the run.
+    // Pallet 3 has no item, so any box goes; M1 of item 3 never goes onto pallet 1 of item 1.
     r = get("InsereNoPalete", {"1", "3", "L3", "admin"});
-    QCOMPARE(field(r, "fields.QTD_ERROS").toInt(), 0); // pallet 3 has no item: any box goes
+    QCOMPARE(field(r, "fields.QTD_ERROS").toInt(), 0);
+    get("RetiraDoPalete_SemCarga", {"1", "3", "M1"});
+    get("RetiraDoPalete_SemCarga", {"1", "1", "L2"});
     r = get("InsereNoPalete", {"1", "1", "M1", "admin"});
     QCOMPARE(field(r, "fields.QTD_ERROS").toInt(), 1);
-    QVERIFY(field(r, "fields.FERROS.fields.FItems[0].fields.R_ID").toInt() > firstId);
-
-    r = get("RetiraDoPalete_SemCarga", {"1", "1", "L2"});
-    QCOMPARE(field(r, "fields.QTD_ERROS").toInt(), 0);
+    QCOMPARE(field(r, "fields.FERROS.fields.FItems[0].fields.R_CODIGO").toInt(), 3);
+    QVERIFY(field(r, "fields.FERROS.fields.FItems[0].fields.R_ID").toInt() >
+            firstId); // ids rise across the run
     QCOMPARE(field(r, "fields.PAL_VOLUMES").toInt(), 1);
-    r = get("RetiraDoPalete_SemCarga", {"1", "1", "L2"});
+
+    r = get("InsereNoPalete", {"1", "1", "L2", "admin"}); // room again after the removal
+    QCOMPARE(field(r, "fields.QTD_ERROS").toInt(), 0);
+    r = get("RetiraDoPalete_SemCarga", {"1", "1", "M1"}); // not on this pallet
     QCOMPARE(field(r, "fields.QTD_ERROS").toInt(), 1);
 }
 
-void TstSimulator::palletOntoPalletNeedsThePermission()
-{
+void TstSimulator::palletOntoPalletNeedsThePermission() {
     get("ReabrePalete", {"1", "2", "admin"});
     get("RetiraDoPalete_SemCarga", {"1", "2", "P2"});
     const QString sscc = sim::ssccForPallet(2);
@@ -578,8 +634,7 @@ void TstSimulator::palletOntoPalletNeedsThePermission()
     QCOMPARE(field(get("GetPaletBySSCC", {"1", "P1", "S", "I"}), "fields.PAL_CODIGO").toInt(), 3);
 }
 
-void TstSimulator::tareAndPrint()
-{
+void TstSimulator::tareAndPrint() {
     Reply r = get("SalvarTara", {"1", "3", "7.25"});
     QCOMPARE(field(r, "fields.PAL_PESO_TARA").toDouble(), 7.25);
     const QJsonObject p = pallet(3);
@@ -588,7 +643,7 @@ void TstSimulator::tareAndPrint()
     QCOMPARE(p.value("PAL_PESO_TOTAL").toDouble(), 12.5);
 
     QCOMPARE(get("SalvarTara", {"1", "3", "7,25"}).status, 500); // the tare travels with a point
-    r = get("SalvarTara", {"1", "2", "1"});                        // closed pallet keeps its tare
+    r = get("SalvarTara", {"1", "2", "1"});                      // closed pallet keeps its tare
     QCOMPARE(field(r, "fields.QTD_ERROS").toInt(), 1);
     QCOMPARE(pallet(2).value("PAL_PESO_TARA").toDouble(), 0.0);
 
@@ -596,8 +651,7 @@ void TstSimulator::tareAndPrint()
     QCOMPARE(field(get("ImprimirPalete", {"99"}), "").toBool(), false);
 }
 
-void TstSimulator::newPalletsAndItemLookup()
-{
+void TstSimulator::newPalletsAndItemLookup() {
     Reply r = get("ConsultaItem", {"1", "3"});
     QCOMPARE(field(r, "fields.CodItem").toInt(), 3);
     QCOMPARE(field(r, "fields.SubCodItem").toString(), "07");
@@ -613,35 +667,41 @@ void TstSimulator::newPalletsAndItemLookup()
     QCOMPARE(field(r, "fields.PAL_SSCC").toString(), sim::ssccForPallet(4));
     QCOMPARE(field(get("ConsultaItem", {"1", "3"}), "fields.CodPaleteAberto").toInt(), created);
 
+    r = get("CriaPaleteProduto", {"1", "admin", "1", "01"}); // a second open pallet of an item is allowed
+    QCOMPARE(field(r, "fields.PAL_CODIGO").toInt(), 5);
+    QCOMPARE(field(r, "fields.TAMANHO_MAXIMO").toInt(), 3);
     QCOMPARE(field(get("CriaPaleteProduto", {"1", "admin", "42", ""}), "fields.PAL_CODIGO").toInt(), 0);
-    QCOMPARE(field(get("CriaPalete", {"1", "admin"}), "fields.PAL_CODIGO").toInt(), 5);
-    QCOMPARE(field(get("InsereNoPalete", {"1", "1", "L2", "admin"}), "fields.PAL_CODIGO").toInt(), 1);
-    QCOMPARE(pallet(1).value("TAMANHO_MAXIMO").toInt(), 2);
+
+    r = get("CriaPalete", {"1", "admin"});
+    QCOMPARE(field(r, "fields.PAL_CODIGO").toInt(), 6);
+    QCOMPARE(field(r, "fields.PAL_ITEM_CODIGO").toInt(), 0);
+    QCOMPARE(field(r, "fields.PAL_TRANSFERENCIA").toString(), "S");
 }
 
 // --- returns, tunnel, transfers ------------------------------------------------------------------------
 
-void TstSimulator::returnsAndTunnelEntry_data()
-{
+void TstSimulator::returnsAndTunnelEntry_data() {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QStringList>("params");
     QTest::addColumn<QStringList>("statuses"); // of the same call made twice
 
-    QTest::newRow("return") << "Devolver" << QStringList{"01", "L2", "admin", "D1"} << QStringList{"OK", "ERRO"};
+    QTest::newRow("return") << "Devolver" << QStringList{"01", "L2", "admin", "D1"}
+                            << QStringList{"OK", "ERRO"};
     QTest::newRow("return of a whole pallet")
         << "Devolver" << QStringList{"01", kClosedSscc, "admin", "D1"} << QStringList{"OK", "ERRO"};
     QTest::newRow("label not in the document")
         << "Devolver" << QStringList{"01", "L3", "admin", "D1"} << QStringList{"ERRO", "ERRO"};
     QTest::newRow("unknown document")
         << "Devolver" << QStringList{"01", "L2", "admin", "D9"} << QStringList{"ERRO", "ERRO"};
-    QTest::newRow("unknown label") << "Devolver" << QStringList{"01", "??", "admin", "D1"} << QStringList{"ERRO", "ERRO"};
-    QTest::newRow("tunnel entry") << "fsEntradaTunnel" << QStringList{"01", "L3", "admin"} << QStringList{"OK", "ERRO"};
+    QTest::newRow("unknown label") << "Devolver" << QStringList{"01", "??", "admin", "D1"}
+                                   << QStringList{"ERRO", "ERRO"};
+    QTest::newRow("tunnel entry") << "fsEntradaTunnel" << QStringList{"01", "L3", "admin"}
+                                  << QStringList{"OK", "ERRO"};
     QTest::newRow("tunnel, unknown label")
         << "fsEntradaTunnel" << QStringList{"01", "?? ", "admin"} << QStringList{"ERRO", "ERRO"};
 }
 
-void TstSimulator::returnsAndTunnelEntry()
-{
+void TstSimulator::returnsAndTunnelEntry() {
     QFETCH(QString, method);
     QFETCH(QStringList, params);
     QFETCH(QStringList, statuses);
@@ -654,8 +714,7 @@ void TstSimulator::returnsAndTunnelEntry()
     }
 }
 
-void TstSimulator::transferLabelValidatesOnce()
-{
+void TstSimulator::transferLabelValidatesOnce() {
     const QString label = "result[0].fields.ListaEtiquetas.fields.FItems[0].fields.";
     Reply r = get("BuscarTransferencia", {"1", " 55 ", "admin"});
     QCOMPARE(field(r, "fields.CodTransf").toString(), "55");
@@ -693,19 +752,21 @@ void TstSimulator::transferLabelValidatesOnce()
 
 // --- protocol ----------------------------------------------------------------------------------------
 
-void TstSimulator::protocolErrors_data()
-{
+void TstSimulator::protocolErrors_data() {
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<int>("status");
 
     QTest::newRow("unknown method") << QByteArray("/datasnap/rest/TSMExpedicao/Inexistente/1") << 500;
-    QTest::newRow("method name is case-sensitive") << QByteArray("/datasnap/rest/TSMExpedicao/fslogin/a/b") << 500;
+    QTest::newRow("method name is case-sensitive")
+        << QByteArray("/datasnap/rest/TSMExpedicao/fslogin/a/b") << 500;
     QTest::newRow("no method") << QByteArray("/datasnap/rest/TSMExpedicao/") << 500;
     QTest::newRow("too few parameters") << QByteArray("/datasnap/rest/TSMExpedicao/fsLogin/admin") << 500;
-    QTest::newRow("too many parameters") << QByteArray("/datasnap/rest/TSMExpedicao/ImprimirPalete/1/2") << 500;
+    QTest::newRow("too many parameters")
+        << QByteArray("/datasnap/rest/TSMExpedicao/ImprimirPalete/1/2") << 500;
     QTest::newRow("trailing slash is an empty parameter")
         << QByteArray("/datasnap/rest/TSMExpedicao/ImprimirPalete/1/") << 500;
-    QTest::newRow("word for an integer") << QByteArray("/datasnap/rest/TSMExpedicao/FechaPalete/1/dois") << 500;
+    QTest::newRow("word for an integer")
+        << QByteArray("/datasnap/rest/TSMExpedicao/FechaPalete/1/dois") << 500;
     QTest::newRow("integer too large")
         << QByteArray("/datasnap/rest/TSMExpedicao/InsereNoPalete/1/99999999999/L1/admin") << 500;
     QTest::newRow("word for a number") << QByteArray("/datasnap/rest/TSMExpedicao/SalvarTara/1/1/abc") << 500;
@@ -714,8 +775,7 @@ void TstSimulator::protocolErrors_data()
         << QByteArray("//datasnap/rest/TSMExpedicao/fsLogin/a/b") << 404;
 }
 
-void TstSimulator::protocolErrors()
-{
+void TstSimulator::protocolErrors() {
     QFETCH(QByteArray, target);
     QFETCH(int, status);
 
@@ -726,38 +786,38 @@ void TstSimulator::protocolErrors()
     QCOMPARE(get("ImprimirPalete", {"1"}).status, 200); // and the server goes on serving
 }
 
-void TstSimulator::parameterWithSlashAndSpaceArrivesWhole()
-{
+void TstSimulator::parameterWithSlashAndSpaceArrivesWhole() {
     const Reply r = get("fsLogin", {"exp/01 turno", "9"});
     QCOMPARE(field(r, "fields.UsuarioValido").toString(), "S");
     const std::lock_guard lock(logMutex_);
     QVERIFY2(log_.last().contains(R"(["exp/01 turno","***"])"), qPrintable(log_.last()));
 }
 
-void TstSimulator::targetSplitting_data()
-{
+void TstSimulator::targetSplitting_data() {
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<bool>("served");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QStringList>("params");
 
     const QByteArray base = "/datasnap/rest/TSMExpedicao/";
-    QTest::newRow("plain") << base + "fsLogin/admin/1234" << true << "fsLogin" << QStringList{"admin", "1234"};
+    QTest::newRow("plain") << base + "fsLogin/admin/1234" << true << "fsLogin"
+                           << QStringList{"admin", "1234"};
     QTest::newRow("encoded slash and space stay in their segment")
         << base + "M/a%2Fb/c%20d" << true << "M" << QStringList{"a/b", "c d"};
-    QTest::newRow("UTF-8 bytes") << base + "M/Jo%C3%A3o" << true << "M" << QStringList{QString::fromUtf8("João")};
-    QTest::newRow("plus stays a plus, %25 a percent") << base + "M/a+b/100%25" << true << "M"
-                                                      << QStringList{"a+b", "100%"};
-    QTest::newRow("empty segments are parameters") << base + "M//x/" << true << "M" << QStringList{"", "x", ""};
+    QTest::newRow("UTF-8 bytes") << base + "M/Jo%C3%A3o" << true << "M"
+                                 << QStringList{QString::fromUtf8("João")};
+    QTest::newRow("plus stays a plus, %25 a percent")
+        << base + "M/a+b/100%25" << true << "M" << QStringList{"a+b", "100%"};
+    QTest::newRow("empty segments are parameters")
+        << base + "M//x/" << true << "M" << QStringList{"", "x", ""};
     QTest::newRow("query string ignored") << base + "M/1?x=2/3" << true << "M" << QStringList{"1"};
     QTest::newRow("no parameters") << base + "M" << true << "M" << QStringList{};
-    QTest::newRow("class of a longer name") << QByteArray("/datasnap/rest/TSMExpedicaoX/M/1") << false << ""
-                                            << QStringList{};
+    QTest::newRow("class of a longer name")
+        << QByteArray("/datasnap/rest/TSMExpedicaoX/M/1") << false << "" << QStringList{};
     QTest::newRow("outside the REST root") << QByteArray("/M/1") << false << "" << QStringList{};
 }
 
-void TstSimulator::targetSplitting()
-{
+void TstSimulator::targetSplitting() {
     QFETCH(QByteArray, target);
     QFETCH(bool, served);
     QFETCH(QString, method);
@@ -771,8 +831,7 @@ void TstSimulator::targetSplitting()
     }
 }
 
-void TstSimulator::logHasOneLinePerRequestWithoutThePassword()
-{
+void TstSimulator::logHasOneLinePerRequestWithoutThePassword() {
     get("fsLogin", {"admin", "s3gr3d0"});
     get("fsLogin", {"admin", "s3gr3d0", "extra"});
     get("BuscarCarga", {"1", "10", "admin"});
@@ -792,8 +851,7 @@ void TstSimulator::logHasOneLinePerRequestWithoutThePassword()
 
 // --- seed --------------------------------------------------------------------------------------------
 
-void TstSimulator::seedErrors_data()
-{
+void TstSimulator::seedErrors_data() {
     QTest::addColumn<QByteArray>("seed");
     QTest::addColumn<QString>("mentions");
 
@@ -814,13 +872,13 @@ void TstSimulator::seedErrors_data()
     QTest::newRow("SSCC a handheld takes for a box")
         << QByteArray(R"({"pallets": [{"code": 1, "sscc": "178912340000000019"}]})") << "sscc";
     QTest::newRow("unknown permission")
-        << QByteArray(R"({"operators": [{"login": "a", "password": "b", "permissions": ["Tudo"]}]})") << "Tudo";
-    QTest::newRow("bad date")
-        << QByteArray(R"({"transfers": [{"code": 1, "launched": "02/05/2024"}]})") << "launched";
+        << QByteArray(R"({"operators": [{"login": "a", "password": "b", "permissions": ["Tudo"]}]})")
+        << "Tudo";
+    QTest::newRow("bad date") << QByteArray(R"({"transfers": [{"code": 1, "launched": "02/05/2024"}]})")
+                              << "launched";
 }
 
-void TstSimulator::seedErrors()
-{
+void TstSimulator::seedErrors() {
     QFETCH(QByteArray, seed);
     QFETCH(QString, mentions);
 
@@ -832,15 +890,14 @@ void TstSimulator::seedErrors()
     }
 }
 
-void TstSimulator::realSeedServesTheDemoLogins()
-{
+void TstSimulator::realSeedServesTheDemoLogins() {
     server_ = std::make_unique<sim::SimulatorServer>(sim::loadSeedFile(COLETOR_SIM_SEED),
                                                      [](const std::string&) {});
     server_->start(0);
     const Reply admin = get("fsLogin", {"admin", "1234"});
-    for (const QString& name : {"UsuarioValido", "RemoverEtiquetas", "Expedicao", "Paletizacao",
-                                "InserirPaleteEmPalete", "ValidarTransferencia"})
-        QCOMPARE(field(admin, "fields." + name).toString(), "S");
+    for (const char* name : {"UsuarioValido", "RemoverEtiquetas", "Expedicao", "Paletizacao",
+                             "InserirPaleteEmPalete", "ValidarTransferencia"})
+        QCOMPARE(field(admin, QString("fields.") + name).toString(), "S");
     const Reply ana = get("fsLogin", {"ana maria", "3333"});
     QCOMPARE(field(ana, "fields.UsuarioValido").toString(), "S");
     QCOMPARE(field(ana, "fields.InserirPaleteEmPalete").toString(), "N");

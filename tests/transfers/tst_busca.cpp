@@ -79,7 +79,7 @@ private slots:
         QVERIFY(tela.findChild<QLabel*>(QStringLiteral("LbProcessando"))->isHidden());
         auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("EditCodBarra"));
         QCOMPARE(edit->text(), QString());
-        QTRY_VERIFY(edit->hasFocus());
+        QCOMPARE(tela.focusWidget(), edit);
     }
 
     void naoEncontradaMantemOsDados()
@@ -129,7 +129,7 @@ private slots:
         buscar(tela, QStringLiteral("5"));
 
         QCOMPARE(f->dialogos.count(), 1);
-        QCOMPARE(f->dialogos.entries().first().kind, platform::DialogKind::Message);
+        QVERIFY(f->dialogos.texts().first().contains(QStringLiteral("ontem")));
         QCOMPARE(sentinela.abertas(), QStringList{});
         QVERIFY(tela.findChild<QLabel*>(QStringLiteral("LbProcessando"))->isHidden());
     }
