@@ -1,5 +1,6 @@
 #include "ufrmconfiguracoes.h"
 
+#include "componentes.h"
 #include "config.h"
 #include "errorhandler.h"
 
@@ -8,37 +9,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W>
-W* criar(QWidget* pai, const char* nome)
-{
-    auto* widget = new W(pai);
-    widget->setObjectName(QString::fromLatin1(nome));
-    return widget;
-}
-
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* l = criar<QLabel>(pai, nome);
-    l->setText(texto);
-    return l;
-}
-
-} // namespace
-
 TFormConfiguracoes::TFormConfiguracoes(QWidget* parent)
     : TFormPadrao(QStringLiteral("Configurações"), parent)
 {
     setObjectName(QStringLiteral("FormConfiguracoes"));
     BtnSalvar = adicionarBotaoTopo(QStringLiteral("BtnSalvar"), QStringLiteral("Salvar Config"), 90);
 
-    lbUrl = rotulo(corpo(), "lbUrl", QStringLiteral("Url Servidor"));
+    lbUrl = criarRotulo(corpo(), "lbUrl", QStringLiteral("Url Servidor"));
     EdtUrlServidor = criar<QLineEdit>(corpo(), "EdtUrlServidor");
-    lbUrl1 = rotulo(corpo(), "lbUrl1", QStringLiteral("Filial:"));
+    lbUrl1 = criarRotulo(corpo(), "lbUrl1", QStringLiteral("Filial:"));
     EditFilial = criar<QLineEdit>(corpo(), "EditFilial");
     EditFilial->setFixedWidth(80);
-    lbUrl2 = rotulo(corpo(), "lbUrl2", QStringLiteral("Usuario"));
+    lbUrl2 = criarRotulo(corpo(), "lbUrl2", QStringLiteral("Usuario"));
     EditUsuario = criar<QLineEdit>(corpo(), "EditUsuario");
     EditUsuario->setFixedWidth(120);
 

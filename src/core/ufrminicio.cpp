@@ -1,5 +1,6 @@
 #include "ufrminicio.h"
 
+#include "componentes.h"
 #include "config.h"
 #include "dialogs.h"
 #include "errorhandler.h"
@@ -21,23 +22,6 @@ const QColor Azul(0x00, 0x80, 0xFF);
 const QColor Vermelho(0xFF, 0x00, 0x00);
 const QColor AzulEscuro(0x00, 0x44, 0x88);
 
-void pintarFundo(QWidget* widget, const QColor& cor)
-{
-    widget->setAutoFillBackground(true);
-    QPalette paleta = widget->palette();
-    paleta.setColor(QPalette::Window, cor);
-    widget->setPalette(paleta);
-}
-
-template <class W>
-W* criar(QWidget* pai, const char* nome, const QRect& lugar)
-{
-    auto* widget = new W(pai);
-    widget->setObjectName(QString::fromLatin1(nome));
-    widget->setGeometry(lugar);
-    return widget;
-}
-
 QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar)
 {
     auto* b = criar<QPushButton>(pai, nome, lugar);
@@ -56,12 +40,9 @@ QPushButton* botaoFluxo(QWidget* pai, const char* nome, const QString& texto, co
 
 QLabel* titulo(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar)
 {
-    auto* l = criar<QLabel>(pai, nome, lugar);
-    l->setText(texto);
+    auto* l = criarRotulo(pai, nome, texto, lugar);
     l->setAlignment(Qt::AlignCenter);
-    QFont fonte = l->font();
-    fonte.setBold(true);
-    l->setFont(fonte);
+    negrito(l);
     l->setStyleSheet(QStringLiteral("color: white;"));
     return l;
 }

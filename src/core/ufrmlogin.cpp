@@ -1,5 +1,6 @@
 #include "ufrmlogin.h"
 
+#include "componentes.h"
 #include "config.h"
 #include "dialogs.h"
 #include "errorhandler.h"
@@ -12,23 +13,12 @@
 
 namespace {
 
-template <class W>
-W* criar(QWidget* pai, const char* nome, const QRect& lugar)
-{
-    auto* widget = new W(pai);
-    widget->setObjectName(QString::fromLatin1(nome));
-    widget->setGeometry(lugar);
-    return widget;
-}
-
 QLabel* rotuloNegrito(QWidget* pai, const char* nome, const QString& texto, const QPoint& lugar)
 {
-    auto* l = criar<QLabel>(pai, nome, QRect(lugar, QSize()));
-    l->setText(texto);
-    QFont fonte = l->font();
-    fonte.setBold(true);
-    l->setFont(fonte);
+    auto* l = criarRotulo(pai, nome, texto);
+    negrito(l);
     l->adjustSize();
+    l->move(lugar);
     return l;
 }
 
@@ -60,8 +50,8 @@ TFrmLogin::TFrmLogin(TPermissoesColetor& permissoes, QWidget* parent)
     BtnEntrar->setFocusPolicy(Qt::NoFocus);
     BtnEntrar->setAutoDefault(false);
 
-    lbErrro = criar<QLabel>(corpo(), "lbErrro", {8, 200 - AlturaBarra, 225, 21});
-    lbErrro->setText(QStringLiteral("Usuário ou Senha Invalida!"));
+    lbErrro = criarRotulo(corpo(), "lbErrro", QStringLiteral("Usuário ou Senha Invalida!"),
+                          {8, 200 - AlturaBarra, 225, 21});
     QFont fonte = lbErrro->font();
     fonte.setBold(true);
     fonte.setPixelSize(16);

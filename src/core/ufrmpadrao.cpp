@@ -1,5 +1,6 @@
 #include "ufrmpadrao.h"
 
+#include "componentes.h"
 #include "telas.h"
 
 #include <QFrame>
@@ -16,10 +17,7 @@ TFormPadrao::TFormPadrao(const QString& titulo, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(titulo);
-    setAutoFillBackground(true);
-    QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, AzulClaro);
-    setPalette(paleta);
+    pintarFundo(this, AzulClaro);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

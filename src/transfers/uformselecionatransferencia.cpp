@@ -1,6 +1,7 @@
 #include "uformselecionatransferencia.h"
 
 #include "colors.h"
+#include "componentes.h"
 #include "dialogs.h"
 #include "errorhandler.h"
 #include "focuscolors.h"
@@ -35,21 +36,17 @@ TFormSelecionaTransferencia::TFormSelecionaTransferencia(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormSelecionaTransferencia"));
 
-    Label1 = new QLabel(QStringLiteral("Digite o Nr. Doc. Transferência:"), corpo());
-    Label1->setObjectName(QStringLiteral("Label1"));
-    EditCodBarra = new QLineEdit(corpo());
-    EditCodBarra->setObjectName(QStringLiteral("EditCodBarra"));
+    Label1 = criarRotulo(corpo(), "Label1", QStringLiteral("Digite o Nr. Doc. Transferência:"));
+    EditCodBarra = criar<QLineEdit>(corpo(), "EditCodBarra");
     EditCodBarra->setFont(arial(16, false));
-    BtnBuscarTransferencia = new QPushButton(QStringLiteral("Buscar Transferência"), corpo());
-    BtnBuscarTransferencia->setObjectName(QStringLiteral("BtnBuscarTransferencia"));
+    BtnBuscarTransferencia = criar<QPushButton>(corpo(), "BtnBuscarTransferencia");
+    BtnBuscarTransferencia->setText(QStringLiteral("Buscar Transferência"));
     BtnBuscarTransferencia->setFixedSize(178, 48);
     BtnBuscarTransferencia->setAutoDefault(false);
-    LbProcessando = new QLabel(QStringLiteral("Processando...."), corpo());
-    LbProcessando->setObjectName(QStringLiteral("LbProcessando"));
+    LbProcessando = criarRotulo(corpo(), "LbProcessando", QStringLiteral("Processando...."));
     LbProcessando->setFont(arial(19, true));
     LbProcessando->setStyleSheet(QStringLiteral("color: black;"));
-    LbTransferencia = new QLabel(corpo());
-    LbTransferencia->setObjectName(QStringLiteral("LbTransferencia"));
+    LbTransferencia = criar<QLabel>(corpo(), "LbTransferencia");
     LbTransferencia->setFont(arial(19, true));
 
     auto* layout = new QVBoxLayout(corpo());

@@ -1,6 +1,7 @@
 #include "ufrmtransferencia.h"
 
 #include "colors.h"
+#include "componentes.h"
 #include "datasource.h"
 #include "dbedit.h"
 #include "dbgrid.h"
@@ -23,21 +24,6 @@ namespace {
 
 const QColor FundoDaTela = platform::colorFromBgr(16766894);
 
-template <class W>
-W* criar(QWidget* pai, const char* nome)
-{
-    auto* widget = new W(pai);
-    widget->setObjectName(QString::fromLatin1(nome));
-    return widget;
-}
-
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* l = criar<QLabel>(pai, nome);
-    l->setText(texto);
-    return l;
-}
-
 platform::DBEdit* campo(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna)
 {
     auto* edit = criar<platform::DBEdit>(pai, nome);
@@ -55,9 +41,7 @@ platform::DBText* contador(QWidget* pai, const char* nome, platform::DataSource*
     auto* texto = criar<platform::DBText>(pai, nome);
     texto->setDataSource(fonte);
     texto->setDataField(QString::fromLatin1(coluna));
-    QFont fonte2 = texto->font();
-    fonte2.setBold(true);
-    texto->setFont(fonte2);
+    negrito(texto);
     return texto;
 }
 
@@ -77,9 +61,9 @@ TFormTransferencia::TFormTransferencia(QWidget* parent)
     GroupBoxLocalizar1 = criar<QGroupBox>(corpo(), "GroupBoxLocalizar1");
     GroupBoxLocalizar1->setTitle(QStringLiteral("Etiquetas Transferidas"));
     editDocumentoDevolucao = criar<QLineEdit>(GroupBoxLocalizar1, "editDocumentoDevolucao");
-    Label4 = rotulo(GroupBoxLocalizar1, "Label4", QStringLiteral("Doc."));
+    Label4 = criarRotulo(GroupBoxLocalizar1, "Label4", QStringLiteral("Doc."));
     DBEdit3 = campo(GroupBoxLocalizar1, "DBEdit3", dsTransferencia, "CodTransf");
-    Label3 = rotulo(GroupBoxLocalizar1, "Label3", QStringLiteral("Prod."));
+    Label3 = criarRotulo(GroupBoxLocalizar1, "Label3", QStringLiteral("Prod."));
     DBEdit1 = campo(GroupBoxLocalizar1, "DBEdit1", dsTransferenciaItem, "CodItem");
     DBEdit2 = campo(GroupBoxLocalizar1, "DBEdit2", dsTransferenciaItem, "NomeItem");
     DBEdit1->setFixedWidth(60);
@@ -105,9 +89,9 @@ TFormTransferencia::TFormTransferencia(QWidget* parent)
 
     Panel1 = criar<QWidget>(corpo(), "Panel1");
     Panel1->setFixedHeight(40);
-    Label1 = rotulo(Panel1, "Label1", QStringLiteral("Qtd Transferida:"));
+    Label1 = criarRotulo(Panel1, "Label1", QStringLiteral("Qtd Transferida:"));
     DBText1 = contador(Panel1, "DBText1", dsTransferencia, "Qtd_Transferencia");
-    Label2 = rotulo(Panel1, "Label2", QStringLiteral("Qtd Verificada:"));
+    Label2 = criarRotulo(Panel1, "Label2", QStringLiteral("Qtd Verificada:"));
     DBText2 = contador(Panel1, "DBText2", dsTransferencia, "Qtd_Validado");
     auto* contadores = new QGridLayout(Panel1);
     contadores->setContentsMargins(6, 2, 6, 2);
