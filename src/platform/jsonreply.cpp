@@ -110,17 +110,23 @@ QString describe(const QJsonValue& value)
 
 } // namespace
 
-JsonNode::JsonNode(QJsonValue value, QString path)
+JsonNode::JsonNode(QJsonValue value, QString base, QString relative)
     : value_(std::move(value))
-    , path_(std::move(path))
+    , base_(std::move(base))
+    , relative_(std::move(relative))
 {
+}
+
+QString JsonNode::path() const
+{
+    return joinPath(base_, relative_);
 }
 
 JsonNode JsonNode::find(const QString& path) const
 {
-    const QString fullPath = joinPath(path_, path);
     if (path.isEmpty())
         return *this;
+    auto malformed = [&] { return JsonError(malformedPath(joinPath(this->path(), path)).toStdString()); };
 
     // One pass that parses and walks; after a missing step it keeps parsing, so a malformed path is
     // an error whatever the document holds.
@@ -136,7 +142,7 @@ JsonNode JsonNode::find(const QString& path) const
         if (name.isEmpty()) {
             const bool leadingIndex = start == 0 && i < n && path[i] == QLatin1Char('[');
             if (!leadingIndex)
-                throw JsonError(malformedPath(fullPath).toStdString());
+                throw malformed();
         } else if (!missing) {
             if (current.isObject()) {
                 current = current.toObject().value(name);
@@ -155,7 +161,7 @@ JsonNode JsonNode::find(const QString& path) const
                 ++i;
             }
             if (i == digitsStart || i >= n || path[i] != QLatin1Char(']'))
-                throw JsonError(malformedPath(fullPath).toStdString());
+                throw malformed();
             ++i;
             if (!missing) {
                 if (current.isArray() && index < current.toArray().size()) {
@@ -168,17 +174,20 @@ JsonNode JsonNode::find(const QString& path) const
         if (i == n)
             break;
         if (path[i] != QLatin1Char('.') || i + 1 == n)
-            throw JsonError(malformedPath(fullPath).toStdString());
+            throw malformed();
         ++i;
     }
-    return JsonNode(missing ? QJsonValue(QJsonValue::Undefined) : current, fullPath);
+    const QJsonValue found = missing ? QJsonValue(QJsonValue::Undefined) : current;
+    if (relative_.isEmpty())
+        return JsonNode(found, base_, path);
+    return JsonNode(found, this->path(), path);
 }
 
 JsonNode JsonNode::get(const QString& path) const
 {
     JsonNode node = find(path);
     if (node.isMissing())
-        throw JsonError(QStringLiteral("Campo \"%1\" não encontrado na resposta").arg(node.path_).toStdString());
+        throw JsonError(QStringLiteral("Campo \"%1\" não encontrado na resposta").arg(node.path()).toStdString());
     return node;
 }
 
@@ -195,9 +204,9 @@ bool JsonNode::isNull() const
 void JsonNode::throwNotA(const char* kind) const
 {
     if (isMissing())
-        throw JsonError(QStringLiteral("Campo \"%1\" não encontrado na resposta").arg(path_).toStdString());
+        throw JsonError(QStringLiteral("Campo \"%1\" não encontrado na resposta").arg(path()).toStdString());
     throw JsonError(QStringLiteral("Valor de \"%1\" não é %2: %3")
-                        .arg(path_, QString::fromUtf8(kind), describe(value_))
+                        .arg(path(), QString::fromUtf8(kind), describe(value_))
                         .toStdString());
 }
 
@@ -316,7 +325,7 @@ std::unique_ptr<JsonReply> JsonReply::parse(const QByteArray& body, QString* err
 
 JsonNode JsonReply::root() const
 {
-    return JsonNode(root_, QString());
+    return JsonNode(root_, QString(), QString());
 }
 
 JsonNode JsonReply::find(const QString& path) const

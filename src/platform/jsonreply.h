@@ -30,7 +30,7 @@ public:
     bool isMissing() const;
     bool isNull() const;
     // The path this node was looked up by, from the document root.
-    QString path() const { return path_; }
+    QString path() const;
 
     QString asText() const;   // text unchanged; number as decimal text; true/false
     int asInteger() const;    // whole number in 32-bit range, or a text holding one
@@ -41,12 +41,14 @@ public:
 
 private:
     friend class JsonReply;
-    JsonNode(QJsonValue value, QString path);
+    JsonNode(QJsonValue value, QString base, QString relative);
 
     [[noreturn]] void throwNotA(const char* kind) const;
 
     QJsonValue value_{QJsonValue::Undefined};
-    QString path_;
+    // The path in two parts, joined only when a message needs it: loaders read many fields.
+    QString base_;
+    QString relative_;
 };
 
 // Owns one parsed reply body.

@@ -260,6 +260,8 @@ void TestJsonReply::errorTextsNameThePath()
 
     const QString missing = messageOf([&] { item.get("Preco"); });
     QVERIFY2(missing.contains("\"result[0].fields.FItems[0].fields.Preco\""), qPrintable(missing));
+    const QString chained = messageOf([&] { reply->get("result[0]").get("fields").get("FItems[0]").get("Preco"); });
+    QVERIFY2(chained.contains("\"result[0].fields.FItems[0].Preco\""), qPrintable(chained));
     const QString missingRead = messageOf([&] { item.find("Preco").asText(); });
     QVERIFY2(missingRead.contains("result[0].fields.FItems[0].fields.Preco"), qPrintable(missingRead));
     const QString wrongKind = messageOf([&] { item.get("Cod").asInteger(); });

@@ -6,7 +6,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstring>
 #include <exception>
 
 namespace testsupport {
@@ -14,10 +13,12 @@ namespace testsupport {
 namespace {
 constexpr int pollMs = 10;
 
+// The running test function and data row.
 QByteArray currentTest()
 {
     const char* name = QTest::currentTestFunction();
-    return name != nullptr ? QByteArray(name) : QByteArray();
+    const char* row = QTest::currentDataTag();
+    return QByteArray(name != nullptr ? name : "") + '(' + QByteArray(row != nullptr ? row : "") + ')';
 }
 } // namespace
 
@@ -38,7 +39,7 @@ public:
     bool poll()
     {
         if (currentTest() != test_) {
-            // The test function returned before the widget came: too late to fail it here.
+            // The test (or data row) ended before the widget came: too late to fail it here.
             watch_->failed_ = true;
             qWarning("whenModal: the test '%s' ended before its modal widget appeared", test_.constData());
             return false;
@@ -86,7 +87,7 @@ std::shared_ptr<const ModalWatch> whenModal(std::function<bool(QWidget*)> match,
 {
     auto watch = std::make_shared<ModalWatch>();
     auto runner = std::make_shared<ModalWatchRunner>(watch, std::move(match), std::move(act), timeoutMs);
-    auto* timer = new QTimer(qApp);
+    auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(pollMs);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, runner] {
         // Stop first: the action may itself open a modal widget and block in here.
