@@ -4,19 +4,46 @@ Used by the end-to-end tests and by the demo's scripted tour: an Xvfb display wi
 manager, the warehouse simulator on a free loopback port, and the client with a private home folder
 whose configuration points at the simulator. Keys are typed with xdotool the way the scanner types
 them: the code, then Enter.
+
+What the operator sees is read back three ways: window titles (xdotool), pixels of a window grab
+(ImageMagick) and, when the display is started with accessibility on, the texts of the widgets
+through the AT-SPI bus (a private D-Bus session with at-spi-bus-launcher; Qt publishes every
+widget there), which is how a message box's text is read.
 """
 
+import configparser
 import json
 import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+BIN = ROOT / "build" / "bin"
+
+MENU_TITLE = "Expedição de Cargas"
+# Every message box of the client carries the application's name as its caption.
+MESSAGE_TITLE = "Coletor"
+
+# Where the main menu's controls are, in its client area: (x, y, width, height).
+MENU = {
+    "Sair": (0, 1, 64, 25), "Login": (64, 1, 72, 25), "Configurações": (134, 1, 90, 25),
+    "Entrada Tunnel": (13, 111, 93, 32), "Paletização": (13, 148, 93, 32), "Expedição": (13, 185, 93, 32),
+    "Devoluções Nota": (123, 111, 96, 32), "Transferência": (123, 148, 96, 32),
+}
+FLOWS = ("Entrada Tunnel", "Paletização", "Expedição", "Devoluções Nota", "Transferência")
+# Flow buttons are painted this colour when the operator may use them.
+FLOW_GREEN = "CFFFB3"
+# A spot of the "Na Empresa" panel that no button covers: blue once the menu is painted.
+MENU_PAINTED = ((9, 88), "0080FF")
+# The top bar of every secondary screen: "Voltar" at the left; the screen's own button at the right.
+VOLTAR = (38, 13)
+TOPO_DIREITA = (240 - 48, 13)
 
 
 class HarnessError(AssertionError):
@@ -35,15 +62,183 @@ def wait_for(predicate, timeout=15.0, what="condition", interval=0.05):
         time.sleep(interval)
 
 
+def settle(read, expected, timeout=10.0, interval=0.05):
+    """Reads until the value equals expected or the time is up; returns the last value read, so the
+    caller's assertEqual shows what was there instead of a bare timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = read()
+        if value == expected or time.monotonic() > deadline:
+            return value
+        time.sleep(interval)
+
+
+def center(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+def free_port():
+    """A loopback port nobody listens on (bound, then released)."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def _stop(proc, timeout=5):
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+class Image:
+    """A grab of one window, in RGB."""
+
+    def __init__(self, ppm):
+        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        if not match or match.group(3) != b"255":
+            raise HarnessError("unexpected image format from import")
+        self.width, self.height = int(match.group(1)), int(match.group(2))
+        self.rgb = ppm[match.end():]
+
+    def pixel(self, x, y):
+        """The colour at x,y as "RRGGBB"."""
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise HarnessError(f"pixel {x},{y} outside a {self.width}x{self.height} grab")
+        at = 3 * (y * self.width + x)
+        return self.rgb[at:at + 3].hex().upper()
+
+    def count(self, rect, colour):
+        """How many pixels of rect have exactly the colour "RRGGBB"."""
+        x0, y0, w, h = rect
+        return sum(self.pixel(x, y) == colour
+                   for y in range(y0, min(y0 + h, self.height)) for x in range(x0, min(x0 + w, self.width)))
+
+
+class Accessibility:
+    """Reads the client's widgets from the AT-SPI bus, as a screen reader would.
+
+    A private session bus and at-spi-bus-launcher (which starts the accessibility bus and its
+    registry); the client joins it when started with client_env().
+    """
+
+    LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+    SHOWING = 25  # bit of the first state word: the widget is on screen
+
+    def __init__(self, env):
+        for tool in ("dbus-daemon", "dbus-send", self.LAUNCHER):
+            if not shutil.which(tool):
+                raise HarnessError(f"{tool} is missing: install dbus-daemon and at-spi2-core (scripts/bootstrap)")
+        self.runtime = tempfile.mkdtemp(prefix="coletor-a11y-")
+        self.env = dict(env, XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime)
+        self.procs = []
+        session = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], env=self.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.procs.append(session)
+        self.session = session.stdout.readline().strip()
+        if not self.session:
+            self.close()
+            raise HarnessError("dbus-daemon did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.session
+        self.procs.append(subprocess.Popen([self.LAUNCHER], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        reply = wait_for(lambda: self._send("--session", "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"),
+                         what="the accessibility bus")
+        self.bus = "--bus=" + re.search(r'string "(.*)"', reply).group(1)
+
+    def client_env(self):
+        return {"DBUS_SESSION_BUS_ADDRESS": self.session, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+    def close(self):
+        for proc in reversed(self.procs):
+            _stop(proc)
+            if proc.stdout:
+                proc.stdout.close()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def _send(self, bus, dest, path, method, *args):
+        out = subprocess.run(["dbus-send", bus, f"--dest={dest}", "--print-reply", "--reply-timeout=5000",
+                              path, method, *args], env=self.env, capture_output=True, text=True)
+        return out.stdout if out.returncode == 0 else ""
+
+    def _call(self, node, method, *args):
+        return self._send(self.bus, node[0], node[1], method, *args)
+
+    def _children(self, node):
+        reply = self._call(node, "org.a11y.atspi.Accessible.GetChildren")
+        return re.findall(r'string "([^"]*)"\s+object path "([^"]*)"', reply)
+
+    def _name(self, node):
+        reply = self._call(node, "org.freedesktop.DBus.Properties.Get", "string:org.a11y.atspi.Accessible",
+                           "string:Name")
+        match = re.search(r'string "(.*)"\s*$', reply, re.S)
+        return match.group(1) if match else ""
+
+    def _role(self, node):
+        match = re.search(r'string "(.*)"', self._call(node, "org.a11y.atspi.Accessible.GetRoleName"))
+        return match.group(1) if match else ""
+
+    def _showing(self, node):
+        words = re.findall(r"uint32 (\d+)", self._call(node, "org.a11y.atspi.Accessible.GetState"))
+        return bool(words) and bool(int(words[0]) >> self.SHOWING & 1)
+
+    def windows(self, title):
+        """The client's top-level windows named title."""
+        found = []
+        for app in self._children(("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")):
+            found += [w for w in self._children(app) if self._name(w) == title]
+        return found
+
+    def widgets(self, title, role):
+        """[(name, showing)] of the widgets of that role in the windows named title, in tree order.
+        Tables are not entered: their cells are many and not needed here."""
+        found = []
+
+        def walk(node):
+            for child in self._children(node):
+                kind = self._role(child)
+                if kind == role:
+                    found.append((self._name(child), self._showing(child)))
+                if kind not in ("table", "scroll bar"):
+                    walk(child)
+
+        for window in self.windows(title):
+            walk(window)
+        return found
+
+    def texts(self, title):
+        """The texts of the labels the operator sees in the windows named title."""
+        return [name for name, showing in self.widgets(title, "label") if showing and name]
+
+    def buttons(self, title):
+        """The captions of the buttons the operator sees in the windows named title."""
+        return [name for name, showing in self.widgets(title, "push button") if showing]
+
+
 class Display:
     """An Xvfb server on a display number it picks itself, with openbox for focus handling."""
 
-    def __init__(self, width=240, height=320):
+    def __init__(self, width=240, height=320, accessibility=False):
         self.width, self.height = width, height
+        self.want_accessibility = accessibility
+        self.accessibility = None
         self.procs = []
         self.env = None
+        self.wm_home = None
 
     def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def _start(self):
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.width}x{self.height}x24",
@@ -56,13 +251,17 @@ class Display:
         if not number:
             raise HarnessError("Xvfb did not start")
         self.env = dict(os.environ, DISPLAY=f":{number}")
-        self.env.pop("WAYLAND_DISPLAY", None)
+        # Nothing of the desktop this runs from may leak in: no Wayland, no session bus of its own.
+        for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"):
+            self.env.pop(name, None)
         subprocess.run(["setxkbmap", "us"], env=self.env, check=False)
-        wm_home = tempfile.mkdtemp(prefix="coletor-wm-")
-        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=dict(self.env, HOME=wm_home),
+        self.wm_home = tempfile.mkdtemp(prefix="coletor-wm-")
+        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=dict(self.env, HOME=self.wm_home),
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_for(self._wm_ready, what="the window manager")
-        return self
+        if self.want_accessibility:
+            self.accessibility = Accessibility(self.env)
+            self.env.update(self.accessibility.client_env())
 
     def _wm_ready(self):
         out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
@@ -70,20 +269,14 @@ class Display:
         return "window id" in out.stdout
 
     def __exit__(self, *exc):
+        if self.accessibility:
+            self.accessibility.close()
         for proc in reversed(self.procs):
-            proc.terminate()
-            try:
-                proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
+            _stop(proc)
+        if self.wm_home:
+            shutil.rmtree(self.wm_home, ignore_errors=True)
 
-    # --- the operator's hands --------------------------------------------------------------------
-
-    def xdotool(self, *args, check=True):
-        out = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)
-        if check and out.returncode != 0:
-            raise HarnessError(f"xdotool {' '.join(map(str, args))}: {out.stderr.strip()}")
-        return out.stdout.strip()
+    # --- the operator's eyes -----------------------------------------------------------------------
 
     def find_window(self, title):
         """Visible windows whose title matches title exactly."""
@@ -93,6 +286,7 @@ class Display:
         return [w for w in out.split() if w]
 
     def wait_window(self, title, timeout=15.0):
+        """Waits for the window titled title and for it to take the keyboard focus."""
         window = wait_for(lambda: self.find_window(title), timeout, f"window {title!r}")[0]
         self.xdotool("windowactivate", "--sync", window, check=False)
         wait_for(lambda: self.xdotool("getactivewindow", check=False) == window, timeout,
@@ -101,6 +295,57 @@ class Display:
 
     def wait_window_gone(self, title, timeout=15.0):
         wait_for(lambda: not self.find_window(title), timeout, f"window {title!r} to close")
+
+    def grab(self, window):
+        """The window's client area as it is on screen now."""
+        out = subprocess.run(["import", "-window", str(window), "-depth", "8", "ppm:-"], env=self.env, capture_output=True)
+        if out.returncode != 0:
+            raise HarnessError(f"import -window {window}: {out.stderr.decode(errors='replace').strip()}")
+        return Image(out.stdout)
+
+    def pixel(self, window, x, y):
+        """The colour at x,y of the window's client area, as "RRGGBB"."""
+        return self.grab(window).pixel(x, y)
+
+    def screenshot(self, path):
+        """The whole screen, as the operator sees it, into path (PNG)."""
+        Path(path).parent.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=True, capture_output=True)
+        return Path(path)
+
+    def texts(self, title):
+        return self._a11y().texts(title)
+
+    def buttons(self, title):
+        return self._a11y().buttons(title)
+
+    def _a11y(self):
+        if not self.accessibility:
+            raise HarnessError("start the Display with accessibility=True to read texts")
+        return self.accessibility
+
+    def wait_message(self, timeout=15.0):
+        """Waits for a message box; returns (window, its text). The text is read only when the
+        display has accessibility on, else it is None."""
+        window = self.wait_window(MESSAGE_TITLE, timeout)
+        if not self.accessibility:
+            return window, None
+        texts = wait_for(lambda: self.accessibility.texts(MESSAGE_TITLE), timeout, "the message box's text")
+        return window, "\n".join(texts)
+
+    def close_message(self, window):
+        """Presses the message box's default button, as the operator does with Enter, and waits for
+        that box to close (another may follow it)."""
+        self.key("Return")
+        wait_for(lambda: window not in self.find_window(MESSAGE_TITLE), what="the message box to close")
+
+    # --- the operator's hands ----------------------------------------------------------------------
+
+    def xdotool(self, *args, check=True):
+        out = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)
+        if check and out.returncode != 0:
+            raise HarnessError(f"xdotool {' '.join(map(str, args))}: {out.stderr.strip()}")
+        return out.stdout.strip()
 
     def click(self, window, x, y):
         """Clicks at x,y inside the window's client area."""
@@ -118,48 +363,43 @@ class Display:
         self.type(code)
         self.key("Return")
 
-    def pixel(self, window, x, y):
-        """The colour at x,y of the window's client area, as "RRGGBB"."""
-        with tempfile.NamedTemporaryFile(suffix=".png") as shot:
-            subprocess.run(["import", "-window", str(window), shot.name], env=self.env, check=True,
-                           capture_output=True)
-            out = subprocess.run(["convert", shot.name, "-format", f"%[hex:p{{{x},{y}}}]", "info:"],
-                                 capture_output=True, text=True, check=True)
-        return out.stdout.strip()[:6].upper()
-
-    def screenshot(self, path):
-        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=True,
-                       capture_output=True)
-        return path
+    def replace_text(self, text):
+        """Replaces the text of the focused edit box."""
+        self.key("ctrl+a", "BackSpace")
+        self.type(text)
 
 
 class Simulator:
     """coletor-sim on a free loopback port; every request it received is read back from its log."""
 
     def __init__(self, binary=None, data=None):
-        self.binary = Path(binary or ROOT / "build/bin/coletor-sim")
+        self.binary = Path(binary or os.environ.get("COLETOR_SIM") or BIN / "coletor-sim")
         self.data = data
         self.proc = None
         self.port = None
-        self.log = tempfile.NamedTemporaryFile(prefix="coletor-sim-", suffix=".log", delete=False)
+        self.log_path = None
 
     def __enter__(self):
+        fd, self.log_path = tempfile.mkstemp(prefix="coletor-sim-", suffix=".log")
         args = [str(self.binary), "--port", "0"]
         if self.data:
             args += ["--data", str(self.data)]
-        self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=self.log, text=True)
+        with os.fdopen(fd, "w") as log:
+            self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=log, text=True)
         line = self.proc.stdout.readline()
         match = re.search(r"http://127\.0\.0\.1:(\d+)", line)
         if not match:
-            raise HarnessError(f"simulator did not start: {line!r}")
+            self.__exit__()
+            raise HarnessError(f"simulator did not start: {line!r} {Path(self.log_path).read_text()}")
         self.port = int(match.group(1))
         return self
 
     def __exit__(self, *exc):
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait(timeout=5)
-        self.log.close()
+        if self.proc:
+            _stop(self.proc)
+            self.proc.stdout.close()
+        if self.log_path:
+            os.unlink(self.log_path)
 
     @property
     def url(self):
@@ -168,14 +408,20 @@ class Simulator:
     def requests(self):
         """[(method, [params...], status)] in arrival order."""
         found = []
-        for line in Path(self.log.name).read_text(encoding="utf-8", errors="replace").splitlines():
+        for line in Path(self.log_path).read_text(encoding="utf-8", errors="replace").splitlines():
             match = re.match(r"^GET (\S+) (\[.*\]) (\d+)$", line)
             if match:
                 found.append((match.group(1), json.loads(match.group(2)), int(match.group(3))))
         return found
 
     def calls(self, method):
+        """The parameters of every call of method, in arrival order (the fsLogin password is "***")."""
         return [params for name, params, _ in self.requests() if name == method]
+
+    def wait_calls(self, method, count, timeout=15.0):
+        """Waits until method has been called count times; returns all its calls."""
+        return wait_for(lambda: len(self.calls(method)) >= count and self.calls(method), timeout,
+                        f"{count} call(s) of {method}")
 
 
 class Client:
@@ -183,10 +429,11 @@ class Client:
 
     def __init__(self, display, server_url, branch="01", user="", binary=None):
         self.display = display
-        self.binary = Path(binary or ROOT / "build/bin/coletor")
+        self.binary = Path(binary or os.environ.get("COLETOR_BIN") or BIN / "coletor")
         self.home = Path(tempfile.mkdtemp(prefix="coletor-home-"))
         self.write_config(server_url, branch, user)
         self.proc = None
+        self.log = None
 
     @property
     def config_path(self):
@@ -197,6 +444,13 @@ class Client:
         self.config_path.write_text(f"[Brasquel]\nURLServer={server_url}\nFilial={branch}\nUsuario={user}\n",
                                     encoding="utf-8")
 
+    def read_config(self):
+        """The [Brasquel] section as the client left it."""
+        ini = configparser.ConfigParser(interpolation=None)
+        ini.optionxform = str
+        ini.read(self.config_path, encoding="utf-8")
+        return dict(ini["Brasquel"]) if ini.has_section("Brasquel") else {}
+
     def __enter__(self):
         env = dict(self.display.env, HOME=str(self.home), XDG_CONFIG_HOME=str(self.home / ".config"),
                    QT_QPA_PLATFORM="xcb", LC_ALL="pt_BR.UTF-8", LANG="pt_BR.UTF-8")
@@ -206,25 +460,87 @@ class Client:
         return self
 
     def __exit__(self, *exc):
-        if self.proc.poll() is None:
+        if self.proc and self.proc.poll() is None:
             self.proc.send_signal(signal.SIGTERM)
             try:
                 self.proc.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 self.proc.kill()
-        self.log.close()
+                self.proc.wait()
+        if self.log:
+            self.log.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
     def wait_exit(self, timeout=10.0):
         return self.proc.wait(timeout=timeout)
 
 
-# Where the main menu's controls are, in its client area.
-MENU = {
-    "Sair": (32, 13), "Login": (100, 13), "Configurações": (179, 13),
-    "Entrada Tunnel": (7 + 52, 86 + 41), "Paletização": (7 + 52, 86 + 78), "Expedição": (7 + 52, 86 + 115),
-    "Devoluções Nota": (119 + 52, 86 + 41), "Transferência": (119 + 52, 86 + 78),
-}
-# The top bar of every secondary screen: "Voltar" at the left; the screen's own button at the right.
-VOLTAR = (38, 13)
-TOPO_DIREITA = (240 - 48, 13)
+class Session:
+    """A display, the simulator and the client started against it, with the operator's usual moves.
+
+    with Session(accessibility=True) as s:
+        s.login("conferente", "2222")
+        s.open_flow("Transferência")
+    """
+
+    def __init__(self, accessibility=False, branch="01", user="", server_url=None):
+        self.accessibility = accessibility
+        self.branch, self.user, self.server_url = branch, user, server_url
+        self.display = self.sim = self.client = None
+        self.menu = None
+
+    def __enter__(self):
+        try:
+            self.display = Display(accessibility=self.accessibility).__enter__()
+            self.sim = Simulator().__enter__()
+            self.client = Client(self.display, self.server_url or self.sim.url, self.branch, self.user).__enter__()
+            self.menu = self.wait_menu()
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for part in (self.client, self.sim, self.display):
+            if part:
+                part.__exit__(*exc)
+
+    def wait_menu(self):
+        """Waits for the main menu to have the focus and be painted; returns its window."""
+        window = self.display.wait_window(MENU_TITLE)
+        (x, y), colour = MENU_PAINTED
+        wait_for(lambda: self.display.pixel(window, x, y) == colour, what="the main menu to be painted")
+        return window
+
+    def click_menu(self, name):
+        self.display.click(self.menu, *center(MENU[name]))
+
+    def flow_buttons(self):
+        """The flow buttons the operator sees on the main menu, in MENU's order."""
+        shot = self.display.grab(self.menu)
+        return [name for name in FLOWS if shot.pixel(MENU[name][0] + 4, MENU[name][1] + 4) == FLOW_GREEN]
+
+    def start_login(self, user, password):
+        """Opens "Login" and types user (None keeps what is there) and password as the scanner would.
+        The Login screen may stay (refused) or close (accepted): the caller waits for what it expects."""
+        self.click_menu("Login")
+        self.display.wait_window("Login")
+        if user is not None:
+            self.display.replace_text(user)
+        self.display.key("Return")
+        self.display.scan(password)
+
+    def login(self, user, password):
+        self.start_login(user, password)
+        self.display.wait_window_gone("Login")
+        self.menu = self.wait_menu()
+
+    def open_flow(self, name, title):
+        self.click_menu(name)
+        return self.display.wait_window(title)
+
+    def back(self, title):
+        """Presses "Voltar" on the screen titled title and waits for it to close."""
+        window = self.display.wait_window(title)
+        self.display.click(window, *VOLTAR)
+        self.display.wait_window_gone(title)

@@ -1,0 +1,48 @@
+"""The "Configurações" screen: what it saves, what "Voltar" throws away, and who uses the saved values."""
+
+import unittest
+
+from e2e import screenshot_dir
+from xharness import TOPO_DIREITA, Session
+
+
+class SettingsTest(unittest.TestCase):
+    def fill(self, s, branch, user):
+        """Opens the settings screen and types branch and user over what is there; returns the window."""
+        s.click_menu("Configurações")
+        window = s.display.wait_window("Configurações")
+        # The server address has the focus; branch and user follow it.
+        s.display.key("Tab")
+        s.display.replace_text(branch)
+        s.display.key("Tab")
+        s.display.replace_text(user)
+        return window
+
+    def test_saved_branch_and_user_are_written_and_used_by_login_and_lookups(self):
+        with Session(branch="01", user="") as s:
+            before = s.client.read_config()
+            self.fill(s, "05", "admin")
+            s.back("Configurações")
+            self.assertEqual(s.client.read_config(), before, "Voltar keeps the old settings")
+
+            window = self.fill(s, "02", "conferente")
+            s.display.screenshot(screenshot_dir() / "settings-filled.png")
+            s.display.click(window, *TOPO_DIREITA)
+            s.display.wait_window_gone("Configurações")
+            s.menu = s.wait_menu()
+            self.assertEqual(s.client.read_config(),
+                             {"URLServer": s.sim.url, "Filial": "02", "Usuario": "conferente"})
+
+            # The login screen comes filled with the saved user: only the password is typed.
+            s.login(None, "2222")
+            self.assertEqual(s.sim.calls("fsLogin"), [["conferente", "***"]])
+
+            # Lookups carry the saved branch.
+            s.open_flow("Transferência", "Selecionar Transferência")
+            s.display.scan("7002")
+            s.display.wait_window("Transferência")
+            self.assertEqual(s.sim.calls("BuscarTransferencia"), [["02", "7002", "conferente"]])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,78 @@
+"""Validating a transfer's labels with the scanner, from the lookup to "Validado com Sucesso!".
+
+Seed transfer 7001 holds labels 500001-500005, the first two already validated (by admin).
+"""
+
+import unittest
+
+from e2e import screenshot_dir, xharness
+from xharness import MESSAGE_TITLE, Session
+
+
+def counter(s, caption):
+    """The number shown after caption ("Qtd Verificada:") on the transfer screen."""
+    texts = s.display.texts("Transferência")
+    return texts[texts.index(caption) + 1] if caption in texts[:-1] else None
+
+
+class TransferTest(unittest.TestCase):
+    def test_scanning_every_label_of_a_transfer(self):
+        shots = screenshot_dir()
+        with Session(accessibility=True, branch="01") as s:
+            s.login("conferente", "2222")
+            s.open_flow("Transferência", "Selecionar Transferência")
+
+            # An unknown transfer is said so on the lookup screen, which stays.
+            s.display.scan("7999")
+            s.sim.wait_calls("BuscarTransferencia", 1)
+            expected = ["Digite o Nr. Doc. Transferência:", "Transferência não encontrada!"]
+            shown = xharness.settle(lambda: s.display.texts("Selecionar Transferência"), expected)
+            self.assertEqual(shown, expected)
+            self.assertEqual(s.display.find_window("Transferência"), [])
+
+            s.display.scan("7001")
+            s.display.wait_window("Transferência")
+            self.assertEqual(s.sim.calls("BuscarTransferencia"), [["01", "7999", "conferente"],
+                                                                 ["01", "7001", "conferente"]])
+            self.assertEqual(counter(s, "Qtd Transferida:"), "5")
+            self.assertEqual(counter(s, "Qtd Verificada:"), "2")
+
+            def verified_after(label, count):
+                s.display.scan(label)
+                self.assertEqual(xharness.settle(lambda: counter(s, "Qtd Verificada:"), count), count, label)
+
+            # The scanner's leading zeros: the label is found, and sent as read.
+            verified_after("0500003", "3")
+
+            # A label of no transfer line: refused on the handheld, the server is not asked.
+            s.display.scan("999")
+            box, text = s.display.wait_message()
+            s.display.screenshot(shots / "transfer-not-in-transfer.png")
+            self.assertEqual(text, "Etiqueta: 999 não pertence a essa transferência!")
+            s.display.close_message(box)
+
+            # Read twice: the server confirms both, the count goes up once.
+            verified_after("500004", "4")
+            s.display.scan("500004")
+            s.sim.wait_calls("SetEtqTransferida", 3)
+            verified_after("500005", "5")
+
+            box, text = s.display.wait_message()
+            s.display.screenshot(shots / "transfer-validated.png")
+            self.assertEqual(text, "Validado com Sucesso!")
+            s.display.close_message(box)
+            s.display.wait_window("Transferência")
+            s.display.screenshot(shots / "transfer-done.png")
+
+            self.assertEqual(s.sim.calls("SetEtqTransferida"), [
+                ["01", "0500003", "90003", "7001", "conferente"],
+                ["01", "500004", "90004", "7001", "conferente"],
+                ["01", "500004", "90004", "7001", "conferente"],
+                ["01", "500005", "90005", "7001", "conferente"],
+            ])
+            self.assertEqual(counter(s, "Qtd Verificada:"), "5")
+            self.assertEqual(s.display.find_window(MESSAGE_TITLE), [], "one success box only")
+
+
+if __name__ == "__main__":
+    unittest.main()
