@@ -19,6 +19,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
@@ -112,6 +113,12 @@ class Image:
         at = 3 * (y * self.width + x)
         return self.rgb[at:at + 3].hex().upper()
 
+    def region(self, rect):
+        """The bytes of rect, to compare two grabs of the same place."""
+        x0, y0, w, h = rect
+        return b"".join(self.rgb[3 * (y * self.width + x0):3 * (y * self.width + x0 + w)]
+                        for y in range(y0, min(y0 + h, self.height)))
+
     def count(self, rect, colour):
         """How many pixels of rect have exactly the colour "RRGGBB"."""
         x0, y0, w, h = rect
@@ -136,12 +143,18 @@ class Accessibility:
         self.runtime = tempfile.mkdtemp(prefix="coletor-a11y-")
         self.env = dict(env, XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime)
         self.procs = []
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self):
         session = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], env=self.env,
                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.procs.append(session)
         self.session = session.stdout.readline().strip()
         if not self.session:
-            self.close()
             raise HarnessError("dbus-daemon did not start")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.session
         self.procs.append(subprocess.Popen([self.LAUNCHER], env=self.env,
@@ -307,6 +320,23 @@ class Display:
         """The colour at x,y of the window's client area, as "RRGGBB"."""
         return self.grab(window).pixel(x, y)
 
+    def wait_steady(self, window, timeout=10.0):
+        """Waits until two grabs in a row are the same: the window is painted and nothing moves
+        (a caret blinks slower than two grabs take)."""
+        last = [None]
+
+        def steady():
+            now = self.grab(window).rgb
+            same, last[0] = now == last[0], now
+            return same
+
+        wait_for(steady, timeout, "the window to be painted")
+
+    def wait_change(self, window, rect, before, timeout=15.0):
+        """Waits until rect of the window differs from the same rect of the grab before."""
+        wait_for(lambda: self.grab(window).region(rect) != before.region(rect), timeout,
+                 f"a change in {rect} of the window")
+
     def screenshot(self, path):
         """The whole screen, as the operator sees it, into path (PNG)."""
         Path(path).parent.mkdir(parents=True, exist_ok=True)
@@ -328,6 +358,7 @@ class Display:
         """Waits for a message box; returns (window, its text). The text is read only when the
         display has accessibility on, else it is None."""
         window = self.wait_window(MESSAGE_TITLE, timeout)
+        self.wait_steady(window, timeout)
         if not self.accessibility:
             return window, None
         texts = wait_for(lambda: self.accessibility.texts(MESSAGE_TITLE), timeout, "the message box's text")
@@ -460,6 +491,10 @@ class Client:
         return self
 
     def __exit__(self, *exc):
+        if self.proc and self.proc.poll() not in (None, 0):
+            # It ended on its own, and not by "Sair": what it said is the only clue left.
+            print(f"coletor ended with status {self.proc.returncode}:\n"
+                  f"{(self.home / 'client.log').read_text(errors='replace')}", file=sys.stderr)
         if self.proc and self.proc.poll() is None:
             self.proc.send_signal(signal.SIGTERM)
             try:
@@ -495,6 +530,8 @@ class Session:
             self.sim = Simulator().__enter__()
             self.client = Client(self.display, self.server_url or self.sim.url, self.branch, self.user).__enter__()
             self.menu = self.wait_menu()
+            if self.accessibility:
+                wait_for(lambda: self.display.accessibility.windows(MENU_TITLE), what="the client on the AT-SPI bus")
         except BaseException:
             self.__exit__()
             raise
@@ -506,10 +543,12 @@ class Session:
                 part.__exit__(*exc)
 
     def wait_menu(self):
-        """Waits for the main menu to have the focus and be painted; returns its window."""
+        """Waits for the main menu to have the focus and be painted, with nothing left to repaint;
+        returns its window."""
         window = self.display.wait_window(MENU_TITLE)
         (x, y), colour = MENU_PAINTED
         wait_for(lambda: self.display.pixel(window, x, y) == colour, what="the main menu to be painted")
+        self.display.wait_steady(window)
         return window
 
     def click_menu(self, name):

@@ -1,0 +1,83 @@
+"""The demo without a display: the client and the simulator under Xvfb, a short walk through the screens
+an operator uses, and a screenshot of each step in a folder printed at the end.
+
+    python3 scripts/lib/demo_tour.py [SCREENSHOT_FOLDER]     (default: build/demo-tour)
+"""
+
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from xharness import ROOT, Session  # noqa: E402  (needs the path above)
+
+# The transfer screen below its label box: the grid and the two counters.
+TRANSFER_GRID = (0, 130, 240, 170)
+
+
+def tour(s, folder):
+    step = iter(range(1, 100))
+
+    def shot(name, window):
+        s.display.wait_steady(window)
+        path = s.display.screenshot(folder / f"{next(step):02d}-{name}.png")
+        print(f"  {path.name}")
+
+    d = s.display
+    shot("menu-before-login", s.menu)
+
+    s.click_menu("Login")
+    window = d.wait_window("Login")
+    d.replace_text("admin")
+    d.key("Return")
+    d.type("1234")
+    shot("login", window)
+    d.key("Return")
+    d.wait_window_gone("Login")
+    s.menu = s.wait_menu()
+    shot("menu-admin", s.menu)
+
+    window = s.open_flow("Transferência", "Selecionar Transferência")
+    d.type("7001")
+    shot("transfer-lookup", window)
+    d.key("Return")
+    window = d.wait_window("Transferência")
+    shot("transfer-7001", window)
+    before = d.grab(window)
+    d.scan("500003")
+    s.sim.wait_calls("SetEtqTransferida", 1)
+    d.wait_change(window, TRANSFER_GRID, before)
+    shot("transfer-label-500003-validated", window)
+    s.back("Transferência")
+    s.back("Selecionar Transferência")
+    s.menu = s.wait_menu()
+
+    s.click_menu("Configurações")
+    window = d.wait_window("Configurações")
+    shot("settings", window)
+    s.back("Configurações")
+    s.menu = s.wait_menu()
+
+    s.click_menu("Sair")
+    status = s.client.wait_exit()
+    if status != 0:
+        raise SystemExit(f"the client ended with status {status}")
+
+
+def main():
+    folder = Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build" / "demo-tour").resolve()
+    folder.mkdir(parents=True, exist_ok=True)
+    for old in folder.glob("*.png"):
+        old.unlink()
+    with Session() as s:
+        print(f"Simulator: {s.sim.url}   client home: {s.client.home}")
+        print("Tour (login as admin, transfer 7001 and one label, settings, Sair):")
+        tour(s, folder)
+        print("Requests the simulator received:")
+        for method, params, status in s.sim.requests():
+            print(f"  {method} {params} {status}")
+    print(f"Screenshots: {folder}")
+
+
+if __name__ == "__main__":
+    main()
