@@ -21,6 +21,8 @@ int showBox(QMessageBox::Icon icon, QWidget* owner, const QString& caption, cons
     QMessageBox box(icon, caption, displayText(text), buttons, owner != nullptr ? owner : QApplication::activeWindow());
     // Server texts may hold "<": never let them be taken for markup.
     box.setTextFormat(Qt::PlainText);
+    // Qt would make it half the screen wide: a 240-pixel screen needs nearly all of it for a sentence.
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: 160px; }"));
     box.setDefaultButton(defaultButton);
     return box.exec();
 }
