@@ -22,6 +22,15 @@ QJsonValue numbered(const QJsonValue& value, int& nextId) {
     return obj;
 }
 
+// The capacity a growing list has reached when it holds count entries: the marshaller sends every slot,
+// the spare ones as null, so clients must stop at the first null.
+qsizetype capacityFor(qsizetype count) {
+    qsizetype capacity = 0;
+    while (capacity < count)
+        capacity += capacity > 64 ? capacity / 4 : (capacity > 8 ? 16 : 4);
+    return capacity;
+}
+
 } // namespace
 
 QJsonObject object(const QString& type, const QJsonObject& fields) {
@@ -29,7 +38,10 @@ QJsonObject object(const QString& type, const QJsonObject& fields) {
 }
 
 QJsonObject list(const QString& type, const QJsonArray& items) {
-    return object(type, {{"FOwnsObjects", true}, {"FCount", items.size()}, {"FItems", items}});
+    QJsonArray slots = items;
+    while (slots.size() < capacityFor(items.size()))
+        slots.append(QJsonValue::Null);
+    return object(type, {{"FOwnsObjects", true}, {"FCount", items.size()}, {"FItems", slots}});
 }
 
 QJsonObject envelope(const QJsonValue& value) {

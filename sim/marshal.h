@@ -12,7 +12,8 @@ namespace sim::ds {
 // {"type": type, "id": n, "fields": fields}; the ids are given by envelope().
 QJsonObject object(const QString& type, const QJsonObject& fields);
 
-// A marshalled object list: fields FCount and FItems.
+// A marshalled object list: fields FCount and FItems, the latter padded with null slots up to the
+// list's capacity as a real server sends it.
 QJsonObject list(const QString& type, const QJsonArray& items);
 
 // {"result": [value]}, with every object numbered in document order as the marshaller does.
