@@ -1,6 +1,7 @@
 // Shutdown is one-way for the whole process, so it has a test program of its own.
 #include "workerthread.h"
 
+#include "lambdaworker.h"
 #include "fakeserver.h"
 #include "guithread.h"
 #include "httpget.h"
@@ -14,24 +15,9 @@
 #include <memory>
 #include <thread>
 
-using platform::WorkerThread;
+using testsupport::LambdaWorker;
 
 namespace {
-
-class LambdaWorker : public WorkerThread {
-public:
-    explicit LambdaWorker(std::function<void(LambdaWorker&)> body)
-        : body_(std::move(body))
-    {
-    }
-    using WorkerThread::Synchronize;
-
-protected:
-    void Execute() override { body_(*this); }
-
-private:
-    std::function<void(LambdaWorker&)> body_;
-};
 
 // What the workers saw; shared so that it outlives them whatever happens.
 struct Observed {

@@ -1,5 +1,6 @@
 #include "workerthread.h"
 
+#include "lambdaworker.h"
 #include "dialogrecorder.h"
 #include "dialogs.h"
 #include "guithread.h"
@@ -12,25 +13,9 @@
 #include <stdexcept>
 
 using platform::DialogKind;
-using platform::WorkerThread;
+using testsupport::LambdaWorker;
 
 namespace {
-
-// Runs the given body as its Execute().
-class LambdaWorker : public WorkerThread {
-public:
-    explicit LambdaWorker(std::function<void(LambdaWorker&)> body)
-        : body_(std::move(body))
-    {
-    }
-    using WorkerThread::Synchronize;
-
-protected:
-    void Execute() override { body_(*this); }
-
-private:
-    std::function<void(LambdaWorker&)> body_;
-};
 
 struct StepError : std::runtime_error {
     using std::runtime_error::runtime_error;

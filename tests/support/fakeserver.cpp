@@ -123,7 +123,7 @@ FakeServer::FakeServer()
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     // stop() is a no-op until the accept loop runs, so the destructor could not end it before then.
     while (!d->server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::yield();
 }
 
 FakeServer::~FakeServer()

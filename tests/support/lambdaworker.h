@@ -1,0 +1,25 @@
+#pragma once
+
+#include "workerthread.h"
+
+#include <functional>
+
+namespace testsupport {
+
+// A worker whose body is given by the test; the body may hand steps over with Synchronize.
+class LambdaWorker : public platform::WorkerThread {
+public:
+    explicit LambdaWorker(std::function<void(LambdaWorker&)> body)
+        : body_(std::move(body))
+    {
+    }
+    using WorkerThread::Synchronize;
+
+protected:
+    void Execute() override { body_(*this); }
+
+private:
+    std::function<void(LambdaWorker&)> body_;
+};
+
+} // namespace testsupport
