@@ -38,10 +38,10 @@ QJsonObject object(const QString& type, const QJsonObject& fields) {
 }
 
 QJsonObject list(const QString& type, const QJsonArray& items) {
-    QJsonArray slots = items;
-    while (slots.size() < capacityFor(items.size()))
-        slots.append(QJsonValue::Null);
-    return object(type, {{"FOwnsObjects", true}, {"FCount", items.size()}, {"FItems", slots}});
+    QJsonArray padded = items;
+    while (padded.size() < capacityFor(items.size()))
+        padded.append(QJsonValue::Null);
+    return object(type, {{"FOwnsObjects", true}, {"FCount", items.size()}, {"FItems", padded}});
 }
 
 QJsonObject envelope(const QJsonValue& value) {

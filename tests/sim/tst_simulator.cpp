@@ -479,9 +479,9 @@ void TstSimulator::palletSsccYieldsOneResultPerBox() {
     QCOMPARE(field(r, "fields.FItems[0].fields.Sucesso").toString(), "S");
     QCOMPARE(field(r, "fields.FItems[1].fields.Sucesso").toString(), "S");
     // As a real server's marshaller does, the list's spare capacity follows as null slots.
-    const QJsonArray slots = field(r, "fields.FItems").toArray();
-    QCOMPARE(slots.size(), 4);
-    QVERIFY(slots.at(2).isNull() && slots.at(3).isNull());
+    const QJsonArray padded = field(r, "fields.FItems").toArray();
+    QCOMPARE(padded.size(), 4);
+    QVERIFY(padded.at(2).isNull() && padded.at(3).isNull());
 
     // The boxes now on the truck: read again, both are refused; a box of them can be removed alone.
     r = get("CarregarEtiqueta_Carga", {"1", "10", "501", kClosedSscc, "admin"});
