@@ -7,7 +7,7 @@ namespace platform {
 
 class Dataset;
 
-// What data-aware controls point at (like a screen's dsPedidos); several controls may share one.
+// What data-aware controls point at; several controls may share one.
 class DataSource : public QObject {
     Q_OBJECT
 public:
