@@ -18,4 +18,8 @@ void DataSource::setDataSet(Dataset* dataset) {
     emit dataSetChanged();
 }
 
+Dataset* DataSource::dataSet() const {
+    return dataset_;
+}
+
 } // namespace platform

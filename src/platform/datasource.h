@@ -14,7 +14,7 @@ public:
     explicit DataSource(QObject* parent = nullptr);
 
     void setDataSet(Dataset* dataset);
-    Dataset* dataSet() const { return dataset_; }
+    Dataset* dataSet() const;
 
 signals:
     void dataSetChanged(); // also when the dataset is destroyed

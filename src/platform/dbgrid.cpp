@@ -1,7 +1,7 @@
 #include "dbgrid.h"
 
 #include "dataset.h"
-#include "datasource.h"
+#include "datasourcelink.h"
 #include "errorhandler.h"
 
 #include <QHeaderView>
@@ -11,7 +11,9 @@ namespace platform {
 
 DBGrid::DBGrid(QWidget* parent)
     : QTableView(parent)
-    , model_(new DatasetModel(this)) {
+    , model_(new DatasetModel(this))
+    , source_(new DataSourceLink(this)) {
+    connect(source_, &DataSourceLink::dataSetChanged, this, &DBGrid::bindDataset);
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -28,22 +30,15 @@ DBGrid::DBGrid(QWidget* parent)
 }
 
 void DBGrid::setDataSource(DataSource* source) {
-    if (source_)
-        disconnect(source_, nullptr, this, nullptr);
-    source_ = source;
-    if (source_) {
-        connect(source_, &DataSource::dataSetChanged, this, &DBGrid::bindDataset);
-        connect(source_, &QObject::destroyed, this, &DBGrid::bindDataset);
-    }
-    bindDataset();
+    source_->setDataSource(source);
 }
 
 DataSource* DBGrid::dataSource() const {
-    return source_;
+    return source_->dataSource();
 }
 
 void DBGrid::bindDataset() {
-    Dataset* dataset = source_ ? source_->dataSet() : nullptr;
+    Dataset* dataset = source_->dataSet();
     if (boundDataset_)
         disconnect(boundDataset_, nullptr, this, nullptr);
     boundDataset_ = dataset;

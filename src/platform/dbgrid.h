@@ -8,6 +8,7 @@
 namespace platform {
 
 class DataSource;
+class DataSourceLink;
 
 // A read-only grid of a data source's visible rows. The selected row and the dataset's current
 // record follow each other: selecting a row moves the dataset there, and a dataset move selects and
@@ -29,7 +30,7 @@ private:
     void rowSelected(const QModelIndex& current);
 
     DatasetModel* model_;
-    QPointer<DataSource> source_;
+    DataSourceLink* source_;
     QPointer<Dataset> boundDataset_;
     bool following_ = false; // set while the grid itself moves the selection
 };

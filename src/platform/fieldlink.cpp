@@ -1,26 +1,22 @@
 #include "fieldlink.h"
 
 #include "dataset.h"
-#include "datasource.h"
+#include "datasourcelink.h"
 
 namespace platform {
 
 FieldLink::FieldLink(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent)
+    , source_(new DataSourceLink(this)) {
+    connect(source_, &DataSourceLink::dataSetChanged, this, &FieldLink::bindDataset);
+}
 
 void FieldLink::setDataSource(DataSource* source) {
-    if (source_)
-        disconnect(source_, nullptr, this, nullptr);
-    source_ = source;
-    if (source_) {
-        connect(source_, &DataSource::dataSetChanged, this, &FieldLink::bindDataset);
-        connect(source_, &QObject::destroyed, this, &FieldLink::bindDataset);
-    }
-    bindDataset();
+    source_->setDataSource(source);
 }
 
 DataSource* FieldLink::dataSource() const {
-    return source_;
+    return source_->dataSource();
 }
 
 void FieldLink::setDataField(const QString& field) {
@@ -31,7 +27,7 @@ void FieldLink::setDataField(const QString& field) {
 void FieldLink::bindDataset() {
     if (dataset_)
         disconnect(dataset_, nullptr, this, nullptr);
-    dataset_ = source_ ? source_->dataSet() : nullptr;
+    dataset_ = source_->dataSet();
     if (dataset_) {
         connect(dataset_, &Dataset::currentChanged, this, &FieldLink::refresh);
         connect(dataset_, &Dataset::rowsChanged, this, &FieldLink::refresh);

@@ -6,6 +6,7 @@
 namespace platform {
 
 class DataSource;
+class DataSourceLink;
 class Dataset;
 
 // Watches one column of a data source's current record and tells its control the text to show:
@@ -30,10 +31,29 @@ private:
     void bindDataset();
     void refresh();
 
-    QPointer<DataSource> source_;
+    DataSourceLink* source_;
     QPointer<Dataset> dataset_;
     QString field_;
     QString shown_;
+};
+
+// What a single-value data-aware control adds to its widget: the data source and column it shows.
+// The widget passes itself as owner and shows link()'s text.
+class FieldBinding {
+public:
+    void setDataSource(DataSource* source) { link_->setDataSource(source); }
+    DataSource* dataSource() const { return link_->dataSource(); }
+    void setDataField(const QString& field) { link_->setDataField(field); }
+    QString dataField() const { return link_->dataField(); }
+
+protected:
+    explicit FieldBinding(QObject* owner)
+        : link_(new FieldLink(owner)) {}
+    ~FieldBinding() = default;
+    FieldLink* link() const { return link_; }
+
+private:
+    FieldLink* link_;
 };
 
 } // namespace platform
