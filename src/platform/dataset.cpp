@@ -359,20 +359,19 @@ bool Dataset::locate(const QString& columns, const QVariantList& values) {
 }
 
 void Dataset::first() {
-    requireOpen("move");
-    const Snapshot before = snapshot();
-    const std::vector<Record*> shown = visible_;
-    finishPending();
-    setCursor(isEmpty() ? -1 : 0);
-    notify(before, shown != visible_, true);
+    jumpTo([this] { return isEmpty() ? -1 : 0; });
 }
 
 void Dataset::last() {
+    jumpTo([this] { return recordCount() - 1; });
+}
+
+void Dataset::jumpTo(const std::function<int()>& rowAfterPosting) {
     requireOpen("move");
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
     finishPending();
-    setCursor(recordCount() - 1);
+    setCursor(rowAfterPosting());
     notify(before, shown != visible_, true);
 }
 
@@ -424,12 +423,10 @@ void Dataset::moveTo(int visibleRow) {
         throw DatasetError(errorText(QStringLiteral("Dataset %1 has no row %2").arg(name_).arg(visibleRow)));
     // The row is the one the caller saw: posting a pending record may move it elsewhere.
     const Record* target = visible_.at(visibleRow);
-    const Snapshot before = snapshot();
-    const std::vector<Record*> shown = visible_;
-    finishPending();
-    const auto at = std::find(visible_.begin(), visible_.end(), target);
-    setCursor(at != visible_.end() ? int(at - visible_.begin()) : current_);
-    notify(before, shown != visible_, true);
+    jumpTo([this, target] {
+        const auto at = std::find(visible_.begin(), visible_.end(), target);
+        return at != visible_.end() ? int(at - visible_.begin()) : current_;
+    });
 }
 
 QVariant Dataset::valueAt(int visibleRow, int column) const {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -121,6 +122,8 @@ private:
     void finishPending();  // posts a pending edit or insert, without signals
     void discardPending(); // drops a pending edit or insert, without signals
     void setCursor(int row);
+    // Posts a pending record, then makes the row it names current (a navigation: views are told).
+    void jumpTo(const std::function<int()>& rowAfterPosting);
     std::optional<FilterCondition> parseFilter(const QString& text) const;
     void applyFilterChange(const QString& text, bool on);
 
