@@ -39,6 +39,14 @@ void TDMDados::DataModuleCreate()
     connect(&cdsPalet, &platform::Dataset::afterScroll, this, &TDMDados::cdsPaletAfterScroll);
 }
 
+void TDMDados::AdicionaLog(const QString& mensagem, const QString& mensagemFormatada)
+{
+    cdsErros.append();
+    cdsErros.fieldByName(QStringLiteral("Mensagem")).setAsString(mensagem);
+    cdsErros.fieldByName(QStringLiteral("MensagemFormatada")).setAsString(mensagemFormatada);
+    cdsErros.post();
+}
+
 // Keeps the pallet error lines narrowed to the current pallet. A row without a
 // code yet (just appended) leaves the previous pallet's lines in view.
 void TDMDados::cdsPaletAfterScroll()

@@ -28,8 +28,19 @@ public:
 
     TPermissoesColetor Permissoes;
 
+    // Appends a line to the log of label operations (cdsErros), as its grids show it.
+    void AdicionaLog(const QString& mensagem, const QString& mensagemFormatada);
+
     // Replaces the current transfer with the one in a "BuscarTransferencia" reply.
     void CarregaTransferencia(const platform::JsonReply& resposta);
+    // Makes the transfer label of that number current (leading zeros and surrounding blanks do not
+    // matter); false when the transfer has no such label. Throws when the text is not a label number.
+    bool LocalizaEtiquetaTransferencia(const QString& etiqueta);
+    // Applies the server's acceptance of a label: marks it validated by the operator today and counts
+    // it once. False when the transfer has no such label.
+    bool MarcaEtiquetaTransferida(const QString& etiqueta, const QString& usuario);
+    // Every label of the transfer has been validated.
+    bool TransferenciaValidada() const;
 
 private:
     void DataModuleCreate();

@@ -149,10 +149,9 @@ void TFormTransferencia::enviar(const QString& etiqueta)
         return;
     }
 
-    platform::Dataset& itens = DMDados->cdsTransferenciaItens;
     bool encontrada = false;
     try {
-        encontrada = itens.locate(QStringLiteral("Emb_Codigo"), {etiqueta});
+        encontrada = DMDados->LocalizaEtiquetaTransferencia(etiqueta);
     } catch (const platform::DatasetError&) {
         platform::showMessage(QStringLiteral("Etiqueta inválida: \"%1\" não é um número de etiqueta.").arg(etiqueta));
         return;
@@ -167,7 +166,7 @@ void TFormTransferencia::enviar(const QString& etiqueta)
     requisicao.Filial = LerConfig(Config::Filial);
     requisicao.CodTransf = DMDados->cdsTransferencia.fieldByName(QStringLiteral("CodTransf")).asString();
     requisicao.Etiqueta = etiqueta;
-    requisicao.BNI_IDMOV = itens.fieldByName(QStringLiteral("BNI_IDMOV")).asInteger();
+    requisicao.BNI_IDMOV = DMDados->cdsTransferenciaItens.fieldByName(QStringLiteral("BNI_IDMOV")).asInteger();
     requisicao.Usuario = DMDados->Permissoes.Usuario;
     (new TProcessaTransferencia(requisicao))->start();
 }

@@ -4,11 +4,6 @@
 #include "metodosservidor.h"
 #include "udmdados.h"
 
-#include <QDate>
-
-namespace {
-const QString Sim = QStringLiteral("Sim");
-}
 
 TProcessaTransferencia::TProcessaTransferencia(const TReqTransferencia& requisicao)
     : Requisicao(requisicao)
@@ -46,35 +41,12 @@ void TProcessaTransferencia::ProcessaRetorno()
     if (status != QLatin1String("OK"))
         return;
 
-    platform::Dataset& itens = DMDados->cdsTransferenciaItens;
-    platform::Dataset& cabecalho = DMDados->cdsTransferencia;
-    if (!itens.locate(QStringLiteral("Emb_Codigo"), {codBarra}))
-        return;
-
-    // Counted when applied, not when sent: two replies for one label count once.
-    if (itens.fieldByName(QStringLiteral("Verificado")).asString() != Sim) {
-        if (cabecalho.state() != platform::Dataset::State::Edit
-            && cabecalho.state() != platform::Dataset::State::Insert)
-            cabecalho.edit();
-        platform::Field validados = cabecalho.fieldByName(QStringLiteral("Qtd_Validado"));
-        validados.setAsInteger(validados.asInteger() + 1);
-    }
-    itens.edit();
-    itens.fieldByName(QStringLiteral("Verificado")).setAsString(Sim);
-    itens.fieldByName(QStringLiteral("UsuarioVerificado")).setAsString(DMDados->Permissoes.Usuario);
-    itens.fieldByName(QStringLiteral("DataVerficado")).setAsDate(QDate::currentDate());
-    itens.post();
-
-    if (cabecalho.fieldByName(QStringLiteral("Qtd_Validado")).asInteger()
-        == cabecalho.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger())
+    if (DMDados->MarcaEtiquetaTransferida(codBarra, DMDados->Permissoes.Usuario)
+        && DMDados->TransferenciaValidada())
         platform::showMessage(QStringLiteral("Validado com Sucesso!"));
 }
 
 void TProcessaTransferencia::MostraErro()
 {
-    platform::Dataset& erros = DMDados->cdsErros;
-    erros.append();
-    erros.fieldByName(QStringLiteral("Mensagem")).setAsString(QStringLiteral("Erro"));
-    erros.fieldByName(QStringLiteral("MensagemFormatada")).setAsString(Requisicao.CodTransf + QStringLiteral(" : ") + MsgErro);
-    erros.post();
+    DMDados->AdicionaLog(QStringLiteral("Erro"), Requisicao.CodTransf + QStringLiteral(" : ") + MsgErro);
 }

@@ -2,6 +2,8 @@
 
 #include "jsonreply.h"
 
+#include <QDate>
+
 #include <stdexcept>
 
 namespace {
@@ -67,4 +69,36 @@ void TDMDados::CarregaTransferencia(const platform::JsonReply& resposta)
         if (itens.fieldByName(QStringLiteral("Verificado")).asString() == QLatin1String("Sim"))
             somar(cdsTransferencia, QStringLiteral("Qtd_Validado"));
     }
+}
+
+bool TDMDados::LocalizaEtiquetaTransferencia(const QString& etiqueta)
+{
+    return cdsTransferenciaItens.locate(QStringLiteral("Emb_Codigo"), {etiqueta});
+}
+
+bool TDMDados::MarcaEtiquetaTransferida(const QString& etiqueta, const QString& usuario)
+{
+    if (!LocalizaEtiquetaTransferencia(etiqueta))
+        return false;
+
+    // Counted when the server's answer is applied, not when the label is sent: two answers for one
+    // label count once.
+    if (cdsTransferenciaItens.fieldByName(QStringLiteral("Verificado")).asString() != QLatin1String("Sim")) {
+        // The header stays in insertion while the transfer is loaded; edit only when it is not.
+        if (!cdsTransferencia.isEditing())
+            cdsTransferencia.edit();
+        somar(cdsTransferencia, QStringLiteral("Qtd_Validado"));
+    }
+    cdsTransferenciaItens.edit();
+    cdsTransferenciaItens.fieldByName(QStringLiteral("Verificado")).setAsString(QStringLiteral("Sim"));
+    cdsTransferenciaItens.fieldByName(QStringLiteral("UsuarioVerificado")).setAsString(usuario);
+    cdsTransferenciaItens.fieldByName(QStringLiteral("DataVerficado")).setAsDate(QDate::currentDate());
+    cdsTransferenciaItens.post();
+    return true;
+}
+
+bool TDMDados::TransferenciaValidada() const
+{
+    return cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger()
+        == cdsTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger();
 }
