@@ -14,7 +14,7 @@ bool maiorQueZero(const QVariant& valor)
     if (valor.isNull() || !valor.isValid())
         return false;
     bool ok = false;
-    const double numero = valor.toString().isEmpty() ? 0 : valor.toDouble(&ok);
+    const double numero = valor.toDouble(&ok);
     if (!ok)
         throw std::runtime_error(
             QStringLiteral("Data de verificação inválida: \"%1\"").arg(valor.toString()).toStdString());
