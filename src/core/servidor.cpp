@@ -4,9 +4,6 @@
 #include "dialogs.h"
 #include "httpget.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 namespace {
 
 QString textoDoParametro(const Parametro& p)
@@ -27,13 +24,16 @@ QString textoDoParametro(const Parametro& p)
 // A DataSnap server reports a failed method as {"error":"…"}: worth showing.
 QString erroDoServidor(const QByteArray& corpo)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(corpo);
-    if (doc.isObject()) {
-        const QJsonValue erro = doc.object().value(QStringLiteral("error"));
-        if (erro.isString())
-            return erro.toString();
+    QString naoJson;
+    const auto documento = platform::JsonReply::parse(corpo, &naoJson);
+    const platform::JsonNode erro = documento ? documento->find(QStringLiteral("error")) : platform::JsonNode();
+    if (erro.isMissing() || erro.isNull())
+        return {};
+    try {
+        return erro.asText();
+    } catch (const platform::JsonError&) {
+        return {};
     }
-    return {};
 }
 
 QString detalheDoStatus(const platform::HttpResult& resposta)
