@@ -1,5 +1,6 @@
 #include "ufrmpadrao.h"
 
+#include "colors.h"
 #include "componentes.h"
 #include "telas.h"
 
@@ -9,15 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-const QColor AzulClaro(0xAE, 0xD7, 0xFF);
-}
-
 TFormPadrao::TFormPadrao(const QString& titulo, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(titulo);
-    pintarFundo(this, AzulClaro);
+    pintarFundo(this, corDeFundo());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,6 +46,11 @@ TFormPadrao::TFormPadrao(const QString& titulo, QWidget* parent)
 
     connect(BtnVoltar, &QPushButton::clicked, this, [this] { BtnVoltarClick(); });
     FormCreate();
+}
+
+QColor TFormPadrao::corDeFundo()
+{
+    return platform::colorFromBgr(16766894);
 }
 
 void TFormPadrao::FormCreate()

@@ -1,6 +1,5 @@
 #include "ufrmtransferencia.h"
 
-#include "colors.h"
 #include "componentes.h"
 #include "datasource.h"
 #include "dbedit.h"
@@ -22,15 +21,13 @@
 
 namespace {
 
-const QColor FundoDaTela = platform::colorFromBgr(16766894);
-
 platform::DBEdit* campo(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna)
 {
     auto* edit = criar<platform::DBEdit>(pai, nome);
     edit->setDataSource(fonte);
     edit->setDataField(QString::fromLatin1(coluna));
     QPalette paleta = edit->palette();
-    paleta.setColor(QPalette::Base, FundoDaTela);
+    paleta.setColor(QPalette::Base, TFormPadrao::corDeFundo());
     edit->setPalette(paleta);
     edit->setFocusPolicy(Qt::NoFocus);
     return edit;
