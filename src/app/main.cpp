@@ -1,8 +1,6 @@
-#include "errorhandler.h"
 #include "guithread.h"
-#include "telas.h"
+#include "messageboxdialogs.h"
 #include "udmdados.h"
-#include "uformselecionatransferencia.h"
 #include "ufrminicio.h"
 
 #include <QApplication>
@@ -18,12 +16,13 @@ int main(int argc, char* argv[])
     QFont fonte(QStringLiteral("Arial"));
     fonte.setPixelSize(11);
     QApplication::setFont(fonte);
+    platform::MessageBoxDialogs caixas;
+    platform::installDialogs(&caixas);
 
     auto dados = std::make_unique<TDMDados>();
     DMDados = dados.get();
 
-    auto menu = std::make_unique<TFormInicio>(DMDados->Permissoes);
-    menu->setAbridorFluxo(TFormInicio::Fluxo::Transferencia, [] { AbrirTela<TFormSelecionaTransferencia>(); });
+    auto menu = std::make_unique<TFormInicio>(*DMDados);
     menu->show();
 
     const int status = QApplication::exec();
@@ -33,5 +32,6 @@ int main(int argc, char* argv[])
     menu.reset();
     DMDados = nullptr;
     dados.reset();
+    platform::installDialogs(nullptr);
     return status;
 }

@@ -2,11 +2,10 @@
 
 #include "servidor.h"
 
-// Every method of the warehouse server, each with its path and parameter order
-// written once. Each returns the reply, or nullptr after the channel's warning.
+// Every method of the warehouse server, each with its path and parameter order written once.
 namespace Servidor {
 
-using Resposta = std::unique_ptr<platform::JsonReply>;
+using Resposta = RespostaServidor;
 
 Resposta fsLogin(const QString& usuario, const QString& senha);
 

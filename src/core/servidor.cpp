@@ -61,22 +61,51 @@ QByteArray MontarEndereco(const QString& base, const QString& metodo, const QLis
     return endereco;
 }
 
-std::unique_ptr<platform::JsonReply> ChamarServidor(const QString& metodo, const QList<Parametro>& params)
+RespostaServidor RespostaServidor::recebida(std::unique_ptr<platform::JsonReply> documento)
 {
-    const QByteArray endereco = MontarEndereco(LerConfig(Config::URLServer), metodo, params);
+    RespostaServidor resposta;
+    resposta.documento_ = std::move(documento);
+    return resposta;
+}
+
+RespostaServidor RespostaServidor::avisada()
+{
+    RespostaServidor resposta;
+    resposta.falha_ = Falha::Avisada;
+    return resposta;
+}
+
+RespostaServidor RespostaServidor::erro(const QString& texto)
+{
+    RespostaServidor resposta;
+    resposta.falha_ = Falha::Erro;
+    resposta.erro_ = texto;
+    return resposta;
+}
+
+RespostaServidor ChamarServidor(const QString& metodo, const QList<Parametro>& params)
+{
+    QByteArray endereco;
+    try {
+        endereco = MontarEndereco(LerConfig(Config::URLServer), metodo, params);
+    } catch (const std::exception& erro) {
+        return RespostaServidor::erro(QString::fromUtf8(erro.what()));
+    }
     const platform::HttpResult resposta = platform::httpGet(endereco);
     if (!resposta.transferOk) {
         avisarConexao(resposta.error);
-        return nullptr;
+        return RespostaServidor::avisada();
     }
     if (resposta.status != 200) {
         avisarConexao(detalheDoStatus(resposta));
-        return nullptr;
+        return RespostaServidor::avisada();
     }
     QString erro;
     auto documento = platform::JsonReply::parse(resposta.body, &erro);
-    if (!documento)
+    if (!documento) {
         platform::showWarning(QStringLiteral("Erro no Processo!\r\n") + QString::fromUtf8(resposta.body)
                               + QStringLiteral("\r\n") + erro);
-    return documento;
+        return RespostaServidor::avisada();
+    }
+    return RespostaServidor::recebida(std::move(documento));
 }

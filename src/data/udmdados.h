@@ -1,50 +1,37 @@
 #pragma once
 
-#include "dataset.h"
+#include "dadoscarga.h"
+#include "dadospaletes.h"
+#include "dadostransferencia.h"
+#include "logleituras.h"
 #include "permissoes.h"
 
 #include <QObject>
 
-namespace platform {
-class JsonReply;
-}
-
-// Owns the working tables of the whole run and the logged-in operator's record.
+// Owns the working data of the whole run: the logged-in operator's record, the log of label
+// operations, and one data class per flow. Screens and workers are handed the part they use.
 // Tables are touched only on the GUI thread.
 class TDMDados : public QObject {
     Q_OBJECT
 public:
     explicit TDMDados(QObject* parent = nullptr);
 
-    platform::Dataset cdsCarga;
-    platform::Dataset cdsPedido;
-    platform::Dataset cdsPedidoItem;
-    platform::Dataset cdsErros;
-    platform::Dataset cdsTransportadora;
-    platform::Dataset cdsPalet;
-    platform::Dataset cdsErrosPalet;
-    platform::Dataset cdsTransferencia;
-    platform::Dataset cdsTransferenciaItens;
-
     TPermissoesColetor Permissoes;
+    TLogLeituras Log;
+    TDadosCarga Carga;
+    TDadosPaletes Paletes;
+    TDadosTransferencia Transferencia;
 
-    // Appends a line to the log of label operations (cdsErros), as its grids show it.
-    void AdicionaLog(const QString& mensagem, const QString& mensagemFormatada);
-
-    // Replaces the current transfer with the one in a "BuscarTransferencia" reply.
-    void CarregaTransferencia(const platform::JsonReply& resposta);
-    // Makes the transfer label of that number current (leading zeros and surrounding blanks do not
-    // matter); false when the transfer has no such label. Throws when the text is not a label number.
-    bool LocalizaEtiquetaTransferencia(const QString& etiqueta);
-    // Applies the server's acceptance of a label: marks it validated by the operator today and counts
-    // it once. False when the transfer has no such label.
-    bool MarcaEtiquetaTransferida(const QString& etiqueta, const QString& usuario);
-    // Every label of the transfer has been validated.
-    bool TransferenciaValidada() const;
-
-private:
-    void DataModuleCreate();
-    void cdsPaletAfterScroll();
+    // The nine tables, under the names every flow knows them by.
+    platform::Dataset& cdsCarga = Carga.cdsCarga;
+    platform::Dataset& cdsPedido = Carga.cdsPedido;
+    platform::Dataset& cdsPedidoItem = Carga.cdsPedidoItem;
+    platform::Dataset& cdsErros = Log.cdsErros;
+    platform::Dataset& cdsTransportadora = Carga.cdsTransportadora;
+    platform::Dataset& cdsPalet = Paletes.cdsPalet;
+    platform::Dataset& cdsErrosPalet = Paletes.cdsErrosPalet;
+    platform::Dataset& cdsTransferencia = Transferencia.cdsTransferencia;
+    platform::Dataset& cdsTransferenciaItens = Transferencia.cdsTransferenciaItens;
 };
 
 // The program's one data module, created before the main menu.

@@ -1,7 +1,8 @@
 #include "dialogs.h"
 
 #include "guithread.h"
-#include "messageboxdialogs.h"
+
+#include <QDebug>
 
 #include <atomic>
 
@@ -11,10 +12,27 @@ namespace {
 
 std::atomic<Dialogs*> installed{nullptr};
 
-Dialogs& messageBoxes()
+// Until the program installs its message boxes (a widget-free program never does), a message goes to
+// the log and a question is answered No, so nothing waits for a window that cannot exist.
+class LoggedDialogs : public Dialogs {
+public:
+    void message(const QString& text) override { qInfo("%s", qUtf8Printable(text)); }
+    void warning(const QString& text) override { qWarning("%s", qUtf8Printable(text)); }
+    void information(QWidget*, const QString& caption, const QString& text) override
+    {
+        qInfo("%s: %s", qUtf8Printable(caption), qUtf8Printable(text));
+    }
+    bool question(const QString& caption, const QString& text) override
+    {
+        qInfo("%s: %s (No)", qUtf8Printable(caption), qUtf8Printable(text));
+        return false;
+    }
+};
+
+Dialogs& fallback()
 {
-    static MessageBoxDialogs boxes;
-    return boxes;
+    static LoggedDialogs logged;
+    return logged;
 }
 
 } // namespace
@@ -24,7 +42,7 @@ Dialogs::~Dialogs() = default;
 Dialogs& dialogs()
 {
     Dialogs* current = installed.load();
-    return current != nullptr ? *current : messageBoxes();
+    return current != nullptr ? *current : fallback();
 }
 
 void installDialogs(Dialogs* implementation)

@@ -19,9 +19,9 @@ public:
     virtual bool question(const QString& caption, const QString& text) = 0; // info icon, Yes/No; true = Yes
 };
 
-// The installed implementation (QMessageBox boxes unless something else was installed).
+// The installed implementation; the program installs its message boxes at start.
 Dialogs& dialogs();
-// nullptr restores the QMessageBox implementation. Not owned.
+// Not owned. nullptr restores the fallback, which only logs.
 void installDialogs(Dialogs* implementation);
 
 // Show on the GUI thread and wait until the box is dismissed; callable from any thread. Once

@@ -45,25 +45,11 @@ int integerInRange(const FieldDef& def, qint64 v) {
     return int(v);
 }
 
-// Optional blanks around, optional sign, decimal digits: nothing else reads as an integer.
 int parseInteger(const FieldDef& def, const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    const bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative || t.startsWith(QLatin1Char('+')))
-        i = 1;
-    if (i == t.size())
+    const std::optional<int> value = integerFromText(text);
+    if (!value)
         fail(def, text);
-    qint64 magnitude = 0;
-    for (; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            fail(def, text);
-        magnitude = magnitude * 10 + (c.unicode() - '0');
-        if (magnitude > qint64(std::numeric_limits<int>::max()) + 1)
-            fail(def, text);
-    }
-    return integerInRange(def, negative ? -magnitude : magnitude);
+    return *value;
 }
 
 double parseNumber(const FieldDef& def, const QString& text) {
@@ -266,6 +252,29 @@ QDate dateFromSerial(double serial) {
     if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
         throw DatasetError(QStringLiteral("%1 is not a valid date serial").arg(serial).toStdString());
     return serialEpoch.addDays(qint64(std::trunc(serial)));
+}
+
+std::optional<int> integerFromText(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative || t.startsWith(QLatin1Char('+')))
+        i = 1;
+    if (i == t.size())
+        return std::nullopt;
+    qint64 magnitude = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        magnitude = magnitude * 10 + (c.unicode() - '0');
+        if (magnitude > qint64(std::numeric_limits<int>::max()) + 1)
+            return std::nullopt;
+    }
+    const qint64 value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
 }
 
 int serialFromDate(const QDate& d) {

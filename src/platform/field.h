@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -76,6 +77,10 @@ QString toText(const FieldDef& source, const QVariant& stored);
 int toInteger(const FieldDef& source, const QVariant& stored);
 double toNumber(const FieldDef& source, const QVariant& stored);
 QDate toDate(const FieldDef& source, const QVariant& stored);
+
+// Optional blanks around, optional sign, decimal digits in 32-bit range: nothing else reads as an
+// integer. No value otherwise.
+std::optional<int> integerFromText(const QString& text);
 
 // The longest prefix of s whose UTF-8 form fits in maxBytes, never splitting a character.
 QString cutUtf8(const QString& s, int maxBytes);

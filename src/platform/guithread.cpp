@@ -1,6 +1,6 @@
 #include "guithread.h"
 
-#include "workerthread.h"
+#include "worker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -100,11 +100,11 @@ void shutdownBackgroundWork(int timeoutMs)
 {
     // httpGet polls this flag, so setting it is what aborts the transfers in flight.
     shuttingDown.store(true);
+    dropWaitingWorkers();
     if (QCoreApplication::instance() == nullptr || liveWorkerCount() == 0)
         return;
 
-    // A nested loop (rather than bare processEvents) also runs the deferred deletes that free the
-    // finished workers.
+    // The GUI thread must keep answering: workers blocked in a hand-over are released by its being dropped.
     QEventLoop loop;
     QElapsedTimer elapsed;
     elapsed.start();

@@ -12,9 +12,9 @@ bool isGuiThread();
 // the call returns at once.
 void runOnGuiThread(const std::function<void()>& step);
 
-// Program end with background work in flight: sets the shutdown flag, aborts HTTP transfers, and
-// waits, processing events so that queued hand-overs are answered by being dropped, until every live
-// WorkerThread has been freed or timeoutMs has passed.
+// Program end with background work in flight: sets the shutdown flag, aborts HTTP transfers, frees
+// the workers still waiting their turn, and waits, processing events so that queued hand-overs are
+// answered by being dropped, until every live Worker has been freed or timeoutMs has passed.
 void shutdownBackgroundWork(int timeoutMs = 3000);
 
 bool shutdownRequested();

@@ -1,54 +1,50 @@
 #include "uformselecionatransferencia.h"
 
-#include "colors.h"
-#include "componentes.h"
+#include "aparencia.h"
+#include "config.h"
+#include "dadostransferencia.h"
 #include "dialogs.h"
 #include "errorhandler.h"
 #include "focuscolors.h"
-#include "udmdados.h"
+#include "metodosservidor.h"
+#include "telas.h"
+#include "texto.h"
 #include "ufrmtransferencia.h"
-#include "ufuncoes.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QColor SemFoco = platform::colorFromBgr(14081790);
-const QColor ComFoco = platform::colorFromBgr(14089959);
-const QColor VerdeEscuro = platform::colorFromBgr(32768);
-const QColor Vermelho = platform::colorFromBgr(255);
-
-QFont arial(int pixels, bool negrito)
-{
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPixelSize(pixels);
-    fonte.setBold(negrito);
-    return fonte;
-}
-
-} // namespace
-
-TFormSelecionaTransferencia::TFormSelecionaTransferencia(QWidget* parent)
+TFormSelecionaTransferencia::TFormSelecionaTransferencia(TDadosTransferencia& dados, QWidget* parent)
     : TFormPadrao(QStringLiteral("Selecionar Transferência"), parent)
+    , m_dados(dados)
 {
     setObjectName(QStringLiteral("FormSelecionaTransferencia"));
+    criarControles();
+    montarLayout();
+    conectar();
+    FormCreate();
+}
 
+void TFormSelecionaTransferencia::criarControles()
+{
     Label1 = criarRotulo(corpo(), "Label1", QStringLiteral("Digite o Nr. Doc. Transferência:"));
     EditCodBarra = criar<QLineEdit>(corpo(), "EditCodBarra");
-    EditCodBarra->setFont(arial(16, false));
+    EditCodBarra->setFont(arial(16));
     BtnBuscarTransferencia = criar<QPushButton>(corpo(), "BtnBuscarTransferencia");
     BtnBuscarTransferencia->setText(QStringLiteral("Buscar Transferência"));
     BtnBuscarTransferencia->setFixedSize(178, 48);
     BtnBuscarTransferencia->setAutoDefault(false);
     LbProcessando = criarRotulo(corpo(), "LbProcessando", QStringLiteral("Processando...."));
     LbProcessando->setFont(arial(19, true));
-    LbProcessando->setStyleSheet(QStringLiteral("color: black;"));
+    pintarTexto(LbProcessando, Qt::black);
     LbTransferencia = criar<QLabel>(corpo(), "LbTransferencia");
     LbTransferencia->setFont(arial(19, true));
+}
 
+void TFormSelecionaTransferencia::montarLayout()
+{
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(8, 10, 8, 8);
     layout->setSpacing(6);
@@ -58,15 +54,17 @@ TFormSelecionaTransferencia::TFormSelecionaTransferencia(QWidget* parent)
     layout->addWidget(LbProcessando, 0, Qt::AlignHCenter);
     layout->addWidget(LbTransferencia, 0, Qt::AlignHCenter);
     layout->addStretch();
+}
 
+void TFormSelecionaTransferencia::conectar()
+{
     connect(EditCodBarra, &QLineEdit::returnPressed, this, [this] { EditCodBarraKeyDown(); });
     connect(BtnBuscarTransferencia, &QPushButton::clicked, this, [this] { BtnBuscarTransferenciaClick(); });
-    FormCreate();
 }
 
 void TFormSelecionaTransferencia::FormCreate()
 {
-    platform::FocusColors::install(EditCodBarra, SemFoco, ComFoco);
+    platform::FocusColors::install(EditCodBarra, Cor::EditSemFoco, Cor::EditComFoco);
     LbProcessando->hide();
     LbTransferencia->hide();
     EditCodBarra->setFocus();
@@ -92,12 +90,8 @@ void TFormSelecionaTransferencia::buscar(const QString& documento)
     if (Aparar(documento).isEmpty())
         return;
 
-    Servidor::Resposta resposta;
-    try {
-        resposta = Servidor::BuscarTransferencia(LerConfig(Config::Filial), documento, DMDados->Permissoes.Usuario);
-    } catch (const std::exception&) {
-        resposta.reset();
-    }
+    Servidor::Resposta resposta
+        = Servidor::BuscarTransferencia(LerConfig(Config::Filial), documento, m_dados.Operador().Usuario);
     if (!resposta) {
         platform::showMessage(QStringLiteral("Não foi possivel buscar a transferência. Verifique Wireless."));
         return;
@@ -105,18 +99,18 @@ void TFormSelecionaTransferencia::buscar(const QString& documento)
 
     const QString codigo = resposta->get(QStringLiteral("result[0].fields.CodTransf")).asText();
     if (codigo == QLatin1String("0")) {
-        mostrarResultado(QStringLiteral("Transferência não encontrada!"), Vermelho);
+        mostrarResultado(QStringLiteral("Transferência não encontrada!"), Cor::Vermelho);
         return;
     }
-    mostrarResultado(QStringLiteral("Transf: ") + codigo, VerdeEscuro);
-    DMDados->CarregaTransferencia(*resposta);
+    mostrarResultado(QStringLiteral("Transf: ") + codigo, Cor::VerdeEscuro);
+    m_dados.CarregaTransferencia(*resposta);
     resposta.reset();
-    AbrirTela<TFormTransferencia>();
+    AbrirTela<TFormTransferencia>(m_dados);
 }
 
 void TFormSelecionaTransferencia::mostrarResultado(const QString& texto, const QColor& cor)
 {
     LbTransferencia->setText(texto);
-    LbTransferencia->setStyleSheet(QStringLiteral("color: %1;").arg(cor.name()));
+    pintarTexto(LbTransferencia, cor);
     LbTransferencia->show();
 }

@@ -1,80 +1,53 @@
 #include "ufrmtransferencia.h"
 
-#include "componentes.h"
+#include "aparencia.h"
+#include "config.h"
+#include "dadostransferencia.h"
 #include "datasource.h"
 #include "dbedit.h"
 #include "dbgrid.h"
 #include "dbtext.h"
 #include "dialogs.h"
 #include "errorhandler.h"
-#include "udmdados.h"
-#include "ufuncoes.h"
+#include "texto.h"
 #include "uthreadtransferencia.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-platform::DBEdit* campo(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna)
-{
-    auto* edit = criar<platform::DBEdit>(pai, nome);
-    edit->setDataSource(fonte);
-    edit->setDataField(QString::fromLatin1(coluna));
-    QPalette paleta = edit->palette();
-    paleta.setColor(QPalette::Base, TFormPadrao::corDeFundo());
-    edit->setPalette(paleta);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-platform::DBText* contador(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna)
-{
-    auto* texto = criar<platform::DBText>(pai, nome);
-    texto->setDataSource(fonte);
-    texto->setDataField(QString::fromLatin1(coluna));
-    negrito(texto);
-    return texto;
-}
-
-} // namespace
-
-TFormTransferencia::TFormTransferencia(QWidget* parent)
+TFormTransferencia::TFormTransferencia(TDadosTransferencia& dados, QWidget* parent)
     : TFormPadrao(QStringLiteral("Transferência"), parent)
+    , m_dados(dados)
 {
     setObjectName(QStringLiteral("FormTransferencia"));
+    criarControles();
+    montarLayout();
+    conectar();
+    FormCreate();
+}
+
+void TFormTransferencia::criarControles()
+{
     dsTransferencia = new platform::DataSource(this);
     dsTransferencia->setObjectName(QStringLiteral("dsTransferencia"));
+    dsTransferencia->setDataSet(&m_dados.cdsTransferencia);
     dsTransferenciaItem = new platform::DataSource(this);
     dsTransferenciaItem->setObjectName(QStringLiteral("dsTransferenciaItem"));
-    dsTransferencia->setDataSet(&DMDados->cdsTransferencia);
-    dsTransferenciaItem->setDataSet(&DMDados->cdsTransferenciaItens);
+    dsTransferenciaItem->setDataSet(&m_dados.cdsTransferenciaItens);
 
     GroupBoxLocalizar1 = criar<QGroupBox>(corpo(), "GroupBoxLocalizar1");
     GroupBoxLocalizar1->setTitle(QStringLiteral("Etiquetas Transferidas"));
     editDocumentoDevolucao = criar<QLineEdit>(GroupBoxLocalizar1, "editDocumentoDevolucao");
     Label4 = criarRotulo(GroupBoxLocalizar1, "Label4", QStringLiteral("Doc."));
-    DBEdit3 = campo(GroupBoxLocalizar1, "DBEdit3", dsTransferencia, "CodTransf");
+    DBEdit3 = criarCampo(GroupBoxLocalizar1, "DBEdit3", dsTransferencia, "CodTransf");
     Label3 = criarRotulo(GroupBoxLocalizar1, "Label3", QStringLiteral("Prod."));
-    DBEdit1 = campo(GroupBoxLocalizar1, "DBEdit1", dsTransferenciaItem, "CodItem");
-    DBEdit2 = campo(GroupBoxLocalizar1, "DBEdit2", dsTransferenciaItem, "NomeItem");
+    DBEdit1 = criarCampo(GroupBoxLocalizar1, "DBEdit1", dsTransferenciaItem, "CodItem");
     DBEdit1->setFixedWidth(60);
-
-    auto* grade = new QGridLayout(GroupBoxLocalizar1);
-    grade->setContentsMargins(4, 4, 4, 4);
-    grade->setHorizontalSpacing(3);
-    grade->setVerticalSpacing(2);
-    grade->addWidget(editDocumentoDevolucao, 0, 0, 1, 3);
-    grade->addWidget(Label4, 1, 0);
-    grade->addWidget(DBEdit3, 1, 1, 1, 2);
-    grade->addWidget(Label3, 2, 0);
-    grade->addWidget(DBEdit1, 2, 1);
-    grade->addWidget(DBEdit2, 2, 2);
+    DBEdit2 = criarCampo(GroupBoxLocalizar1, "DBEdit2", dsTransferenciaItem, "NomeItem");
 
     DBGrid1 = criar<platform::DBGrid>(corpo(), "DBGrid1");
     DBGrid1->setDataSource(dsTransferenciaItem);
@@ -87,9 +60,28 @@ TFormTransferencia::TFormTransferencia(QWidget* parent)
     Panel1 = criar<QWidget>(corpo(), "Panel1");
     Panel1->setFixedHeight(40);
     Label1 = criarRotulo(Panel1, "Label1", QStringLiteral("Qtd Transferida:"));
-    DBText1 = contador(Panel1, "DBText1", dsTransferencia, "Qtd_Transferencia");
+    DBText1 = criarTextoNegrito(Panel1, "DBText1", dsTransferencia, "Qtd_Transferencia");
     Label2 = criarRotulo(Panel1, "Label2", QStringLiteral("Qtd Verificada:"));
-    DBText2 = contador(Panel1, "DBText2", dsTransferencia, "Qtd_Validado");
+    DBText2 = criarTextoNegrito(Panel1, "DBText2", dsTransferencia, "Qtd_Validado");
+
+    TimerFoco = new QTimer(this);
+    TimerFoco->setObjectName(QStringLiteral("TimerFoco"));
+    TimerFoco->setInterval(1500);
+}
+
+void TFormTransferencia::montarLayout()
+{
+    auto* grade = new QGridLayout(GroupBoxLocalizar1);
+    grade->setContentsMargins(4, 4, 4, 4);
+    grade->setHorizontalSpacing(3);
+    grade->setVerticalSpacing(2);
+    grade->addWidget(editDocumentoDevolucao, 0, 0, 1, 3);
+    grade->addWidget(Label4, 1, 0);
+    grade->addWidget(DBEdit3, 1, 1, 1, 2);
+    grade->addWidget(Label3, 2, 0);
+    grade->addWidget(DBEdit1, 2, 1);
+    grade->addWidget(DBEdit2, 2, 2);
+
     auto* contadores = new QGridLayout(Panel1);
     contadores->setContentsMargins(6, 2, 6, 2);
     contadores->setVerticalSpacing(0);
@@ -105,13 +97,12 @@ TFormTransferencia::TFormTransferencia(QWidget* parent)
     layout->addWidget(GroupBoxLocalizar1);
     layout->addWidget(DBGrid1, 1);
     layout->addWidget(Panel1);
+}
 
-    TimerFoco = new QTimer(this);
-    TimerFoco->setObjectName(QStringLiteral("TimerFoco"));
-    TimerFoco->setInterval(1500);
+void TFormTransferencia::conectar()
+{
     connect(TimerFoco, &QTimer::timeout, this, [this] { TimerFocoTimer(); });
     connect(editDocumentoDevolucao, &QLineEdit::returnPressed, this, [this] { editDocumentoDevolucaoKeyDown(); });
-    FormCreate();
 }
 
 void TFormTransferencia::FormCreate()
@@ -146,24 +137,23 @@ void TFormTransferencia::enviar(const QString& etiqueta)
         return;
     }
 
-    bool encontrada = false;
-    try {
-        encontrada = DMDados->LocalizaEtiquetaTransferencia(etiqueta);
-    } catch (const platform::DatasetError&) {
+    switch (m_dados.LocalizaEtiqueta(etiqueta)) {
+    case TDadosTransferencia::Leitura::NaoENumero:
         platform::showMessage(QStringLiteral("Etiqueta inválida: \"%1\" não é um número de etiqueta.").arg(etiqueta));
         return;
-    }
-    if (!encontrada) {
+    case TDadosTransferencia::Leitura::ForaDaTransferencia:
         platform::showMessage(QStringLiteral("Etiqueta: ") + etiqueta
                               + QStringLiteral(" não pertence a essa transferência!"));
         return;
+    case TDadosTransferencia::Leitura::DaTransferencia:
+        break;
     }
 
     TReqTransferencia requisicao;
     requisicao.Filial = LerConfig(Config::Filial);
-    requisicao.CodTransf = DMDados->cdsTransferencia.fieldByName(QStringLiteral("CodTransf")).asString();
+    requisicao.CodTransf = m_dados.CodTransf();
     requisicao.Etiqueta = etiqueta;
-    requisicao.BNI_IDMOV = DMDados->cdsTransferenciaItens.fieldByName(QStringLiteral("BNI_IDMOV")).asInteger();
-    requisicao.Usuario = DMDados->Permissoes.Usuario;
-    (new TProcessaTransferencia(requisicao))->start();
+    requisicao.BNI_IDMOV = m_dados.IdMovimentoAtual();
+    requisicao.Usuario = m_dados.Operador().Usuario;
+    (new TProcessaTransferencia(requisicao, m_dados))->start();
 }

@@ -6,6 +6,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTimer;
+class TDadosTransferencia;
 
 namespace platform {
 class DataSource;
@@ -18,14 +19,19 @@ class DBText;
 class TFormTransferencia : public TFormPadrao {
     Q_OBJECT
 public:
-    explicit TFormTransferencia(QWidget* parent = nullptr);
+    explicit TFormTransferencia(TDadosTransferencia& dados, QWidget* parent = nullptr);
 
 private:
+    void criarControles();
+    void montarLayout();
+    void conectar();
     void FormCreate();
     void TimerFocoTimer();
     void editDocumentoDevolucaoKeyDown();
     void ValidaEtiqueta();
     void enviar(const QString& etiqueta);
+
+    TDadosTransferencia& m_dados;
 
     platform::DataSource* dsTransferencia;
     platform::DataSource* dsTransferenciaItem;

@@ -1,31 +1,29 @@
 #include "uthreadtransferencia.h"
 
+#include "dadostransferencia.h"
 #include "dialogs.h"
 #include "metodosservidor.h"
-#include "udmdados.h"
 
-
-TProcessaTransferencia::TProcessaTransferencia(const TReqTransferencia& requisicao)
+TProcessaTransferencia::TProcessaTransferencia(const TReqTransferencia& requisicao, TDadosTransferencia& dados)
     : Requisicao(requisicao)
+    , m_dados(dados)
 {
 }
 
-void TProcessaTransferencia::Execute()
+RespostaServidor TProcessaTransferencia::Chamar()
 {
-    try {
-        try {
-            Resposta = Servidor::SetEtqTransferida(Requisicao.Filial, Requisicao.Etiqueta, Requisicao.BNI_IDMOV,
-                                                   Requisicao.CodTransf, Requisicao.Usuario);
-        } catch (const std::exception&) {
-            platform::showMessage(QStringLiteral("Não foi possivel fazer Transferencia. Verifique Wireless."));
-            return;
-        }
-        Synchronize([this] { ProcessaRetorno(); });
-    } catch (const std::exception& erro) {
-        MsgErro = QStringLiteral("ERRO:") + QString::fromUtf8(erro.what());
-        Synchronize([this] { MostraErro(); });
-    }
-    Resposta.reset();
+    return Servidor::SetEtqTransferida(Requisicao.Filial, Requisicao.Etiqueta, Requisicao.BNI_IDMOV,
+                                       Requisicao.CodTransf, Requisicao.Usuario);
+}
+
+QString TProcessaTransferencia::MensagemDeFalha() const
+{
+    return QStringLiteral("Não foi possivel fazer Transferencia. Verifique Wireless.");
+}
+
+QString TProcessaTransferencia::PrefixoDoErro() const
+{
+    return QStringLiteral("ERRO:");
 }
 
 void TProcessaTransferencia::ProcessaRetorno()
@@ -41,12 +39,11 @@ void TProcessaTransferencia::ProcessaRetorno()
     if (status != QLatin1String("OK"))
         return;
 
-    if (DMDados->MarcaEtiquetaTransferida(codBarra, DMDados->Permissoes.Usuario)
-        && DMDados->TransferenciaValidada())
+    if (m_dados.MarcaEtiquetaTransferida(codBarra) && m_dados.TransferenciaValidada())
         platform::showMessage(QStringLiteral("Validado com Sucesso!"));
 }
 
 void TProcessaTransferencia::MostraErro()
 {
-    DMDados->AdicionaLog(QStringLiteral("Erro"), Requisicao.CodTransf + QStringLiteral(" : ") + MsgErro);
+    m_dados.RegistraErro(Requisicao.CodTransf, MsgErro);
 }

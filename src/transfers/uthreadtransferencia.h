@@ -1,11 +1,10 @@
 #pragma once
 
-#include "jsonreply.h"
-#include "workerthread.h"
+#include "processaetiqueta.h"
 
 #include <QString>
 
-#include <memory>
+class TDadosTransferencia;
 
 // What one scanned transfer label needs on its way to the server, copied
 // on the GUI thread when the label is read.
@@ -17,19 +16,20 @@ struct TReqTransferencia {
     QString Usuario;
 };
 
-// Sends one label of a transfer to the server and applies the verdict on the GUI thread.
-class TProcessaTransferencia : public platform::WorkerThread {
+// Sends one label of a transfer to the server; an accepted label is marked validated.
+class TProcessaTransferencia : public TProcessaEtiqueta {
 public:
-    explicit TProcessaTransferencia(const TReqTransferencia& requisicao);
+    TProcessaTransferencia(const TReqTransferencia& requisicao, TDadosTransferencia& dados);
 
     const TReqTransferencia Requisicao;
-    std::unique_ptr<platform::JsonReply> Resposta;
-    QString MsgErro;
 
 protected:
-    void Execute() override;
+    RespostaServidor Chamar() override;
+    QString MensagemDeFalha() const override;
+    QString PrefixoDoErro() const override;
+    void ProcessaRetorno() override;
+    void MostraErro() override;
 
 private:
-    void ProcessaRetorno();
-    void MostraErro();
+    TDadosTransferencia& m_dados;
 };

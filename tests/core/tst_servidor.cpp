@@ -4,10 +4,7 @@
 #include "metodosservidor.h"
 #include "servidor.h"
 #include "testhome.h"
-#include "ufrmconfiguracoes.h"
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -135,25 +132,6 @@ private slots:
         QVERIFY(!ChamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
         QCOMPARE(dialogos.entries().size(), 1);
         QVERIFY(dialogos.entries().first().text.startsWith(QStringLiteral("Não foi possivel conectar com servidor")));
-    }
-
-    void novoEnderecoValeNaProximaChamada()
-    {
-        testsupport::FakeServer antigo;
-        testsupport::FakeServer novo;
-        const QByteArray ok = R"({"result":[true]})";
-        antigo.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), 200, ok);
-        novo.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), 200, ok);
-        GravarConfig(Config::URLServer, QString::fromLatin1(antigo.baseUrl()));
-        QVERIFY(ChamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
-
-        TFormConfiguracoes tela;
-        tela.findChild<QLineEdit*>(QStringLiteral("EdtUrlServidor"))->setText(QString::fromLatin1(novo.baseUrl()));
-        tela.findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->click();
-        QVERIFY(ChamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
-
-        QCOMPARE(antigo.requestCount(), 1);
-        QCOMPARE(novo.requestCount(), 1);
     }
 };
 

@@ -142,7 +142,7 @@ private slots:
         QFETCH(int, validados);
         QFETCH(QStringList, verificados);
         QFETCH(QList<QDate>, datas);
-        dados->CarregaTransferencia(*json(transferencia(etiquetas)));
+        dados->Transferencia.CarregaTransferencia(*json(transferencia(etiquetas)));
 
         platform::Dataset& cab = dados->cdsTransferencia;
         QCOMPARE(cab.recordCount(), 1);
@@ -165,8 +165,8 @@ private slots:
 
     void segundaTransferenciaSubstituiAPrimeira()
     {
-        dados->CarregaTransferencia(*json(transferencia(etiqueta(1, "Sim", "1") + "," + etiqueta(2, "", "0"))));
-        dados->CarregaTransferencia(*json(transferencia(etiqueta(3, "", "0"))));
+        dados->Transferencia.CarregaTransferencia(*json(transferencia(etiqueta(1, "Sim", "1") + "," + etiqueta(2, "", "0"))));
+        dados->Transferencia.CarregaTransferencia(*json(transferencia(etiqueta(3, "", "0"))));
         QCOMPARE(dados->cdsTransferencia.recordCount(), 1);
         QCOMPARE(dados->cdsTransferenciaItens.recordCount(), 1);
         QCOMPARE(dados->cdsTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger(), 1);
@@ -186,7 +186,7 @@ private slots:
     void falhasNaImportacao()
     {
         QFETCH(QByteArray, corpo);
-        QVERIFY_THROWS_EXCEPTION(std::exception, dados->CarregaTransferencia(*json(corpo)));
+        QVERIFY_THROWS_EXCEPTION(std::exception, dados->Transferencia.CarregaTransferencia(*json(corpo)));
     }
 };
 

@@ -1,5 +1,5 @@
 // Shutdown is one-way for the whole process, so it has a test program of its own.
-#include "workerthread.h"
+#include "worker.h"
 
 #include "lambdaworker.h"
 #include "fakeserver.h"
@@ -26,6 +26,7 @@ struct Observed {
     std::atomic<bool> aboutToSynchronize{false};
     std::atomic<bool> stepRan{false};
     std::atomic<bool> synchronizeReturned{false};
+    std::atomic<int> waitingRan{0};
 };
 
 } // namespace
@@ -62,6 +63,16 @@ void TestShutdown::shutdownAbortsTransfersAndDropsHandOvers()
     while (!seen->aboutToSynchronize)
         std::this_thread::yield();
 
+    // The pool's other threads blocked in transfers too, and more workers waiting their turn behind them.
+    const int othersInFlight = platform::maxWorkersInFlight - 2;
+    for (int i = 0; i < othersInFlight; ++i)
+        (new LambdaWorker([url](LambdaWorker&) { platform::httpGet(url); }))->start();
+    for (int i = 0; i < 4; ++i)
+        (new LambdaWorker([seen](LambdaWorker&) { ++seen->waitingRan; }))->start();
+    // Waited for without running the event loop, which would answer the pending hand-over.
+    while (server.requestCount() < 1 + othersInFlight)
+        std::this_thread::yield();
+
     QElapsedTimer elapsed;
     elapsed.start();
     platform::shutdownBackgroundWork(20000);
@@ -74,6 +85,7 @@ void TestShutdown::shutdownAbortsTransfersAndDropsHandOvers()
     QVERIFY(!seen->transferOk);
     QVERIFY(seen->synchronizeReturned);
     QVERIFY(!seen->stepRan);
+    QCOMPARE(seen->waitingRan.load(), 0);
 
     // After shutdown nothing reaches the GUI thread any more, nor the network.
     bool ranHere = false;
@@ -81,7 +93,7 @@ void TestShutdown::shutdownAbortsTransfersAndDropsHandOvers()
     QVERIFY(!ranHere);
     const platform::HttpResult late = platform::httpGet(server.baseUrl() + "/slow");
     QVERIFY(!late.transferOk);
-    QCOMPARE(server.requestCount(), 1);
+    QCOMPARE(server.requestCount(), 1 + othersInFlight);
 }
 
 QTEST_GUILESS_MAIN(TestShutdown)

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "workerthread.h"
+#include "worker.h"
 
 #include <functional>
 
 namespace testsupport {
 
 // A worker whose body is given by the test; the body may hand steps over with Synchronize.
-class LambdaWorker : public platform::WorkerThread {
+class LambdaWorker : public platform::Worker {
 public:
     explicit LambdaWorker(std::function<void(LambdaWorker&)> body)
         : body_(std::move(body))
     {
     }
-    using WorkerThread::Synchronize;
+    using Worker::Synchronize;
 
 protected:
     void Execute() override { body_(*this); }

@@ -25,12 +25,10 @@ struct TransferFixture {
     TransferFixture()
     {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        DMDados = &dados;
         dados.Permissoes.Usuario = QStringLiteral("op");
         GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
         GravarConfig(Config::Filial, QStringLiteral("01"));
     }
-    ~TransferFixture() { DMDados = nullptr; }
 
     // A transfer "TR-9" whose labels are given as (Emb_Codigo, Verificado) pairs; BNI_IDMOV = 1000 + code.
     static QByteArray transferencia(const QList<QPair<int, QString>>& etiquetas)
@@ -55,7 +53,7 @@ struct TransferFixture {
         QString erro;
         const auto reply = platform::JsonReply::parse(transferencia(etiquetas), &erro);
         QVERIFY2(reply, qPrintable(erro));
-        dados.CarregaTransferencia(*reply);
+        dados.Transferencia.CarregaTransferencia(*reply);
     }
 
     static QByteArray veredito(const QString& status, const QString& codBarra)

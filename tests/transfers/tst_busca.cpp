@@ -58,7 +58,7 @@ private slots:
     {
         f->servidor.reply(TransferFixture::Busca + QStringLiteral("01/%2077%20/op"), 200,
                           TransferFixture::transferencia({{5, QStringLiteral("Sim")}, {6, QString()}}));
-        TFormSelecionaTransferencia tela;
+        TFormSelecionaTransferencia tela(f->dados.Transferencia);
         tela.show();
         QApplication::setActiveWindow(&tela);
         QVERIFY(QTest::qWaitForWindowActive(&tela));
@@ -88,7 +88,7 @@ private slots:
         f->servidor.reply(TransferFixture::Busca, 200,
                           R"({"result":[{"fields":{"CodTransf":"0","ListaEtiquetas":null}}]})");
         SentinelaModal sentinela;
-        TFormSelecionaTransferencia tela;
+        TFormSelecionaTransferencia tela(f->dados.Transferencia);
         buscar(tela, QStringLiteral("12"));
 
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Transferência não encontrada!"));
@@ -99,7 +99,7 @@ private slots:
 
     void documentoEmBrancoNaoEnvia()
     {
-        TFormSelecionaTransferencia tela;
+        TFormSelecionaTransferencia tela(f->dados.Transferencia);
         buscar(tela, QStringLiteral("   "));
         QCOMPARE(f->servidor.requestCount(), 0);
         QVERIFY(f->dialogos.entries().isEmpty());
@@ -110,7 +110,7 @@ private slots:
     {
         f->servidor.reply(TransferFixture::Busca, 500, R"({"error":"x"})");
         SentinelaModal sentinela;
-        TFormSelecionaTransferencia tela;
+        TFormSelecionaTransferencia tela(f->dados.Transferencia);
         buscar(tela, QStringLiteral("12"));
 
         QCOMPARE(f->dialogos.count(), 2);
@@ -125,7 +125,7 @@ private slots:
         f->servidor.reply(TransferFixture::Busca, 200,
                           R"({"result":[{"fields":{"CodTransf":"5","Situacao":"A","Lancamento":"ontem"}}]})");
         SentinelaModal sentinela;
-        TFormSelecionaTransferencia tela;
+        TFormSelecionaTransferencia tela(f->dados.Transferencia);
         buscar(tela, QStringLiteral("5"));
 
         QCOMPARE(f->dialogos.count(), 1);

@@ -2,7 +2,7 @@
 #include "guithread.h"
 #include "transferfixture.h"
 #include "ufrmtransferencia.h"
-#include "workerthread.h"
+#include "worker.h"
 
 #include <QLineEdit>
 
@@ -18,7 +18,7 @@ private slots:
         f->servidor.reply(TransferFixture::Validacao, 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("1")), 60000);
         {
-            TFormTransferencia tela;
+            TFormTransferencia tela(f->dados.Transferencia);
             auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("editDocumentoDevolucao"));
             for (const char* etiqueta : {"1", "2", "3"}) {
                 QTest::keyClicks(edit, QLatin1String(etiqueta));

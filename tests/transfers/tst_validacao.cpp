@@ -1,6 +1,6 @@
 #include "transferfixture.h"
 #include "ufrmtransferencia.h"
-#include "workerthread.h"
+#include "worker.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -39,7 +39,7 @@ private slots:
     {
         f->servidor.reply(TransferFixture::pedido(QStringLiteral("000123"), 123), 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
-        TFormTransferencia tela;
+        TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, QStringLiteral("000123"));
         QCOMPARE(f->dados.cdsTransferenciaItens.fieldByName(QStringLiteral("Emb_Codigo")).asInteger(), 123);
 
@@ -69,7 +69,7 @@ private slots:
     {
         QFETCH(QString, leitura);
         QFETCH(QString, mensagem);
-        TFormTransferencia tela;
+        TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, leitura);
         QCOMPARE(f->dialogos.count(), 1);
         QVERIFY2(f->dialogos.texts().first().startsWith(mensagem), qPrintable(f->dialogos.texts().first()));
@@ -81,7 +81,7 @@ private slots:
     {
         f->servidor.reply(TransferFixture::pedido(QStringLiteral("%20456%20"), 456), 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
-        TFormTransferencia tela;
+        TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, QStringLiteral(" 456 "));
         QTRY_COMPARE(f->validados(), 2);
     }
@@ -90,7 +90,7 @@ private slots:
     {
         f->servidor.reply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
-        TFormTransferencia tela;
+        TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, QStringLiteral("123"));
         ler(tela, QStringLiteral("123"));
         QTRY_COMPARE(f->servidor.requestCount(), 2);
@@ -110,7 +110,7 @@ private slots:
     {
         QFETCH(QByteArray, corpo);
         f->servidor.reply(TransferFixture::Validacao, 200, corpo);
-        TFormTransferencia tela;
+        TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, QStringLiteral("123"));
         QTRY_COMPARE(f->servidor.requestCount(), 1);
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
@@ -123,7 +123,7 @@ private slots:
     void respostaSemCamposViraLinhaDeErro()
     {
         f->servidor.reply(TransferFixture::Validacao, 200, R"({"result":[{"fields":{"Status":"OK"}}]})");
-        TFormTransferencia tela;
+        TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, QStringLiteral("123"));
         QTRY_VERIFY(!f->dados.cdsErros.isEmpty());
         const QString linha = f->dados.cdsErros.fieldByName(QStringLiteral("MensagemFormatada")).asString();
@@ -135,7 +135,7 @@ private slots:
     void falhaDoCanalSoAvisa()
     {
         f->servidor.reply(TransferFixture::Validacao, 500, R"({"error":"fora"})");
-        TFormTransferencia tela;
+        TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, QStringLiteral("123"));
         QTRY_COMPARE(f->dialogos.count(), 1);
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
@@ -151,7 +151,7 @@ private slots:
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")), 400);
         f->servidor.reply(TransferFixture::pedido(QStringLiteral("456"), 456), 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
-        TFormTransferencia tela;
+        TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, QStringLiteral("123"));
         ler(tela, QStringLiteral("456"));
         QTRY_COMPARE(f->validados(), 2);
@@ -172,7 +172,7 @@ private slots:
         f->servidor.reply(TransferFixture::Validacao, 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")), 300);
         {
-            TFormTransferencia tela;
+            TFormTransferencia tela(f->dados.Transferencia);
             ler(tela, QStringLiteral("123"));
         }
         QTRY_COMPARE(f->validados(), 2);
@@ -181,7 +181,7 @@ private slots:
     void transferenciaSemEtiquetasRecusaTudo()
     {
         f->carregar({});
-        TFormTransferencia tela;
+        TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, QStringLiteral("123"));
         QCOMPARE(f->dialogos.texts(), QStringList{QStringLiteral("Etiqueta: 123 não pertence a essa transferência!")});
         QCOMPARE(f->servidor.requestCount(), 0);
@@ -197,7 +197,7 @@ private slots:
                               TransferFixture::veredito(QStringLiteral("OK"), QString::number(codigo)), 2000);
         }
         f->carregar(etiquetas);
-        TFormTransferencia tela;
+        TFormTransferencia tela(f->dados.Transferencia);
         for (int codigo = 1; codigo <= 10; ++codigo)
             ler(tela, QString::number(codigo));
         QCOMPARE(f->validados(), 0);

@@ -1,41 +1,37 @@
 #pragma once
 
-#include "permissoes.h"
-
 #include <QWidget>
 
 #include <functional>
-#include <map>
 
 class QFrame;
 class QLabel;
 class QPushButton;
+class TDMDados;
 
 // The main menu and main window: closing it ends the program.
 class TFormInicio : public QWidget {
     Q_OBJECT
 public:
-    enum class Fluxo { Expedicao, Paletizacao, EntradaTunnel, Devolucoes, Transferencia };
-
-    explicit TFormInicio(TPermissoesColetor& permissoes, QWidget* parent = nullptr);
-
-    // The flows live in their own libraries; the program tells the menu how to open each.
-    void setAbridorFluxo(Fluxo fluxo, std::function<void()> abrir);
+    explicit TFormInicio(TDMDados& dados, QWidget* parent = nullptr);
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    void criarControles();
+    void conectar();
     void FormCreate();
     void FormActivate();
     void BtnLoginClick();
     void BtnConfigClick();
+    void btnTransferenciaClick();
     void btnSairClick();
-    void abrirFluxo(Fluxo fluxo);
+    // Opens a screen from the menu; the menu is brought up to date when it closes, even after an error.
+    void abrir(const std::function<void()>& abrirTela);
     void aplicarPermissoes();
 
-    TPermissoesColetor& m_permissoes;
-    std::map<Fluxo, std::function<void()>> m_abridores;
+    TDMDados& m_dados;
 
     QPushButton* btnSair;
     QPushButton* BtnLogin;

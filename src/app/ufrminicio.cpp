@@ -1,10 +1,12 @@
 #include "ufrminicio.h"
 
-#include "componentes.h"
+#include "aparencia.h"
 #include "config.h"
 #include "dialogs.h"
 #include "errorhandler.h"
 #include "telas.h"
+#include "udmdados.h"
+#include "uformselecionatransferencia.h"
 #include "ufrmconfiguracoes.h"
 #include "ufrmlogin.h"
 
@@ -19,7 +21,6 @@ namespace {
 const QColor AzulCeu(0xA6, 0xCA, 0xF0);
 const QColor VerdeClaro(0xCF, 0xFF, 0xB3);
 const QColor Azul(0x00, 0x80, 0xFF);
-const QColor Vermelho(0xFF, 0x00, 0x00);
 const QColor AzulEscuro(0x00, 0x44, 0x88);
 
 QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar)
@@ -43,28 +44,29 @@ QLabel* titulo(QWidget* pai, const char* nome, const QString& texto, const QRect
     auto* l = criarRotulo(pai, nome, texto, lugar);
     l->setAlignment(Qt::AlignCenter);
     negrito(l);
-    l->setStyleSheet(QStringLiteral("color: white;"));
+    pintarTexto(l, Qt::white);
     return l;
 }
 
-QFont fontePequena(QFont fonte)
-{
-    fonte.setPixelSize(10);
-    return fonte;
-}
 
 } // namespace
 
-TFormInicio::TFormInicio(TPermissoesColetor& permissoes, QWidget* parent)
+TFormInicio::TFormInicio(TDMDados& dados, QWidget* parent)
     : QWidget(parent)
-    , m_permissoes(permissoes)
+    , m_dados(dados)
 {
     setObjectName(QStringLiteral("FormInicio"));
     setWindowTitle(QStringLiteral("Expedição de Cargas"));
     // Designed taller than the handheld's display; this height keeps every control on a 240x320 screen.
     setFixedSize(234, 298);
     pintarFundo(this, AzulCeu);
+    criarControles();
+    conectar();
+    FormCreate();
+}
 
+void TFormInicio::criarControles()
+{
     btnSair = botao(this, "btnSair", QStringLiteral("Sair"), {0, 1, 64, 25});
     BtnLogin = botao(this, "BtnLogin", QStringLiteral("Login"), {64, 1, 72, 25});
     BtnConfig = botao(this, "BtnConfig", QStringLiteral("Configurações"), {134, 1, 90, 25});
@@ -73,8 +75,8 @@ TFormInicio::TFormInicio(TPermissoesColetor& permissoes, QWidget* parent)
     Image1->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
     Label3 = criar<QLabel>(this, "Label3", {72, 64, 150, 14});
     Label3->setText(QStringLiteral("Coletor Versão 1.6.3"));
-    Label3->setFont(fontePequena(Label3->font()));
-    Label3->setStyleSheet(QStringLiteral("color: white;"));
+    Label3->setFont(arial(10));
+    pintarTexto(Label3, Qt::white);
 
     Panel2 = criar<QFrame>(this, "Panel2", {7, 86, 105, 144});
     pintarFundo(Panel2, Azul);
@@ -85,7 +87,7 @@ TFormInicio::TFormInicio(TPermissoesColetor& permissoes, QWidget* parent)
     BtnEntradaTunnel->hide();
 
     Panel3 = criar<QFrame>(this, "Panel3", {119, 86, 105, 144});
-    pintarFundo(Panel3, Vermelho);
+    pintarFundo(Panel3, Cor::Vermelho);
     Label2 = titulo(Panel3, "Label2", QStringLiteral("Saiu Da Empresa"), {8, 4, 93, 15});
     BtnDevolucoes = botaoFluxo(Panel3, "BtnDevolucoes", QStringLiteral("Devoluções Nota"), {4, 25, 96, 32});
     btnTransferencia = botaoFluxo(Panel3, "btnTransferencia", QStringLiteral("Transferência"), {4, 62, 96, 32});
@@ -97,25 +99,22 @@ TFormInicio::TFormInicio(TPermissoesColetor& permissoes, QWidget* parent)
     Panel1 = criar<QFrame>(this, "Panel1", {0, height() - 13, width(), 13});
     pintarFundo(Panel1, AzulEscuro);
     lblServidor = criar<QLabel>(this, "lblServidor", {2, Panel1->y() - 15, width() - 4, 15});
-    lblServidor->setFont(fontePequena(lblServidor->font()));
+    lblServidor->setFont(arial(10));
     lblServidor->setText(QStringLiteral("Servidor: "));
+}
 
+void TFormInicio::conectar()
+{
     connect(btnSair, &QPushButton::clicked, this, [this] { btnSairClick(); });
     connect(BtnLogin, &QPushButton::clicked, this, [this] { BtnLoginClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { BtnLoginClick(); });
     connect(BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
-    connect(BtnExpedir, &QPushButton::clicked, this, [this] { abrirFluxo(Fluxo::Expedicao); });
-    connect(BtnPaletizacao, &QPushButton::clicked, this, [this] { abrirFluxo(Fluxo::Paletizacao); });
-    connect(BtnEntradaTunnel, &QPushButton::clicked, this, [this] { abrirFluxo(Fluxo::EntradaTunnel); });
-    connect(BtnDevolucoes, &QPushButton::clicked, this, [this] { abrirFluxo(Fluxo::Devolucoes); });
-    connect(btnTransferencia, &QPushButton::clicked, this, [this] { abrirFluxo(Fluxo::Transferencia); });
-
-    FormCreate();
-}
-
-void TFormInicio::setAbridorFluxo(Fluxo fluxo, std::function<void()> abrir)
-{
-    m_abridores[fluxo] = std::move(abrir);
+    // The flows not built yet say so; each gets its own handler as it arrives.
+    for (QPushButton* fluxo : {BtnExpedir, BtnPaletizacao, BtnEntradaTunnel, BtnDevolucoes})
+        connect(fluxo, &QPushButton::clicked, this, [this] {
+            abrir([] { platform::showMessage(QStringLiteral("Função ainda não disponível nesta versão.")); });
+        });
+    connect(btnTransferencia, &QPushButton::clicked, this, [this] { btnTransferenciaClick(); });
 }
 
 bool TFormInicio::event(QEvent* event)
@@ -139,35 +138,34 @@ void TFormInicio::FormActivate()
 
 void TFormInicio::aplicarPermissoes()
 {
-    BtnExpedir->setVisible(m_permissoes.Expedicao);
-    BtnDevolucoes->setVisible(m_permissoes.Expedicao);
-    BtnPaletizacao->setVisible(m_permissoes.Paletizacao);
-    BtnEntradaTunnel->setVisible(m_permissoes.Paletizacao);
+    const TPermissoesColetor& permissoes = m_dados.Permissoes;
+    BtnExpedir->setVisible(permissoes.Expedicao);
+    BtnDevolucoes->setVisible(permissoes.Expedicao);
+    BtnPaletizacao->setVisible(permissoes.Paletizacao);
+    BtnEntradaTunnel->setVisible(permissoes.Paletizacao);
 }
 
 void TFormInicio::BtnLoginClick()
 {
-    platform::guarded([this] { AbrirTela<TFrmLogin>(m_permissoes); });
+    platform::guarded([this] { AbrirTela<TFrmLogin>(m_dados.Permissoes); });
     aplicarPermissoes();
-    btnTransferencia->setVisible(m_permissoes.ValidarTransferencia);
+    btnTransferencia->setVisible(m_dados.Permissoes.ValidarTransferencia);
     platform::guarded([this] { FormActivate(); });
 }
 
 void TFormInicio::BtnConfigClick()
 {
-    platform::guarded([] { AbrirTela<TFormConfiguracoes>(); });
-    platform::guarded([this] { FormActivate(); });
+    abrir([] { AbrirTela<TFormConfiguracoes>(); });
 }
 
-void TFormInicio::abrirFluxo(Fluxo fluxo)
+void TFormInicio::btnTransferenciaClick()
 {
-    platform::guarded([this, fluxo] {
-        const auto abridor = m_abridores.find(fluxo);
-        if (abridor == m_abridores.end() || !abridor->second)
-            platform::showMessage(QStringLiteral("Função ainda não disponível nesta versão."));
-        else
-            abridor->second();
-    });
+    abrir([this] { AbrirTela<TFormSelecionaTransferencia>(m_dados.Transferencia); });
+}
+
+void TFormInicio::abrir(const std::function<void()>& abrirTela)
+{
+    platform::guarded(abrirTela);
     platform::guarded([this] { FormActivate(); });
 }
 

@@ -1,7 +1,6 @@
 #include "ufrmpadrao.h"
 
-#include "colors.h"
-#include "componentes.h"
+#include "aparencia.h"
 #include "telas.h"
 
 #include <QFrame>
@@ -14,7 +13,7 @@ TFormPadrao::TFormPadrao(const QString& titulo, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(titulo);
-    pintarFundo(this, corDeFundo());
+    pintarFundo(this, Cor::FundoTela);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -46,11 +45,6 @@ TFormPadrao::TFormPadrao(const QString& titulo, QWidget* parent)
 
     connect(BtnVoltar, &QPushButton::clicked, this, [this] { BtnVoltarClick(); });
     FormCreate();
-}
-
-QColor TFormPadrao::corDeFundo()
-{
-    return platform::colorFromBgr(16766894);
 }
 
 void TFormPadrao::FormCreate()

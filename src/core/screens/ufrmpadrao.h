@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QDialog>
 
 class QFrame;
@@ -17,8 +16,6 @@ public:
     explicit TFormPadrao(const QString& titulo, QWidget* parent = nullptr);
 
     static constexpr int AlturaBarra = 26;
-    // The frame's light blue, which read-only boxes on the screens share.
-    static QColor corDeFundo();
 
 protected:
     QWidget* corpo() const { return m_corpo; }

@@ -1,6 +1,6 @@
 #include "ufrmlogin.h"
 
-#include "componentes.h"
+#include "aparencia.h"
 #include "config.h"
 #include "dialogs.h"
 #include "errorhandler.h"
@@ -52,11 +52,8 @@ TFrmLogin::TFrmLogin(TPermissoesColetor& permissoes, QWidget* parent)
 
     lbErrro = criarRotulo(corpo(), "lbErrro", QStringLiteral("Usuário ou Senha Invalida!"),
                           {8, 200 - AlturaBarra, 225, 21});
-    QFont fonte = lbErrro->font();
-    fonte.setBold(true);
-    fonte.setPixelSize(16);
-    lbErrro->setFont(fonte);
-    lbErrro->setStyleSheet(QStringLiteral("color: #FF8080;"));
+    lbErrro->setFont(arial(16, true));
+    pintarTexto(lbErrro, Cor::VermelhoClaro);
 
     connect(EditUsuario, &QLineEdit::returnPressed, this, [this] { EditUsuarioKeyDown(); });
     connect(EditSenha, &QLineEdit::returnPressed, this, [this] { EditSenhaKeyDown(); });
@@ -85,12 +82,7 @@ void TFrmLogin::EditSenhaKeyDown()
 
 void TFrmLogin::BtnEntrarClick()
 {
-    Servidor::Resposta resposta;
-    try {
-        resposta = Servidor::fsLogin(EditUsuario->text(), EditSenha->text());
-    } catch (const std::exception&) {
-        resposta.reset();
-    }
+    const Servidor::Resposta resposta = Servidor::fsLogin(EditUsuario->text(), EditSenha->text());
     if (!resposta) {
         platform::showMessage(QStringLiteral("Não foi possivel buscar usuário. Verifique Wireless."));
         return;

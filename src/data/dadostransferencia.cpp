@@ -1,6 +1,8 @@
-#include "udmdados.h"
+#include "dadostransferencia.h"
 
 #include "jsonreply.h"
+#include "logleituras.h"
+#include "tabelas.h"
 
 #include <QDate>
 
@@ -29,7 +31,18 @@ void somar(platform::Dataset& tabela, const QString& coluna)
 
 } // namespace
 
-void TDMDados::CarregaTransferencia(const platform::JsonReply& resposta)
+TDadosTransferencia::TDadosTransferencia(const TPermissoesColetor& operador, TLogLeituras& log)
+    : cdsTransferencia(QStringLiteral("cdsTransferencia"), Tabelas::transferencia())
+    , cdsTransferenciaItens(QStringLiteral("cdsTransferenciaItens"), Tabelas::transferenciaItens())
+    , m_operador(operador)
+    , m_log(log)
+{
+    cdsTransferenciaItens.setIndexFieldNames(QStringLiteral("Emb_Codigo"));
+    cdsTransferencia.open();
+    cdsTransferenciaItens.open();
+}
+
+void TDadosTransferencia::CarregaTransferencia(const platform::JsonReply& resposta)
 {
     cdsTransferencia.emptyTable();
     cdsTransferenciaItens.emptyTable();
@@ -71,14 +84,32 @@ void TDMDados::CarregaTransferencia(const platform::JsonReply& resposta)
     }
 }
 
-bool TDMDados::LocalizaEtiquetaTransferencia(const QString& etiqueta)
+TDadosTransferencia::Leitura TDadosTransferencia::LocalizaEtiqueta(const QString& etiqueta)
 {
-    return cdsTransferenciaItens.locate(QStringLiteral("Emb_Codigo"), {etiqueta});
+    const std::optional<int> codigo = platform::convert::integerFromText(etiqueta);
+    if (!codigo)
+        return Leitura::NaoENumero;
+    return localiza(*codigo) ? Leitura::DaTransferencia : Leitura::ForaDaTransferencia;
 }
 
-bool TDMDados::MarcaEtiquetaTransferida(const QString& etiqueta, const QString& usuario)
+bool TDadosTransferencia::localiza(qint32 codigo)
 {
-    if (!LocalizaEtiquetaTransferencia(etiqueta))
+    return cdsTransferenciaItens.locate(QStringLiteral("Emb_Codigo"), {codigo});
+}
+
+QString TDadosTransferencia::CodTransf() const
+{
+    return cdsTransferencia.fieldByName(QStringLiteral("CodTransf")).asString();
+}
+
+qint32 TDadosTransferencia::IdMovimentoAtual() const
+{
+    return cdsTransferenciaItens.fieldByName(QStringLiteral("BNI_IDMOV")).asInteger();
+}
+
+bool TDadosTransferencia::MarcaEtiquetaTransferida(const QString& codBarra)
+{
+    if (LocalizaEtiqueta(codBarra) != Leitura::DaTransferencia)
         return false;
 
     // Counted when the server's answer is applied, not when the label is sent: two answers for one
@@ -91,14 +122,19 @@ bool TDMDados::MarcaEtiquetaTransferida(const QString& etiqueta, const QString& 
     }
     cdsTransferenciaItens.edit();
     cdsTransferenciaItens.fieldByName(QStringLiteral("Verificado")).setAsString(QStringLiteral("Sim"));
-    cdsTransferenciaItens.fieldByName(QStringLiteral("UsuarioVerificado")).setAsString(usuario);
+    cdsTransferenciaItens.fieldByName(QStringLiteral("UsuarioVerificado")).setAsString(m_operador.Usuario);
     cdsTransferenciaItens.fieldByName(QStringLiteral("DataVerficado")).setAsDate(QDate::currentDate());
     cdsTransferenciaItens.post();
     return true;
 }
 
-bool TDMDados::TransferenciaValidada() const
+bool TDadosTransferencia::TransferenciaValidada() const
 {
     return cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger()
         == cdsTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger();
+}
+
+void TDadosTransferencia::RegistraErro(const QString& codTransf, const QString& msgErro)
+{
+    m_log.Adiciona(QStringLiteral("Erro"), codTransf + QStringLiteral(" : ") + msgErro);
 }

@@ -2,6 +2,7 @@
 #include "dialogrecorder.h"
 #include "telas.h"
 #include "testhome.h"
+#include "udmdados.h"
 #include "ufrminicio.h"
 
 #include <QLabel>
@@ -36,8 +37,8 @@ private slots:
     void primeiraVezSoOferecePassosSemLogin()
     {
         GravarConfig(Config::URLServer, QStringLiteral("http://servidor:8080"));
-        TPermissoesColetor permissoes;
-        TFormInicio menu(permissoes);
+        TDMDados dados;
+        TFormInicio menu(dados);
         menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
 
@@ -70,11 +71,12 @@ private slots:
         QFETCH(bool, expedicao);
         QFETCH(bool, paletizacao);
         QFETCH(QStringList, fluxos);
-        TPermissoesColetor permissoes;
+        TDMDados dados;
+        TPermissoesColetor& permissoes = dados.Permissoes;
         permissoes.Expedicao = expedicao;
         permissoes.Paletizacao = paletizacao;
         permissoes.ValidarTransferencia = true; // applied only when the login screen closes
-        TFormInicio menu(permissoes);
+        TFormInicio menu(dados);
         menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
 
@@ -87,8 +89,8 @@ private slots:
 
     void sairFechaOMenu()
     {
-        TPermissoesColetor permissoes;
-        TFormInicio menu(permissoes);
+        TDMDados dados;
+        TFormInicio menu(dados);
         menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
         menu.findChild<QPushButton*>(QStringLiteral("btnSair"))->click();
@@ -98,9 +100,9 @@ private slots:
     void fluxoSemTelaAvisaEMenuContinua()
     {
         testsupport::DialogRecorder dialogos;
-        TPermissoesColetor permissoes;
-        permissoes.Expedicao = true;
-        TFormInicio menu(permissoes);
+        TDMDados dados;
+        dados.Permissoes.Expedicao = true;
+        TFormInicio menu(dados);
         menu.show();
         menu.findChild<QPushButton*>(QStringLiteral("BtnExpedir"))->click();
         QCOMPARE(dialogos.entries().size(), 1);

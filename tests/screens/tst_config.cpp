@@ -1,4 +1,6 @@
 #include "config.h"
+#include "fakeserver.h"
+#include "servidor.h"
 #include "testhome.h"
 #include "ufrmconfiguracoes.h"
 
@@ -77,6 +79,25 @@ private slots:
         tela.findChild<QPushButton*>(QStringLiteral("BtnVoltar"))->click();
         QCOMPARE(lerArquivo(CaminhoConfig()), antes);
         QCOMPARE(LerConfig(Config::Filial), QStringLiteral("01"));
+    }
+
+void novoEnderecoValeNaProximaChamada()
+    {
+        testsupport::FakeServer antigo;
+        testsupport::FakeServer novo;
+        const QByteArray ok = R"({"result":[true]})";
+        antigo.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), 200, ok);
+        novo.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), 200, ok);
+        GravarConfig(Config::URLServer, QString::fromLatin1(antigo.baseUrl()));
+        QVERIFY(ChamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
+
+        TFormConfiguracoes tela;
+        tela.findChild<QLineEdit*>(QStringLiteral("EdtUrlServidor"))->setText(QString::fromLatin1(novo.baseUrl()));
+        tela.findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->click();
+        QVERIFY(ChamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
+
+        QCOMPARE(antigo.requestCount(), 1);
+        QCOMPARE(novo.requestCount(), 1);
     }
 
     void salvarPreservaOQueFoiEscritoAMao()

@@ -3,6 +3,7 @@
 #include "fakeserver.h"
 #include "modalhelper.h"
 #include "testhome.h"
+#include "udmdados.h"
 #include "ufrminicio.h"
 #include "ufrmlogin.h"
 
@@ -125,8 +126,9 @@ private slots:
         QFETCH(QByteArray, corpo);
         QFETCH(QStringList, fluxos);
         servidor->reply(Login + QStringLiteral("op/1"), 200, corpo);
-        TPermissoesColetor permissoes;
-        TFormInicio menu(permissoes);
+        TDMDados dados;
+        TPermissoesColetor& permissoes = dados.Permissoes;
+        TFormInicio menu(dados);
         menu.show();
 
         testsupport::whenModal<TFrmLogin>([](TFrmLogin* tela) { entrarComo(tela, QStringLiteral("op"), QStringLiteral("1")); });
@@ -171,8 +173,9 @@ private slots:
     {
         servidor->reply(Login + QStringLiteral("A/1"), 200, resposta("S", "N", "S", "N", "N", "N"));
         servidor->reply(Login + QStringLiteral("B/2"), 200, resposta("N", "S", "S", "S", "S", "S"));
-        TPermissoesColetor permissoes;
-        TFormInicio menu(permissoes);
+        TDMDados dados;
+        TPermissoesColetor& permissoes = dados.Permissoes;
+        TFormInicio menu(dados);
         menu.show();
 
         testsupport::whenModal<TFrmLogin>([](TFrmLogin* tela) { entrarComo(tela, QStringLiteral("A"), QStringLiteral("1")); });

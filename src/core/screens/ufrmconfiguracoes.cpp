@@ -1,6 +1,6 @@
 #include "ufrmconfiguracoes.h"
 
-#include "componentes.h"
+#include "aparencia.h"
 #include "config.h"
 #include "errorhandler.h"
 

@@ -1,15 +1,18 @@
-#include "workerthread.h"
+#include "worker.h"
 
 #include "lambdaworker.h"
 #include "dialogrecorder.h"
 #include "dialogs.h"
 #include "guithread.h"
 
-#include <QPointer>
+#include <QSet>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 
 using platform::DialogKind;
@@ -23,7 +26,7 @@ struct StepError : std::runtime_error {
 
 } // namespace
 
-class TestWorkerThread : public QObject {
+class TestWorker : public QObject {
     Q_OBJECT
 
 private slots:
@@ -32,21 +35,23 @@ private slots:
     void exceptionInStepReachesWorker();
     void freesItselfEvenWhenExecuteThrows();
     void dialogsFromWorkerShownOnGuiThread();
+    void poolBoundsWorkersAndKeepsReadingOrder();
 };
 
-void TestWorkerThread::createdSuspended()
+void TestWorker::createdSuspended()
 {
+    const int before = platform::liveWorkerCount();
     std::atomic<bool> ran{false};
-    QPointer<LambdaWorker> worker = new LambdaWorker([&](LambdaWorker&) { ran = true; });
+    auto* worker = new LambdaWorker([&](LambdaWorker&) { ran = true; });
     QCoreApplication::processEvents();
-    QVERIFY(!worker->isRunning());
+    QCOMPARE(platform::liveWorkerCount(), before + 1);
     QVERIFY(!ran);
     worker->start();
-    QTRY_VERIFY(worker.isNull());
+    QTRY_COMPARE(platform::liveWorkerCount(), before);
     QVERIFY(ran);
 }
 
-void TestWorkerThread::synchronizeRunsOnGuiThreadAndWaits()
+void TestWorker::synchronizeRunsOnGuiThreadAndWaits()
 {
     QThread* gui = QThread::currentThread();
     QThread* bodyThread = nullptr;
@@ -76,7 +81,7 @@ void TestWorkerThread::synchronizeRunsOnGuiThreadAndWaits()
     QVERIFY(stepDoneWhenReturned);
 }
 
-void TestWorkerThread::exceptionInStepReachesWorker()
+void TestWorker::exceptionInStepReachesWorker()
 {
     QString caught;
     bool continuedAfterCatch = false;
@@ -98,21 +103,20 @@ void TestWorkerThread::exceptionInStepReachesWorker()
     QVERIFY(continuedAfterCatch);
 }
 
-void TestWorkerThread::freesItselfEvenWhenExecuteThrows()
+void TestWorker::freesItselfEvenWhenExecuteThrows()
 {
     const int before = platform::liveWorkerCount();
-    QPointer<LambdaWorker> plain = new LambdaWorker([](LambdaWorker&) {});
-    QPointer<LambdaWorker> throwing = new LambdaWorker([](LambdaWorker&) { throw std::runtime_error("boom"); });
+    auto* plain = new LambdaWorker([](LambdaWorker&) {});
+    auto* throwing = new LambdaWorker([](LambdaWorker&) { throw std::runtime_error("boom"); });
     QCOMPARE(platform::liveWorkerCount(), before + 2);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("boom"));
     plain->start();
     throwing->start();
-    QTRY_VERIFY(plain.isNull() && throwing.isNull());
-    QCOMPARE(platform::liveWorkerCount(), before);
+    QTRY_COMPARE(platform::liveWorkerCount(), before);
 }
 
-void TestWorkerThread::dialogsFromWorkerShownOnGuiThread()
+void TestWorker::dialogsFromWorkerShownOnGuiThread()
 {
     testsupport::DialogRecorder recorder;
     recorder.setNextAnswer(false);
@@ -145,5 +149,55 @@ void TestWorkerThread::dialogsFromWorkerShownOnGuiThread()
         QVERIFY(entry.onGuiThread);
 }
 
-QTEST_GUILESS_MAIN(TestWorkerThread)
-#include "tst_workerthread.moc"
+// Three times the pool's size started at once: never more than the bound run together, those that
+// wait start in the order they were started, every one runs, and the threads are reused.
+void TestWorker::poolBoundsWorkersAndKeepsReadingOrder()
+{
+    constexpr int bound = platform::maxWorkersInFlight;
+    constexpr int total = 3 * bound;
+    std::mutex mutex;
+    std::condition_variable gate;
+    int released = 0; // worker i may end once released > i
+    int running = 0;
+    int mostRunning = 0;
+    QList<int> startOrder;
+    QSet<QThread*> threads;
+    const auto started = [&] {
+        std::lock_guard lock(mutex);
+        return int(startOrder.size());
+    };
+
+    for (int i = 0; i < total; ++i) {
+        (new LambdaWorker([&, i](LambdaWorker&) {
+            std::unique_lock lock(mutex);
+            startOrder << i;
+            threads << QThread::currentThread();
+            mostRunning = std::max(mostRunning, ++running);
+            gate.wait(lock, [&] { return released > i; });
+            --running;
+        }))->start();
+    }
+    QTRY_COMPARE(started(), bound);
+
+    // Let one worker end at a time: its thread must take the next one waiting, and only that one.
+    for (int k = 0; k < total; ++k) {
+        {
+            std::lock_guard lock(mutex);
+            released = k + 1;
+        }
+        gate.notify_all();
+        QTRY_COMPARE(started(), std::min(total, k + 1 + bound));
+    }
+    QTRY_COMPARE(platform::liveWorkerCount(), 0);
+
+    std::lock_guard lock(mutex);
+    QCOMPARE(mostRunning, bound);
+    QList<int> firstBatch = startOrder.mid(0, bound);
+    std::sort(firstBatch.begin(), firstBatch.end());
+    for (int i = 0; i < total; ++i)
+        QCOMPARE(i < bound ? firstBatch[i] : startOrder[i], i);
+    QVERIFY(threads.size() <= bound);
+}
+
+QTEST_GUILESS_MAIN(TestWorker)
+#include "tst_worker.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "servidor.h"
+#include "worker.h"
+
+#include <QString>
+
+// The steps every label worker shares: the server call on the worker, the hand-over of the reply to
+// the GUI thread, the failure message, and the log line on an error. A flow's worker copies its
+// request in its constructor (on the GUI thread) and states only what its flow makes different.
+class TProcessaEtiqueta : public platform::Worker {
+public:
+    RespostaServidor Resposta; // the reply, or why there is none
+    QString MsgErro;           // the text of the last failure, for the log line
+
+protected:
+    // Worker thread: the flow's server method, called with the request.
+    virtual RespostaServidor Chamar() = 0;
+    // Shown when the call fails before reaching the server; empty shows nothing.
+    virtual QString MensagemDeFalha() const = 0;
+    // Also show that message when the channel has already warned (the reply is then not handed over).
+    virtual bool AvisaSemResposta() const { return false; }
+    // Put before a failure's text in MsgErro.
+    virtual QString PrefixoDoErro() const { return {}; }
+
+    // GUI thread: applies Resposta, which is empty when the channel has already warned the operator.
+    virtual void ProcessaRetorno() = 0;
+    // GUI thread: records MsgErro.
+    virtual void MostraErro() = 0;
+
+private:
+    void Execute() final;
+};

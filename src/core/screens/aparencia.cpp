@@ -1,0 +1,72 @@
+#include "aparencia.h"
+
+#include "colors.h"
+#include "dbedit.h"
+#include "dbtext.h"
+
+#include <QPalette>
+
+namespace Cor {
+const QColor FundoTela = platform::colorFromBgr(16766894);
+const QColor EditSemFoco = platform::colorFromBgr(14081790);
+const QColor EditComFoco = platform::colorFromBgr(14089959);
+const QColor Vermelho = platform::colorFromBgr(255);
+const QColor VerdeEscuro = platform::colorFromBgr(32768);
+const QColor VermelhoClaro(0xFF, 0x80, 0x80);
+} // namespace Cor
+
+QFont arial(int pixels, bool negrito)
+{
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPixelSize(pixels);
+    fonte.setBold(negrito);
+    return fonte;
+}
+
+QLabel* criarRotulo(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar)
+{
+    auto* rotulo = criar<QLabel>(pai, nome, lugar);
+    rotulo->setText(texto);
+    return rotulo;
+}
+
+platform::DBEdit* criarCampo(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna)
+{
+    auto* edit = criar<platform::DBEdit>(pai, nome);
+    edit->setDataSource(fonte);
+    edit->setDataField(QString::fromLatin1(coluna));
+    QPalette paleta = edit->palette();
+    paleta.setColor(QPalette::Base, Cor::FundoTela);
+    edit->setPalette(paleta);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+platform::DBText* criarTextoNegrito(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna)
+{
+    auto* texto = criar<platform::DBText>(pai, nome);
+    texto->setDataSource(fonte);
+    texto->setDataField(QString::fromLatin1(coluna));
+    negrito(texto);
+    return texto;
+}
+
+void pintarFundo(QWidget* widget, const QColor& cor)
+{
+    widget->setAutoFillBackground(true);
+    QPalette paleta = widget->palette();
+    paleta.setColor(QPalette::Window, cor);
+    widget->setPalette(paleta);
+}
+
+void pintarTexto(QWidget* widget, const QColor& cor)
+{
+    widget->setStyleSheet(QStringLiteral("color: %1;").arg(cor.name()));
+}
+
+void negrito(QWidget* widget)
+{
+    QFont fonte = widget->font();
+    fonte.setBold(true);
+    widget->setFont(fonte);
+}

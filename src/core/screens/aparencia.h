@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+namespace platform {
+class DataSource;
+class DBEdit;
+class DBText;
+} // namespace platform
+
+// The look every screen shares: its colours, fonts and the builders of the controls that more than
+// one screen needs. Controls are built under their names, so that tests and tools find them by name.
+
+namespace Cor {
+extern const QColor FundoTela;   // the frame's light blue, also behind read-only boxes
+extern const QColor EditSemFoco; // an edit box waiting for a scan elsewhere: light pink
+extern const QColor EditComFoco; // the edit box the scanner types into: light green
+extern const QColor Vermelho;
+extern const QColor VerdeEscuro;
+extern const QColor VermelhoClaro;
+} // namespace Cor
+
+// The handheld's Arial, sized in pixels so that it looks the same on any display.
+QFont arial(int pixels, bool negrito = false);
+
+template <class W>
+W* criar(QWidget* pai, const char* nome, const QRect& lugar = {})
+{
+    auto* widget = new W(pai);
+    widget->setObjectName(QString::fromLatin1(nome));
+    if (lugar.isValid())
+        widget->setGeometry(lugar);
+    return widget;
+}
+
+QLabel* criarRotulo(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar = {});
+
+// A read-only box showing one column of the current row, on the frame's colour, never focused.
+platform::DBEdit* criarCampo(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna);
+// A bold text showing one column of the current row.
+platform::DBText* criarTextoNegrito(QWidget* pai, const char* nome, platform::DataSource* fonte,
+                                    const char* coluna);
+
+void pintarFundo(QWidget* widget, const QColor& cor);
+void pintarTexto(QWidget* widget, const QColor& cor);
+void negrito(QWidget* widget);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "dataset.h"
+#include "permissoes.h"
+
+namespace platform {
+class JsonReply;
+}
+class TLogLeituras;
+
+// The stock transfer being validated: its header (left in insertion while loaded, so the validation
+// counts there) and its labels, with what the lookup and the validation do to them.
+class TDadosTransferencia {
+public:
+    // What a scanned text is to the loaded transfer.
+    enum class Leitura { DaTransferencia, ForaDaTransferencia, NaoENumero };
+
+    TDadosTransferencia(const TPermissoesColetor& operador, TLogLeituras& log);
+
+    platform::Dataset cdsTransferencia;
+    platform::Dataset cdsTransferenciaItens;
+
+    // Replaces the current transfer with the one in a "BuscarTransferencia" reply.
+    void CarregaTransferencia(const platform::JsonReply& resposta);
+
+    // Makes the label of that number current (leading zeros and surrounding blanks do not matter).
+    Leitura LocalizaEtiqueta(const QString& etiqueta);
+    QString CodTransf() const;
+    qint32 IdMovimentoAtual() const; // BNI_IDMOV of the current label
+
+    // Applies the server's acceptance of a label: marks it validated by the operator logged in now,
+    // today, and counts it once. False when the transfer has no such label.
+    bool MarcaEtiquetaTransferida(const QString& codBarra);
+    // Every label of the transfer has been validated.
+    bool TransferenciaValidada() const;
+
+    // A worker's failure for a label of transfer codTransf, in the log of label operations.
+    void RegistraErro(const QString& codTransf, const QString& msgErro);
+
+    const TPermissoesColetor& Operador() const { return m_operador; }
+
+private:
+    bool localiza(qint32 codigo);
+
+    const TPermissoesColetor& m_operador;
+    TLogLeituras& m_log;
+};
