@@ -19,9 +19,8 @@ int main(int argc, char* argv[])
     platform::MessageBoxDialogs caixas;
     platform::installDialogs(&caixas);
 
-    auto dados = std::make_unique<TDMDados>();
-    DMDados = dados.get();
-
+    // Created first, freed last: the menu and every screen and worker are handed the parts they use.
+    auto DMDados = std::make_unique<TDMDados>();
     auto menu = std::make_unique<TFormInicio>(*DMDados);
     menu->show();
 
@@ -30,8 +29,7 @@ int main(int argc, char* argv[])
     // Workers still waiting on the network must not outlive the tables they write to.
     platform::shutdownBackgroundWork();
     menu.reset();
-    DMDados = nullptr;
-    dados.reset();
+    DMDados.reset();
     platform::installDialogs(nullptr);
     return status;
 }

@@ -1,7 +1,5 @@
 #include "udmdados.h"
 
-TDMDados* DMDados = nullptr;
-
 TDMDados::TDMDados(QObject* parent)
     : QObject(parent)
     , Transferencia(Permissoes, Log)

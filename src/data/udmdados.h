@@ -33,6 +33,3 @@ public:
     platform::Dataset& cdsTransferencia = Transferencia.cdsTransferencia;
     platform::Dataset& cdsTransferenciaItens = Transferencia.cdsTransferenciaItens;
 };
-
-// The program's one data module, created before the main menu.
-extern TDMDados* DMDados;
