@@ -37,10 +37,6 @@ bool sameStored(const QVariant& a, const QVariant& b) {
     return a.isNull() == b.isNull() && (a.isNull() || a == b);
 }
 
-std::string errorText(const QString& s) {
-    return s.toStdString();
-}
-
 } // namespace
 
 Dataset::Dataset(const QString& name, const QList<FieldDef>& fields, QObject* parent)
@@ -51,8 +47,8 @@ Dataset::Dataset(const QString& name, const QList<FieldDef>& fields, QObject* pa
     setObjectName(name);
     for (qsizetype i = 0; i < defs_.size(); ++i) {
         if (defs_.at(i).name.isEmpty() || columnIndex(defs_.at(i).name) != i)
-            throw DatasetError(errorText(QStringLiteral("Dataset %1: column name \"%2\" is empty or repeated")
-                                             .arg(name, defs_.at(i).name)));
+            throw DatasetError(QStringLiteral("A tabela %1 tem uma coluna sem nome ou repetida: \"%2\"")
+                                   .arg(name, defs_.at(i).name));
     }
 }
 
@@ -70,7 +66,7 @@ int Dataset::columnIndex(const QString& name) const {
 int Dataset::requireColumn(const QString& name) const {
     const int column = columnIndex(name.trimmed());
     if (column < 0)
-        throw DatasetError(errorText(QStringLiteral("Dataset %1 has no column \"%2\"").arg(name_, name)));
+        throw DatasetError(QStringLiteral("A tabela %1 não tem a coluna \"%2\"").arg(name_, name.trimmed()));
     return column;
 }
 
@@ -91,10 +87,18 @@ const Field Dataset::fieldByName(const QString& name) const {
     return Field(this, requireColumn(name), false);
 }
 
+void Dataset::refuse(const QString& operation, const QString& reason) const {
+    throw DatasetError(QStringLiteral("Não é possível %1: a tabela %2 %3").arg(operation, name_, reason));
+}
+
 void Dataset::requireOpen(const char* operation) const {
     if (!isOpen())
-        throw DatasetError(errorText(
-            QStringLiteral("Cannot %1: dataset %2 is not open").arg(QString::fromLatin1(operation), name_)));
+        refuse(QString::fromUtf8(operation), QStringLiteral("não está aberta"));
+}
+
+void Dataset::requireEditing(const QString& operation) const {
+    if (!isEditing())
+        refuse(operation, QStringLiteral("não está em edição nem em inclusão"));
 }
 
 Dataset::Record* Dataset::currentRecord() const {
@@ -120,10 +124,7 @@ QVariant Dataset::currentValue(int column) const {
 }
 
 void Dataset::setCurrentValue(int column, const QVariant& v) {
-    if (!isEditing())
-        throw DatasetError(
-            errorText(QStringLiteral("Cannot write column %1: dataset %2 is not in edit or insert mode")
-                          .arg(defs_.at(column).name, name_)));
+    requireEditing(QStringLiteral("alterar a coluna %1").arg(defs_.at(column).name));
     QVariant& stored = currentRecord()->values[column];
     if (sameStored(stored, v))
         return;
@@ -256,7 +257,7 @@ void Dataset::close() {
 }
 
 void Dataset::append() {
-    requireOpen("append");
+    requireOpen("incluir");
     const Snapshot before = snapshot();
     finishPending();
     beforeInsert_ = currentRecord();
@@ -268,7 +269,7 @@ void Dataset::append() {
 }
 
 void Dataset::edit() {
-    requireOpen("edit");
+    requireOpen("editar");
     if (isEditing())
         return;
     if (isEmpty()) {
@@ -280,9 +281,7 @@ void Dataset::edit() {
 }
 
 void Dataset::post() {
-    if (!isEditing())
-        throw DatasetError(
-            errorText(QStringLiteral("Cannot post: dataset %1 is not in edit or insert mode").arg(name_)));
+    requireEditing(QStringLiteral("gravar"));
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
     finishPending();
@@ -303,7 +302,7 @@ void Dataset::cancel() {
 }
 
 void Dataset::remove() {
-    requireOpen("delete");
+    requireOpen("excluir");
     const Snapshot before = snapshot();
     if (state_ == State::Insert) {
         // The current record is the one not yet stored: deleting it is dropping it.
@@ -312,7 +311,7 @@ void Dataset::remove() {
         return;
     }
     if (isEmpty())
-        throw DatasetError(errorText(QStringLiteral("Cannot delete: dataset %1 is empty").arg(name_)));
+        refuse(QStringLiteral("excluir"), QStringLiteral("está vazia"));
     editBackup_.reset();
     state_ = State::Browse;
 
@@ -327,14 +326,12 @@ void Dataset::remove() {
 }
 
 bool Dataset::locate(const QString& columns, const QVariantList& values) {
-    requireOpen("locate");
+    requireOpen("localizar");
     const QList<int> keyColumns = requireColumns(columns);
     if (keyColumns.isEmpty() || keyColumns.size() != values.size())
-        throw DatasetError(errorText(QStringLiteral("Locate on %1: %2 columns (\"%3\") but %4 values")
-                                         .arg(name_)
-                                         .arg(keyColumns.size())
-                                         .arg(columns)
-                                         .arg(values.size())));
+        throw DatasetError(
+            QStringLiteral("Não é possível localizar na tabela %1: %2 coluna(s) (\"%3\") para %4 valor(es)")
+                .arg(name_, QString::number(keyColumns.size()), columns, QString::number(values.size())));
     QVariantList keys;
     for (qsizetype i = 0; i < keyColumns.size(); ++i)
         keys.append(convert::toStored(defs_.at(keyColumns.at(i)), values.at(i)));
@@ -367,7 +364,7 @@ void Dataset::last() {
 }
 
 void Dataset::jumpTo(const std::function<int()>& rowAfterPosting) {
-    requireOpen("move");
+    requireOpen("navegar");
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
     finishPending();
@@ -376,7 +373,7 @@ void Dataset::jumpTo(const std::function<int()>& rowAfterPosting) {
 }
 
 void Dataset::next() {
-    requireOpen("move");
+    requireOpen("navegar");
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
     finishPending();
@@ -393,7 +390,7 @@ void Dataset::next() {
 }
 
 void Dataset::prior() {
-    requireOpen("move");
+    requireOpen("navegar");
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
     finishPending();
@@ -418,9 +415,10 @@ bool Dataset::bof() const {
 }
 
 void Dataset::moveTo(int visibleRow) {
-    requireOpen("move");
+    requireOpen("navegar");
     if (visibleRow < 0 || visibleRow >= recordCount())
-        throw DatasetError(errorText(QStringLiteral("Dataset %1 has no row %2").arg(name_).arg(visibleRow)));
+        throw DatasetError(
+            QStringLiteral("A tabela %1 não tem a linha %2").arg(name_, QString::number(visibleRow)));
     // The row is the one the caller saw: posting a pending record may move it elsewhere.
     const Record* target = visible_.at(visibleRow);
     jumpTo([this, target] {
@@ -455,7 +453,7 @@ void Dataset::emptyTable() {
 }
 
 void Dataset::deleteVisible() {
-    requireOpen("delete");
+    requireOpen("excluir");
     const Snapshot before = snapshot();
     // A pending record goes with the others: an insert is dropped, an edited record is deleted.
     inserting_.reset();
@@ -487,8 +485,7 @@ std::optional<Dataset::FilterCondition> Dataset::parseFilter(const QString& text
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     if (eq < 0)
         throw DatasetError(
-            errorText(QStringLiteral("Filter \"%1\" of dataset %2 is not of the form Column = value")
-                          .arg(text, name_)));
+            QStringLiteral("O filtro \"%1\" da tabela %2 não está na forma Coluna = valor").arg(text, name_));
     const int column = requireColumn(text.left(eq));
     QString value = text.mid(eq + 1).trimmed();
     if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))

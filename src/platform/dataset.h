@@ -110,7 +110,10 @@ private:
 
     int requireColumn(const QString& name) const;
     QList<int> requireColumns(const QString& names) const;
+    // The operation in the infinitive ("excluir"), the reason as it follows the table's name.
+    [[noreturn]] void refuse(const QString& operation, const QString& reason) const;
     void requireOpen(const char* operation) const;
+    void requireEditing(const QString& operation) const;
     Record* currentRecord() const;
     Snapshot snapshot() const;
     void notify(const Snapshot& before, bool rowsMoved, bool scrolled);
