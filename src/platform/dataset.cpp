@@ -1,6 +1,11 @@
 #include "dataset.h"
 
+#include "threadcheck.h"
+
 #include <algorithm>
+
+#define GUI_THREAD_ONLY(operation)                                                                           \
+    COLETOR_GUI_THREAD_ONLY(QStringLiteral("Table %1").arg(name_), "Dataset::" operation)
 
 namespace platform {
 
@@ -235,6 +240,7 @@ void Dataset::setCursor(int row) {
 }
 
 void Dataset::open() {
+    GUI_THREAD_ONLY("open");
     if (isOpen())
         return;
     state_ = State::Browse;
@@ -243,6 +249,7 @@ void Dataset::open() {
 }
 
 void Dataset::close() {
+    GUI_THREAD_ONLY("close");
     if (!isOpen())
         return;
     const Snapshot before = snapshot();
@@ -257,6 +264,7 @@ void Dataset::close() {
 }
 
 void Dataset::append() {
+    GUI_THREAD_ONLY("append");
     requireOpen("incluir");
     const Snapshot before = snapshot();
     finishPending();
@@ -269,6 +277,7 @@ void Dataset::append() {
 }
 
 void Dataset::edit() {
+    GUI_THREAD_ONLY("edit");
     requireOpen("editar");
     if (isEditing())
         return;
@@ -281,6 +290,7 @@ void Dataset::edit() {
 }
 
 void Dataset::post() {
+    GUI_THREAD_ONLY("post");
     requireEditing(QStringLiteral("gravar"));
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
@@ -289,6 +299,7 @@ void Dataset::post() {
 }
 
 void Dataset::cancel() {
+    GUI_THREAD_ONLY("cancel");
     if (!isEditing())
         return;
     const Snapshot before = snapshot();
@@ -302,6 +313,7 @@ void Dataset::cancel() {
 }
 
 void Dataset::remove() {
+    GUI_THREAD_ONLY("remove");
     requireOpen("excluir");
     const Snapshot before = snapshot();
     if (state_ == State::Insert) {
@@ -326,6 +338,7 @@ void Dataset::remove() {
 }
 
 bool Dataset::locate(const QString& columns, const QVariantList& values) {
+    GUI_THREAD_ONLY("locate");
     requireOpen("localizar");
     const QList<int> keyColumns = requireColumns(columns);
     if (keyColumns.isEmpty() || keyColumns.size() != values.size())
@@ -356,10 +369,12 @@ bool Dataset::locate(const QString& columns, const QVariantList& values) {
 }
 
 void Dataset::first() {
+    GUI_THREAD_ONLY("first");
     jumpTo([this] { return isEmpty() ? -1 : 0; });
 }
 
 void Dataset::last() {
+    GUI_THREAD_ONLY("last");
     jumpTo([this] { return recordCount() - 1; });
 }
 
@@ -373,6 +388,7 @@ void Dataset::jumpTo(const std::function<int()>& rowAfterPosting) {
 }
 
 void Dataset::next() {
+    GUI_THREAD_ONLY("next");
     requireOpen("navegar");
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
@@ -390,6 +406,7 @@ void Dataset::next() {
 }
 
 void Dataset::prior() {
+    GUI_THREAD_ONLY("prior");
     requireOpen("navegar");
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
@@ -406,15 +423,48 @@ void Dataset::prior() {
     notify(before, shown != visible_, moved || currentRecord() != before.record);
 }
 
+bool Dataset::isOpen() const {
+    GUI_THREAD_ONLY("isOpen");
+    return state_ != State::Inactive;
+}
+
+Dataset::State Dataset::state() const {
+    GUI_THREAD_ONLY("state");
+    return state_;
+}
+
+bool Dataset::isEditing() const {
+    GUI_THREAD_ONLY("isEditing");
+    return state_ == State::Edit || state_ == State::Insert;
+}
+
+bool Dataset::isEmpty() const {
+    GUI_THREAD_ONLY("isEmpty");
+    return visible_.empty();
+}
+
+int Dataset::recordCount() const {
+    GUI_THREAD_ONLY("recordCount");
+    return int(visible_.size());
+}
+
+int Dataset::currentRow() const {
+    GUI_THREAD_ONLY("currentRow");
+    return current_;
+}
+
 bool Dataset::eof() const {
+    GUI_THREAD_ONLY("eof");
     return eof_ || isEmpty();
 }
 
 bool Dataset::bof() const {
+    GUI_THREAD_ONLY("bof");
     return bof_ || isEmpty();
 }
 
 void Dataset::moveTo(int visibleRow) {
+    GUI_THREAD_ONLY("moveTo");
     requireOpen("navegar");
     if (visibleRow < 0 || visibleRow >= recordCount())
         throw DatasetError(
@@ -428,18 +478,21 @@ void Dataset::moveTo(int visibleRow) {
 }
 
 QVariant Dataset::valueAt(int visibleRow, int column) const {
+    GUI_THREAD_ONLY("valueAt");
     if (visibleRow < 0 || visibleRow >= recordCount() || column < 0 || column >= defs_.size())
         return {};
     return visible_.at(visibleRow)->values.at(column);
 }
 
 QString Dataset::displayTextAt(int visibleRow, int column) const {
+    GUI_THREAD_ONLY("displayTextAt");
     if (column < 0 || column >= defs_.size())
         return {};
     return displayText(column, valueAt(visibleRow, column));
 }
 
 void Dataset::emptyTable() {
+    GUI_THREAD_ONLY("emptyTable");
     if (!isOpen())
         state_ = State::Browse;
     const Snapshot before = snapshot();
@@ -453,6 +506,7 @@ void Dataset::emptyTable() {
 }
 
 void Dataset::deleteVisible() {
+    GUI_THREAD_ONLY("deleteVisible");
     requireOpen("excluir");
     const Snapshot before = snapshot();
     // A pending record goes with the others: an insert is dropped, an edited record is deleted.
@@ -467,6 +521,7 @@ void Dataset::deleteVisible() {
 }
 
 void Dataset::setIndexFieldNames(const QString& columns) {
+    GUI_THREAD_ONLY("setIndexFieldNames");
     const QList<int> keyColumns = requireColumns(columns);
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
@@ -512,12 +567,29 @@ void Dataset::applyFilterChange(const QString& text, bool on) {
     notify(before, true, true);
 }
 
+QString Dataset::indexFieldNames() const {
+    GUI_THREAD_ONLY("indexFieldNames");
+    return indexNames_;
+}
+
+QString Dataset::filter() const {
+    GUI_THREAD_ONLY("filter");
+    return filterText_;
+}
+
+bool Dataset::isFiltered() const {
+    GUI_THREAD_ONLY("isFiltered");
+    return filtered_;
+}
+
 void Dataset::setFilter(const QString& text) {
+    GUI_THREAD_ONLY("setFilter");
     if (text != filterText_)
         applyFilterChange(text, filtered_);
 }
 
 void Dataset::setFiltered(bool on) {
+    GUI_THREAD_ONLY("setFiltered");
     if (on != filtered_)
         applyFilterChange(filterText_, on);
 }

@@ -1,6 +1,7 @@
 #include "field.h"
 
 #include "dataset.h"
+#include "threadcheck.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -349,6 +350,10 @@ QDate toDate(const FieldDef& source, const QVariant& stored) {
 
 } // namespace convert
 
+#define GUI_THREAD_ONLY(operation)                                                                           \
+    COLETOR_GUI_THREAD_ONLY(QStringLiteral("Table %1, column %2").arg(dataset_->name(), name()),             \
+                            "Field::" operation)
+
 Field::Field(const Dataset* dataset, int column, bool writable)
     : dataset_(dataset)
     , column_(column)
@@ -370,53 +375,68 @@ int Field::size() const {
     return dataset_->def(column_).size;
 }
 bool Field::isNull() const {
+    GUI_THREAD_ONLY("isNull");
     return dataset_->currentValue(column_).isNull();
 }
 QVariant Field::value() const {
+    GUI_THREAD_ONLY("value");
     return dataset_->currentValue(column_);
 }
 
 void Field::setValue(const QVariant& v) {
+    GUI_THREAD_ONLY("setValue");
     Dataset* ds = writableDataset();
     ds->setCurrentValue(column_, convert::toStored(ds->def(column_), v));
 }
 
 void Field::clear() {
+    GUI_THREAD_ONLY("clear");
     setValue(QVariant());
 }
 
 QString Field::asString() const {
+    GUI_THREAD_ONLY("asString");
     return convert::toText(dataset_->def(column_), value());
 }
 void Field::setAsString(const QString& s) {
+    GUI_THREAD_ONLY("setAsString");
     setValue(s);
 }
 int Field::asInteger() const {
+    GUI_THREAD_ONLY("asInteger");
     return convert::toInteger(dataset_->def(column_), value());
 }
 void Field::setAsInteger(int v) {
+    GUI_THREAD_ONLY("setAsInteger");
     setValue(v);
 }
 double Field::asFloat() const {
+    GUI_THREAD_ONLY("asFloat");
     return convert::toNumber(dataset_->def(column_), value());
 }
 void Field::setAsFloat(double v) {
+    GUI_THREAD_ONLY("setAsFloat");
     setValue(v);
 }
 QDate Field::asDate() const {
+    GUI_THREAD_ONLY("asDate");
     return convert::toDate(dataset_->def(column_), value());
 }
 void Field::setAsDate(const QDate& d) {
+    GUI_THREAD_ONLY("setAsDate");
     setValue(d);
 }
 
 QString Field::displayText() const {
+    GUI_THREAD_ONLY("displayText");
     return dataset_->displayText(column_, value());
 }
 QString Field::displayFormat() const {
+    GUI_THREAD_ONLY("displayFormat");
     return dataset_->displayFormat(column_).pattern();
 }
 void Field::setDisplayFormat(const QString& pattern) {
+    GUI_THREAD_ONLY("setDisplayFormat");
     writableDataset()->setDisplayFormat(column_, pattern);
 }
 
