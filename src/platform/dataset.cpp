@@ -1,6 +1,11 @@
 #include "dataset.h"
 
+#include "threadcheck.h"
+
 #include <algorithm>
+
+#define GUI_THREAD_ONLY(operation)                                                                           \
+    COLETOR_GUI_THREAD_ONLY(QStringLiteral("Table %1").arg(name_), "Dataset::" operation)
 
 namespace platform {
 
@@ -37,10 +42,6 @@ bool sameStored(const QVariant& a, const QVariant& b) {
     return a.isNull() == b.isNull() && (a.isNull() || a == b);
 }
 
-std::string errorText(const QString& s) {
-    return s.toStdString();
-}
-
 } // namespace
 
 Dataset::Dataset(const QString& name, const QList<FieldDef>& fields, QObject* parent)
@@ -51,8 +52,8 @@ Dataset::Dataset(const QString& name, const QList<FieldDef>& fields, QObject* pa
     setObjectName(name);
     for (qsizetype i = 0; i < defs_.size(); ++i) {
         if (defs_.at(i).name.isEmpty() || columnIndex(defs_.at(i).name) != i)
-            throw DatasetError(errorText(QStringLiteral("Dataset %1: column name \"%2\" is empty or repeated")
-                                             .arg(name, defs_.at(i).name)));
+            throw DatasetError(QStringLiteral("A tabela %1 tem uma coluna sem nome ou repetida: \"%2\"")
+                                   .arg(name, defs_.at(i).name));
     }
 }
 
@@ -70,7 +71,7 @@ int Dataset::columnIndex(const QString& name) const {
 int Dataset::requireColumn(const QString& name) const {
     const int column = columnIndex(name.trimmed());
     if (column < 0)
-        throw DatasetError(errorText(QStringLiteral("Dataset %1 has no column \"%2\"").arg(name_, name)));
+        throw DatasetError(QStringLiteral("A tabela %1 não tem a coluna \"%2\"").arg(name_, name.trimmed()));
     return column;
 }
 
@@ -91,10 +92,18 @@ const Field Dataset::fieldByName(const QString& name) const {
     return Field(this, requireColumn(name), false);
 }
 
+void Dataset::refuse(const QString& operation, const QString& reason) const {
+    throw DatasetError(QStringLiteral("Não é possível %1: a tabela %2 %3").arg(operation, name_, reason));
+}
+
 void Dataset::requireOpen(const char* operation) const {
     if (!isOpen())
-        throw DatasetError(errorText(
-            QStringLiteral("Cannot %1: dataset %2 is not open").arg(QString::fromLatin1(operation), name_)));
+        refuse(QString::fromUtf8(operation), QStringLiteral("não está aberta"));
+}
+
+void Dataset::requireEditing(const QString& operation) const {
+    if (!isEditing())
+        refuse(operation, QStringLiteral("não está em edição nem em inclusão"));
 }
 
 Dataset::Record* Dataset::currentRecord() const {
@@ -120,10 +129,7 @@ QVariant Dataset::currentValue(int column) const {
 }
 
 void Dataset::setCurrentValue(int column, const QVariant& v) {
-    if (!isEditing())
-        throw DatasetError(
-            errorText(QStringLiteral("Cannot write column %1: dataset %2 is not in edit or insert mode")
-                          .arg(defs_.at(column).name, name_)));
+    requireEditing(QStringLiteral("alterar a coluna %1").arg(defs_.at(column).name));
     QVariant& stored = currentRecord()->values[column];
     if (sameStored(stored, v))
         return;
@@ -234,6 +240,7 @@ void Dataset::setCursor(int row) {
 }
 
 void Dataset::open() {
+    GUI_THREAD_ONLY("open");
     if (isOpen())
         return;
     state_ = State::Browse;
@@ -242,6 +249,7 @@ void Dataset::open() {
 }
 
 void Dataset::close() {
+    GUI_THREAD_ONLY("close");
     if (!isOpen())
         return;
     const Snapshot before = snapshot();
@@ -256,7 +264,8 @@ void Dataset::close() {
 }
 
 void Dataset::append() {
-    requireOpen("append");
+    GUI_THREAD_ONLY("append");
+    requireOpen("incluir");
     const Snapshot before = snapshot();
     finishPending();
     beforeInsert_ = currentRecord();
@@ -268,7 +277,8 @@ void Dataset::append() {
 }
 
 void Dataset::edit() {
-    requireOpen("edit");
+    GUI_THREAD_ONLY("edit");
+    requireOpen("editar");
     if (isEditing())
         return;
     if (isEmpty()) {
@@ -280,9 +290,8 @@ void Dataset::edit() {
 }
 
 void Dataset::post() {
-    if (!isEditing())
-        throw DatasetError(
-            errorText(QStringLiteral("Cannot post: dataset %1 is not in edit or insert mode").arg(name_)));
+    GUI_THREAD_ONLY("post");
+    requireEditing(QStringLiteral("gravar"));
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
     finishPending();
@@ -290,6 +299,7 @@ void Dataset::post() {
 }
 
 void Dataset::cancel() {
+    GUI_THREAD_ONLY("cancel");
     if (!isEditing())
         return;
     const Snapshot before = snapshot();
@@ -303,7 +313,8 @@ void Dataset::cancel() {
 }
 
 void Dataset::remove() {
-    requireOpen("delete");
+    GUI_THREAD_ONLY("remove");
+    requireOpen("excluir");
     const Snapshot before = snapshot();
     if (state_ == State::Insert) {
         // The current record is the one not yet stored: deleting it is dropping it.
@@ -312,7 +323,7 @@ void Dataset::remove() {
         return;
     }
     if (isEmpty())
-        throw DatasetError(errorText(QStringLiteral("Cannot delete: dataset %1 is empty").arg(name_)));
+        refuse(QStringLiteral("excluir"), QStringLiteral("está vazia"));
     editBackup_.reset();
     state_ = State::Browse;
 
@@ -327,14 +338,13 @@ void Dataset::remove() {
 }
 
 bool Dataset::locate(const QString& columns, const QVariantList& values) {
-    requireOpen("locate");
+    GUI_THREAD_ONLY("locate");
+    requireOpen("localizar");
     const QList<int> keyColumns = requireColumns(columns);
     if (keyColumns.isEmpty() || keyColumns.size() != values.size())
-        throw DatasetError(errorText(QStringLiteral("Locate on %1: %2 columns (\"%3\") but %4 values")
-                                         .arg(name_)
-                                         .arg(keyColumns.size())
-                                         .arg(columns)
-                                         .arg(values.size())));
+        throw DatasetError(
+            QStringLiteral("Não é possível localizar na tabela %1: %2 coluna(s) (\"%3\") para %4 valor(es)")
+                .arg(name_, QString::number(keyColumns.size()), columns, QString::number(values.size())));
     QVariantList keys;
     for (qsizetype i = 0; i < keyColumns.size(); ++i)
         keys.append(convert::toStored(defs_.at(keyColumns.at(i)), values.at(i)));
@@ -359,15 +369,17 @@ bool Dataset::locate(const QString& columns, const QVariantList& values) {
 }
 
 void Dataset::first() {
+    GUI_THREAD_ONLY("first");
     jumpTo([this] { return isEmpty() ? -1 : 0; });
 }
 
 void Dataset::last() {
+    GUI_THREAD_ONLY("last");
     jumpTo([this] { return recordCount() - 1; });
 }
 
 void Dataset::jumpTo(const std::function<int()>& rowAfterPosting) {
-    requireOpen("move");
+    requireOpen("navegar");
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
     finishPending();
@@ -376,7 +388,8 @@ void Dataset::jumpTo(const std::function<int()>& rowAfterPosting) {
 }
 
 void Dataset::next() {
-    requireOpen("move");
+    GUI_THREAD_ONLY("next");
+    requireOpen("navegar");
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
     finishPending();
@@ -393,7 +406,8 @@ void Dataset::next() {
 }
 
 void Dataset::prior() {
-    requireOpen("move");
+    GUI_THREAD_ONLY("prior");
+    requireOpen("navegar");
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
     finishPending();
@@ -409,18 +423,52 @@ void Dataset::prior() {
     notify(before, shown != visible_, moved || currentRecord() != before.record);
 }
 
+bool Dataset::isOpen() const {
+    GUI_THREAD_ONLY("isOpen");
+    return state_ != State::Inactive;
+}
+
+Dataset::State Dataset::state() const {
+    GUI_THREAD_ONLY("state");
+    return state_;
+}
+
+bool Dataset::isEditing() const {
+    GUI_THREAD_ONLY("isEditing");
+    return state_ == State::Edit || state_ == State::Insert;
+}
+
+bool Dataset::isEmpty() const {
+    GUI_THREAD_ONLY("isEmpty");
+    return visible_.empty();
+}
+
+int Dataset::recordCount() const {
+    GUI_THREAD_ONLY("recordCount");
+    return int(visible_.size());
+}
+
+int Dataset::currentRow() const {
+    GUI_THREAD_ONLY("currentRow");
+    return current_;
+}
+
 bool Dataset::eof() const {
+    GUI_THREAD_ONLY("eof");
     return eof_ || isEmpty();
 }
 
 bool Dataset::bof() const {
+    GUI_THREAD_ONLY("bof");
     return bof_ || isEmpty();
 }
 
 void Dataset::moveTo(int visibleRow) {
-    requireOpen("move");
+    GUI_THREAD_ONLY("moveTo");
+    requireOpen("navegar");
     if (visibleRow < 0 || visibleRow >= recordCount())
-        throw DatasetError(errorText(QStringLiteral("Dataset %1 has no row %2").arg(name_).arg(visibleRow)));
+        throw DatasetError(
+            QStringLiteral("A tabela %1 não tem a linha %2").arg(name_, QString::number(visibleRow)));
     // The row is the one the caller saw: posting a pending record may move it elsewhere.
     const Record* target = visible_.at(visibleRow);
     jumpTo([this, target] {
@@ -430,18 +478,21 @@ void Dataset::moveTo(int visibleRow) {
 }
 
 QVariant Dataset::valueAt(int visibleRow, int column) const {
+    GUI_THREAD_ONLY("valueAt");
     if (visibleRow < 0 || visibleRow >= recordCount() || column < 0 || column >= defs_.size())
         return {};
     return visible_.at(visibleRow)->values.at(column);
 }
 
 QString Dataset::displayTextAt(int visibleRow, int column) const {
+    GUI_THREAD_ONLY("displayTextAt");
     if (column < 0 || column >= defs_.size())
         return {};
     return displayText(column, valueAt(visibleRow, column));
 }
 
 void Dataset::emptyTable() {
+    GUI_THREAD_ONLY("emptyTable");
     if (!isOpen())
         state_ = State::Browse;
     const Snapshot before = snapshot();
@@ -455,7 +506,8 @@ void Dataset::emptyTable() {
 }
 
 void Dataset::deleteVisible() {
-    requireOpen("delete");
+    GUI_THREAD_ONLY("deleteVisible");
+    requireOpen("excluir");
     const Snapshot before = snapshot();
     // A pending record goes with the others: an insert is dropped, an edited record is deleted.
     inserting_.reset();
@@ -469,6 +521,7 @@ void Dataset::deleteVisible() {
 }
 
 void Dataset::setIndexFieldNames(const QString& columns) {
+    GUI_THREAD_ONLY("setIndexFieldNames");
     const QList<int> keyColumns = requireColumns(columns);
     const Snapshot before = snapshot();
     const std::vector<Record*> shown = visible_;
@@ -487,8 +540,7 @@ std::optional<Dataset::FilterCondition> Dataset::parseFilter(const QString& text
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     if (eq < 0)
         throw DatasetError(
-            errorText(QStringLiteral("Filter \"%1\" of dataset %2 is not of the form Column = value")
-                          .arg(text, name_)));
+            QStringLiteral("O filtro \"%1\" da tabela %2 não está na forma Coluna = valor").arg(text, name_));
     const int column = requireColumn(text.left(eq));
     QString value = text.mid(eq + 1).trimmed();
     if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
@@ -515,12 +567,29 @@ void Dataset::applyFilterChange(const QString& text, bool on) {
     notify(before, true, true);
 }
 
+QString Dataset::indexFieldNames() const {
+    GUI_THREAD_ONLY("indexFieldNames");
+    return indexNames_;
+}
+
+QString Dataset::filter() const {
+    GUI_THREAD_ONLY("filter");
+    return filterText_;
+}
+
+bool Dataset::isFiltered() const {
+    GUI_THREAD_ONLY("isFiltered");
+    return filtered_;
+}
+
 void Dataset::setFilter(const QString& text) {
+    GUI_THREAD_ONLY("setFilter");
     if (text != filterText_)
         applyFilterChange(text, filtered_);
 }
 
 void Dataset::setFiltered(bool on) {
+    GUI_THREAD_ONLY("setFiltered");
     if (on != filtered_)
         applyFilterChange(filterText_, on);
 }

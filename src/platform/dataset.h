@@ -30,6 +30,10 @@ namespace platform {
 //   cancel leaves another record current.
 //
 // Reading through a const Dataset: fieldByName() const gives a read-only Field.
+//
+// A table belongs to the GUI thread: only its column definitions (name, fieldDefs, columnIndex,
+// fieldByName), which never change, may be read from another one. In builds with thread checks, any
+// other operation, or a Field's read or write, called from another thread stops the program.
 class Dataset : public QObject {
     Q_OBJECT
 public:
@@ -45,10 +49,10 @@ public:
     const Field fieldByName(const QString& name) const; // read-only handle
 
     void open();
-    bool isOpen() const { return state_ != State::Inactive; }
+    bool isOpen() const;
     void close(); // drops every record
-    State state() const { return state_; }
-    bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
+    State state() const;
+    bool isEditing() const;
 
     void append();
     void edit(); // no-op while already editing or inserting
@@ -62,21 +66,21 @@ public:
     void last();
     bool eof() const;
     bool bof() const;
-    bool isEmpty() const { return visible_.empty(); }
-    int recordCount() const { return int(visible_.size()); }
+    bool isEmpty() const;
+    int recordCount() const;
 
     void emptyTable();
     void deleteVisible();
 
     void setIndexFieldNames(const QString& columns);
-    QString indexFieldNames() const { return indexNames_; }
+    QString indexFieldNames() const;
     void setFilter(const QString& text);
-    QString filter() const { return filterText_; }
+    QString filter() const;
     void setFiltered(bool on);
-    bool isFiltered() const { return filtered_; }
+    bool isFiltered() const;
 
     // For views (visible rows in table order):
-    int currentRow() const { return current_; }
+    int currentRow() const;
     void moveTo(int visibleRow);
     QVariant valueAt(int visibleRow, int column) const;
     QString displayTextAt(int visibleRow, int column) const;
@@ -110,7 +114,10 @@ private:
 
     int requireColumn(const QString& name) const;
     QList<int> requireColumns(const QString& names) const;
+    // The operation in the infinitive ("excluir"), the reason as it follows the table's name.
+    [[noreturn]] void refuse(const QString& operation, const QString& reason) const;
     void requireOpen(const char* operation) const;
+    void requireEditing(const QString& operation) const;
     Record* currentRecord() const;
     Snapshot snapshot() const;
     void notify(const Snapshot& before, bool rowsMoved, bool scrolled);

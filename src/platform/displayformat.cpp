@@ -22,7 +22,8 @@ DisplayFormat::DisplayFormat(const QString& pattern)
     const qsizetype start = pattern.indexOf(placeholder);
     if (start < 0)
         throw DatasetError(
-            QStringLiteral("Display format \"%1\" has no digit placeholder").arg(pattern).toStdString());
+            QStringLiteral("O formato de exibição \"%1\" não indica onde ficam os dígitos (# ou 0)")
+                .arg(pattern));
     qsizetype end = start;
     while (end < pattern.size() && QStringLiteral("#0,.").contains(pattern.at(end)))
         ++end;

@@ -1,6 +1,7 @@
 #include "field.h"
 
 #include "dataset.h"
+#include "threadcheck.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -18,25 +19,31 @@ namespace {
 
 const QDate serialEpoch(1899, 12, 30);
 
-QString typeName(FieldType type) {
+// What a value of the type is, as the operator reads it after "não é".
+QString validValueOf(FieldType type) {
     switch (type) {
     case FieldType::Integer:
-        return QStringLiteral("integer");
+        return QStringLiteral("um número inteiro válido");
     case FieldType::Number:
-        return QStringLiteral("number");
+        return QStringLiteral("um número válido");
     case FieldType::Date:
-        return QStringLiteral("date");
+        return QStringLiteral("uma data válida");
     case FieldType::Text:
         break;
     }
-    return QStringLiteral("text");
+    return QStringLiteral("um texto válido");
 }
 
 [[noreturn]] void fail(const FieldDef& def, const QString& shown) {
-    QString message = QStringLiteral("\"%1\" is not a valid %2 value").arg(shown, typeName(def.type));
+    QString message = QStringLiteral("\"%1\" não é %2").arg(shown, validValueOf(def.type));
     if (!def.name.isEmpty())
-        message += QStringLiteral(" for column %1").arg(def.name);
-    throw DatasetError(message.toStdString());
+        message += QStringLiteral(" para a coluna %1").arg(def.name);
+    throw DatasetError(message);
+}
+
+// About ±8000 years: beyond that the value is not a date at all.
+bool isDateSerial(double serial) {
+    return std::isfinite(serial) && std::fabs(serial) <= 3e6;
 }
 
 int integerInRange(const FieldDef& def, qint64 v) {
@@ -143,8 +150,11 @@ QDate parseDate(const FieldDef& def, const QString& text) {
     }
     // Replies carry dates as day serials, sometimes written as text.
     static const QRegularExpression serial(QStringLiteral("^[+-]?\\d+([.,]\\d+)?$"));
-    if (!d.isValid() && serial.match(t).hasMatch())
-        return dateFromSerial(parseNumber(def, t));
+    if (!d.isValid() && serial.match(t).hasMatch()) {
+        const double n = parseNumber(def, t);
+        if (isDateSerial(n))
+            return dateFromSerial(n);
+    }
     if (!d.isValid())
         fail(def, text);
     return d;
@@ -177,6 +187,8 @@ QVariant fromInteger(const FieldDef& def, qint64 v) {
     case FieldType::Text:
         return cutUtf8(QString::number(v), def.size);
     case FieldType::Date:
+        if (!isDateSerial(double(v)))
+            fail(def, QString::number(v));
         return dateFromSerial(double(v));
     }
     return {};
@@ -195,6 +207,8 @@ QVariant fromNumber(const FieldDef& def, double v) {
     case FieldType::Text:
         return cutUtf8(numberText(v), def.size);
     case FieldType::Date:
+        if (!isDateSerial(v))
+            fail(def, numberText(v));
         return dateFromSerial(v);
     }
     return {};
@@ -248,9 +262,9 @@ QString cutUtf8(const QString& s, int maxBytes) {
 }
 
 QDate dateFromSerial(double serial) {
-    // About ±8000 years: beyond that the value is not a date at all.
-    if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
-        throw DatasetError(QStringLiteral("%1 is not a valid date serial").arg(serial).toStdString());
+    if (!isDateSerial(serial))
+        fail(FieldDef{QString(), FieldType::Date},
+             std::isfinite(serial) ? numberText(serial) : QString::number(serial));
     return serialEpoch.addDays(qint64(std::trunc(serial)));
 }
 
@@ -323,9 +337,8 @@ QVariant toStored(const FieldDef& def, const QVariant& v) {
     }
     if (v.canConvert<QString>())
         return fromText(def, v.toString());
-    throw DatasetError(QStringLiteral("A %1 cannot be stored in column %2")
-                           .arg(QString::fromLatin1(v.typeName()), def.name)
-                           .toStdString());
+    throw DatasetError(QStringLiteral("Um valor do tipo %1 não pode ser gravado na coluna %2")
+                           .arg(QString::fromLatin1(v.typeName()), def.name));
 }
 
 QString toText(const FieldDef& source, const QVariant& stored) {
@@ -346,6 +359,10 @@ QDate toDate(const FieldDef& source, const QVariant& stored) {
 
 } // namespace convert
 
+#define GUI_THREAD_ONLY(operation)                                                                           \
+    COLETOR_GUI_THREAD_ONLY(QStringLiteral("Table %1, column %2").arg(dataset_->name(), name()),             \
+                            "Field::" operation)
+
 Field::Field(const Dataset* dataset, int column, bool writable)
     : dataset_(dataset)
     , column_(column)
@@ -353,7 +370,7 @@ Field::Field(const Dataset* dataset, int column, bool writable)
 
 Dataset* Field::writableDataset() const {
     if (!writable_)
-        throw DatasetError(QStringLiteral("Column %1 was obtained read-only").arg(name()).toStdString());
+        throw DatasetError(QStringLiteral("A coluna %1 foi obtida somente para leitura").arg(name()));
     return const_cast<Dataset*>(dataset_);
 }
 
@@ -367,53 +384,68 @@ int Field::size() const {
     return dataset_->def(column_).size;
 }
 bool Field::isNull() const {
+    GUI_THREAD_ONLY("isNull");
     return dataset_->currentValue(column_).isNull();
 }
 QVariant Field::value() const {
+    GUI_THREAD_ONLY("value");
     return dataset_->currentValue(column_);
 }
 
 void Field::setValue(const QVariant& v) {
+    GUI_THREAD_ONLY("setValue");
     Dataset* ds = writableDataset();
     ds->setCurrentValue(column_, convert::toStored(ds->def(column_), v));
 }
 
 void Field::clear() {
+    GUI_THREAD_ONLY("clear");
     setValue(QVariant());
 }
 
 QString Field::asString() const {
+    GUI_THREAD_ONLY("asString");
     return convert::toText(dataset_->def(column_), value());
 }
 void Field::setAsString(const QString& s) {
+    GUI_THREAD_ONLY("setAsString");
     setValue(s);
 }
 int Field::asInteger() const {
+    GUI_THREAD_ONLY("asInteger");
     return convert::toInteger(dataset_->def(column_), value());
 }
 void Field::setAsInteger(int v) {
+    GUI_THREAD_ONLY("setAsInteger");
     setValue(v);
 }
 double Field::asFloat() const {
+    GUI_THREAD_ONLY("asFloat");
     return convert::toNumber(dataset_->def(column_), value());
 }
 void Field::setAsFloat(double v) {
+    GUI_THREAD_ONLY("setAsFloat");
     setValue(v);
 }
 QDate Field::asDate() const {
+    GUI_THREAD_ONLY("asDate");
     return convert::toDate(dataset_->def(column_), value());
 }
 void Field::setAsDate(const QDate& d) {
+    GUI_THREAD_ONLY("setAsDate");
     setValue(d);
 }
 
 QString Field::displayText() const {
+    GUI_THREAD_ONLY("displayText");
     return dataset_->displayText(column_, value());
 }
 QString Field::displayFormat() const {
+    GUI_THREAD_ONLY("displayFormat");
     return dataset_->displayFormat(column_).pattern();
 }
 void Field::setDisplayFormat(const QString& pattern) {
+    GUI_THREAD_ONLY("setDisplayFormat");
     writableDataset()->setDisplayFormat(column_, pattern);
 }
 

@@ -21,6 +21,8 @@ struct FieldDef {
 class DatasetError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    explicit DatasetError(const QString& text)
+        : std::runtime_error(text.toStdString()) {}
 };
 
 class Dataset;

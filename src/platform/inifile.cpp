@@ -138,6 +138,15 @@ qsizetype findKey(const QList<Line>& lines, SectionRange range, const QString& k
     return -1;
 }
 
+// "Não foi possível <action>", with the reason when there is one.
+IniError failure(const QString& action, const QString& reason = {})
+{
+    QString text = QStringLiteral("Não foi possível %1").arg(action);
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    return IniError(text.toStdString());
+}
+
 bool hasLineBreak(const QString& text)
 {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
@@ -172,17 +181,15 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     // A line break or a stray "=" / "]" would be read back as something else.
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) || key.contains(QLatin1Char('='))
         || section.contains(QLatin1Char(']'))) {
-        throw IniError(QStringLiteral("Não foi possível gravar \"%1\" em %2: nome ou valor inválido")
-                           .arg(key, path_)
-                           .toStdString());
+        throw failure(QStringLiteral("gravar \"%1\" em %2").arg(key, path_),
+                      QStringLiteral("nome ou valor inválido"));
     }
 
     IniText ini;
     QFile existing(path_);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly)) {
-            throw IniError(
-                QStringLiteral("Não foi possível ler %1: %2").arg(path_, existing.errorString()).toStdString());
+            throw failure(QStringLiteral("ler %1").arg(path_), existing.errorString());
         }
         ini = decode(existing.readAll());
         existing.close();
@@ -216,14 +223,14 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
-        throw IniError(QStringLiteral("Não foi possível criar a pasta %1").arg(folder).toStdString());
+        throw failure(QStringLiteral("criar a pasta %1").arg(folder));
 
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
-        throw IniError(QStringLiteral("Não foi possível gravar %1: %2").arg(path_, file.errorString()).toStdString());
+        throw failure(QStringLiteral("gravar %1").arg(path_), file.errorString());
     const QByteArray bytes = encode(ini);
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw IniError(QStringLiteral("Não foi possível gravar %1: %2").arg(path_, file.errorString()).toStdString());
+        throw failure(QStringLiteral("gravar %1").arg(path_), file.errorString());
 }
 
 } // namespace platform

@@ -14,7 +14,50 @@ namespace {
 
 QString malformedPath(const QString& path)
 {
-    return QStringLiteral("Caminho \"%1\" mal formado").arg(path);
+    return QStringLiteral("Caminho \"%1\" malformado").arg(path);
+}
+
+JsonError missingField(const QString& path)
+{
+    return JsonError(QStringLiteral("Campo \"%1\" não encontrado na resposta").arg(path).toStdString());
+}
+
+// Qt describes parse errors in English only.
+QString parseErrorText(QJsonParseError::ParseError error)
+{
+    switch (error) {
+    case QJsonParseError::NoError:
+        break;
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("objeto sem fim");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("falta \":\" depois do nome");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("lista sem fim");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("falta \",\" entre valores");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("valor inválido");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("o texto termina no meio de um número");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("número inválido");
+    case QJsonParseError::IllegalEscapeSequence:
+        return QStringLiteral("sequência de escape inválida");
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("texto em UTF-8 inválido");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("texto sem aspas de fechamento");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("era esperado um objeto");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("aninhamento profundo demais");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("documento grande demais");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("há conteúdo depois do fim do documento");
+    }
+    return QStringLiteral("erro desconhecido");
 }
 
 QString joinPath(const QString& base, const QString& relative)
@@ -187,7 +230,7 @@ JsonNode JsonNode::get(const QString& path) const
 {
     JsonNode node = find(path);
     if (node.isMissing())
-        throw JsonError(QStringLiteral("Campo \"%1\" não encontrado na resposta").arg(node.path()).toStdString());
+        throw missingField(node.path());
     return node;
 }
 
@@ -204,7 +247,7 @@ bool JsonNode::isNull() const
 void JsonNode::throwNotA(const char* kind) const
 {
     if (isMissing())
-        throw JsonError(QStringLiteral("Campo \"%1\" não encontrado na resposta").arg(path()).toStdString());
+        throw missingField(path());
     throw JsonError(QStringLiteral("Valor de \"%1\" não é %2: %3")
                         .arg(path(), QString::fromUtf8(kind), describe(value_))
                         .toStdString());
@@ -257,7 +300,7 @@ bool JsonNode::asBoolean() const
 {
     if (value_.isBool())
         return value_.toBool();
-    throwNotA("um booleano");
+    throwNotA("um valor lógico");
 }
 
 QVariant JsonNode::asValue() const
@@ -318,8 +361,12 @@ std::unique_ptr<JsonReply> JsonReply::parse(const QByteArray& body, QString* err
             return std::unique_ptr<JsonReply>(new JsonReply(wrapped.array().at(0)));
     }
 
-    if (error != nullptr)
-        *error = QStringLiteral("JSON inválido: %1 (posição %2)").arg(parseError.errorString()).arg(parseError.offset);
+    if (error != nullptr) {
+        // Qt calls an empty body an illegal value; the operator is better told it was empty.
+        *error = trimmed.isEmpty() ? QStringLiteral("JSON inválido: resposta vazia")
+                                   : QStringLiteral("JSON inválido: %1 (posição %2)")
+                                         .arg(parseErrorText(parseError.error), QString::number(parseError.offset));
+    }
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 using namespace platform;
@@ -114,6 +115,8 @@ private slots:
     void numberConversions_data();
     void numberConversions();
     void dateConversions();
+    void conversionErrorsNameValueAndColumn_data();
+    void conversionErrorsNameValueAndColumn();
     void displayFormats_data();
     void displayFormats();
     void displayFollowsLocale();
@@ -339,73 +342,93 @@ void TestDataset::movingPostsPendingRecord() {
 
 void TestDataset::errors_data() {
     QTest::addColumn<DatasetOp>("op");
+    QTest::addColumn<QString>("says");
 
-    QTest::newRow("post in browse") << DatasetOp([](Dataset& d) { d.post(); });
-    QTest::newRow("write in browse") << DatasetOp(
-        [](Dataset& d) { d.fieldByName("CodItem").setAsString("x"); });
-    QTest::newRow("unknown column") << DatasetOp([](Dataset& d) { d.fieldByName("Nope"); });
+    QTest::newRow("post in browse") << DatasetOp([](Dataset& d) { d.post(); })
+                                    << "Não é possível gravar: a tabela t não está em edição nem em inclusão";
+    QTest::newRow("write in browse") << DatasetOp([](Dataset& d) {
+        d.fieldByName("CodItem").setAsString("x");
+    }) << "Não é possível alterar a coluna CodItem: a tabela t não está em edição nem em inclusão";
+    QTest::newRow("move while closed") << DatasetOp([](Dataset& d) {
+        d.close();
+        d.first();
+    }) << "Não é possível navegar: a tabela t não está aberta";
+    QTest::newRow("unknown column") << DatasetOp([](Dataset& d) { d.fieldByName("Nope"); })
+                                    << "A tabela t não tem a coluna \"Nope\"";
     QTest::newRow("remove on empty") << DatasetOp([](Dataset& d) {
         d.emptyTable();
         d.remove();
-    });
+    }) << "Não é possível excluir: a tabela t está vazia";
     QTest::newRow("locate, value not an integer")
-        << DatasetOp([](Dataset& d) { d.locate("CodPedido", {"12a"}); });
+        << DatasetOp([](Dataset& d) { d.locate("CodPedido", {"12a"}); })
+        << "\"12a\" não é um número inteiro válido para a coluna CodPedido";
     QTest::newRow("locate, integer out of range")
-        << DatasetOp([](Dataset& d) { d.locate("CodPedido", {"99999999999"}); });
+        << DatasetOp([](Dataset& d) { d.locate("CodPedido", {"99999999999"}); })
+        << "\"99999999999\" não é um número inteiro válido para a coluna CodPedido";
     QTest::newRow("locate, unknown column") << DatasetOp([](Dataset& d) {
-        d.locate("CodPedido;Nope", {1, 2});
-    });
+        d.locate("CodPedido; Nope", {1, 2});
+    }) << "A tabela t não tem a coluna \"Nope\"";
     QTest::newRow("locate, too few values")
-        << DatasetOp([](Dataset& d) { d.locate("CodPedido;CodItem", {1}); });
+        << DatasetOp([](Dataset& d) { d.locate("CodPedido;CodItem", {1}); })
+        << "Não é possível localizar na tabela t: 2 coluna(s) (\"CodPedido;CodItem\") para 1 valor(es)";
     QTest::newRow("filter on unknown column") << DatasetOp([](Dataset& d) {
         d.setFilter("Nope = 1");
         d.setFiltered(true);
-    });
+    }) << "A tabela t não tem a coluna \"Nope\"";
     QTest::newRow("filter value of wrong type") << DatasetOp([](Dataset& d) {
         d.setFiltered(true);
         d.setFilter("CodPedido = x");
-    });
+    }) << "\"x\" não é um número inteiro válido para a coluna CodPedido";
     QTest::newRow("filter without =") << DatasetOp([](Dataset& d) {
         d.setFilter("CodPedido 1");
         d.setFiltered(true);
-    });
+    }) << "O filtro \"CodPedido 1\" da tabela t não está na forma Coluna = valor";
     QTest::newRow("text into integer") << DatasetOp([](Dataset& d) {
         d.edit();
         d.fieldByName("CodPedido").setAsString("1,5");
-    });
+    }) << "\"1,5\" não é um número inteiro válido para a coluna CodPedido";
     QTest::newRow("text into number") << DatasetOp([](Dataset& d) {
         d.edit();
         d.fieldByName("Quant").setAsString("doze");
-    });
+    }) << "\"doze\" não é um número válido para a coluna Quant";
     QTest::newRow("text into date") << DatasetOp([](Dataset& d) {
         d.edit();
         d.fieldByName("Quando").setAsString("31/02/2023");
-    });
+    }) << "\"31/02/2023\" não é uma data válida para a coluna Quando";
     QTest::newRow("fraction into integer") << DatasetOp([](Dataset& d) {
         d.edit();
         d.fieldByName("CodPedido").setAsFloat(2.5);
-    });
+    }) << "\"2,5\" não é um número inteiro válido para a coluna CodPedido";
     QTest::newRow("text read as integer") << DatasetOp([](Dataset& d) {
         d.locate("CodItem", {"A"});
         d.fieldByName("CodItem").asInteger();
-    });
-    QTest::newRow("moveTo outside") << DatasetOp([](Dataset& d) { d.moveTo(5); });
+    }) << "\"A\" não é um número inteiro válido para a coluna CodItem";
+    QTest::newRow("moveTo outside") << DatasetOp([](Dataset& d) { d.moveTo(5); })
+                                    << "A tabela t não tem a linha 5";
     QTest::newRow("bad display format")
-        << DatasetOp([](Dataset& d) { d.fieldByName("Quant").setDisplayFormat("abc"); });
+        << DatasetOp([](Dataset& d) { d.fieldByName("Quant").setDisplayFormat("abc"); })
+        << "O formato de exibição \"abc\" não indica onde ficam os dígitos (# ou 0)";
     QTest::newRow("write through a read-only handle") << DatasetOp([](Dataset& d) {
         d.edit();
         Field f = std::as_const(d).fieldByName("CodItem");
         f.setAsString("x");
-    });
+    }) << "A coluna CodItem foi obtida somente para leitura";
 }
 
-// Errors reach the caller and leave the table as it was.
+// Errors reach the caller, in the operator's language, and leave the table as it was.
 void TestDataset::errors() {
     QFETCH(DatasetOp, op);
+    QFETCH(QString, says);
     Dataset ds("t", itemColumns());
     fillItems(ds);
     ds.locate("CodItem", {"10"});
-    QVERIFY_THROWS_EXCEPTION(DatasetError, op(ds));
+    QString message;
+    try {
+        op(ds);
+    } catch (const DatasetError& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(message, says);
     ds.cancel();
     if (ds.recordCount() > 0)
         QCOMPARE(walk(ds), QStringList({"1/A", "1/B", "2/10", "2/9", "3/1"}));
@@ -667,6 +690,52 @@ void TestDataset::dateConversions() {
     QCOMPARE(d.asDate(), QDate(2023, 3, 15));
     d.setAsString("3/15/2023");
     QCOMPARE(d.asDate(), QDate(2023, 3, 15));
+}
+
+void TestDataset::conversionErrorsNameValueAndColumn_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("date in another form") << "Lancamento" << QVariant("2024-05-02")
+                                          << "\"2024-05-02\" não é uma data válida para a coluna Lancamento";
+    QTest::newRow("date serial out of range as text")
+        << "Lancamento" << QVariant("99999999")
+        << "\"99999999\" não é uma data válida para a coluna Lancamento";
+    QTest::newRow("date serial out of range")
+        << "Lancamento" << QVariant(1e7) << "\"10000000\" não é uma data válida para a coluna Lancamento";
+    QTest::newRow("whole date serial out of range")
+        << "Lancamento" << QVariant(-5000000)
+        << "\"-5000000\" não é uma data válida para a coluna Lancamento";
+    QTest::newRow("boolean into date")
+        << "Lancamento" << QVariant(true) << "\"true\" não é uma data válida para a coluna Lancamento";
+    QTest::newRow("integer too big") << "Volumes" << QVariant(qint64(3000000000))
+                                     << "\"3000000000\" não é um número inteiro válido para a coluna Volumes";
+    QTest::newRow("number with unit")
+        << "Peso" << QVariant("12,5 kg") << "\"12,5 kg\" não é um número válido para a coluna Peso";
+    QTest::newRow("not a number") << "Peso" << QVariant(std::nan(""))
+                                  << "\"nan\" não é um número válido para a coluna Peso";
+}
+
+// What the operator reads when a value does not fit: the value as given and the column it was for.
+void TestDataset::conversionErrorsNameValueAndColumn() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, says);
+
+    Dataset ds(
+        "cdsCarga",
+        {{"Lancamento", FieldType::Date}, {"Volumes", FieldType::Integer}, {"Peso", FieldType::Number}});
+    ds.open();
+    ds.append();
+    QString message;
+    try {
+        ds.fieldByName(column).setValue(value);
+    } catch (const DatasetError& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(message, says);
+    QVERIFY(ds.fieldByName(column).isNull());
 }
 
 void TestDataset::displayFormats_data() {

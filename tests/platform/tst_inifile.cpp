@@ -197,7 +197,9 @@ void TestIniFile::writeFailures()
         underFile.writeString("Brasquel", "Filial", "2");
         QFAIL("no IniError");
     } catch (const IniError& e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains("Tervalo"), e.what());
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.startsWith(QString::fromUtf8("Não foi possível criar a pasta ")) && message.contains("Tervalo"),
+                 e.what());
     }
 }
 

@@ -42,37 +42,47 @@ private slots:
     void corpusNeverCrashes();
 };
 
+// An invalid body's error says why, in the operator's language.
 void TestJsonReply::parse_data()
 {
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("reason"); // empty: the body is valid
 
-    QTest::newRow("object") << QByteArray(R"({"result":[true]})") << true;
-    QTest::newRow("array") << QByteArray("[]") << true;
-    QTest::newRow("lone number") << QByteArray(" 42 ") << true;
-    QTest::newRow("lone text") << QByteArray(R"("x")") << true;
-    QTest::newRow("lone null") << QByteArray("null") << true;
-    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF{}") << true;
-    QTest::newRow("empty") << QByteArray() << false;
-    QTest::newRow("blank") << QByteArray(" \r\n") << false;
-    QTest::newRow("truncated") << QByteArray(R"({"result":[)") << false;
-    QTest::newRow("trailing garbage") << QByteArray("{} x") << false;
-    QTest::newRow("two values") << QByteArray("1 2") << false;
-    QTest::newRow("two lone values in commas") << QByteArray("1,2") << false;
-    QTest::newRow("html page") << QByteArray("<html><body>Erro</body></html>") << false;
-    QTest::newRow("invalid utf-8") << QByteArray("[\"\xFF\"]") << false;
-    QTest::newRow("bracket tricks") << QByteArray("1],[2") << false;
+    auto row = [](const char* name, const QByteArray& body, const char* reason) {
+        QTest::newRow(name) << body << QString::fromUtf8(reason);
+    };
+    row("object", R"({"result":[true]})", "");
+    row("array", "[]", "");
+    row("lone number", " 42 ", "");
+    row("lone text", R"("x")", "");
+    row("lone null", "null", "");
+    row("utf-8 bom", "\xEF\xBB\xBF{}", "");
+    row("empty", "", "resposta vazia");
+    row("blank", " \r\n", "resposta vazia");
+    row("truncated", R"({"result":[)", "lista sem fim");
+    row("trailing garbage", "{} x", "há conteúdo depois do fim do documento");
+    row("two values", "1 2", "valor inválido");
+    row("two lone values in commas", "1,2", "valor inválido");
+    row("html page", "<html><body>Erro</body></html>", "valor inválido");
+    row("invalid utf-8", "[\"\xFF\"]", "texto em UTF-8 inválido");
+    row("bracket tricks", "1],[2", "valor inválido");
+    row("unterminated text", R"({"a":"b)", "texto sem aspas de fechamento");
+    row("missing colon", R"({"a" 1})", R"(falta ":" depois do nome)");
 }
 
 void TestJsonReply::parse()
 {
     QFETCH(QByteArray, body);
-    QFETCH(bool, valid);
+    QFETCH(QString, reason);
 
+    const bool valid = reason.isEmpty();
     QString error;
     const auto reply = JsonReply::parse(body, &error);
     QCOMPARE(reply != nullptr, valid);
-    QCOMPARE(error.isEmpty(), valid);
+    if (valid)
+        QVERIFY(error.isEmpty());
+    else
+        QVERIFY2(error.startsWith(QString::fromUtf8("JSON inválido: ") + reason), qPrintable(error));
     QVERIFY(JsonReply::parse(body, nullptr) == nullptr || valid);
 }
 
@@ -258,16 +268,17 @@ void TestJsonReply::errorTextsNameThePath()
         return QString();
     };
 
-    const QString missing = messageOf([&] { item.get("Preco"); });
-    QVERIFY2(missing.contains("\"result[0].fields.FItems[0].fields.Preco\""), qPrintable(missing));
+    QCOMPARE(messageOf([&] { item.get("Preco"); }),
+             QString::fromUtf8("Campo \"result[0].fields.FItems[0].fields.Preco\" não encontrado na resposta"));
+    QCOMPARE(messageOf([&] { item.get("Preco[x]"); }),
+             QString::fromUtf8("Caminho \"result[0].fields.FItems[0].fields.Preco[x]\" malformado"));
     const QString chained = messageOf([&] { reply->get("result[0]").get("fields").get("FItems[0]").get("Preco"); });
     QVERIFY2(chained.contains("\"result[0].fields.FItems[0].Preco\""), qPrintable(chained));
     const QString missingRead = messageOf([&] { item.find("Preco").asText(); });
     QVERIFY2(missingRead.contains("result[0].fields.FItems[0].fields.Preco"), qPrintable(missingRead));
     const QString wrongKind = messageOf([&] { item.get("Cod").asInteger(); });
-    QVERIFY2(wrongKind.contains("\"result[0].fields.FItems[0].fields.Cod\"") && wrongKind.contains("inteiro")
-                 && wrongKind.contains("A1"),
-             qPrintable(wrongKind));
+    QCOMPARE(wrongKind,
+             QString::fromUtf8("Valor de \"result[0].fields.FItems[0].fields.Cod\" não é um número inteiro: \"A1\""));
     const QString nullText = messageOf([&] { reply->get("result[0].fields.Obs").asText(); });
     QVERIFY2(nullText.contains("result[0].fields.Obs") && nullText.contains("nulo"), qPrintable(nullText));
 }

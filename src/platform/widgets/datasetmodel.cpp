@@ -36,7 +36,8 @@ void DatasetModel::addColumn(const QString& title, const QString& field, int wid
 
 void DatasetModel::setRowColor(RowColor rowColor) {
     rowColor_ = std::move(rowColor);
-    if (rowCount() > 0)
+    // Without columns there is no cell to repaint, and no valid index to name one.
+    if (rowCount() > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
