@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@ using platform::escapePathSegment;
 using platform::httpGet;
 using platform::HttpResult;
 using testsupport::FakeServer;
+using testsupport::ReplyGate;
 
 class TestHttpGet : public QObject {
     Q_OBJECT
@@ -26,6 +28,8 @@ private slots:
     void escapeTable();
     void serverAnswersDelayedRequestsTogether();
     void serverQueuedAnswers();
+    void serverHoldsAnAnswerUntilReleased();
+    void serverEndCutsShortAHeldAnswer();
 };
 
 void TestHttpGet::completedTransfers_data()
@@ -150,6 +154,54 @@ void TestHttpGet::serverQueuedAnswers()
     QCOMPARE(server.requestCount(), 7);
     server.clearRequests();
     QCOMPARE(server.paths(), QStringList());
+}
+
+// A held answer waits for its release while other requests are answered; it is used once.
+void TestHttpGet::serverHoldsAnAnswerUntilReleased()
+{
+    FakeServer server;
+    server.reply("/free", 200, "free");
+    server.reply("/held", 200, "standing");
+    ReplyGate gate = server.holdReply("/held", 200, "held");
+    QVERIFY(!gate.arrived());
+
+    std::atomic<bool> answered{false};
+    HttpResult held;
+    std::jthread client([&] {
+        held = httpGet(server.baseUrl() + "/held");
+        answered = true;
+    });
+    QVERIFY(server.waitForRequests(1));
+    QVERIFY(gate.arrived());
+    QCOMPARE(httpGet(server.baseUrl() + "/free").body, QByteArray("free"));
+    QVERIFY(!answered);
+
+    gate.release();
+    client.join();
+    QVERIFY2(held.transferOk, qPrintable(held.error));
+    QCOMPARE(held.body, QByteArray("held"));
+    QCOMPARE(httpGet(server.baseUrl() + "/held").body, QByteArray("standing"));
+    // Released before its request comes, the answer goes at once.
+    server.holdReply("/held", 200, "released early").release();
+    QCOMPARE(httpGet(server.baseUrl() + "/held").body, QByteArray("released early"));
+    QCOMPARE(server.paths(), QStringList({"/held", "/free", "/held", "/held"}));
+}
+
+// A test that ends with an answer still held must not wait for a release that never comes, and the
+// client must not take the dropped answer for a reply.
+void TestHttpGet::serverEndCutsShortAHeldAnswer()
+{
+    HttpResult result;
+    std::jthread client;
+    {
+        FakeServer server;
+        server.holdReply("/held", 200, "never sent");
+        client = std::jthread([&result, url = server.baseUrl() + "/held"] { result = httpGet(url); });
+        QVERIFY(server.waitForRequests(1));
+    }
+    client.join();
+    QVERIFY(!result.transferOk);
+    QVERIFY(result.body.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHttpGet)

@@ -23,6 +23,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace testsupport {
 
@@ -43,6 +44,7 @@ struct Answer {
     int status = 200;
     QByteArray body;
     int delayMs = 0;
+    std::shared_ptr<ReplyGate::State> gate; // set for a held answer
 };
 
 struct Script {
@@ -54,6 +56,62 @@ struct Script {
 
 } // namespace
 
+struct ReplyGate::State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool arrived = false;
+    bool released = false;
+    bool cancelled = false; // the server is going away
+
+    void arrive()
+    {
+        std::lock_guard lock(mutex);
+        arrived = true;
+    }
+
+    // On a server thread: true once released, false when the server stops first.
+    bool waitForRelease()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return released || cancelled; });
+        return released && !cancelled;
+    }
+
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+    }
+
+    void cancel()
+    {
+        {
+            std::lock_guard lock(mutex);
+            cancelled = true;
+        }
+        changed.notify_all();
+    }
+};
+
+ReplyGate::ReplyGate(std::shared_ptr<State> state)
+    : s(std::move(state))
+{
+}
+
+void ReplyGate::release()
+{
+    s->release();
+}
+
+bool ReplyGate::arrived() const
+{
+    std::lock_guard lock(s->mutex);
+    return s->arrived;
+}
+
 struct FakeServer::Impl {
     Server server;
     std::thread thread;
@@ -61,13 +119,15 @@ struct FakeServer::Impl {
 
     mutable std::mutex mutex;
     std::condition_variable stopped;
+    mutable std::condition_variable requestArrived;
     bool stopping = false;
     QMap<QString, Script> scripts;
     QStringList paths;
+    std::vector<std::shared_ptr<ReplyGate::State>> gates; // every gate handed out, to cancel at the end
 
+    // Called with the mutex held.
     std::optional<Answer> answerFor(const QString& path)
     {
-        std::lock_guard lock(mutex);
         auto chosen = scripts.end();
         auto exact = scripts.find(path);
         if (exact != scripts.end() && exact->canAnswer()) {
@@ -86,14 +146,28 @@ struct FakeServer::Impl {
         return chosen->standing;
     }
 
+    // The server is going away: drop the connection after the headers, so the client sees a broken
+    // transfer rather than an answer nobody scripted.
+    static void cutShort(httplib::Response& response)
+    {
+        response.set_chunked_content_provider("application/json",
+                                              [](size_t, httplib::DataSink&) { return false; });
+    }
+
     void handle(const httplib::Request& request, httplib::Response& response)
     {
         const QString path = QString::fromStdString(request.target);
+        std::optional<Answer> answer;
         {
+            // A request counts as arrived once its answer is chosen: a test that saw it arrive also
+            // sees the gate it took.
             std::lock_guard lock(mutex);
             paths.append(path);
+            answer = answerFor(path);
+            if (answer && answer->gate)
+                answer->gate->arrive();
         }
-        const std::optional<Answer> answer = answerFor(path);
+        requestArrived.notify_all();
         if (!answer) {
             response.status = 404;
             return;
@@ -101,8 +175,10 @@ struct FakeServer::Impl {
         if (answer->delayMs > 0) {
             std::unique_lock lock(mutex);
             if (stopped.wait_for(lock, std::chrono::milliseconds(answer->delayMs), [this] { return stopping; }))
-                return;
+                return cutShort(response);
         }
+        if (answer->gate && !answer->gate->waitForRelease())
+            return cutShort(response);
         response.status = answer->status;
         response.set_content(std::string(answer->body.constData(), size_t(answer->body.size())), "application/json");
     }
@@ -128,11 +204,15 @@ FakeServer::FakeServer()
 
 FakeServer::~FakeServer()
 {
+    std::vector<std::shared_ptr<ReplyGate::State>> gates;
     {
         std::lock_guard lock(d->mutex);
         d->stopping = true;
+        gates = d->gates;
     }
     d->stopped.notify_all();
+    for (const auto& gate : gates)
+        gate->cancel();
     d->server.stop();
     d->thread.join();
 }
@@ -150,13 +230,22 @@ QByteArray FakeServer::baseUrl() const
 void FakeServer::reply(const QString& pathPrefixOrExact, int status, QByteArray body, int delayMs)
 {
     std::lock_guard lock(d->mutex);
-    d->scripts[pathPrefixOrExact].standing = Answer{status, std::move(body), delayMs};
+    d->scripts[pathPrefixOrExact].standing = Answer{status, std::move(body), delayMs, nullptr};
 }
 
 void FakeServer::enqueueReply(const QString& pathPrefixOrExact, int status, QByteArray body, int delayMs)
 {
     std::lock_guard lock(d->mutex);
-    d->scripts[pathPrefixOrExact].queued.enqueue(Answer{status, std::move(body), delayMs});
+    d->scripts[pathPrefixOrExact].queued.enqueue(Answer{status, std::move(body), delayMs, nullptr});
+}
+
+ReplyGate FakeServer::holdReply(const QString& pathPrefixOrExact, int status, QByteArray body)
+{
+    auto gate = std::make_shared<ReplyGate::State>();
+    std::lock_guard lock(d->mutex);
+    d->gates.push_back(gate);
+    d->scripts[pathPrefixOrExact].queued.enqueue(Answer{status, std::move(body), 0, gate});
+    return ReplyGate(gate);
 }
 
 void FakeServer::clearReplies()
@@ -175,6 +264,13 @@ int FakeServer::requestCount() const
 {
     std::lock_guard lock(d->mutex);
     return int(d->paths.size());
+}
+
+bool FakeServer::waitForRequests(int count, int timeoutMs) const
+{
+    std::unique_lock lock(d->mutex);
+    return d->requestArrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                      [&] { return d->paths.size() >= count; });
 }
 
 void FakeServer::clearRequests()

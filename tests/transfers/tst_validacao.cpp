@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include <vector>
+
 namespace {
 
 void ler(TFormTransferencia& tela, const QString& etiqueta)
@@ -147,16 +149,21 @@ private slots:
 
     void respostasEmOrdemInversaValidamTudo()
     {
-        f->servidor.reply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
-                          TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")), 400);
+        testsupport::ReplyGate resposta123 =
+            f->servidor.holdReply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
+                                  TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
         f->servidor.reply(TransferFixture::pedido(QStringLiteral("456"), 456), 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
         TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, QStringLiteral("123"));
         ler(tela, QStringLiteral("456"));
+        QTRY_VERIFY(resposta123.arrived());
         QTRY_COMPARE(f->validados(), 2);
         QCOMPARE(f->verificado(456), QStringLiteral("Sim"));
+        QCOMPARE(f->verificado(123), QStringLiteral("Não"));
         QVERIFY(!f->dialogos.contains(Sucesso));
+
+        resposta123.release();
         QTRY_COMPARE(f->validados(), 3);
         QCOMPARE(f->dialogos.texts(), QStringList{Sucesso});
         QCOMPARE(f->verificado(123), QStringLiteral("Sim"));
@@ -169,12 +176,14 @@ private slots:
 
     void telaFechadaAntesDaRespostaAindaAtualiza()
     {
-        f->servidor.reply(TransferFixture::Validacao, 200,
-                          TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")), 300);
+        testsupport::ReplyGate resposta = f->servidor.holdReply(
+            TransferFixture::Validacao, 200, TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
         {
             TFormTransferencia tela(f->dados.Transferencia);
             ler(tela, QStringLiteral("123"));
         }
+        QCOMPARE(f->validados(), 1);
+        resposta.release();
         QTRY_COMPARE(f->validados(), 2);
     }
 
@@ -187,21 +196,26 @@ private slots:
         QCOMPARE(f->servidor.requestCount(), 0);
     }
 
-    // Ten reads in a row with a slow network: the box is free at once and every label is applied.
+    // Ten reads in a row while the network holds every reply: the box is free at once, the ten requests
+    // are out together (none waits for another's reply) and every label is applied once they answer.
     void leituraNuncaEsperaARede()
     {
         QList<QPair<int, QString>> etiquetas;
+        std::vector<testsupport::ReplyGate> respostas;
         for (int codigo = 1; codigo <= 10; ++codigo) {
             etiquetas << qMakePair(codigo, QString());
-            f->servidor.reply(TransferFixture::pedido(QString::number(codigo), codigo), 200,
-                              TransferFixture::veredito(QStringLiteral("OK"), QString::number(codigo)), 2000);
+            respostas.push_back(f->servidor.holdReply(
+                TransferFixture::pedido(QString::number(codigo), codigo), 200,
+                TransferFixture::veredito(QStringLiteral("OK"), QString::number(codigo))));
         }
         f->carregar(etiquetas);
         TFormTransferencia tela(f->dados.Transferencia);
         for (int codigo = 1; codigo <= 10; ++codigo)
             ler(tela, QString::number(codigo));
-        QCOMPARE(f->validados(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(f->servidor.requestCount(), 10, 10000);
+        QCOMPARE(f->validados(), 0);
+        for (testsupport::ReplyGate& resposta : respostas)
+            resposta.release();
         QTRY_COMPARE_WITH_TIMEOUT(f->validados(), 10, 15000);
         QCOMPARE(f->dialogos.texts(), QStringList{Sucesso});
     }
