@@ -196,8 +196,9 @@ private slots:
         QCOMPARE(f->servidor.requestCount(), 0);
     }
 
-    // Ten reads in a row while the network holds every reply: the box is free at once, the ten requests
-    // are out together (none waits for another's reply) and every label is applied once they answer.
+    // Ten reads in a row while the network holds every reply: the box is free at once, as many requests
+    // as the pool runs are out together (the rest wait their turn, none is lost) and every label is
+    // applied once they answer.
     void leituraNuncaEsperaARede()
     {
         QList<QPair<int, QString>> etiquetas;
@@ -212,11 +213,12 @@ private slots:
         TFormTransferencia tela(f->dados.Transferencia);
         for (int codigo = 1; codigo <= 10; ++codigo)
             ler(tela, QString::number(codigo));
-        QTRY_COMPARE_WITH_TIMEOUT(f->servidor.requestCount(), 10, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->servidor.requestCount(), platform::maxWorkersInFlight, 10000);
         QCOMPARE(f->validados(), 0);
         for (testsupport::ReplyGate& resposta : respostas)
             resposta.release();
         QTRY_COMPARE_WITH_TIMEOUT(f->validados(), 10, 15000);
+        QCOMPARE(f->servidor.requestCount(), 10);
         QCOMPARE(f->dialogos.texts(), QStringList{Sucesso});
     }
 };
