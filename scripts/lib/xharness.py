@@ -484,7 +484,7 @@ class Client:
 
     def __enter__(self):
         env = dict(self.display.env, HOME=str(self.home), XDG_CONFIG_HOME=str(self.home / ".config"),
-                   QT_QPA_PLATFORM="xcb", LC_ALL="pt_BR.UTF-8", LANG="pt_BR.UTF-8")
+                   QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8")
         env.pop("XDG_DOCUMENTS_DIR", None)
         self.log = open(self.home / "client.log", "w")
         self.proc = subprocess.Popen([str(self.binary)], env=env, stdout=self.log, stderr=subprocess.STDOUT)

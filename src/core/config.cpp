@@ -2,8 +2,63 @@
 
 #include "inifile.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
+
+#include <mutex>
+
+namespace {
+
+// The section as last read, and what the file looked like then. Shared by the GUI thread and the workers.
+class Memoria {
+public:
+    QString ler(const QString& caminho, const QString& chave)
+    {
+        std::lock_guard trava(m_trava);
+        const QFileInfo arquivo(caminho);
+        const Versao agora{caminho, arquivo.exists(), arquivo.exists() ? arquivo.lastModified() : QDateTime(),
+                           arquivo.exists() ? arquivo.size() : -1};
+        if (!m_valida || !(agora == m_versao)) {
+            platform::IniFile ini(caminho);
+            ini.setMaxSize(Config::TamanhoMaximoArquivo);
+            m_valores = ini.readSection(Config::Secao);
+            m_versao = agora;
+            m_valida = true;
+        }
+        return m_valores.value(chave.toLower());
+    }
+
+    void esquecer()
+    {
+        std::lock_guard trava(m_trava);
+        m_valida = false;
+    }
+
+private:
+    struct Versao {
+        QString caminho;
+        bool existe = false;
+        QDateTime modificado;
+        qint64 tamanho = -1;
+        bool operator==(const Versao&) const = default;
+    };
+
+    std::mutex m_trava;
+    bool m_valida = false;
+    Versao m_versao;
+    QHash<QString, QString> m_valores;
+};
+
+Memoria& memoria()
+{
+    static Memoria unica;
+    return unica;
+}
+
+} // namespace
 
 QString CaminhoConfig()
 {
@@ -13,10 +68,17 @@ QString CaminhoConfig()
 
 QString LerConfig(const QString& chave)
 {
-    return platform::IniFile(CaminhoConfig()).readString(Config::Secao, chave);
+    return memoria().ler(CaminhoConfig(), chave);
 }
 
 void GravarConfig(const QString& chave, const QString& valor)
 {
-    platform::IniFile(CaminhoConfig()).writeString(Config::Secao, chave, valor);
+    GravarConfig({{chave, valor}});
+}
+
+void GravarConfig(const QList<QPair<QString, QString>>& valores)
+{
+    platform::IniFile(CaminhoConfig()).writeStrings(Config::Secao, valores);
+    // The file's time may not tell two saves within its resolution apart.
+    memoria().esquecer();
 }

@@ -1,16 +1,28 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
-// The three settings kept between runs, in one INI file. Every read opens the
-// file afresh, so a value saved on the settings screen is seen by the next read.
+// The settings kept between runs, in one INI file. They are held in memory and read from disk again
+// only when the file has changed there (or was saved here), so no request waits on the disk.
 namespace Config {
 inline const QString Secao = QStringLiteral("Brasquel");
 inline const QString URLServer = QStringLiteral("URLServer");
 inline const QString Filial = QStringLiteral("Filial");
 inline const QString Usuario = QStringLiteral("Usuario");
+// Limits of every server call; absent or unusable values take the defaults of the channel.
+inline const QString TempoLimiteConexaoMs = QStringLiteral("TempoLimiteConexaoMs");
+inline const QString TempoLimiteRespostaMs = QStringLiteral("TempoLimiteRespostaMs");
+inline const QString TamanhoMaximoResposta = QStringLiteral("TamanhoMaximoResposta");
+// A settings file is a few lines: anything larger is not read.
+constexpr qint64 TamanhoMaximoArquivo = 1024 * 1024;
 } // namespace Config
 
 QString CaminhoConfig();
+// Empty text when the file, the section or the key is absent. Throws (platform::IniError) when the
+// file is larger than Config::TamanhoMaximoArquivo.
 QString LerConfig(const QString& chave);
 void GravarConfig(const QString& chave, const QString& valor);
+// Several keys in one write: all of them are saved, or the file stays as it was.
+void GravarConfig(const QList<QPair<QString, QString>>& valores);

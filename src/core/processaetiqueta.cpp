@@ -6,14 +6,11 @@ void TProcessaEtiqueta::Execute()
 {
     try {
         Resposta = Chamar();
-        const bool falhou = Resposta.falha() == RespostaServidor::Falha::Erro
-            || (AvisaSemResposta() && Resposta.falha() == RespostaServidor::Falha::Avisada);
-        if (falhou) {
-            if (const QString mensagem = MensagemDeFalha(); !mensagem.isEmpty())
-                platform::showMessage(mensagem);
-        } else {
+        if (!Resposta)
+            platform::showMessage(TextoDaFalha(MensagemDeFalha(), Resposta));
+        const bool semChamada = Resposta.falha() == RespostaServidor::Falha::Configuracao;
+        if (Resposta || (ProcessaSemResposta() && !semChamada))
             Synchronize([this] { ProcessaRetorno(); });
-        }
     } catch (const std::exception& erro) {
         MsgErro = PrefixoDoErro() + QString::fromUtf8(erro.what());
         Synchronize([this] { MostraErro(); });

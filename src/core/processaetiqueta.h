@@ -16,14 +16,15 @@ public:
 protected:
     // Worker thread: the flow's server method, called with the request.
     virtual RespostaServidor Chamar() = 0;
-    // Shown when the call fails before reaching the server; empty shows nothing.
+    // The action a failed call names, before its cause ("Não foi possivel fazer devolucao."); may be empty.
     virtual QString MensagemDeFalha() const = 0;
-    // Also show that message when the channel has already warned (the reply is then not handed over).
-    virtual bool AvisaSemResposta() const { return false; }
+    // Whether ProcessaRetorno also runs, with no reply, when the server could not be reached or its
+    // reply could not be read (the operator has been told already).
+    virtual bool ProcessaSemResposta() const { return false; }
     // Put before a failure's text in MsgErro.
     virtual QString PrefixoDoErro() const { return {}; }
 
-    // GUI thread: applies Resposta, which is empty when the channel has already warned the operator.
+    // GUI thread: applies Resposta (empty only when ProcessaSemResposta says so).
     virtual void ProcessaRetorno() = 0;
     // GUI thread: records MsgErro.
     virtual void MostraErro() = 0;

@@ -13,24 +13,27 @@
 using Parametro = std::variant<QString, qint32, QChar>;
 
 // What one server call gave: the parsed reply, or why there is none. A caller branches on it once:
-// a reply reads like a pointer to the document; without one, falha() says whether the channel has
-// already warned the operator (server unreachable, reply not JSON) or the call failed before it could
-// reach the server (the settings could not be read), with the failure's text in erro().
+// a reply reads like a pointer to the document; without one, falha() tells the cause and detalhe()
+// describes it for the operator (see TextoDaFalha).
 class RespostaServidor {
 public:
-    enum class Falha { Nenhuma, Avisada, Erro };
+    enum class Falha {
+        Nenhuma,
+        Conexao,      // the server could not be reached, or did not answer in time
+        Servidor,     // the server answered with an error, or with something that cannot be read
+        Configuracao, // the call could not be made: the settings hold no usable address, or cannot be read
+    };
 
     RespostaServidor() = default; // no call made yet
     static RespostaServidor recebida(std::unique_ptr<platform::JsonReply> documento);
-    static RespostaServidor avisada();
-    static RespostaServidor erro(const QString& texto);
+    static RespostaServidor falhou(Falha falha, const QString& detalhe);
 
     explicit operator bool() const { return documento_ != nullptr; }
     const platform::JsonReply* operator->() const { return documento_.get(); }
     const platform::JsonReply& operator*() const { return *documento_; }
 
     Falha falha() const { return falha_; }
-    QString erro() const { return erro_; }
+    QString detalhe() const { return detalhe_; }
 
     // Releases the document once it has been read.
     void reset() { documento_.reset(); }
@@ -38,12 +41,18 @@ public:
 private:
     std::unique_ptr<platform::JsonReply> documento_;
     Falha falha_ = Falha::Nenhuma;
-    QString erro_;
+    QString detalhe_;
 };
 
-// Sends one GET to the configured server and reads its reply. When the server cannot be reached or
-// its reply is not JSON the operator is warned here. Never throws. Callable from any thread.
+// Sends one GET to the configured server, within the time and size limits of the settings, and reads
+// its reply. Never throws, and shows nothing about the call: the caller tells the operator. Callable
+// from any thread; on the GUI thread the screen keeps painting while it waits, and a scan read meanwhile
+// is dropped with a warning to read it again.
 RespostaServidor ChamarServidor(const QString& metodo, const QList<Parametro>& params);
+
+// The one message for a failed call: the caller's action ("Não foi possivel buscar usuário.", or
+// nothing), then what went wrong. A server out of reach adds "Verifique Wireless.".
+QString TextoDaFalha(const QString& acao, const RespostaServidor& resposta);
 
 // The address ChamarServidor sends to, from a base address (exposed for tests).
 QByteArray MontarEndereco(const QString& base, const QString& metodo, const QList<Parametro>& params);

@@ -1,8 +1,12 @@
 #include "udmdados.h"
 
+#include "regiao.h"
+
 TDMDados::TDMDados(QObject* parent)
     : QObject(parent)
     , Transferencia(Permissoes, Log)
 {
     setObjectName(QStringLiteral("DMDados"));
+    // The tables convert dates and numbers with the regional settings: the product's, on any machine.
+    UsarRegiaoDoProduto();
 }

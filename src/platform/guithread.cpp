@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <QList>
 #include <QTimer>
 
 #include <atomic>
@@ -13,11 +14,64 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
 
 namespace platform {
 
 namespace {
 std::atomic<bool> shuttingDown{false};
+
+// GUI thread only: how many waits of runKeepingGuiAlive are running, and the hand-overs that arrived
+// meanwhile, delivered once the outermost wait has ended.
+int guiWaits = 0;
+QList<std::function<void()>> deferredSteps;
+
+void deliverOnGuiThread(std::function<void()> step)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [step = std::move(step)] {
+            if (guiWaits > 0)
+                deferredSteps.append(step);
+            else
+                step();
+        },
+        Qt::QueuedConnection);
+}
+
+// While the GUI thread waits, the screen paints and timers run, but nothing the operator does is
+// acted on, and no window closes.
+class InputHold : public QObject {
+public:
+    bool inputDropped = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            inputDropped = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        case QEvent::Close:
+            event->ignore();
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
 
 
 // One step handed to the GUI thread, and the caller waiting for it. Standard-library primitives rather
@@ -73,21 +127,18 @@ void runOnGuiThread(const std::function<void()>& step)
     }
     auto handOver = std::make_shared<HandOver>();
     auto releaser = std::shared_ptr<Releaser>(new Releaser{handOver});
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [&step, handOver, releaser] {
-            if (shutdownRequested())
-                return;
-            std::exception_ptr failure;
-            try {
-                step();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            // Handed over only once the handler has been left, so the exception is the caller's alone.
-            handOver->finish(std::move(failure));
-        },
-        Qt::QueuedConnection);
+    deliverOnGuiThread([&step, handOver, releaser] {
+        if (shutdownRequested())
+            return;
+        std::exception_ptr failure;
+        try {
+            step();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Handed over only once the handler has been left, so the exception is the caller's alone.
+        handOver->finish(std::move(failure));
+    });
     releaser.reset();
 
     std::unique_lock lock(handOver->mutex);
@@ -96,11 +147,48 @@ void runOnGuiThread(const std::function<void()>& step)
         std::rethrow_exception(failure);
 }
 
+bool runKeepingGuiAlive(const std::function<void()>& work)
+{
+    if (!isGuiThread() || QCoreApplication::instance() == nullptr) {
+        work();
+        return false;
+    }
+
+    InputHold hold;
+    QCoreApplication::instance()->installEventFilter(&hold);
+    ++guiWaits;
+    QEventLoop loop;
+    std::exception_ptr failure;
+    std::thread helper([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    helper.join();
+    --guiWaits;
+    QCoreApplication::instance()->removeEventFilter(&hold);
+
+    if (guiWaits == 0) {
+        const QList<std::function<void()>> steps = std::exchange(deferredSteps, {});
+        for (const std::function<void()>& step : steps)
+            deliverOnGuiThread(step);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return hold.inputDropped;
+}
+
 void shutdownBackgroundWork(int timeoutMs)
 {
     // httpGet polls this flag, so setting it is what aborts the transfers in flight.
     shuttingDown.store(true);
     dropWaitingWorkers();
+    // Dropping them releases their workers, as a hand-over arriving from now on is dropped.
+    deferredSteps.clear();
     if (QCoreApplication::instance() == nullptr || liveWorkerCount() == 0)
         return;
 

@@ -12,6 +12,13 @@ bool isGuiThread();
 // the call returns at once.
 void runOnGuiThread(const std::function<void()>& step);
 
+// Runs work on a thread of its own while the GUI thread waits for it without freezing: the screen
+// keeps painting and timers run, but the operator's keys and clicks are dropped and no window closes.
+// Hand-overs from workers that arrive meanwhile are delivered after the wait, so they never change what
+// the waiting caller is about to use. Returns whether a key was dropped (so the caller can tell the
+// operator to read again). Off the GUI thread, just runs work. An exception from work is rethrown here.
+bool runKeepingGuiAlive(const std::function<void()>& work);
+
 // Program end with background work in flight: sets the shutdown flag, aborts HTTP transfers, frees
 // the workers still waiting their turn, and waits, processing events so that queued hand-overs are
 // answered by being dropped, until every live Worker has been freed or timeoutMs has passed.

@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include <QElapsedTimer>
+
 #include <memory>
 #include <mutex>
 #include <new>
@@ -21,10 +23,59 @@ void initCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t appendToBody(char* data, size_t size, size_t count, void* body)
+// What the callbacks see of one transfer.
+struct Transfer {
+    Transfer(QByteArray* body, qint64 maxBytes)
+        : body(body)
+        , maxBytes(maxBytes)
+    {
+    }
+    QByteArray* body;
+    qint64 maxBytes;
+    bool tooLarge = false;
+    QElapsedTimer sinceLastByte;
+};
+
+size_t appendToBody(char* data, size_t size, size_t count, void* userData)
 {
-    static_cast<QByteArray*>(body)->append(data, qsizetype(size * count));
+    auto* transfer = static_cast<Transfer*>(userData);
+    const qint64 bytes = qint64(size * count);
+    transfer->sinceLastByte.restart();
+    if (transfer->body->size() + bytes > transfer->maxBytes) {
+        // Returning less than given makes libcurl stop; nothing more is kept.
+        transfer->tooLarge = true;
+        transfer->body->clear();
+        return 0;
+    }
+    transfer->body->append(data, bytes);
     return size * count;
+}
+
+size_t headerArrived(char*, size_t size, size_t count, void* userData)
+{
+    static_cast<Transfer*>(userData)->sinceLastByte.restart();
+    return size * count;
+}
+
+HttpFailure failureOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return HttpFailure::BadAddress;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpFailure::ConnectTimeout;
+    case CURLE_FILESIZE_EXCEEDED:
+        return HttpFailure::TooLarge;
+    default:
+        return HttpFailure::Unreachable;
+    }
+}
+
+bool isConnected(CURL* easy)
+{
+    curl_off_t connectTime = 0;
+    return curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
 }
 
 struct EasyDeleter {
@@ -41,11 +92,12 @@ QString abortedText()
 
 } // namespace
 
-HttpResult httpGet(const QByteArray& url)
+HttpResult httpGet(const QByteArray& url, const HttpLimits& limits)
 {
     initCurlOnce();
     HttpResult result;
     if (shutdownRequested()) {
+        result.failure = HttpFailure::Aborted;
         result.error = abortedText();
         return result;
     }
@@ -53,6 +105,7 @@ HttpResult httpGet(const QByteArray& url)
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!easy || !multi) {
+        result.failure = HttpFailure::Unreachable;
         result.error = QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT));
         return result;
     }
@@ -62,17 +115,26 @@ HttpResult httpGet(const QByteArray& url)
     curl_easy_setopt(easy.get(), CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L); // we run on many threads
     curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, errorBuffer);
+    Transfer transfer(&result.body, limits.maxBytes);
     curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, appendToBody);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, headerArrived);
+    curl_easy_setopt(easy.get(), CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectTimeoutMs));
+    // A declared length over the limit is refused before any of the body is read.
+    curl_easy_setopt(easy.get(), CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
 
     // A multi handle lets the wait be cut short by a shutdown; the easy interface cannot be interrupted.
     curl_multi_add_handle(multi.get(), easy.get());
     CURLcode code = CURLE_OK;
     bool aborted = false;
+    bool stalled = false;
+    bool connected = false;
     for (;;) {
         int running = 0;
         const CURLMcode mcode = curl_multi_perform(multi.get(), &running);
         if (mcode != CURLM_OK) {
+            result.failure = HttpFailure::Unreachable;
             result.error = QString::fromUtf8(curl_multi_strerror(mcode));
             curl_multi_remove_handle(multi.get(), easy.get());
             result.body.clear();
@@ -84,9 +146,18 @@ HttpResult httpGet(const QByteArray& url)
             aborted = true;
             break;
         }
+        // The stall clock starts once connected: the connection has a limit of its own.
+        if (!connected && isConnected(easy.get())) {
+            connected = true;
+            transfer.sinceLastByte.start();
+        }
+        if (connected && transfer.sinceLastByte.hasExpired(limits.stallTimeoutMs)) {
+            stalled = true;
+            break;
+        }
         curl_multi_poll(multi.get(), nullptr, 0, shutdownPollMs, nullptr);
     }
-    if (!aborted) {
+    if (!aborted && !stalled) {
         int pending = 0;
         while (CURLMsg* message = curl_multi_info_read(multi.get(), &pending)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy.get())
@@ -95,10 +166,12 @@ HttpResult httpGet(const QByteArray& url)
     }
     curl_multi_remove_handle(multi.get(), easy.get());
 
-    if (aborted) {
-        result.error = abortedText();
+    if (aborted || stalled) {
+        result.failure = aborted ? HttpFailure::Aborted : HttpFailure::Stalled;
+        result.error = aborted ? abortedText() : QString::fromUtf8(curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
         result.body.clear();
     } else if (code != CURLE_OK) {
+        result.failure = transfer.tooLarge ? HttpFailure::TooLarge : failureOf(code);
         result.error = QString::fromUtf8(errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code));
         result.body.clear();
     } else {

@@ -159,30 +159,69 @@ IniFile::IniFile(const QString& path)
 {
 }
 
+namespace {
+
+// The file's lines; none when it cannot be opened. Too large a file is refused before it is read.
+std::optional<IniText> load(const QString& path, qint64 maxSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (maxSize > 0 && file.size() > maxSize) {
+        throw failure(QStringLiteral("ler %1").arg(path),
+                      QStringLiteral("o arquivo tem %1 bytes, mais que o limite de %2")
+                          .arg(file.size())
+                          .arg(maxSize));
+    }
+    return decode(file.readAll());
+}
+
+} // namespace
+
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<IniText> ini = load(path_, maxSize_);
+    if (!ini)
         return defaultValue;
-    const IniText ini = decode(file.readAll());
-    file.close();
-
-    const SectionRange range = findSection(ini.lines, section);
+    const SectionRange range = findSection(ini->lines, section);
     if (range.begin < 0)
         return defaultValue;
-    const qsizetype index = findKey(ini.lines, range, key);
+    const qsizetype index = findKey(ini->lines, range, key);
     if (index < 0)
         return defaultValue;
-    return keyValue(ini.lines[index].text)->value;
+    return keyValue(ini->lines[index].text)->value;
+}
+
+QHash<QString, QString> IniFile::readSection(const QString& section) const
+{
+    QHash<QString, QString> values;
+    const std::optional<IniText> ini = load(path_, maxSize_);
+    if (!ini)
+        return values;
+    const SectionRange range = findSection(ini->lines, section);
+    for (qsizetype i = range.begin + 1; range.begin >= 0 && i < range.end; ++i) {
+        const std::optional<KeyValue> entry = keyValue(ini->lines[i].text);
+        if (entry && !values.contains(entry->key.toLower()))
+            values.insert(entry->key.toLower(), entry->value);
+    }
+    return values;
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    // A line break or a stray "=" / "]" would be read back as something else.
-    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) || key.contains(QLatin1Char('='))
-        || section.contains(QLatin1Char(']'))) {
-        throw failure(QStringLiteral("gravar \"%1\" em %2").arg(key, path_),
-                      QStringLiteral("nome ou valor inválido"));
+    writeStrings(section, {{key, value}});
+}
+
+void IniFile::writeStrings(const QString& section, const QList<QPair<QString, QString>>& entries)
+{
+    // A line break or a stray "=" / "]" would be read back as something else. Checked for every
+    // entry before anything is written.
+    for (const auto& [key, value] : entries) {
+        if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) || key.contains(QLatin1Char('='))
+            || section.contains(QLatin1Char(']'))) {
+            throw failure(QStringLiteral("gravar \"%1\" em %2").arg(key, path_),
+                          QStringLiteral("nome ou valor inválido"));
+        }
     }
 
     IniText ini;
@@ -199,7 +238,6 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     const QByteArray ending = ini.lines.isEmpty() || ini.lines.front().ending.isEmpty()
         ? QByteArray("\n")
         : ini.lines.front().ending;
-    const QString entry = key + QLatin1Char('=') + value;
     auto insertLine = [&](qsizetype at, const QString& text) {
         // The line before the new one needs an ending if it was the last line without one.
         if (at > 0 && ini.lines[at - 1].ending.isEmpty())
@@ -207,18 +245,21 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         ini.lines.insert(at, {text, ending});
     };
 
-    const SectionRange range = findSection(ini.lines, section);
-    if (range.begin < 0) {
-        insertLine(ini.lines.size(), QLatin1Char('[') + section + QLatin1Char(']'));
-        insertLine(ini.lines.size(), entry);
-    } else if (const qsizetype index = findKey(ini.lines, range, key); index >= 0) {
-        ini.lines[index].text = entry;
-    } else {
-        // After the section's last non-blank line, so a blank separator stays before the next section.
-        qsizetype at = range.end;
-        while (at - 1 > range.begin && ini.lines[at - 1].text.trimmed().isEmpty())
-            --at;
-        insertLine(at, entry);
+    for (const auto& [key, value] : entries) {
+        const QString entry = key + QLatin1Char('=') + value;
+        const SectionRange range = findSection(ini.lines, section);
+        if (range.begin < 0) {
+            insertLine(ini.lines.size(), QLatin1Char('[') + section + QLatin1Char(']'));
+            insertLine(ini.lines.size(), entry);
+        } else if (const qsizetype index = findKey(ini.lines, range, key); index >= 0) {
+            ini.lines[index].text = entry;
+        } else {
+            // After the section's last non-blank line, so a blank separator stays before the next section.
+            qsizetype at = range.end;
+            while (at - 1 > range.begin && ini.lines[at - 1].text.trimmed().isEmpty())
+                --at;
+            insertLine(at, entry);
+        }
     }
 
     const QString folder = QFileInfo(path_).absolutePath();

@@ -93,7 +93,7 @@ void TFormSelecionaTransferencia::buscar(const QString& documento)
     Servidor::Resposta resposta
         = Servidor::BuscarTransferencia(LerConfig(Config::Filial), documento, m_dados.Operador().Usuario);
     if (!resposta) {
-        platform::showMessage(QStringLiteral("Não foi possivel buscar a transferência. Verifique Wireless."));
+        platform::showMessage(TextoDaFalha(QStringLiteral("Não foi possivel buscar a transferência."), resposta));
         return;
     }
 

@@ -18,7 +18,7 @@ RespostaServidor TProcessaTransferencia::Chamar()
 
 QString TProcessaTransferencia::MensagemDeFalha() const
 {
-    return QStringLiteral("Não foi possivel fazer Transferencia. Verifique Wireless.");
+    return QStringLiteral("Não foi possivel fazer Transferencia.");
 }
 
 QString TProcessaTransferencia::PrefixoDoErro() const
@@ -28,9 +28,6 @@ QString TProcessaTransferencia::PrefixoDoErro() const
 
 void TProcessaTransferencia::ProcessaRetorno()
 {
-    // Without a reply the channel has already told the operator.
-    if (!Resposta)
-        return;
     const platform::JsonNode campos = Resposta->get(QStringLiteral("result[0].fields"));
     const QString status = campos.get(QStringLiteral("Status")).asText();
     // Not shown, but a reply without it is malformed.

@@ -202,7 +202,12 @@ private slots:
 
     void servidorForaDoArAvisaEMantemATela()
     {
-        GravarConfig(Config::URLServer, QString());
+        QByteArray desligado;
+        {
+            testsupport::FakeServer antes;
+            desligado = antes.baseUrl();
+        } // nothing listens there now: the connection is refused
+        GravarConfig(Config::URLServer, QString::fromLatin1(desligado));
         testsupport::DialogRecorder dialogos;
         TPermissoesColetor permissoes;
         permissoes.Usuario = QStringLiteral("A");
@@ -210,10 +215,11 @@ private slots:
         tela.show();
         entrarComo(&tela, QStringLiteral("B"), QStringLiteral("2"));
 
-        const auto mensagens = dialogos.entries();
-        QCOMPARE(mensagens.size(), 2);
-        QCOMPARE(mensagens.at(0).kind, platform::DialogKind::Warning);
-        QCOMPARE(mensagens.at(1).text, QStringLiteral("Não foi possivel buscar usuário. Verifique Wireless."));
+        // One box: the action, the wireless, and libcurl's reason.
+        const QStringList mensagens = dialogos.texts();
+        QCOMPARE(mensagens.size(), 1);
+        QVERIFY2(mensagens.first().startsWith(QStringLiteral("Não foi possivel buscar usuário. Verifique Wireless.\n")),
+                 qPrintable(mensagens.first()));
         QCOMPARE(achar<QLineEdit>(&tela, "EditSenha")->text(), QStringLiteral("2"));
         QCOMPARE(permissoes.Usuario, QStringLiteral("A"));
         QVERIFY(tela.isVisible());

@@ -21,7 +21,7 @@ struct Visto {
     bool mostrouErro = false;
 };
 
-enum class Chamada { Servidor, ErroAntes };
+enum class Chamada { Servidor, SemConfiguracao };
 
 class TrabalhoDeTeste : public TProcessaEtiqueta {
 public:
@@ -31,20 +31,21 @@ public:
     {
     }
 
-    QString mensagemDeFalha = QStringLiteral("Não foi possivel fazer o teste. Verifique Wireless.");
-    bool avisaSemResposta = false;
+    QString mensagemDeFalha = QStringLiteral("Não foi possivel fazer o teste.");
+    bool processaSemResposta = false;
     QString prefixo;
     bool falharAoProcessar = false;
 
 protected:
     RespostaServidor Chamar() override
     {
-        if (m_chamada == Chamada::ErroAntes)
-            return RespostaServidor::erro(QStringLiteral("configuração ilegível"));
+        if (m_chamada == Chamada::SemConfiguracao)
+            return RespostaServidor::falhou(RespostaServidor::Falha::Configuracao,
+                                            QStringLiteral("configuração ilegível"));
         return ChamarServidor(QStringLiteral("TSMExpedicao/Teste"), {QStringLiteral("123")});
     }
     QString MensagemDeFalha() const override { return mensagemDeFalha; }
-    bool AvisaSemResposta() const override { return avisaSemResposta; }
+    bool ProcessaSemResposta() const override { return processaSemResposta; }
     QString PrefixoDoErro() const override { return prefixo; }
     void ProcessaRetorno() override
     {
@@ -93,26 +94,26 @@ private slots:
     {
         QTest::addColumn<int>("chamada");
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("avisaSemResposta");
+        QTest::addColumn<bool>("processaSemResposta");
         QTest::addColumn<bool>("falharAoProcessar");
-        QTest::addColumn<bool>("processa");      // ProcessaRetorno ran
-        QTest::addColumn<bool>("comResposta");   // ... with a reply
-        QTest::addColumn<QStringList>("caixas"); // message boxes, in order (prefixes)
-        QTest::addColumn<QString>("erro");       // MsgErro given to MostraErro; empty: not run
+        QTest::addColumn<bool>("processa");    // ProcessaRetorno ran
+        QTest::addColumn<bool>("comResposta"); // ... with a reply
+        QTest::addColumn<QString>("caixa");    // the one message box, exactly; empty: none
+        QTest::addColumn<QString>("erro");     // MsgErro given to MostraErro (a prefix); empty: not run
 
-        const QString conexao = QStringLiteral("Não foi possivel conectar com servidor");
-        const QString falha = QStringLiteral("Não foi possivel fazer o teste. Verifique Wireless.");
         const int servidor = int(Chamada::Servidor);
+        const QString recusa = QStringLiteral("Não foi possivel fazer o teste.\nO servidor recusou o pedido: fora");
         QTest::newRow("resposta aplicada na GUI")
-            << servidor << 200 << false << false << true << true << QStringList{} << QString();
-        QTest::newRow("canal avisou: o fluxo decide sem resposta")
-            << servidor << 500 << false << false << true << false << QStringList{conexao} << QString();
-        QTest::newRow("canal avisou: o fluxo também avisa")
-            << servidor << 500 << true << false << false << false << QStringList{conexao, falha} << QString();
-        QTest::newRow("erro antes da chamada")
-            << int(Chamada::ErroAntes) << 200 << false << false << false << false << QStringList{falha} << QString();
+            << servidor << 200 << false << false << true << true << QString() << QString();
+        QTest::newRow("servidor recusou: uma caixa, nada aplicado")
+            << servidor << 500 << false << false << false << false << recusa << QString();
+        QTest::newRow("servidor recusou: o fluxo processa sem resposta")
+            << servidor << 500 << true << false << true << false << recusa << QString();
+        QTest::newRow("sem configuração: uma caixa, nada processado")
+            << int(Chamada::SemConfiguracao) << 200 << true << false << false << false
+            << QStringLiteral("Não foi possivel fazer o teste.\nconfiguração ilegível") << QString();
         QTest::newRow("resposta sem o campo vira linha de erro")
-            << servidor << 200 << false << true << true << true << QStringList{}
+            << servidor << 200 << false << true << true << true << QString()
             << QStringLiteral("ERRO:Campo \"result[0].fields.Ausente\"");
     }
 
@@ -120,18 +121,18 @@ private slots:
     {
         QFETCH(int, chamada);
         QFETCH(int, status);
-        QFETCH(bool, avisaSemResposta);
+        QFETCH(bool, processaSemResposta);
         QFETCH(bool, falharAoProcessar);
         QFETCH(bool, processa);
         QFETCH(bool, comResposta);
-        QFETCH(QStringList, caixas);
+        QFETCH(QString, caixa);
         QFETCH(QString, erro);
 
-        servidor->reply(Caminho, status, RespostaOk);
+        servidor->reply(Caminho, status, status == 200 ? RespostaOk : QByteArray(R"({"error":"fora"})"));
         testsupport::DialogRecorder dialogos;
         auto visto = std::make_shared<Visto>();
         auto* trabalho = new TrabalhoDeTeste(Chamada(chamada), visto);
-        trabalho->avisaSemResposta = avisaSemResposta;
+        trabalho->processaSemResposta = processaSemResposta;
         trabalho->falharAoProcessar = falharAoProcessar;
         trabalho->prefixo = QStringLiteral("ERRO:");
         trabalho->start();
@@ -142,24 +143,36 @@ private slots:
             QVERIFY(visto->processouNaGui);
             QCOMPARE(visto->tinhaResposta, comResposta);
         }
-        const QStringList textos = dialogos.texts();
-        QCOMPARE(textos.size(), caixas.size());
-        for (int i = 0; i < caixas.size(); ++i)
-            QVERIFY2(textos[i].startsWith(caixas[i]), qPrintable(textos[i]));
+        QCOMPARE(dialogos.texts(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
         QCOMPARE(visto->mostrouErro, !erro.isEmpty());
         QVERIFY2(visto->erroMostrado.startsWith(erro), qPrintable(visto->erroMostrado));
     }
 
-    // A flow without a failure message of its own shows nothing when the call fails.
-    void semMensagemDeFalhaNadaAparece()
+    // A server out of reach: the flow's action, the wireless, and the cause, in one box.
+    void servidorForaDeAlcanceNomeiaOWireless()
+    {
+        GravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:1"));
+        testsupport::DialogRecorder dialogos;
+        auto visto = std::make_shared<Visto>();
+        (new TrabalhoDeTeste(Chamada::Servidor, visto))->start();
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        QCOMPARE(dialogos.count(), 1);
+        QVERIFY2(dialogos.texts().first().startsWith(
+                     QStringLiteral("Não foi possivel fazer o teste. Verifique Wireless.\nNão foi possivel conectar")),
+                 qPrintable(dialogos.texts().first()));
+        QVERIFY(!visto->processou);
+    }
+
+    // A flow without an action of its own still tells the cause.
+    void semMensagemDeFalhaMostraACausa()
     {
         testsupport::DialogRecorder dialogos;
         auto visto = std::make_shared<Visto>();
-        auto* trabalho = new TrabalhoDeTeste(Chamada::ErroAntes, visto);
+        auto* trabalho = new TrabalhoDeTeste(Chamada::SemConfiguracao, visto);
         trabalho->mensagemDeFalha.clear();
         trabalho->start();
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
-        QVERIFY(dialogos.entries().isEmpty());
+        QCOMPARE(dialogos.texts(), QStringList{QStringLiteral("configuração ilegível")});
         QVERIFY(!visto->processou && !visto->mostrouErro);
     }
 };

@@ -74,41 +74,56 @@ private slots:
         QCOMPARE(servidor.paths(), QStringList{QStringLiteral("/datasnap/rest/TSMExpedicao/ImprimirPalete/42")});
     }
 
+    // Every failure is one outcome with its cause; the channel itself shows nothing.
     void falhas_data()
     {
+        using Falha = RespostaServidor::Falha;
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("corpo");
-        QTest::addColumn<QString>("inicio");
-        QTest::addColumn<QString>("detalhe");
-        QTest::newRow("erro do DataSnap") << 500 << QByteArray(R"({"error":"Carga bloqueada"})")
-                                          << QStringLiteral("Não foi possivel conectar com servidor\r\nVerifique o Wireless...\r\n")
-                                          << QStringLiteral("500");
-        QTest::newRow("não encontrado") << 404 << QByteArray("nada")
-                                        << QStringLiteral("Não foi possivel conectar com servidor\r\nVerifique o Wireless...\r\n")
-                                        << QStringLiteral("404");
-        QTest::newRow("página HTML") << 200 << QByteArray("<html><body>Proxy</body></html>")
-                                     << QStringLiteral("Erro no Processo!\r\n<html><body>Proxy</body></html>\r\n")
-                                     << QString();
+        QTest::addColumn<int>("falha");
+        QTest::addColumn<QString>("texto"); // TextoDaFalha with the action "Não foi possivel X."
+        const QString acao = QStringLiteral("Não foi possivel X.\n");
+        QTest::newRow("erro do DataSnap") << 500 << QByteArray(R"({"error":"Carga bloqueada"})") << int(Falha::Servidor)
+                                          << acao + QStringLiteral("O servidor recusou o pedido: Carga bloqueada");
+        QTest::newRow("não encontrado") << 404 << QByteArray("nada") << int(Falha::Servidor)
+                                        << acao + QStringLiteral("O servidor recusou o pedido (HTTP 404).");
+        QTest::newRow("redirecionado") << 302 << QByteArray() << int(Falha::Servidor)
+                                       << acao + QStringLiteral("O servidor recusou o pedido (HTTP 302).");
+        QTest::newRow("página HTML") << 200 << QByteArray("<html><body>Proxy</body></html>") << int(Falha::Servidor)
+                                     << acao + QStringLiteral("Erro no Processo!\n<html><body>Proxy</body></html>\n");
     }
 
     void falhas()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, corpo);
-        QFETCH(QString, inicio);
-        QFETCH(QString, detalhe);
+        QFETCH(int, falha);
+        QFETCH(QString, texto);
         testsupport::FakeServer servidor;
         servidor.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), status, corpo);
         GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
         testsupport::DialogRecorder dialogos;
 
-        QVERIFY(!ChamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
-        QCOMPARE(dialogos.entries().size(), 1);
-        const auto aviso = dialogos.entries().first();
-        QCOMPARE(aviso.kind, DialogKind::Warning);
-        QVERIFY2(aviso.text.startsWith(inicio), qPrintable(aviso.text));
-        QVERIFY2(aviso.text.size() > inicio.size(), "the detail follows the fixed lines");
-        QVERIFY2(aviso.text.contains(detalhe), qPrintable(aviso.text));
+        const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
+        QVERIFY(!resposta);
+        QCOMPARE(int(resposta.falha()), falha);
+        const QString mensagem = TextoDaFalha(QStringLiteral("Não foi possivel X."), resposta);
+        QVERIFY2(mensagem.startsWith(texto), qPrintable(mensagem));
+        QVERIFY(!mensagem.contains(QStringLiteral("Wireless")));
+        QVERIFY(dialogos.entries().isEmpty());
+    }
+
+    // A proxy's or a captive portal's page: the message keeps to its first few hundred characters.
+    void paginaGrandeNaoEncheATela()
+    {
+        testsupport::FakeServer servidor;
+        servidor.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), 200,
+                       "<html>" + QByteArray(200 * 1024, 'p') + "</html>");
+        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        const QString mensagem = TextoDaFalha(QStringLiteral("Não foi possivel X."),
+                                              ChamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
+        QVERIFY2(mensagem.size() < 500, qPrintable(QString::number(mensagem.size())));
+        QVERIFY(mensagem.startsWith(QStringLiteral("Não foi possivel X.\nErro no Processo!\n<html>ppp")));
     }
 
     void servidorForaDoAr()
@@ -121,17 +136,63 @@ private slots:
         GravarConfig(Config::URLServer, QString::fromLatin1(endereco));
         testsupport::DialogRecorder dialogos;
 
-        QVERIFY(!ChamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
-        QCOMPARE(dialogos.entries().size(), 1);
-        QVERIFY(dialogos.entries().first().text.startsWith(QStringLiteral("Não foi possivel conectar com servidor")));
+        const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
+        QCOMPARE(resposta.falha(), RespostaServidor::Falha::Conexao);
+        QVERIFY(TextoDaFalha(QStringLiteral("Não foi possivel X."), resposta)
+                    .startsWith(QStringLiteral("Não foi possivel X. Verifique Wireless.\nNão foi possivel conectar com servidor")));
+        QVERIFY(dialogos.entries().isEmpty());
     }
 
-    void enderecoVazioAvisaConexao()
+    // An address that cannot be used is the settings' fault, not the wireless's: the message names the key.
+    void enderecoInutilizavelNomeiaAConfiguracao_data()
     {
-        testsupport::DialogRecorder dialogos;
-        QVERIFY(!ChamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
-        QCOMPARE(dialogos.entries().size(), 1);
-        QVERIFY(dialogos.entries().first().text.startsWith(QStringLiteral("Não foi possivel conectar com servidor")));
+        QTest::addColumn<QString>("endereco");
+        QTest::newRow("vazio") << QString();
+        QTest::newRow("sem esquema") << QStringLiteral("servidor:8080");
+        QTest::newRow("outro esquema") << QStringLiteral("ftp://servidor");
+        QTest::newRow("sem máquina") << QStringLiteral("http://");
+        QTest::newRow("malformado") << QStringLiteral("http://serv idor:80");
+    }
+
+    void enderecoInutilizavelNomeiaAConfiguracao()
+    {
+        QFETCH(QString, endereco);
+        GravarConfig(Config::URLServer, endereco);
+        const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
+        QCOMPARE(resposta.falha(), RespostaServidor::Falha::Configuracao);
+        const QString mensagem = TextoDaFalha(QStringLiteral("Não foi possivel X."), resposta);
+        QVERIFY2(mensagem.contains(QStringLiteral("\"URLServer\"")), qPrintable(mensagem));
+        QVERIFY(!mensagem.contains(QStringLiteral("Wireless")));
+    }
+
+    // A server that accepts the connection and never answers: the call ends at the stall limit.
+    void servidorMudoEsgotaOTempo()
+    {
+        testsupport::FakeServer servidor;
+        testsupport::ReplyGate mudo = servidor.holdReply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), 200, "{}");
+        GravarConfig({{Config::URLServer, QString::fromLatin1(servidor.baseUrl())},
+                      {Config::TempoLimiteRespostaMs, QStringLiteral("300")}});
+
+        const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
+        QVERIFY(mudo.arrived());
+        QCOMPARE(resposta.falha(), RespostaServidor::Falha::Conexao);
+        QVERIFY2(resposta.detalhe().contains(QStringLiteral("não respondeu a tempo")), qPrintable(resposta.detalhe()));
+        QVERIFY(resposta.detalhe().contains(QStringLiteral("0,3 s")));
+    }
+
+    // A reply over the size limit is dropped, not held.
+    void respostaGrandeDemaisEDescartada()
+    {
+        testsupport::FakeServer servidor;
+        servidor.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), 200,
+                       R"({"result":[")" + QByteArray(2 * 1024 * 1024, 'x') + R"("]})");
+        GravarConfig({{Config::URLServer, QString::fromLatin1(servidor.baseUrl())},
+                      {Config::TamanhoMaximoResposta, QStringLiteral("1048576")}});
+
+        const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
+        QCOMPARE(resposta.falha(), RespostaServidor::Falha::Servidor);
+        QVERIFY2(resposta.detalhe().contains(QStringLiteral("passou do limite de 1.048.576 bytes")),
+                 qPrintable(resposta.detalhe()));
     }
 };
 

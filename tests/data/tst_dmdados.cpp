@@ -66,7 +66,8 @@ class TstDMDados : public QObject {
 private slots:
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        // The machine's own locale, as the tests run: the data module brings the product's.
+        QLocale::setDefault(QLocale::system());
         dados = std::make_unique<TDMDados>();
     }
     void cleanup() { dados.reset(); }
@@ -161,6 +162,36 @@ private slots:
         }
         QCOMPARE(lidos, verificados);
         QCOMPARE(lidas, datas);
+    }
+
+    // A server's dates and numbers read and show the same whatever the machine's locale.
+    void regiaoDoProdutoEmQualquerMaquina_data()
+    {
+        QTest::addColumn<QLocale>("maquina");
+        QTest::newRow("C") << QLocale::c();
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+
+    void regiaoDoProdutoEmQualquerMaquina()
+    {
+        QFETCH(QLocale, maquina);
+        dados.reset();
+        QLocale::setDefault(maquina);
+        dados = std::make_unique<TDMDados>();
+
+        dados->Transferencia.CarregaTransferencia(*json(transferencia(etiqueta(1, "Sim", "46000"), "\"02/05/2024\"")));
+        const platform::Field lancamento = dados->cdsTransferencia.fieldByName(QStringLiteral("Lancamento"));
+        QCOMPARE(lancamento.asDate(), QDate(2024, 5, 2));
+        QCOMPARE(lancamento.displayText(), QStringLiteral("02/05/2024"));
+        dados->cdsTransferenciaItens.first();
+        QCOMPARE(dados->cdsTransferenciaItens.fieldByName(QStringLiteral("DataVerficado")).displayText(),
+                 QStringLiteral("09/12/2025"));
+
+        platform::Dataset& palet = dados->cdsPalet;
+        palet.append();
+        palet.fieldByName(QStringLiteral("PesoLiquido")).setAsFloat(1234.5);
+        QCOMPARE(palet.fieldByName(QStringLiteral("PesoLiquido")).displayText(), QStringLiteral("1.234,50"));
+        palet.cancel();
     }
 
     void segundaTransferenciaSubstituiAPrimeira()

@@ -44,17 +44,15 @@ class LoginTest(unittest.TestCase):
             s.menu = s.wait_menu()
             self.assertEqual(xharness.settle(s.flow_buttons, ["Transferência"]), ["Transferência"])
 
-    def test_a_server_that_does_not_answer_is_reported_and_the_screen_stays(self):
+    def test_a_server_out_of_reach_is_reported_once_and_the_screen_stays(self):
         with Session(accessibility=True, server_url=f"http://127.0.0.1:{xharness.free_port()}") as s:
             s.start_login("admin", "1234")
-            # The channel's warning names the failure; then the screen says what it could not do.
+            # One box: what the screen could not do, the wireless, and why.
             box, text = s.display.wait_message()
-            self.assertRegex(text, r"^Não foi possivel conectar com servidor\nVerifique o Wireless\.\.\.\n.+")
-            s.display.close_message(box)
-            box, text = s.display.wait_message()
-            self.assertEqual(text, "Não foi possivel buscar usuário. Verifique Wireless.")
+            self.assertRegex(text, r"^Não foi possivel buscar usuário\. Verifique Wireless\.\nNão foi possivel conectar com servidor: .+")
             s.display.close_message(box)
             s.display.wait_window("Login")
+            self.assertEqual(s.display.find_window(xharness.MESSAGE_TITLE), [], "a single box")
             self.assertEqual(s.display.texts("Login"), ["Usuario:", "Senha:"], "no red line: nothing was refused")
 
 

@@ -24,7 +24,6 @@ struct TransferFixture {
 
     TransferFixture()
     {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         dados.Permissoes.Usuario = QStringLiteral("op");
         GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
         GravarConfig(Config::Filial, QStringLiteral("01"));

@@ -106,6 +106,7 @@ private slots:
         QCOMPARE(tela.findChild<QLineEdit*>(QStringLiteral("EditCodBarra"))->text(), QString());
     }
 
+    // One box: the lookup's action and the server's own reason, without blaming the wireless.
     void falhaDoServidorAvisaENaoAbre()
     {
         f->servidor.reply(TransferFixture::Busca, 500, R"({"error":"x"})");
@@ -113,10 +114,8 @@ private slots:
         TFormSelecionaTransferencia tela(f->dados.Transferencia);
         buscar(tela, QStringLiteral("12"));
 
-        QCOMPARE(f->dialogos.count(), 2);
-        QCOMPARE(f->dialogos.entries().at(0).kind, platform::DialogKind::Warning);
-        QCOMPARE(f->dialogos.texts().at(1),
-                 QStringLiteral("Não foi possivel buscar a transferência. Verifique Wireless."));
+        QCOMPARE(f->dialogos.texts(),
+                 QStringList{QStringLiteral("Não foi possivel buscar a transferência.\nO servidor recusou o pedido: x")});
         QCOMPARE(sentinela.abertas(), QStringList{});
     }
 

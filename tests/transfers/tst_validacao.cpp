@@ -141,7 +141,8 @@ private slots:
         ler(tela, QStringLiteral("123"));
         QTRY_COMPARE(f->dialogos.count(), 1);
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
-        QCOMPARE(f->dialogos.entries().first().kind, platform::DialogKind::Warning);
+        QCOMPARE(f->dialogos.texts().first(),
+                 QStringLiteral("Não foi possivel fazer Transferencia.\nO servidor recusou o pedido: fora"));
         QVERIFY(f->dialogos.entries().first().onGuiThread);
         QVERIFY(f->dados.cdsErros.isEmpty());
         QCOMPARE(f->validados(), 1);

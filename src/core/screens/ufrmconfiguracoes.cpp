@@ -47,8 +47,9 @@ void TFormConfiguracoes::FormCreate()
 
 void TFormConfiguracoes::BtnSalvarClick()
 {
-    GravarConfig(Config::URLServer, EdtUrlServidor->text());
-    GravarConfig(Config::Filial, EditFilial->text());
-    GravarConfig(Config::Usuario, EditUsuario->text());
+    // One write: a failure cannot leave a new address beside an old branch.
+    GravarConfig({{Config::URLServer, EdtUrlServidor->text()},
+                  {Config::Filial, EditFilial->text()},
+                  {Config::Usuario, EditUsuario->text()}});
     accept();
 }

@@ -45,6 +45,8 @@ TFrmLogin::TFrmLogin(TPermissoesColetor& permissoes, QWidget* parent)
     Label2 = rotuloNegrito(GroupBox1, "Label2", QStringLiteral("Senha:"), {24, 67});
     EditSenha = criar<QLineEdit>(GroupBox1, "EditSenha", {64, 64, 160, 23});
     EditSenha->setEchoMode(QLineEdit::Password);
+    // The handheld shows "*" for each character, not the style's own dot.
+    EditSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     BtnEntrar = criar<QPushButton>(GroupBox1, "BtnEntrar", {102, 96, 81, 30});
     BtnEntrar->setText(QStringLiteral("Entrar"));
     BtnEntrar->setFocusPolicy(Qt::NoFocus);
@@ -84,7 +86,7 @@ void TFrmLogin::BtnEntrarClick()
 {
     const Servidor::Resposta resposta = Servidor::fsLogin(EditUsuario->text(), EditSenha->text());
     if (!resposta) {
-        platform::showMessage(QStringLiteral("Não foi possivel buscar usuário. Verifique Wireless."));
+        platform::showMessage(TextoDaFalha(QStringLiteral("Não foi possivel buscar usuário."), resposta));
         return;
     }
 

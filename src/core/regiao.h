@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QLocale>
+
+// The product's regional settings (Brazilian Portuguese: dates dd/MM/yyyy, decimal comma, "."
+// grouping), whatever the machine's locale: the server's texts follow them.
+QLocale RegiaoDoProduto();
+
+// Makes them the program's default, which the tables' conversions and display formats use.
+void UsarRegiaoDoProduto();
