@@ -106,6 +106,53 @@ private slots:
         QCOMPARE(tela.findChild<QLineEdit*>(QStringLiteral("EditCodBarra"))->text(), QString());
     }
 
+    // While the server takes its time the screen keeps painting "Processando....", and a key pressed
+    // meanwhile is not acted on: the operator is told to read again.
+    void esperaPeloServidorNaoCongelaATela()
+    {
+        testsupport::ReplyGate resposta = f->servidor.holdReply(
+            TransferFixture::Busca, 200, R"({"result":[{"fields":{"CodTransf":"0"}}]})");
+        TFormSelecionaTransferencia tela(f->dados.Transferencia);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        auto* processando = tela.findChild<QLabel*>(QStringLiteral("LbProcessando"));
+        auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("EditCodBarra"));
+
+        // Counts what is painted during the wait; the probe acts from inside it.
+        struct Pinturas : QObject {
+            int vezes = 0;
+            bool eventFilter(QObject*, QEvent* evento) override
+            {
+                vezes += evento->type() == QEvent::Paint;
+                return false;
+            }
+        } pinturas;
+        processando->installEventFilter(&pinturas);
+        bool visivelNaEspera = false;
+        QTimer sonda;
+        sonda.setInterval(5);
+        QObject::connect(&sonda, &QTimer::timeout, [&] {
+            if (!resposta.arrived() || pinturas.vezes == 0)
+                return;
+            sonda.stop();
+            visivelNaEspera = processando->isVisible();
+            QTest::keyClicks(edit, QStringLiteral("99"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            resposta.release();
+        });
+        sonda.start();
+
+        buscar(tela, QStringLiteral("12"));
+        QVERIFY(visivelNaEspera);
+        QVERIFY(pinturas.vezes > 0);
+        QVERIFY(processando->isHidden());
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(f->servidor.requestCount(), 1);
+        QCOMPARE(f->dialogos.texts(),
+                 QStringList{QStringLiteral("Uma leitura feita enquanto o servidor respondia foi descartada. Leia de novo.")});
+        QCOMPARE(resultado(tela)->text(), QStringLiteral("Transferência não encontrada!"));
+    }
+
     // One box: the lookup's action and the server's own reason, without blaming the wireless.
     void falhaDoServidorAvisaENaoAbre()
     {

@@ -1,0 +1,84 @@
+// The settings held in memory: read again only when the file changes, never a huge file, saved whole.
+#include "config.h"
+#include "inifile.h"
+#include "testhome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void escrever(const QByteArray& conteudo)
+{
+    QDir().mkpath(QFileInfo(CaminhoConfig()).path());
+    QFile arquivo(CaminhoConfig());
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(conteudo);
+}
+
+QByteArray ler()
+{
+    QFile arquivo(CaminhoConfig());
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstMemoriaConfig : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testsupport::TestHome> home;
+
+private slots:
+    void init() { home = std::make_unique<testsupport::TestHome>(); }
+    void cleanup() { home.reset(); }
+
+    // Edited by hand while the program runs: the next read sees it, even at the same size.
+    void arquivoMudadoNoDiscoEVistoNaProximaLeitura()
+    {
+        escrever("[Brasquel]\nFilial=01\n");
+        QCOMPARE(LerConfig(Config::Filial), QStringLiteral("01"));
+        escrever("[Brasquel]\nFilial=02\n");
+        // Same size, and a time that surely differs from the first write's.
+        QFile arquivo(CaminhoConfig());
+        QVERIFY(arquivo.open(QIODevice::ReadWrite));
+        QVERIFY(arquivo.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        arquivo.close();
+        QCOMPARE(LerConfig(Config::Filial), QStringLiteral("02"));
+        QFile::remove(CaminhoConfig());
+        QCOMPARE(LerConfig(Config::Filial), QString());
+    }
+
+    void arquivoGrandeDemaisERecusado()
+    {
+        escrever("[Brasquel]\nFilial=01\n;" + QByteArray(Config::TamanhoMaximoArquivo, 'x') + "\n");
+        try {
+            LerConfig(Config::Filial);
+            QFAIL("a file over the limit was read");
+        } catch (const platform::IniError& erro) {
+            QVERIFY2(QString::fromUtf8(erro.what()).contains(QStringLiteral("mais que o limite")), erro.what());
+        }
+    }
+
+    // Several keys in one write: a value that cannot be written leaves every key as it was.
+    void gravacaoDeVariasChavesETudoOuNada()
+    {
+        escrever("[Brasquel]\nURLServer=http://antigo:1\nFilial=01\n");
+        const QByteArray antes = ler();
+        QVERIFY_THROWS_EXCEPTION(platform::IniError,
+                                 GravarConfig({{Config::URLServer, QStringLiteral("http://novo:2")},
+                                               {Config::Filial, QStringLiteral("02\n[Outra]")}}));
+        QCOMPARE(ler(), antes);
+        QCOMPARE(LerConfig(Config::URLServer), QStringLiteral("http://antigo:1"));
+
+        GravarConfig({{Config::URLServer, QStringLiteral("http://novo:2")}, {Config::Filial, QStringLiteral("02")}});
+        QCOMPARE(LerConfig(Config::URLServer), QStringLiteral("http://novo:2"));
+        QCOMPARE(LerConfig(Config::Filial), QStringLiteral("02"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMemoriaConfig)
+#include "tst_memoriaconfig.moc"
