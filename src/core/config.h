@@ -11,6 +11,8 @@ inline const QString Secao = QStringLiteral("Brasquel");
 inline const QString URLServer = QStringLiteral("URLServer");
 inline const QString Filial = QStringLiteral("Filial");
 inline const QString Usuario = QStringLiteral("Usuario");
+// "N" turns the outcome sounds off.
+inline const QString Sons = QStringLiteral("Sons");
 // Limits of every server call; absent or unusable values take the defaults of the channel.
 inline const QString TempoLimiteConexaoMs = QStringLiteral("TempoLimiteConexaoMs");
 inline const QString TempoLimiteRespostaMs = QStringLiteral("TempoLimiteRespostaMs");

@@ -1,6 +1,7 @@
 #include "dadostransferencia.h"
 
 #include "jsonreply.h"
+#include "listas.h"
 #include "logleituras.h"
 #include "tabelas.h"
 
@@ -21,6 +22,18 @@ bool maiorQueZero(const QVariant& valor)
         throw std::runtime_error(
             QStringLiteral("Data de verificação inválida: \"%1\"").arg(valor.toString()).toStdString());
     return numero > 0;
+}
+
+void copiaTexto(platform::Dataset& tabela, const platform::JsonNode& origem, const char* campo)
+{
+    const QString nome = QString::fromLatin1(campo);
+    tabela.fieldByName(nome).setAsString(origem.get(nome).asText());
+}
+
+void copiaInteiro(platform::Dataset& tabela, const platform::JsonNode& origem, const char* campo)
+{
+    const QString nome = QString::fromLatin1(campo);
+    tabela.fieldByName(nome).setAsInteger(origem.get(nome).asInteger());
 }
 
 void somar(platform::Dataset& tabela, const QString& coluna)
@@ -44,29 +57,44 @@ TDadosTransferencia::TDadosTransferencia(const TPermissoesColetor& operador, TLo
 
 void TDadosTransferencia::CarregaTransferencia(const platform::JsonReply& resposta)
 {
+    esvazia();
+    try {
+        preenche(resposta);
+    } catch (...) {
+        // All or nothing: a transfer half loaded would count and validate against the wrong labels.
+        esvazia();
+        throw;
+    }
+}
+
+void TDadosTransferencia::esvazia()
+{
     cdsTransferencia.emptyTable();
     cdsTransferenciaItens.emptyTable();
+}
 
+void TDadosTransferencia::preenche(const platform::JsonReply& resposta)
+{
     const platform::JsonNode cabecalho = resposta.get(QStringLiteral("result[0].fields"));
     // The header stays in insertion while the transfer is loaded: the validation updates its counter there.
     cdsTransferencia.append();
-    cdsTransferencia.fieldByName(QStringLiteral("CodTransf")).setAsString(cabecalho.get(QStringLiteral("CodTransf")).asText());
-    cdsTransferencia.fieldByName(QStringLiteral("Situacao")).setAsString(cabecalho.get(QStringLiteral("Situacao")).asText());
-    cdsTransferencia.fieldByName(QStringLiteral("Lancamento")).setAsString(cabecalho.get(QStringLiteral("Lancamento")).asText());
+    copiaTexto(cdsTransferencia, cabecalho, "CodTransf");
+    copiaTexto(cdsTransferencia, cabecalho, "Situacao");
+    copiaTexto(cdsTransferencia, cabecalho, "Lancamento");
     cdsTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).setAsInteger(0);
     cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).setAsInteger(0);
 
-    const QString lista = QStringLiteral("ListaEtiquetas.fields") + QStringLiteral(".FItems");
-    const int total = cabecalho.get(lista).count();
+    const platform::JsonNode lista = cabecalho.get(QStringLiteral("ListaEtiquetas.fields"));
+    const int total = TamanhoDaLista(lista);
+    platform::Dataset& itens = cdsTransferenciaItens;
     for (int i = 0; i < total; ++i) {
-        const platform::JsonNode etiqueta = cabecalho.get(lista + QStringLiteral("[%1].fields").arg(i));
-        platform::Dataset& itens = cdsTransferenciaItens;
+        const platform::JsonNode etiqueta = lista.get(QStringLiteral("FItems[%1].fields").arg(i));
         itens.append();
-        itens.fieldByName(QStringLiteral("CodTransf")).setAsString(etiqueta.get(QStringLiteral("CodTransf")).asText());
-        itens.fieldByName(QStringLiteral("BNI_IDMOV")).setAsInteger(etiqueta.get(QStringLiteral("BNI_IDMOV")).asInteger());
-        itens.fieldByName(QStringLiteral("Emb_Codigo")).setAsInteger(etiqueta.get(QStringLiteral("Emb_Codigo")).asInteger());
-        itens.fieldByName(QStringLiteral("CodItem")).setAsString(etiqueta.get(QStringLiteral("CodItem")).asText());
-        itens.fieldByName(QStringLiteral("NomeItem")).setAsString(etiqueta.get(QStringLiteral("NomeItem")).asText());
+        copiaTexto(itens, etiqueta, "CodTransf");
+        copiaInteiro(itens, etiqueta, "BNI_IDMOV");
+        copiaInteiro(itens, etiqueta, "Emb_Codigo");
+        copiaTexto(itens, etiqueta, "CodItem");
+        copiaTexto(itens, etiqueta, "NomeItem");
         QString verificado = etiqueta.get(QStringLiteral("Verificado")).asText();
         if (verificado.isEmpty())
             verificado = QStringLiteral("Não");
@@ -74,12 +102,11 @@ void TDadosTransferencia::CarregaTransferencia(const platform::JsonReply& respos
         const QVariant dataVerificado = etiqueta.get(QStringLiteral("DataVerficado")).asValue();
         if (maiorQueZero(dataVerificado))
             itens.fieldByName(QStringLiteral("DataVerficado")).setValue(dataVerificado);
-        itens.fieldByName(QStringLiteral("UsuarioVerificado"))
-            .setAsString(etiqueta.get(QStringLiteral("UsuarioVerificado")).asText());
+        copiaTexto(itens, etiqueta, "UsuarioVerificado");
         itens.post();
 
         somar(cdsTransferencia, QStringLiteral("Qtd_Transferencia"));
-        if (itens.fieldByName(QStringLiteral("Verificado")).asString() == QLatin1String("Sim"))
+        if (verificado == QLatin1String("Sim"))
             somar(cdsTransferencia, QStringLiteral("Qtd_Validado"));
     }
 }
@@ -100,6 +127,11 @@ bool TDadosTransferencia::localiza(qint32 codigo)
 QString TDadosTransferencia::CodTransf() const
 {
     return cdsTransferencia.fieldByName(QStringLiteral("CodTransf")).asString();
+}
+
+bool TDadosTransferencia::Carregada(const QString& codTransf) const
+{
+    return !cdsTransferencia.isEmpty() && CodTransf() == codTransf;
 }
 
 qint32 TDadosTransferencia::IdMovimentoAtual() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acompanhamento.h"
 #include "dataset.h"
 #include "permissoes.h"
 
@@ -19,13 +20,18 @@ public:
 
     platform::Dataset cdsTransferencia;
     platform::Dataset cdsTransferenciaItens;
+    // The labels sent for validation: how many wait, and the last outcome.
+    TAcompanhamentoLeituras Acompanhamento;
 
-    // Replaces the current transfer with the one in a "BuscarTransferencia" reply.
+    // Replaces the current transfer with the one in a "BuscarTransferencia" reply: all of it, or, when
+    // the reply cannot be read, nothing (both tables are left empty) and the error is thrown.
     void CarregaTransferencia(const platform::JsonReply& resposta);
 
     // Makes the label of that number current (leading zeros and surrounding blanks do not matter).
     Leitura LocalizaEtiqueta(const QString& etiqueta);
     QString CodTransf() const;
+    // Whether codTransf is the transfer loaded now (a reply for any other belongs nowhere).
+    bool Carregada(const QString& codTransf) const;
     qint32 IdMovimentoAtual() const; // BNI_IDMOV of the current label
 
     // Applies the server's acceptance of a label: marks it validated by the operator logged in now,
@@ -40,6 +46,8 @@ public:
     const TPermissoesColetor& Operador() const { return m_operador; }
 
 private:
+    void esvazia();
+    void preenche(const platform::JsonReply& resposta);
     bool localiza(qint32 codigo);
 
     const TPermissoesColetor& m_operador;

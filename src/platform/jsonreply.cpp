@@ -327,15 +327,7 @@ int JsonNode::count() const
 {
     if (!value_.isArray())
         throwNotA("uma lista");
-    // A list may carry null slots after its real entries; the first null ends it.
-    const QJsonArray array = value_.toArray();
-    int entries = 0;
-    for (const QJsonValue& entry : array) {
-        if (entry.isNull())
-            break;
-        ++entries;
-    }
-    return entries;
+    return int(value_.toArray().size());
 }
 
 JsonReply::JsonReply(QJsonValue root)

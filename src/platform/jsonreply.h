@@ -37,7 +37,7 @@ public:
     double asNumber() const;  // number, or a numeric text in C form
     bool asBoolean() const;   // JSON true/false only
     QVariant asValue() const; // QString, int, double, bool, or a null QVariant for JSON null
-    int count() const;        // array entries before the first null
+    int count() const;        // every entry of an array, nulls included
 
 private:
     friend class JsonReply;

@@ -41,6 +41,8 @@ void TFormSelecionaTransferencia::criarControles()
     pintarTexto(LbProcessando, Qt::black);
     LbTransferencia = criar<QLabel>(corpo(), "LbTransferencia");
     LbTransferencia->setFont(arial(19, true));
+    LbTransferencia->setWordWrap(true);
+    LbTransferencia->setAlignment(Qt::AlignHCenter);
 }
 
 void TFormSelecionaTransferencia::montarLayout()
@@ -52,7 +54,7 @@ void TFormSelecionaTransferencia::montarLayout()
     layout->addWidget(EditCodBarra);
     layout->addWidget(BtnBuscarTransferencia, 0, Qt::AlignHCenter);
     layout->addWidget(LbProcessando, 0, Qt::AlignHCenter);
-    layout->addWidget(LbTransferencia, 0, Qt::AlignHCenter);
+    layout->addWidget(LbTransferencia);
     layout->addStretch();
 }
 
@@ -102,9 +104,15 @@ void TFormSelecionaTransferencia::buscar(const QString& documento)
         mostrarResultado(QStringLiteral("Transferência não encontrada!"), Cor::Vermelho);
         return;
     }
-    mostrarResultado(QStringLiteral("Transf: ") + codigo, Cor::VerdeEscuro);
-    m_dados.CarregaTransferencia(*resposta);
+    try {
+        m_dados.CarregaTransferencia(*resposta);
+    } catch (const std::exception& erro) {
+        mostrarResultado(QStringLiteral("Transferência %1 não carregada: %2").arg(codigo, QString::fromUtf8(erro.what())),
+                         Cor::Vermelho);
+        return;
+    }
     resposta.reset();
+    mostrarResultado(QStringLiteral("Transf: ") + codigo, Cor::VerdeEscuro);
     AbrirTela<TFormTransferencia>(m_dados);
 }
 

@@ -9,6 +9,7 @@
 #include "dbtext.h"
 #include "dialogs.h"
 #include "errorhandler.h"
+#include "linhastatus.h"
 #include "texto.h"
 #include "uthreadtransferencia.h"
 
@@ -48,6 +49,8 @@ void TFormTransferencia::criarControles()
     DBEdit1 = criarCampo(GroupBoxLocalizar1, "DBEdit1", dsTransferenciaItem, "CodItem");
     DBEdit1->setFixedWidth(60);
     DBEdit2 = criarCampo(GroupBoxLocalizar1, "DBEdit2", dsTransferenciaItem, "NomeItem");
+
+    LinhaStatus = new TLinhaStatus(m_dados.Acompanhamento, corpo());
 
     DBGrid1 = criar<platform::DBGrid>(corpo(), "DBGrid1");
     DBGrid1->setDataSource(dsTransferenciaItem);
@@ -95,6 +98,7 @@ void TFormTransferencia::montarLayout()
     layout->setContentsMargins(2, 2, 2, 0);
     layout->setSpacing(2);
     layout->addWidget(GroupBoxLocalizar1);
+    layout->addWidget(LinhaStatus);
     layout->addWidget(DBGrid1, 1);
     layout->addWidget(Panel1);
 }

@@ -7,6 +7,7 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 class TDadosTransferencia;
+class TLinhaStatus;
 
 namespace platform {
 class DataSource;
@@ -42,6 +43,7 @@ private:
     QLabel* Label3;
     platform::DBEdit* DBEdit1;
     platform::DBEdit* DBEdit2;
+    TLinhaStatus* LinhaStatus;
     platform::DBGrid* DBGrid1;
     QWidget* Panel1;
     QLabel* Label1;

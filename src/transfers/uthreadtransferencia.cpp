@@ -5,7 +5,8 @@
 #include "metodosservidor.h"
 
 TProcessaTransferencia::TProcessaTransferencia(const TReqTransferencia& requisicao, TDadosTransferencia& dados)
-    : Requisicao(requisicao)
+    : TProcessaEtiqueta(dados.Acompanhamento, requisicao.Etiqueta)
+    , Requisicao(requisicao)
     , m_dados(dados)
 {
 }
@@ -30,13 +31,26 @@ void TProcessaTransferencia::ProcessaRetorno()
 {
     const platform::JsonNode campos = Resposta->get(QStringLiteral("result[0].fields"));
     const QString status = campos.get(QStringLiteral("Status")).asText();
-    // Not shown, but a reply without it is malformed.
-    campos.get(QStringLiteral("Mensagem")).asText();
+    const QString mensagem = campos.get(QStringLiteral("Mensagem")).asText();
     const QString codBarra = campos.get(QStringLiteral("CodBarra")).asText();
-    if (status != QLatin1String("OK"))
-        return;
 
-    if (m_dados.MarcaEtiquetaTransferida(codBarra) && m_dados.TransferenciaValidada())
+    if (!m_dados.Carregada(Requisicao.CodTransf)) {
+        Informa(Desfecho::Falhou, QStringLiteral("a resposta é da transferência %1, que não está mais aberta; "
+                                                 "nada foi alterado.")
+                                      .arg(Requisicao.CodTransf));
+        return;
+    }
+    if (status != QLatin1String("OK")) {
+        Informa(Desfecho::Recusada, mensagem.isEmpty() ? QStringLiteral("recusada pelo servidor.") : mensagem);
+        return;
+    }
+    if (!m_dados.MarcaEtiquetaTransferida(codBarra)) {
+        Informa(Desfecho::Recusada,
+                QStringLiteral("o servidor respondeu pela etiqueta %1, que não é desta transferência.").arg(codBarra));
+        return;
+    }
+    Informa(Desfecho::Aceita, QStringLiteral("validada."));
+    if (m_dados.TransferenciaValidada())
         platform::showMessage(QStringLiteral("Validado com Sucesso!"));
 }
 

@@ -1,6 +1,7 @@
 // The steps every label worker shares, driven by a worker whose flow-specific parts the test sets.
 #include "config.h"
 #include "dialogrecorder.h"
+#include "soundrecorder.h"
 #include "fakeserver.h"
 #include "guithread.h"
 #include "processaetiqueta.h"
@@ -25,8 +26,9 @@ enum class Chamada { Servidor, SemConfiguracao };
 
 class TrabalhoDeTeste : public TProcessaEtiqueta {
 public:
-    TrabalhoDeTeste(Chamada chamada, std::shared_ptr<Visto> visto)
-        : m_chamada(chamada)
+    TrabalhoDeTeste(TAcompanhamentoLeituras& acompanhamento, Chamada chamada, std::shared_ptr<Visto> visto)
+        : TProcessaEtiqueta(acompanhamento, QStringLiteral("123"))
+        , m_chamada(chamada)
         , m_visto(std::move(visto))
     {
     }
@@ -54,6 +56,8 @@ protected:
         m_visto->tinhaResposta = bool(Resposta);
         if (falharAoProcessar)
             Resposta->get(QStringLiteral("result[0].fields.Ausente"));
+        if (Resposta)
+            Informa(Desfecho::Aceita, QStringLiteral("aceita."));
     }
     void MostraErro() override
     {
@@ -70,6 +74,9 @@ const QString Caminho = QStringLiteral("/datasnap/rest/TSMExpedicao/Teste/123");
 const QByteArray RespostaOk = R"({"result":[{"fields":{"Status":"OK"}}]})";
 
 } // namespace
+
+using Desfecho = TAcompanhamentoLeituras::Desfecho;
+Q_DECLARE_METATYPE(Desfecho)
 
 class TstProcessaEtiqueta : public QObject {
     Q_OBJECT
@@ -90,6 +97,7 @@ private slots:
         home.reset();
     }
 
+    // Each outcome is told where the label was read, with its sound; no message box.
     void desfechos_data()
     {
         QTest::addColumn<int>("chamada");
@@ -98,23 +106,27 @@ private slots:
         QTest::addColumn<bool>("falharAoProcessar");
         QTest::addColumn<bool>("processa");    // ProcessaRetorno ran
         QTest::addColumn<bool>("comResposta"); // ... with a reply
-        QTest::addColumn<QString>("caixa");    // the one message box, exactly; empty: none
+        QTest::addColumn<Desfecho>("desfecho");
+        QTest::addColumn<QString>("mensagem"); // the status text (a prefix)
         QTest::addColumn<QString>("erro");     // MsgErro given to MostraErro (a prefix); empty: not run
 
         const int servidor = int(Chamada::Servidor);
-        const QString recusa = QStringLiteral("Não foi possivel fazer o teste.\nO servidor recusou o pedido: fora");
-        QTest::newRow("resposta aplicada na GUI")
-            << servidor << 200 << false << false << true << true << QString() << QString();
-        QTest::newRow("servidor recusou: uma caixa, nada aplicado")
-            << servidor << 500 << false << false << false << false << recusa << QString();
+        const QString recusa =
+            QStringLiteral("Etiqueta 123: Não foi possivel fazer o teste.\nO servidor recusou o pedido: fora");
+        const QString campo = QStringLiteral("ERRO:Campo \"result[0].fields.Ausente\"");
+        QTest::newRow("resposta aplicada na GUI") << servidor << 200 << false << false << true << true
+                                                  << Desfecho::Aceita << QStringLiteral("Etiqueta 123: aceita.")
+                                                  << QString();
+        QTest::newRow("servidor recusou: nada aplicado")
+            << servidor << 500 << false << false << false << false << Desfecho::Falhou << recusa << QString();
         QTest::newRow("servidor recusou: o fluxo processa sem resposta")
-            << servidor << 500 << true << false << true << false << recusa << QString();
-        QTest::newRow("sem configuração: uma caixa, nada processado")
-            << int(Chamada::SemConfiguracao) << 200 << true << false << false << false
-            << QStringLiteral("Não foi possivel fazer o teste.\nconfiguração ilegível") << QString();
+            << servidor << 500 << true << false << true << false << Desfecho::Falhou << recusa << QString();
+        QTest::newRow("sem configuração: nada processado")
+            << int(Chamada::SemConfiguracao) << 200 << true << false << false << false << Desfecho::Falhou
+            << QStringLiteral("Etiqueta 123: Não foi possivel fazer o teste.\nconfiguração ilegível") << QString();
         QTest::newRow("resposta sem o campo vira linha de erro")
-            << servidor << 200 << false << true << true << true << QString()
-            << QStringLiteral("ERRO:Campo \"result[0].fields.Ausente\"");
+            << servidor << 200 << false << true << true << true << Desfecho::Falhou
+            << QStringLiteral("Etiqueta 123: ") + campo << campo;
     }
 
     void desfechos()
@@ -125,13 +137,16 @@ private slots:
         QFETCH(bool, falharAoProcessar);
         QFETCH(bool, processa);
         QFETCH(bool, comResposta);
-        QFETCH(QString, caixa);
+        QFETCH(Desfecho, desfecho);
+        QFETCH(QString, mensagem);
         QFETCH(QString, erro);
 
         servidor->reply(Caminho, status, status == 200 ? RespostaOk : QByteArray(R"({"error":"fora"})"));
         testsupport::DialogRecorder dialogos;
+        testsupport::SoundRecorder sons;
+        TAcompanhamentoLeituras acompanhamento;
         auto visto = std::make_shared<Visto>();
-        auto* trabalho = new TrabalhoDeTeste(Chamada(chamada), visto);
+        auto* trabalho = new TrabalhoDeTeste(acompanhamento, Chamada(chamada), visto);
         trabalho->processaSemResposta = processaSemResposta;
         trabalho->falharAoProcessar = falharAoProcessar;
         trabalho->prefixo = QStringLiteral("ERRO:");
@@ -143,37 +158,64 @@ private slots:
             QVERIFY(visto->processouNaGui);
             QCOMPARE(visto->tinhaResposta, comResposta);
         }
-        QCOMPARE(dialogos.texts(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
+        QCOMPARE(acompanhamento.UltimoDesfecho(), desfecho);
+        QVERIFY2(acompanhamento.UltimaMensagem().startsWith(mensagem), qPrintable(acompanhamento.UltimaMensagem()));
+        const platform::Sound som = desfecho == Desfecho::Aceita ? platform::Sound::Accepted : platform::Sound::Error;
+        QCOMPARE(sons.played(), QList<platform::Sound>{som});
+        QVERIFY(dialogos.entries().isEmpty());
+        QCOMPARE(acompanhamento.Pendentes(), 0);
         QCOMPARE(visto->mostrouErro, !erro.isEmpty());
         QVERIFY2(visto->erroMostrado.startsWith(erro), qPrintable(visto->erroMostrado));
     }
 
-    // A server out of reach: the flow's action, the wireless, and the cause, in one box.
+    // A server out of reach: the flow's action, the wireless, and the cause.
     void servidorForaDeAlcanceNomeiaOWireless()
     {
         GravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:1"));
-        testsupport::DialogRecorder dialogos;
+        TAcompanhamentoLeituras acompanhamento;
         auto visto = std::make_shared<Visto>();
-        (new TrabalhoDeTeste(Chamada::Servidor, visto))->start();
+        (new TrabalhoDeTeste(acompanhamento, Chamada::Servidor, visto))->start();
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
-        QCOMPARE(dialogos.count(), 1);
-        QVERIFY2(dialogos.texts().first().startsWith(
-                     QStringLiteral("Não foi possivel fazer o teste. Verifique Wireless.\nNão foi possivel conectar")),
-                 qPrintable(dialogos.texts().first()));
+        QVERIFY2(acompanhamento.UltimaMensagem().startsWith(
+                     QStringLiteral("Etiqueta 123: Não foi possivel fazer o teste. Verifique Wireless.\nNão foi possivel conectar")),
+                 qPrintable(acompanhamento.UltimaMensagem()));
         QVERIFY(!visto->processou);
     }
 
-    // A flow without an action of its own still tells the cause.
-    void semMensagemDeFalhaMostraACausa()
+    // Labels count as waiting from the read until their reply has been applied, and no longer.
+    void pendentesSobemEDescem()
     {
-        testsupport::DialogRecorder dialogos;
-        auto visto = std::make_shared<Visto>();
-        auto* trabalho = new TrabalhoDeTeste(Chamada::SemConfiguracao, visto);
-        trabalho->mensagemDeFalha.clear();
-        trabalho->start();
+        testsupport::ReplyGate primeira = servidor->holdReply(Caminho, 200, RespostaOk);
+        testsupport::ReplyGate segunda = servidor->holdReply(Caminho, 200, RespostaOk);
+        TAcompanhamentoLeituras acompanhamento;
+        QList<int> vistos;
+        connect(&acompanhamento, &TAcompanhamentoLeituras::mudou, this,
+                [&] { vistos << acompanhamento.Pendentes(); });
+        (new TrabalhoDeTeste(acompanhamento, Chamada::Servidor, std::make_shared<Visto>()))->start();
+        (new TrabalhoDeTeste(acompanhamento, Chamada::Servidor, std::make_shared<Visto>()))->start();
+        QCOMPARE(acompanhamento.Pendentes(), 2);
+        QVERIFY(servidor->waitForRequests(2));
+        primeira.release();
+        QTRY_COMPARE(acompanhamento.Pendentes(), 1);
+        segunda.release();
+        QTRY_COMPARE(acompanhamento.Pendentes(), 0);
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
-        QCOMPARE(dialogos.texts(), QStringList{QStringLiteral("configuração ilegível")});
-        QVERIFY(!visto->processou && !visto->mostrouErro);
+        QCOMPARE(vistos.first(), 1);
+        QCOMPARE(vistos.last(), 0);
+    }
+
+    // Sounds can be turned off in the settings; the outcome is still shown.
+    void sonsDesligados()
+    {
+        GravarConfig(Config::Sons, QStringLiteral("N"));
+        testsupport::SoundRecorder sons;
+        TAcompanhamentoLeituras acompanhamento;
+        acompanhamento.Informa(Desfecho::Recusada, QStringLiteral("x"));
+        QCOMPARE(acompanhamento.UltimaMensagem(), QStringLiteral("x"));
+        QVERIFY(sons.played().isEmpty());
+        GravarConfig(Config::Sons, QStringLiteral("S"));
+        acompanhamento.Informa(Desfecho::Recusada, QStringLiteral("y"));
+        QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});
     }
 };
 

@@ -153,8 +153,8 @@ void TestJsonReply::reads_data()
 
     row("count: array", "[1,2,3]", "count", 3);
     row("count: empty", "[]", "count", 0);
-    row("count: null ends the list", R"([{"a":1},{"a":2},null,{"a":3}])", "count", 2);
-    row("count: leading null", "[null,1]", "count", 0);
+    row("count: nulls count too", R"([{"a":1},{"a":2},null,{"a":3}])", "count", 4);
+    row("count: leading null", "[null,1]", "count", 2);
     row("count: object", R"({"FItems":[]})", "count", error);
     row("count: text", R"("abc")", "count", error);
     row("count: null", "null", "count", error);
@@ -241,7 +241,7 @@ void TestJsonReply::relativeReadsFromHeldNode()
     auto reply = parseOrFail(envelope);
     QVERIFY(reply);
     const JsonNode list = reply->get("result[0].fields.FItems");
-    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.count(), 3); // the trailing null slot is an entry too
     const JsonNode item = reply->get("result[0].fields.FItems[1].fields");
     QCOMPARE(item.get("Cod").asText(), "B2");
     QCOMPARE(list.get("[0].fields.Qtd").asInteger(), 2);

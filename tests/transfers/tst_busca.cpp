@@ -166,18 +166,37 @@ private slots:
         QCOMPARE(sentinela.abertas(), QStringList{});
     }
 
+    // A reply that cannot be loaded leaves no transfer behind, half or whole, and says so in red.
+    void falhaNaImportacaoMostraErroENaoAbre_data()
+    {
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("data ilegível") << QByteArray(R"({"result":[{"fields":{"CodTransf":"5","Situacao":"A","Lancamento":"ontem"}}]})")
+                                       << QStringLiteral("ontem");
+        QTest::newRow("nulo no meio da lista")
+            << QByteArray(R"({"result":[{"fields":{"CodTransf":"5","Situacao":"A","Lancamento":"10/12/2026",)"
+                          R"("ListaEtiquetas":{"fields":{"FItems":[{"fields":{}},null,{"fields":{}}]}}}}]})")
+            << QStringLiteral("nulo");
+    }
+
     void falhaNaImportacaoMostraErroENaoAbre()
     {
-        f->servidor.reply(TransferFixture::Busca, 200,
-                          R"({"result":[{"fields":{"CodTransf":"5","Situacao":"A","Lancamento":"ontem"}}]})");
+        QFETCH(QByteArray, corpo);
+        QFETCH(QString, motivo);
+        f->carregar({{9, QString()}});
+        f->servidor.reply(TransferFixture::Busca, 200, corpo);
         SentinelaModal sentinela;
         TFormSelecionaTransferencia tela(f->dados.Transferencia);
         buscar(tela, QStringLiteral("5"));
 
-        QCOMPARE(f->dialogos.count(), 1);
-        QVERIFY(f->dialogos.texts().first().contains(QStringLiteral("ontem")));
+        QVERIFY(f->dialogos.entries().isEmpty());
         QCOMPARE(sentinela.abertas(), QStringList{});
         QVERIFY(tela.findChild<QLabel*>(QStringLiteral("LbProcessando"))->isHidden());
+        QLabel* linha = resultado(tela);
+        QVERIFY2(linha->text().contains(motivo), qPrintable(linha->text()));
+        QVERIFY(!linha->text().startsWith(QStringLiteral("Transf:")));
+        QVERIFY(f->dados.cdsTransferencia.isEmpty());
+        QVERIFY(f->dados.cdsTransferenciaItens.isEmpty());
     }
 };
 

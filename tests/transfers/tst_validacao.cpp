@@ -1,11 +1,17 @@
+#include "aparencia.h"
+#include "soundrecorder.h"
 #include "transferfixture.h"
 #include "ufrmtransferencia.h"
 #include "worker.h"
 
+
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <vector>
+
+Q_DECLARE_METATYPE(platform::Sound)
 
 namespace {
 
@@ -134,18 +140,97 @@ private slots:
         QCOMPARE(f->validados(), 1);
     }
 
-    void falhaDoCanalSoAvisa()
+    // Every outcome of a label goes to the line under the scan box, with its sound; no box piles up.
+    void desfechoNaLinhaDeStatus_data()
     {
-        f->servidor.reply(TransferFixture::Validacao, 500, R"({"error":"fora"})");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<bool>("verde");
+        QTest::addColumn<platform::Sound>("som");
+        QTest::newRow("aceita") << 200 << TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123"))
+                                << QStringLiteral("Etiqueta 123: validada.") << true << platform::Sound::Accepted;
+        QTest::newRow("recusada com o motivo do servidor")
+            << 200
+            << QByteArray(R"({"result":[{"fields":{"Status":"ERRO","Mensagem":"Etiqueta bloqueada","CodBarra":"123"}}]})")
+            << QStringLiteral("Etiqueta 123: Etiqueta bloqueada") << false << platform::Sound::Refused;
+        QTest::newRow("resposta malformada") << 200 << QByteArray(R"({"result":[{"fields":{"Status":"OK"}}]})")
+                                             << QStringLiteral("Etiqueta 123: ERRO:Campo") << false
+                                             << platform::Sound::Error;
+        QTest::newRow("servidor recusou o pedido")
+            << 500 << QByteArray(R"({"error":"fora"})")
+            << QStringLiteral("Etiqueta 123: Não foi possivel fazer Transferencia.\nO servidor recusou o pedido: fora")
+            << false << platform::Sound::Error;
+    }
+
+    void desfechoNaLinhaDeStatus()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, corpo);
+        QFETCH(QString, linha);
+        QFETCH(bool, verde);
+        QFETCH(platform::Sound, som);
+        testsupport::SoundRecorder sons;
+        f->servidor.reply(TransferFixture::Validacao, status, corpo);
         TFormTransferencia tela(f->dados.Transferencia);
+        tela.show();
         ler(tela, QStringLiteral("123"));
-        QTRY_COMPARE(f->dialogos.count(), 1);
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
-        QCOMPARE(f->dialogos.texts().first(),
-                 QStringLiteral("Não foi possivel fazer Transferencia.\nO servidor recusou o pedido: fora"));
-        QVERIFY(f->dialogos.entries().first().onGuiThread);
-        QVERIFY(f->dados.cdsErros.isEmpty());
-        QCOMPARE(f->validados(), 1);
+
+        auto* status_ = tela.findChild<QLabel*>(QStringLiteral("lbStatus"));
+        QVERIFY(status_->isVisible());
+        QVERIFY2(status_->text().startsWith(linha), qPrintable(status_->text()));
+        QCOMPARE(status_->styleSheet().contains((verde ? Cor::VerdeEscuro : Cor::Vermelho).name()), true);
+        QCOMPARE(sons.played(), QList<platform::Sound>{som});
+        QVERIFY(f->dialogos.entries().isEmpty());
+        QVERIFY(tela.findChild<QLabel*>(QStringLiteral("lbPendentes"))->isHidden());
+    }
+
+    // While replies are held the screen says how many labels wait; the count falls as they come.
+    void pendentesNaTela()
+    {
+        testsupport::ReplyGate r123 = f->servidor.holdReply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
+                                                            TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
+        testsupport::ReplyGate r456 = f->servidor.holdReply(TransferFixture::pedido(QStringLiteral("456"), 456), 200,
+                                                            TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
+        TFormTransferencia tela(f->dados.Transferencia);
+        tela.show();
+        auto* pendentes = tela.findChild<QLabel*>(QStringLiteral("lbPendentes"));
+        ler(tela, QStringLiteral("123"));
+        ler(tela, QStringLiteral("456"));
+        QVERIFY(pendentes->isVisible());
+        QCOMPARE(pendentes->text(), QStringLiteral("2 leituras aguardando resposta"));
+        QVERIFY(f->servidor.waitForRequests(2));
+        r456.release();
+        QTRY_COMPARE(pendentes->text(), QStringLiteral("1 leitura aguardando resposta"));
+        r123.release();
+        QTRY_VERIFY(pendentes->isHidden());
+    }
+
+    // A reply for a transfer no longer loaded belongs nowhere: it changes nothing and says so.
+    void respostaAtrasadaDeOutraTransferenciaNaoMudaNada()
+    {
+        testsupport::ReplyGate atrasada = f->servidor.holdReply(
+            TransferFixture::Validacao, 200, TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
+        {
+            TFormTransferencia tela(f->dados.Transferencia);
+            ler(tela, QStringLiteral("123"));
+        }
+        QVERIFY(f->servidor.waitForRequests(1));
+        // The operator goes back and loads another transfer that also has a label 123.
+        QString erro;
+        const auto outra = platform::JsonReply::parse(
+            TransferFixture::transferencia({{123, QString()}}).replace("TR-9", "TR-10"), &erro);
+        f->dados.Transferencia.CarregaTransferencia(*outra);
+        TFormTransferencia tela(f->dados.Transferencia);
+        atrasada.release();
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+
+        QCOMPARE(f->verificado(123), QStringLiteral("Não"));
+        QCOMPARE(f->validados(), 0);
+        const QString linha = tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text();
+        QVERIFY2(linha.contains(QStringLiteral("TR-9")) && linha.contains(QStringLiteral("não está mais aberta")),
+                 qPrintable(linha));
     }
 
     void respostasEmOrdemInversaValidamTudo()

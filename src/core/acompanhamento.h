@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// What the operator is told about the labels of one flow: how many wait for a reply, and the outcome of
+// the last one, each outcome with its sound. Lives as long as the flow's data, so a reply that arrives
+// after its screen has closed is still counted and told. GUI thread only.
+class TAcompanhamentoLeituras : public QObject {
+    Q_OBJECT
+public:
+    enum class Desfecho { Nenhum, Aceita, Recusada, Falhou };
+
+    using QObject::QObject;
+
+    int Pendentes() const { return m_pendentes; }
+    Desfecho UltimoDesfecho() const { return m_desfecho; }
+    QString UltimaMensagem() const { return m_mensagem; }
+
+    void LeituraEnviada();
+    void LeituraRespondida();
+    // Shows the outcome and plays its sound (unless the "Sons" setting is "N").
+    void Informa(Desfecho desfecho, const QString& mensagem);
+
+signals:
+    void mudou();
+
+private:
+    int m_pendentes = 0;
+    Desfecho m_desfecho = Desfecho::Nenhum;
+    QString m_mensagem;
+};

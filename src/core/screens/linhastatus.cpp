@@ -1,0 +1,41 @@
+#include "linhastatus.h"
+
+#include "acompanhamento.h"
+#include "aparencia.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+TLinhaStatus::TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent)
+    : QWidget(parent)
+    , m_acompanhamento(acompanhamento)
+{
+    setObjectName(QStringLiteral("LinhaStatus"));
+    lbStatus = criar<QLabel>(this, "lbStatus");
+    lbStatus->setWordWrap(true);
+    negrito(lbStatus);
+    lbPendentes = criar<QLabel>(this, "lbPendentes");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(lbStatus);
+    layout->addWidget(lbPendentes);
+
+    connect(&m_acompanhamento, &TAcompanhamentoLeituras::mudou, this, &TLinhaStatus::mostrar);
+    mostrar();
+}
+
+void TLinhaStatus::mostrar()
+{
+    using Desfecho = TAcompanhamentoLeituras::Desfecho;
+    const Desfecho desfecho = m_acompanhamento.UltimoDesfecho();
+    lbStatus->setText(m_acompanhamento.UltimaMensagem());
+    lbStatus->setVisible(desfecho != Desfecho::Nenhum);
+    pintarTexto(lbStatus, desfecho == Desfecho::Aceita ? Cor::VerdeEscuro : Cor::Vermelho);
+
+    const int pendentes = m_acompanhamento.Pendentes();
+    lbPendentes->setText(pendentes == 1 ? QStringLiteral("1 leitura aguardando resposta")
+                                        : QStringLiteral("%1 leituras aguardando resposta").arg(pendentes));
+    lbPendentes->setVisible(pendentes > 0);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class TAcompanhamentoLeituras;
+
+// The line under a scan box that tells the outcome of the last label (green when accepted, red when
+// refused or failed) and how many labels still wait for a reply. Follows the flow's tracking, which
+// outlives the screen.
+class TLinhaStatus : public QWidget {
+    Q_OBJECT
+public:
+    TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr);
+
+private:
+    void mostrar();
+
+    TAcompanhamentoLeituras& m_acompanhamento;
+    QLabel* lbStatus;
+    QLabel* lbPendentes;
+};
