@@ -95,6 +95,7 @@ struct TransferLabel {
     int item = 0;
     QDate verifiedOn; // null while not validated
     QString verifiedBy;
+    QString refusal; // when set, the server refuses to validate the label, with this reason
 };
 
 struct Transfer {

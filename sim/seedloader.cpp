@@ -321,6 +321,7 @@ private:
                 label.verifiedOn = l.date("verifiedOn");
                 label.verifiedBy = l.text("verifiedBy");
             }
+            label.refusal = l.text("refusal", "");
             t.labels.push_back(label);
         }
         d_.transfers.push_back(std::move(t));

@@ -75,6 +75,8 @@ QJsonValue Warehouse::setEtqTransferida(const Args& a) {
     if (label->movement != movement)
         return reply("ERRO",
                      QString("Movimento %1 não corresponde à etiqueta %2.").arg(movement).arg(number));
+    if (!label->refusal.isEmpty())
+        return reply("ERRO", label->refusal);
     // A repeated validation is confirmed again; the first date and user stay on record.
     if (label->verifiedOn.isValid())
         return reply("OK", QString("Etiqueta %1 já validada em %2 por %3.")

@@ -73,6 +73,31 @@ class TransferTest(unittest.TestCase):
             self.assertEqual(counter(s, "Qtd Verificada:"), "5")
             self.assertEqual(s.display.find_window(MESSAGE_TITLE), [], "one success box only")
 
+    def test_a_refused_label_says_why_under_the_scan_box(self):
+        with Session(accessibility=True, branch="01") as s:
+            s.login("conferente", "2222")
+            s.open_flow("Transferência", "Selecionar Transferência")
+            s.display.scan("7002")
+            s.display.wait_window("Transferência")
+
+            # Seed transfer 7002: the server refuses 500013, a damaged box.
+            s.display.scan("500013")
+            s.sim.wait_calls("SetEtqTransferida", 1)
+            line = "Etiqueta 500013: Caixa 500013 avariada: separe para inspeção."
+            shown = xharness.settle(lambda: [t for t in s.display.texts("Transferência") if t.startswith("Etiqueta")],
+                                    [line])
+            self.assertEqual(shown, [line])
+            s.display.screenshot(screenshot_dir() / "transfer-refused.png")
+            self.assertEqual(counter(s, "Qtd Verificada:"), "0")
+            self.assertEqual(s.display.find_window(MESSAGE_TITLE), [], "no box for a refusal")
+
+            s.display.scan("500011")
+            accepted = "Etiqueta 500011: validada."
+            shown = xharness.settle(lambda: [t for t in s.display.texts("Transferência") if t.startswith("Etiqueta")],
+                                    [accepted])
+            self.assertEqual(shown, [accepted])
+            self.assertEqual(counter(s, "Qtd Verificada:"), "1")
+
 
 if __name__ == "__main__":
     unittest.main()
