@@ -134,6 +134,14 @@ void TFormTransferencia::ValidaEtiqueta()
     editDocumentoDevolucao->setFocus();
 }
 
+// A label refused here, before the server: the line and the sound as for any refusal, and a box the
+// operator must acknowledge.
+void TFormTransferencia::recusar(const QString& motivo)
+{
+    m_dados.Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada, motivo);
+    platform::showMessage(motivo);
+}
+
 void TFormTransferencia::enviar(const QString& etiqueta)
 {
     if (Aparar(etiqueta).isEmpty()) {
@@ -143,11 +151,10 @@ void TFormTransferencia::enviar(const QString& etiqueta)
 
     switch (m_dados.LocalizaEtiqueta(etiqueta)) {
     case TDadosTransferencia::Leitura::NaoENumero:
-        platform::showMessage(QStringLiteral("Etiqueta inválida: \"%1\" não é um número de etiqueta.").arg(etiqueta));
+        recusar(QStringLiteral("Etiqueta inválida: \"%1\" não é um número de etiqueta.").arg(etiqueta));
         return;
     case TDadosTransferencia::Leitura::ForaDaTransferencia:
-        platform::showMessage(QStringLiteral("Etiqueta: ") + etiqueta
-                              + QStringLiteral(" não pertence a essa transferência!"));
+        recusar(QStringLiteral("Etiqueta: ") + etiqueta + QStringLiteral(" não pertence a essa transferência!"));
         return;
     case TDadosTransferencia::Leitura::DaTransferencia:
         break;

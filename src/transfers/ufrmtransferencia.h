@@ -31,6 +31,7 @@ private:
     void editDocumentoDevolucaoKeyDown();
     void ValidaEtiqueta();
     void enviar(const QString& etiqueta);
+    void recusar(const QString& motivo);
 
     TDadosTransferencia& m_dados;
 

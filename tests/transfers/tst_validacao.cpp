@@ -77,8 +77,12 @@ private slots:
     {
         QFETCH(QString, leitura);
         QFETCH(QString, mensagem);
+        testsupport::SoundRecorder sons;
         TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, leitura);
+        // A refused label sounds as a refusal; an empty read is no label at all.
+        const bool vazia = mensagem.startsWith(QStringLiteral("Informe"));
+        QCOMPARE(sons.played(), vazia ? QList<platform::Sound>{} : QList<platform::Sound>{platform::Sound::Refused});
         QCOMPARE(f->dialogos.count(), 1);
         QVERIFY2(f->dialogos.texts().first().startsWith(mensagem), qPrintable(f->dialogos.texts().first()));
         QCOMPARE(f->servidor.requestCount(), 0);
