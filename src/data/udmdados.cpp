@@ -4,6 +4,7 @@
 
 TDMDados::TDMDados(QObject* parent)
     : QObject(parent)
+    , Paletes(Permissoes)
     , Transferencia(Permissoes, Log)
 {
     setObjectName(QStringLiteral("DMDados"));
