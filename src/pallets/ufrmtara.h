@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ufrmpadrao.h"
+
+class QDoubleSpinBox;
+class QLabel;
+class TDadosPaletes;
+
+// "Informe a tara do palete": the tare of the current pallet, saved on the server.
+class TFormTara : public TFormPadrao {
+    Q_OBJECT
+public:
+    // Shows the screen modally for the current pallet of `dados`.
+    static void Exibir(TDadosPaletes& dados);
+
+    explicit TFormTara(TDadosPaletes& dados, QWidget* parent = nullptr);
+};
