@@ -62,6 +62,10 @@ private slots:
 void TestDialogs::initTestCase()
 {
     QApplication::setApplicationDisplayName("Coletor");
+    // The program's own font: small, for the handheld's screen.
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
 }
 
 void TestDialogs::messageBoxes_data()
@@ -140,6 +144,7 @@ struct Fit {
     int textHeight = 0; // the height of the wrapped text
     int labelHeight = 0;
     int reachableHeight = 0; // how much of the label can be brought into view
+    int shownHeight = 0;     // how much of it is in view at once
 };
 
 Fit measure(QMessageBox* box)
@@ -174,10 +179,12 @@ Fit measure(QMessageBox* box)
             = QRect(area->viewport()->mapTo(box, QPoint()), area->viewport()->size()) & box->rect();
         fit.areaWidth = viewport.width();
         fit.reachableHeight = viewport.height() + area->verticalScrollBar()->maximum();
+        fit.shownHeight = viewport.height();
     } else {
         const QRect shown = QRect(label->mapTo(box, QPoint()), label->size()) & box->rect();
         fit.areaWidth = shown.width();
         fit.reachableHeight = shown.height();
+        fit.shownHeight = shown.height();
     }
     return fit;
 }
@@ -276,6 +283,10 @@ void TestDialogs::boxFitsTheScreen()
                             .arg(fit.textHeight)
                             .arg(fit.labelHeight)
                             .arg(fit.reachableHeight)));
+    // Scrolling only when the screen is too short for the whole text.
+    QVERIFY2(fit.labelHeight <= fit.shownHeight || fit.frame.height() > fit.available.height() - 20,
+             qPrintable("text scrolls in a box of " + describe(fit.frame) + " on a screen of "
+                        + describe(fit.available)));
 }
 
 // A watch that never matches fails the test (expected here) and closes the box that blocks it.

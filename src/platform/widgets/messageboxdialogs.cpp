@@ -166,6 +166,9 @@ private:
         const int height = shown_->heightForWidth(width);
         scroll_->setFixedSize(width, height);
         const int excess = layout()->totalMinimumSize().height() - room.height();
+        // Decided here, not left to the scroll area: a scroll bar it showed while the box was still being
+        // sized would narrow the text, which would then wrap taller and keep the bar.
+        scroll_->setVerticalScrollBarPolicy(excess > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         if (excess > 0) {
             // Too tall: the text scrolls, beside a scroll bar that narrows it.
             const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_->verticalScrollBar());
@@ -180,7 +183,9 @@ private:
         const QRect allowed = screen.marginsRemoved(margin);
         outer.moveLeft(std::max(allowed.left(), std::min(outer.left(), allowed.right() + 1 - outer.width())));
         outer.moveTop(std::max(allowed.top(), std::min(outer.top(), allowed.bottom() + 1 - outer.height())));
-        move(outer.topLeft());
+        // Placed by its inside: Qt does not know the frame of a window not yet on the screen, and would
+        // take a position given with the frame for that of the inside.
+        setGeometry(outer.marginsRemoved(frame));
     }
 
     QString text_;
