@@ -160,14 +160,15 @@ Fit measure(QMessageBox* box)
     const QString mark(QChar(0x200B));
     const QList<QLabel*> labels = box->findChildren<QLabel*>();
     const auto found = std::find_if(labels.begin(), labels.end(), [&](QLabel* label) {
-        return label->isVisible() && !label->text().isEmpty() && QString(label->text()).remove(mark) == fit.text;
+        return label->isVisible() && !label->text().isEmpty()
+            && QString(label->text()).remove(mark) == fit.text;
     });
     if (found == labels.end())
         return fit;
     QLabel* label = *found;
     fit.shown = QString(label->text()).remove(mark);
-    const QRect wrapped = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), QWIDGETSIZE_MAX),
-                                                            Qt::TextWordWrap | Qt::TextExpandTabs, label->text());
+    const QRect wrapped = label->fontMetrics().boundingRect(
+        QRect(0, 0, label->width(), QWIDGETSIZE_MAX), Qt::TextWordWrap | Qt::TextExpandTabs, label->text());
     fit.lineWidth = wrapped.width();
     fit.textHeight = wrapped.height();
     fit.labelWidth = label->width();
@@ -194,8 +195,8 @@ QString describe(const QRect& r)
     return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
-// Every kind of box, on the handheld's screen and on one turned sideways (see main()), with texts that
-// are short, long, made of a word wider than the screen, or taller than it.
+// Every kind of box, on the handheld's screen and on one turned sideways (see main()), over a window or
+// with none open, with texts that are short, long, made of a word wider than the screen, or taller than it.
 void TestDialogs::boxFitsTheScreen_data()
 {
     QTest::addColumn<int>("kind");
@@ -205,7 +206,7 @@ void TestDialogs::boxFitsTheScreen_data()
     const QString sentence = QString::fromUtf8("Etiqueta: 999 não pertence a essa transferência!");
     QString server = QString::fromUtf8("O servidor recusou a operação: ");
     while (server.size() < 300)
-        server += QString::fromUtf8("a etiqueta lida já foi conferida em outra carga e não pode ser usada. ");
+        server += QString::fromUtf8("a etiqueta lida já foi conferida em outra carga e não pode ser usada ");
     server.truncate(300);
     const QString run = QString::fromUtf8("Etiqueta não encontrada: ") + QString("1234567890").repeated(6);
     QStringList lines;
@@ -213,7 +214,7 @@ void TestDialogs::boxFitsTheScreen_data()
         lines << QString("Linha %1 da mensagem do servidor").arg(i);
     const QString tall = lines.join("\r\n");
 
-    const int handheld = 0, sideways = 1;
+    const int noWindow = -1, handheld = 0, sideways = 1;
     QTest::newRow("short message") << int(DialogKind::Message) << handheld << "Validado com Sucesso!";
     QTest::newRow("sentence warning") << int(DialogKind::Warning) << handheld << sentence;
     QTest::newRow("300 characters information") << int(DialogKind::Information) << handheld << server;
@@ -222,6 +223,8 @@ void TestDialogs::boxFitsTheScreen_data()
     QTest::newRow("300 characters, sideways") << int(DialogKind::Message) << sideways << server;
     QTest::newRow("60-digit run, sideways") << int(DialogKind::Information) << sideways << run;
     QTest::newRow("40 lines question, sideways") << int(DialogKind::Question) << sideways << tall;
+    QTest::newRow("300 characters, no window open") << int(DialogKind::Warning) << noWindow << server;
+    QTest::newRow("40 lines, no window open") << int(DialogKind::Information) << noWindow << tall;
 }
 
 void TestDialogs::boxFitsTheScreen()
@@ -231,14 +234,19 @@ void TestDialogs::boxFitsTheScreen()
     QFETCH(QString, text);
 
     QVERIFY(screen < QApplication::screens().size());
-    QScreen* target = QApplication::screens().at(screen);
+    QScreen* target = screen < 0 ? QApplication::primaryScreen() : QApplication::screens().at(screen);
     // The window the operator is working in, on that screen: the box's owner.
-    QWidget owner;
-    owner.setScreen(target);
-    owner.setGeometry(target->availableGeometry().adjusted(10, 30, -10, -10));
-    owner.show();
-    owner.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    QWidget window;
+    QWidget* owner = nullptr;
+    if (screen >= 0) {
+        owner = &window;
+        owner->setScreen(target);
+        owner->setGeometry(target->availableGeometry().adjusted(10, 30, -10, -10));
+        owner->show();
+        owner->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(owner));
+    }
+    QCOMPARE(QApplication::activeWindow(), owner);
 
     Fit fit;
     const auto watch = testsupport::whenModal<QMessageBox>([&fit](QMessageBox* box) {
@@ -254,7 +262,7 @@ void TestDialogs::boxFitsTheScreen()
         boxes.warning(text);
         break;
     case DialogKind::Information:
-        boxes.information(&owner, "Aviso", text);
+        boxes.information(owner, "Aviso", text);
         break;
     case DialogKind::Question:
         boxes.question("Palete", text);

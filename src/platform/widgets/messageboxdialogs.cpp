@@ -48,10 +48,11 @@ QString breakLongRuns(const QString& text, const QFontMetrics& metrics, int widt
         }
         QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, run);
         qsizetype from = 0;
-        for (qsizetype to = characters.toNextBoundary(); to != -1; from = to, to = characters.toNextBoundary()) {
+        for (qsizetype to = characters.toNextBoundary(); to != -1; to = characters.toNextBoundary()) {
             if (from > 0)
                 out += breakMark;
             out += run.mid(from, to - from);
+            from = to;
         }
     }
     return out;
@@ -156,8 +157,8 @@ private:
         // As wide as the text's longest line and the caption need, within the screen.
         shown_->ensurePolished();
         const QFontMetrics metrics = shown_->fontMetrics();
-        const int lineWidth = metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::TextExpandTabs, text_)
-                                  .width();
+        const QRect unwrapped(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const int lineWidth = metrics.boundingRect(unwrapped, Qt::TextExpandTabs, text_).width();
         const int captionWidth
             = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) + 50;
         const int width = std::min(widest, std::max(lineWidth, captionWidth - besideText));
@@ -171,7 +172,8 @@ private:
         scroll_->setVerticalScrollBarPolicy(excess > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         if (excess > 0) {
             // Too tall: the text scrolls, beside a scroll bar that narrows it.
-            const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_->verticalScrollBar());
+            const int bar
+                = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_->verticalScrollBar());
             shown_->setText(breakLongRuns(text_, metrics, width - bar));
             scroll_->setFixedHeight(std::max(metrics.lineSpacing(), height - excess));
         }
