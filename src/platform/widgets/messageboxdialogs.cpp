@@ -87,7 +87,7 @@ public:
         : QMessageBox(icon, caption, text, buttons, owner)
         , text_(text)
         , shown_(new QLabel)
-        , scroll_(new QScrollArea)
+        , scroll_(new QScrollArea(this))
     {
         // Server texts may hold "<": never let them be taken for markup.
         setTextFormat(Qt::PlainText);
