@@ -5,7 +5,8 @@
 namespace platform {
 
 // The real boxes: QMessageBox, owned by the active window. Message and warning boxes carry the
-// application's display name as caption.
+// application's display name as caption. Every box fits the screen it is shown on: the text wraps within
+// its width, long words included, and scrolls when taller than the screen, so the buttons stay in reach.
 class MessageBoxDialogs : public Dialogs {
 public:
     void message(const QString& text) override;
