@@ -1,5 +1,6 @@
 #include "guithread.h"
 #include "messageboxdialogs.h"
+#include "soundeffects.h"
 #include "udmdados.h"
 #include "ufrminicio.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
     QApplication::setFont(fonte);
     platform::MessageBoxDialogs caixas;
     platform::installDialogs(&caixas);
+    platform::SoundEffects sons;
+    platform::installSounds(&sons);
 
     // Created first, freed last: the menu and every screen and worker are handed the parts they use.
     auto DMDados = std::make_unique<TDMDados>();
@@ -30,6 +33,7 @@ int main(int argc, char* argv[])
     platform::shutdownBackgroundWork();
     menu.reset();
     DMDados.reset();
+    platform::installSounds(nullptr);
     platform::installDialogs(nullptr);
     return status;
 }
