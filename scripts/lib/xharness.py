@@ -484,7 +484,9 @@ class Client:
 
     def __enter__(self):
         env = dict(self.display.env, HOME=str(self.home), XDG_CONFIG_HOME=str(self.home / ".config"),
-                   QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8")
+                   QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8",
+                   # no sound server: a test run never beeps on a developer's desktop
+                   PULSE_SERVER=str(self.home / "no-sound-server"))
         env.pop("XDG_DOCUMENTS_DIR", None)
         self.log = open(self.home / "client.log", "w")
         self.proc = subprocess.Popen([str(self.binary)], env=env, stdout=self.log, stderr=subprocess.STDOUT)
