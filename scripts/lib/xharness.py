@@ -231,6 +231,25 @@ class Accessibility:
         """The captions of the buttons the operator sees in the windows named title."""
         return [name for name, showing in self.widgets(title, "push button") if showing]
 
+    def press(self, title, caption, role="push button"):
+        """Presses the visible control of that role and caption in the windows named title, as a tap on
+        it does (the accessibility bus's own "press" action, so no coordinates are needed)."""
+        found = []
+
+        def walk(node):
+            for child in self._children(node):
+                kind = self._role(child)
+                if kind == role and self._name(child) == caption and self._showing(child):
+                    found.append(child)
+                if kind not in ("table", "scroll bar"):
+                    walk(child)
+
+        for window in self.windows(title):
+            walk(window)
+        if not found:
+            raise HarnessError(f"no {role} {caption!r} on {title!r}")
+        self._call(found[0], "org.a11y.atspi.Action.DoAction", "int32:0")
+
 
 class Display:
     """An Xvfb server on a display number it picks itself, with openbox for focus handling."""
@@ -348,6 +367,9 @@ class Display:
 
     def buttons(self, title):
         return self._a11y().buttons(title)
+
+    def press(self, title, caption, role="push button"):
+        self._a11y().press(title, caption, role)
 
     def _a11y(self):
         if not self.accessibility:
