@@ -231,6 +231,24 @@ class Accessibility:
         """The captions of the buttons the operator sees in the windows named title."""
         return [name for name, showing in self.widgets(title, "push button") if showing]
 
+    def entries(self, title):
+        """What the visible edit boxes in the windows named title hold, in tree order."""
+        found = []
+
+        def walk(node):
+            for child in self._children(node):
+                kind = self._role(child)
+                if kind in ("text", "entry") and self._showing(child):
+                    reply = self._call(child, "org.a11y.atspi.Text.GetText", "int32:0", "int32:-1")
+                    match = re.search(r'string "(.*)"\s*$', reply, re.S)
+                    found.append(match.group(1) if match else "")
+                if kind not in ("table", "scroll bar"):
+                    walk(child)
+
+        for window in self.windows(title):
+            walk(window)
+        return found
+
     def press(self, title, caption, role="push button"):
         """Presses the visible control of that role and caption in the windows named title, as a tap on
         it does (the accessibility bus's own "press" action, so no coordinates are needed)."""
@@ -367,6 +385,9 @@ class Display:
 
     def buttons(self, title):
         return self._a11y().buttons(title)
+
+    def entries(self, title):
+        return self._a11y().entries(title)
 
     def press(self, title, caption, role="push button"):
         self._a11y().press(title, caption, role)
