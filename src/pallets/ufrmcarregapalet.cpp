@@ -123,7 +123,9 @@ void TFrmCarregaPalet::criarControles()
     pgPaletes->setUsesScrollButtons(true);
     Label1 = criarRotulo(PanelPalete, "Label1", QStringLiteral("Produto:"));
     DBText1 = criarTextoNegrito(PanelPalete, "DBText1", dsPalet, "DescItem");
-    // A long description is cut at the screen's edge instead of widening the screen.
+    // A long description takes two lines at most, and never widens the screen.
+    DBText1->setWordWrap(true);
+    DBText1->setMaximumHeight(2 * DBText1->fontMetrics().lineSpacing());
     DBText1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Label2 = criarRotulo(PanelPalete, "Label2", QStringLiteral("P. Bruto:"));
     DBText2 = valor(PanelPalete, "DBText2", dsPalet, "PesoBruto");
@@ -178,7 +180,7 @@ void TFrmCarregaPalet::montarLayout()
     valores->setHorizontalSpacing(4);
     valores->setVerticalSpacing(1);
     valores->addWidget(pgPaletes, 0, 0, 1, 4);
-    valores->addWidget(Label1, 1, 0);
+    valores->addWidget(Label1, 1, 0, Qt::AlignTop);
     valores->addWidget(DBText1, 1, 1, 1, 3);
     valores->addWidget(Label2, 2, 0);
     valores->addWidget(DBText2, 2, 1);
@@ -218,7 +220,8 @@ void TFrmCarregaPalet::conectar()
     connect(BtnFechar, &QPushButton::clicked, this, [this] { BtnFecharClick(); });
     connect(BtnFinalizarPalete, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { BtnFinalizarPaleteClick(); }); });
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { platform::guarded([this] { BtnImprimirClick(); }); });
+    connect(BtnImprimir, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BtnImprimirClick(); }); });
     connect(BtnTara, &QPushButton::clicked, this, [this] { BtnTaraClick(); });
 }
 
@@ -317,7 +320,8 @@ void TFrmCarregaPalet::inserir(const QString& lido)
     if (!pareceEtiqueta(codigo))
         return;
     // 18 characters starting with "0" are a pallet's SSCC: putting a pallet on another needs its permission.
-    if (!m_dados.Operador().InserirPaleteEmPalete && codigo.size() == 18 && codigo.startsWith(QLatin1Char('0'))) {
+    if (!m_dados.Operador().InserirPaleteEmPalete && codigo.size() == 18 &&
+        codigo.startsWith(QLatin1Char('0'))) {
         recusar(QStringLiteral("Usuario não tem permissao para inserir um palete em outro."));
         return;
     }
@@ -376,7 +380,8 @@ void TFrmCarregaPalet::BtnFecharClick()
 
 void TFrmCarregaPalet::BtnFinalizarPaleteClick()
 {
-    if (!platform::askQuestion(QStringLiteral("Finalizar Palete"), QStringLiteral("Deseja Finalizar o Palete Selecionado?")))
+    if (!platform::askQuestion(QStringLiteral("Finalizar Palete"),
+                               QStringLiteral("Deseja Finalizar o Palete Selecionado?")))
         return;
     const QString sscc = m_dados.SSCCAtual();
     const qint32 codigo = m_dados.CodPaletAtual();

@@ -53,10 +53,11 @@ struct PaleteFixture {
 
     static QByteArray palete(const Palete& p)
     {
-        return QStringLiteral(R"({"result":[{"fields":{"PAL_CODIGO":%1,"PAL_ITEM_CODIGO":"1001","PAL_ITEM_DESCRICAO":"%2",)"
-                              R"("PAL_PESO_LIQUIDO":1234.5,"PAL_PESO_BRUTO":1300,"PAL_PESO_TARA":%3,"PAL_PESO_TOTAL":1320,)"
-                              R"("PAL_VOLUMES":%4,"TAMANHO_MAXIMO":%5,"PAL_SSCC":"%6",)"
-                              R"("PAL_TRANSFERENCIA":"%7","QTD_ERROS":%8,"FERROS":{"fields":{"FItems":[%9]}}}}]})")
+        return QStringLiteral(
+                   R"({"result":[{"fields":{"PAL_CODIGO":%1,"PAL_ITEM_CODIGO":"1001","PAL_ITEM_DESCRICAO":"%2",)"
+                   R"("PAL_PESO_LIQUIDO":1234.5,"PAL_PESO_BRUTO":1300,"PAL_PESO_TARA":%3,"PAL_PESO_TOTAL":1320,)"
+                   R"("PAL_VOLUMES":%4,"TAMANHO_MAXIMO":%5,"PAL_SSCC":"%6",)"
+                   R"("PAL_TRANSFERENCIA":"%7","QTD_ERROS":%8,"FERROS":{"fields":{"FItems":[%9]}}}}]})")
             .arg(p.codigo)
             .arg(p.descricao)
             .arg(p.tara)
@@ -70,7 +71,8 @@ struct PaleteFixture {
 
     static QByteArray erro(int palete, int id, const QString& obs)
     {
-        return QStringLiteral(R"({"fields":{"R_CODIGO":7,"R_DESC_ITEM":"X","R_QTDE":1,"R_OBS":"%1","ERR_PAL_CODIGO":%2,"R_ID":%3}})")
+        return QStringLiteral(
+                   R"({"fields":{"R_CODIGO":7,"R_DESC_ITEM":"X","R_QTDE":1,"R_OBS":"%1","ERR_PAL_CODIGO":%2,"R_ID":%3}})")
             .arg(obs)
             .arg(palete)
             .arg(id)
@@ -124,9 +126,9 @@ inline void mostrar(QWidget& tela)
     QVERIFY(QTest::qWaitForWindowActive(&tela));
 }
 
-// Every control the operator sees lies inside the 240x300 screen and shows its whole text; `cortaveis`
-// names the labels meant to be cut at the edge.
-inline void cabeNaTela(QWidget& tela, const QStringList& cortaveis = {})
+// Every control the operator sees lies inside the 240x300 screen and shows its whole text (a label
+// that wraps shows what fits).
+inline void cabeNaTela(QWidget& tela)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(tela.size(), QSize(240, 300));
@@ -136,11 +138,12 @@ inline void cabeNaTela(QWidget& tela, const QStringList& cortaveis = {})
         const QString nome = w->objectName();
         const QRect lugar(w->mapTo(&tela, QPoint(0, 0)), w->size());
         QVERIFY2(tela.rect().contains(lugar), qPrintable(nome + QStringLiteral(" sai da tela")));
-        QVERIFY2(w->height() >= w->minimumSizeHint().height(), qPrintable(nome + QStringLiteral(" espremido")));
+        QVERIFY2(w->height() >= w->minimumSizeHint().height(),
+                 qPrintable(nome + QStringLiteral(" espremido")));
         if (auto* b = qobject_cast<QAbstractButton*>(w))
             QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 6 <= b->width(),
                      qPrintable(nome + QStringLiteral(" corta o texto")));
-        else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !cortaveis.contains(nome))
+        else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap())
             QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
                      qPrintable(nome + QStringLiteral(" corta o texto")));
     }

@@ -39,7 +39,9 @@ private slots:
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("pedido"); // empty: none
         QTest::addColumn<int>("aberto");
-        QTest::newRow("novo") << 0 << PaleteFixture::caminho(QStringLiteral("CriaPalete"), QStringLiteral("01/op")) << 9;
+        QTest::newRow("novo") << 0
+                              << PaleteFixture::caminho(QStringLiteral("CriaPalete"), QStringLiteral("01/op"))
+                              << 9;
         QTest::newRow("já carregado") << 5 << QString() << 5;
         QTest::newRow("buscado no servidor")
             << 9 << PaleteFixture::caminho(QStringLiteral("GetPaletBySSCC"), QStringLiteral("01/9/S/P")) << 9;
@@ -52,7 +54,9 @@ private slots:
         QFETCH(int, aberto);
         f->carregar({.codigo = 4}); // another pallet is current
         if (!pedido.isEmpty())
-            f->servidor.reply(pedido, 200, PaleteFixture::palete({.codigo = 9, .volumes = 7, .descricao = QStringLiteral("PISO 60X60")}));
+            f->servidor.reply(pedido, 200,
+                              PaleteFixture::palete(
+                                  {.codigo = 9, .volumes = 7, .descricao = QStringLiteral("PISO 60X60")}));
 
         QStringList abas;
         QVariant dadoDaAba;
@@ -65,7 +69,8 @@ private slots:
                 abas << pg->tabText(i);
             dadoDaAba = pg->tabData(pg->currentIndex());
             volumes = filho<QLabel>(*t, "DBText4")->text();
-            modoLeitura = filho<QGroupBox>(*t, "GroupBarras")->isVisible() && filho<QFrame>(*t, "PanelRemoveETQ")->isHidden();
+            modoLeitura = filho<QGroupBox>(*t, "GroupBarras")->isVisible() &&
+                          filho<QFrame>(*t, "PanelRemoveETQ")->isHidden();
             auto* timer = filho<QTimer>(*t, "TimerFoco");
             timerAtivo = timer->isActive() && timer->interval() == 1500;
             filho<QPushButton>(*t, "BtnVoltar")->click();
@@ -218,16 +223,19 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("mensagens");
         QTest::newRow("aceito") << 200 << QStringList{QStringLiteral("Impressao Solicitada.")};
-        QTest::newRow("recusado") << 500
-                                  << QStringList{QStringLiteral("Não foi possivel Imprimir Palete.\nO servidor recusou o pedido: fora")};
+        QTest::newRow("recusado")
+            << 500
+            << QStringList{
+                   QStringLiteral("Não foi possivel Imprimir Palete.\nO servidor recusou o pedido: fora")};
     }
 
     void imprimir()
     {
         QFETCH(int, status);
         QFETCH(QStringList, mensagens);
-        f->servidor.reply(PaleteFixture::caminho(QStringLiteral("ImprimirPalete"), QStringLiteral("5")), status,
-                          status == 200 ? QByteArray(R"({"result":[true]})") : QByteArray(R"({"error":"fora"})"));
+        f->servidor.reply(
+            PaleteFixture::caminho(QStringLiteral("ImprimirPalete"), QStringLiteral("5")), status,
+            status == 200 ? QByteArray(R"({"result":[true]})") : QByteArray(R"({"error":"fora"})"));
         TFrmCarregaPalet tela(f->paletes);
         mostrar(tela);
         filho<QPushButton>(tela, "BtnImprimir")->click();
@@ -250,9 +258,10 @@ private slots:
         QFETCH(bool, sim);
         QFETCH(int, status);
         QFETCH(bool, fecha);
-        const QString fechamento = PaleteFixture::caminho(QStringLiteral("FechaPalete"), QStringLiteral("01/5"));
-        const QString busca
-            = PaleteFixture::caminho(QStringLiteral("GetPaletBySSCC"), QStringLiteral("01/%1/S/P").arg(PaleteFixture::Sscc));
+        const QString fechamento =
+            PaleteFixture::caminho(QStringLiteral("FechaPalete"), QStringLiteral("01/5"));
+        const QString busca = PaleteFixture::caminho(QStringLiteral("GetPaletBySSCC"),
+                                                     QStringLiteral("01/%1/S/P").arg(PaleteFixture::Sscc));
         f->servidor.reply(fechamento, status, PaleteFixture::palete({.transferencia = "N"}));
         f->servidor.reply(busca, 200, PaleteFixture::palete({.transferencia = "N", .volumes = 8}));
         f->dialogos.setNextAnswer(sim);
@@ -296,21 +305,27 @@ private slots:
     // A long description, a status line and error lines, in both modes: everything stays on the screen.
     void cabeNaTelaDoColetor()
     {
-        const QString longa(100, QLatin1Char('M'));
-        f->carregar({.codigo = 123456, .volumes = 1234, .tara = 12345.67,
-                     .erros = PaleteFixture::erro(123456, 1, QStringLiteral("Etiqueta 123 já está em outro palete")),
-                     .quantidadeErros = 1, .descricao = longa});
-        f->paletes.Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada,
-                                          QStringLiteral("Etiqueta 178912340000000017: já está em outro palete"));
+        const QString longa =
+            QStringLiteral("PORCELANATO ACETINADO 60X60 CINZA RETIFICADO ") + QString(60, QLatin1Char('M'));
+        f->carregar(
+            {.codigo = 123456,
+             .volumes = 1234,
+             .tara = 12345.67,
+             .erros = PaleteFixture::erro(123456, 1, QStringLiteral("Etiqueta 123 já está em outro palete")),
+             .quantidadeErros = 1,
+             .descricao = longa});
+        f->paletes.Acompanhamento.Informa(
+            TAcompanhamentoLeituras::Desfecho::Recusada,
+            QStringLiteral("Etiqueta 178912340000000017: já está em outro palete"));
         f->dados.Permissoes.RemoverEtiquetas = true;
         TFrmCarregaPalet tela(f->paletes);
         mostrar(tela);
-        cabeNaTela(tela, {QStringLiteral("DBText1")});
+        cabeNaTela(tela);
         QVERIFY(filho<platform::DBGrid>(tela, "GridErros")->height() >= 60);
         filho<QPushButton>(tela, "BtnRemover")->click();
-        cabeNaTela(tela, {QStringLiteral("DBText1")});
+        cabeNaTela(tela);
         filho<QPushButton>(tela, "BtnFechar")->click();
-        cabeNaTela(tela, {QStringLiteral("DBText1")});
+        cabeNaTela(tela);
     }
 };
 

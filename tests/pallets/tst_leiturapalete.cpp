@@ -15,12 +15,14 @@ const QString SemPermissao = QStringLiteral("Usuario não tem permissao para ins
 
 QString insercao(const QString& etiqueta)
 {
-    return PaleteFixture::caminho(QStringLiteral("InsereNoPalete"), QStringLiteral("1/5/%1/op").arg(etiqueta));
+    return PaleteFixture::caminho(QStringLiteral("InsereNoPalete"),
+                                  QStringLiteral("1/5/%1/op").arg(etiqueta));
 }
 
 QString retirada(const QString& etiqueta)
 {
-    return PaleteFixture::caminho(QStringLiteral("RetiraDoPalete_SemCarga"), QStringLiteral("1/5/%1").arg(etiqueta));
+    return PaleteFixture::caminho(QStringLiteral("RetiraDoPalete_SemCarga"),
+                                  QStringLiteral("1/5/%1").arg(etiqueta));
 }
 
 QLineEdit* caixaDeLeitura(TFrmCarregaPalet& tela, bool remover)
@@ -42,7 +44,8 @@ private slots:
     {
         f = std::make_unique<PaleteFixture>();
         f->carregar({});
-        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("InsereNoPalete/"), 200, PaleteFixture::palete({.volumes = 4}));
+        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("InsereNoPalete/"), 200,
+                          PaleteFixture::palete({.volumes = 4}));
         f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("RetiraDoPalete_SemCarga/"), 200,
                           PaleteFixture::palete({.volumes = 2}));
     }
@@ -59,10 +62,13 @@ private slots:
         QTest::addColumn<QString>("enviada"); // empty: nothing travels, and nothing is said
         for (const bool remover : {false, true}) {
             const char* caixa = remover ? "retirar: " : "colocar: ";
-            auto linha = [&](const char* nome) -> QTestData& { return QTest::newRow((QByteArray(caixa) + nome).constData()); };
+            auto linha = [&](const char* nome) -> QTestData& {
+                return QTest::newRow((QByteArray(caixa) + nome).constData());
+            };
             linha("20 perde os dois primeiros") << remover << QStringLiteral("00178912340000000099")
                                                 << QStringLiteral("178912340000000099");
-            linha("18 vai") << remover << QStringLiteral("178912340000000017") << QStringLiteral("178912340000000017");
+            linha("18 vai") << remover << QStringLiteral("178912340000000017")
+                            << QStringLiteral("178912340000000017");
             linha("12 vai") << remover << QStringLiteral("123456789012") << QStringLiteral("123456789012");
             linha("13 fica") << remover << QStringLiteral("1234567890123") << QString();
             linha("15 fica") << remover << QStringLiteral("123456789012345") << QString();
@@ -101,7 +107,8 @@ private slots:
         QTest::addColumn<QString>("enviada"); // empty: refused
         const QString sscc = QStringLiteral("078912340000000099");
         QTest::newRow("SSCC sem permissão") << false << sscc << QString();
-        QTest::newRow("SSCC lido com o 00, sem permissão") << false << QStringLiteral("00") + sscc << QString();
+        QTest::newRow("SSCC lido com o 00, sem permissão")
+            << false << QStringLiteral("00") + sscc << QString();
         QTest::newRow("SSCC com permissão") << true << sscc << sscc;
         QTest::newRow("18 começando 1, sem permissão") << false << QStringLiteral("178912340000000099")
                                                        << QStringLiteral("178912340000000099");
@@ -194,11 +201,14 @@ private slots:
     {
         testsupport::ReplyGate primeira = f->servidor.holdReply(
             insercao(QStringLiteral("111")), 200,
-            PaleteFixture::palete({.volumes = 5, .erros = PaleteFixture::erro(5, 1, QStringLiteral("primeira")),
+            PaleteFixture::palete({.volumes = 5,
+                                   .erros = PaleteFixture::erro(5, 1, QStringLiteral("primeira")),
                                    .quantidadeErros = 1}));
-        f->servidor.reply(insercao(QStringLiteral("222")), 200,
-                          PaleteFixture::palete({.volumes = 4, .erros = PaleteFixture::erro(5, 2, QStringLiteral("segunda")),
-                                                 .quantidadeErros = 1}));
+        f->servidor.reply(
+            insercao(QStringLiteral("222")), 200,
+            PaleteFixture::palete({.volumes = 4,
+                                   .erros = PaleteFixture::erro(5, 2, QStringLiteral("segunda")),
+                                   .quantidadeErros = 1}));
         TFrmCarregaPalet tela(f->paletes);
         mostrar(tela);
         auto* caixa = filho<QLineEdit>(tela, "EditCodBarras");
@@ -219,8 +229,8 @@ private slots:
 
     void telaFechadaAntesDaRespostaAindaAtualiza()
     {
-        testsupport::ReplyGate resposta
-            = f->servidor.holdReply(insercao(QStringLiteral("111")), 200, PaleteFixture::palete({.volumes = 4}));
+        testsupport::ReplyGate resposta = f->servidor.holdReply(insercao(QStringLiteral("111")), 200,
+                                                                PaleteFixture::palete({.volumes = 4}));
         {
             TFrmCarregaPalet tela(f->paletes);
             ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("111"));
@@ -250,7 +260,8 @@ private slots:
         GravarConfig(Config::Filial, QStringLiteral("07"));
         ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("111"));
         QTRY_COMPARE(f->servidor.paths(),
-                     QStringList{PaleteFixture::caminho(QStringLiteral("InsereNoPalete"), enviada + QStringLiteral("/5/111/op"))});
+                     QStringList{PaleteFixture::caminho(QStringLiteral("InsereNoPalete"),
+                                                        enviada + QStringLiteral("/5/111/op"))});
     }
 };
 

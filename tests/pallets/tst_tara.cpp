@@ -76,7 +76,9 @@ private slots:
         filho<QPushButton>(tela, "BtnGravarTara")->click();
 
         QCOMPARE(f->servidor.paths(), QStringList{Salvar + QStringLiteral("7")});
-        QCOMPARE(f->dialogos.texts(), QStringList{QStringLiteral("Não foi possivel Salvar Tara.\nO servidor recusou o pedido: fora")});
+        QCOMPARE(
+            f->dialogos.texts(),
+            QStringList{QStringLiteral("Não foi possivel Salvar Tara.\nO servidor recusou o pedido: fora")});
         QCOMPARE(f->valor("PesoTara"), 1234.5);
         QVERIFY(tela.isVisible());
         QVERIFY(filho<QPushButton>(tela, "BtnGravarTara")->isEnabled());

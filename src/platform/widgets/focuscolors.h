@@ -21,8 +21,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    FocusColors(QWidget* widget, const QColor& withoutFocus, const QColor& withFocus, const QColor& textWithoutFocus,
-                const QColor& textWithFocus);
+    FocusColors(QWidget* widget, const QColor& withoutFocus, const QColor& withFocus,
+                const QColor& textWithoutFocus, const QColor& textWithFocus);
     void paint(QWidget* widget, bool focused);
 
     QColor m_withoutFocus;
