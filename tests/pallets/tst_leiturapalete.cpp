@@ -217,7 +217,7 @@ private slots:
         QTRY_VERIFY(primeira.arrived());
         QTRY_COMPARE(f->paletes.cdsErrosPalet.recordCount(), 1);
         QCOMPARE(f->valor("Volumes"), 4.0);
-        QCOMPARE(f->paletes.Acompanhamento.Pendentes(), 1);
+        QTRY_COMPARE(f->paletes.Acompanhamento.Pendentes(), 1); // told after the reply is applied
 
         primeira.release();
         QTRY_COMPARE(f->paletes.cdsErrosPalet.recordCount(), 2);
