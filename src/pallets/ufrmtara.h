@@ -14,4 +14,22 @@ public:
     static void Exibir(TDadosPaletes& dados);
 
     explicit TFormTara(TDadosPaletes& dados, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void criarControles();
+    void montarLayout();
+    void conectar();
+    void FormCreate();
+    void FormShow();
+    void BtnGravarTaraClick();
+    void gravar();
+
+    TDadosPaletes& m_dados;
+
+    QLabel* Label1;
+    QDoubleSpinBox* EditTara;
+    QPushButton* BtnGravarTara;
 };

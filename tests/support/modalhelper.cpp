@@ -101,6 +101,18 @@ std::shared_ptr<const ModalWatch> whenModal(std::function<bool(QWidget*)> match,
     return watch;
 }
 
+ModalSentinel::ModalSentinel()
+{
+    timer_.setInterval(pollMs);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            closed_ << modal->objectName();
+            modal->close();
+        }
+    });
+    timer_.start();
+}
+
 std::function<bool(QWidget*)> modalNamed(const QString& objectName)
 {
     return [objectName](QWidget* widget) { return widget->objectName() == objectName; };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +37,18 @@ std::shared_ptr<const ModalWatch> whenModal(std::function<void(T*)> act, int tim
     return whenModal([](QWidget* widget) { return qobject_cast<T*>(widget) != nullptr; },
                      [act = std::move(act)](QWidget* widget) { act(qobject_cast<T*>(widget)); }, timeoutMs);
 }
+
+// Closes every modal widget that opens while it lives and remembers their object names, so a screen
+// that must not open cannot hang the test.
+class ModalSentinel {
+public:
+    ModalSentinel();
+    QStringList closed() const { return closed_; }
+
+private:
+    QTimer timer_;
+    QStringList closed_;
+};
 
 // Matchers for the first form.
 std::function<bool(QWidget*)> modalNamed(const QString& objectName);

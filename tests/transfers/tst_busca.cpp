@@ -11,27 +11,6 @@
 
 namespace {
 
-// Closes any modal screen that opens and remembers it, so an unexpected one cannot hang the test.
-class SentinelaModal {
-public:
-    SentinelaModal()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                m_abertas << modal->objectName();
-                modal->close();
-            }
-        });
-        m_timer.start();
-    }
-    QStringList abertas() const { return m_abertas; }
-
-private:
-    QTimer m_timer;
-    QStringList m_abertas;
-};
-
 void buscar(TFormSelecionaTransferencia& tela, const QString& documento)
 {
     auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("EditCodBarra"));
@@ -87,13 +66,13 @@ private slots:
         f->carregar({{1, QString()}});
         f->servidor.reply(TransferFixture::Busca, 200,
                           R"({"result":[{"fields":{"CodTransf":"0","ListaEtiquetas":null}}]})");
-        SentinelaModal sentinela;
+        testsupport::ModalSentinel sentinela;
         TFormSelecionaTransferencia tela(f->dados.Transferencia);
         buscar(tela, QStringLiteral("12"));
 
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Transferência não encontrada!"));
         QVERIFY(resultado(tela)->styleSheet().contains(QStringLiteral("#ff0000")));
-        QCOMPARE(sentinela.abertas(), QStringList{});
+        QCOMPARE(sentinela.closed(), QStringList{});
         QCOMPARE(f->dados.cdsTransferenciaItens.recordCount(), 1);
     }
 
@@ -157,13 +136,13 @@ private slots:
     void falhaDoServidorAvisaENaoAbre()
     {
         f->servidor.reply(TransferFixture::Busca, 500, R"({"error":"x"})");
-        SentinelaModal sentinela;
+        testsupport::ModalSentinel sentinela;
         TFormSelecionaTransferencia tela(f->dados.Transferencia);
         buscar(tela, QStringLiteral("12"));
 
         QCOMPARE(f->dialogos.texts(),
                  QStringList{QStringLiteral("Não foi possivel buscar a transferência.\nO servidor recusou o pedido: x")});
-        QCOMPARE(sentinela.abertas(), QStringList{});
+        QCOMPARE(sentinela.closed(), QStringList{});
     }
 
     // A reply that cannot be loaded leaves no transfer behind, half or whole, and says so in red.
@@ -185,12 +164,12 @@ private slots:
         QFETCH(QString, motivo);
         f->carregar({{9, QString()}});
         f->servidor.reply(TransferFixture::Busca, 200, corpo);
-        SentinelaModal sentinela;
+        testsupport::ModalSentinel sentinela;
         TFormSelecionaTransferencia tela(f->dados.Transferencia);
         buscar(tela, QStringLiteral("5"));
 
         QVERIFY(f->dialogos.entries().isEmpty());
-        QCOMPARE(sentinela.abertas(), QStringList{});
+        QCOMPARE(sentinela.closed(), QStringList{});
         QVERIFY(tela.findChild<QLabel*>(QStringLiteral("LbProcessando"))->isHidden());
         QLabel* linha = resultado(tela);
         QVERIFY2(linha->text().contains(motivo), qPrintable(linha->text()));

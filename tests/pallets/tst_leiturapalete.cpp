@@ -1,0 +1,269 @@
+// Labels read on the assembly screen: which ones travel, which are refused here, and how the replies
+// of the label workers reach the pallet.
+#include "paletefixture.h"
+#include "soundrecorder.h"
+#include "ufrmcarregapalet.h"
+#include "worker.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString NaoAtivo = QStringLiteral("Esse Palet não esta ativo!");
+const QString SemPermissao = QStringLiteral("Usuario não tem permissao para inserir um palete em outro.");
+
+QString insercao(const QString& etiqueta)
+{
+    return PaleteFixture::caminho(QStringLiteral("InsereNoPalete"),
+                                  QStringLiteral("1/5/%1/op").arg(etiqueta));
+}
+
+QString retirada(const QString& etiqueta)
+{
+    return PaleteFixture::caminho(QStringLiteral("RetiraDoPalete_SemCarga"),
+                                  QStringLiteral("1/5/%1").arg(etiqueta));
+}
+
+QLineEdit* caixaDeLeitura(TFrmCarregaPalet& tela, bool remover)
+{
+    if (!remover)
+        return filho<QLineEdit>(tela, "EditCodBarras");
+    filho<QPushButton>(tela, "BtnRemover")->click();
+    return filho<QLineEdit>(tela, "EditRemoveETQ");
+}
+
+} // namespace
+
+class TstLeituraPalete : public QObject {
+    Q_OBJECT
+    std::unique_ptr<PaleteFixture> f;
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<PaleteFixture>();
+        f->carregar({});
+        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("InsereNoPalete/"), 200,
+                          PaleteFixture::palete({.volumes = 4}));
+        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("RetiraDoPalete_SemCarga/"), 200,
+                          PaleteFixture::palete({.volumes = 2}));
+    }
+    void cleanup()
+    {
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        f.reset();
+    }
+
+    void tamanhosDaLeitura_data()
+    {
+        QTest::addColumn<bool>("remover");
+        QTest::addColumn<QString>("leitura");
+        QTest::addColumn<QString>("enviada"); // empty: nothing travels, and nothing is said
+        for (const bool remover : {false, true}) {
+            const char* caixa = remover ? "retirar: " : "colocar: ";
+            auto linha = [&](const char* nome) -> QTestData& {
+                return QTest::newRow((QByteArray(caixa) + nome).constData());
+            };
+            linha("20 perde os dois primeiros") << remover << QStringLiteral("00178912340000000099")
+                                                << QStringLiteral("178912340000000099");
+            linha("18 vai") << remover << QStringLiteral("178912340000000017")
+                            << QStringLiteral("178912340000000017");
+            linha("12 vai") << remover << QStringLiteral("123456789012") << QStringLiteral("123456789012");
+            linha("13 fica") << remover << QStringLiteral("1234567890123") << QString();
+            linha("15 fica") << remover << QStringLiteral("123456789012345") << QString();
+            linha("19 fica") << remover << QStringLiteral("1234567890123456789") << QString();
+            linha("brancos ficam") << remover << QStringLiteral("   ") << QString();
+        }
+    }
+
+    void tamanhosDaLeitura()
+    {
+        QFETCH(bool, remover);
+        QFETCH(QString, leitura);
+        QFETCH(QString, enviada);
+        TFrmCarregaPalet tela(f->paletes);
+        mostrar(tela);
+        QLineEdit* caixa = caixaDeLeitura(tela, remover);
+        ler(caixa, leitura);
+        QCOMPARE(caixa->text(), QString());
+        QVERIFY(caixa->hasFocus());
+        if (enviada.isEmpty()) {
+            QCOMPARE(platform::liveWorkerCount(), 0);
+            QCOMPARE(f->servidor.requestCount(), 0);
+        } else {
+            QTRY_COMPARE(f->valor("Volumes"), remover ? 2.0 : 4.0);
+            QCOMPARE(f->servidor.paths(), QStringList{remover ? retirada(enviada) : insercao(enviada)});
+        }
+        QVERIFY(f->dialogos.entries().isEmpty());
+    }
+
+    // An SSCC (18 characters starting with "0") is a whole pallet: putting it on another needs the
+    // permission. Taking labels off never asks for it.
+    void paleteEmOutroPalete_data()
+    {
+        QTest::addColumn<bool>("permissao");
+        QTest::addColumn<QString>("leitura");
+        QTest::addColumn<QString>("enviada"); // empty: refused
+        const QString sscc = QStringLiteral("078912340000000099");
+        QTest::newRow("SSCC sem permissão") << false << sscc << QString();
+        QTest::newRow("SSCC lido com o 00, sem permissão")
+            << false << QStringLiteral("00") + sscc << QString();
+        QTest::newRow("SSCC com permissão") << true << sscc << sscc;
+        QTest::newRow("18 começando 1, sem permissão") << false << QStringLiteral("178912340000000099")
+                                                       << QStringLiteral("178912340000000099");
+        QTest::newRow("18 começando 1, com permissão") << true << QStringLiteral("178912340000000099")
+                                                       << QStringLiteral("178912340000000099");
+    }
+
+    void paleteEmOutroPalete()
+    {
+        QFETCH(bool, permissao);
+        QFETCH(QString, leitura);
+        QFETCH(QString, enviada);
+        testsupport::SoundRecorder sons;
+        f->dados.Permissoes.InserirPaleteEmPalete = permissao;
+        TFrmCarregaPalet tela(f->paletes);
+        mostrar(tela);
+        ler(filho<QLineEdit>(tela, "EditCodBarras"), leitura);
+        QCOMPARE(filho<QLineEdit>(tela, "EditCodBarras")->text(), QString());
+        if (enviada.isEmpty()) {
+            QCOMPARE(f->dialogos.texts(), QStringList{SemPermissao});
+            QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), SemPermissao);
+            QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});
+            QCOMPARE(platform::liveWorkerCount(), 0);
+            QCOMPARE(f->servidor.requestCount(), 0);
+        } else {
+            QTRY_COMPARE(f->servidor.paths(), QStringList{insercao(enviada)});
+            QVERIFY(f->dialogos.entries().isEmpty());
+        }
+
+        ler(caixaDeLeitura(tela, true), PaleteFixture::Sscc);
+        QTRY_VERIFY(f->servidor.paths().contains(retirada(PaleteFixture::Sscc)));
+    }
+
+    void paleteFinalizadoNaoRecebeNemPerde_data()
+    {
+        QTest::addColumn<bool>("remover");
+        QTest::newRow("colocar") << false;
+        QTest::newRow("retirar") << true;
+    }
+
+    void paleteFinalizadoNaoRecebeNemPerde()
+    {
+        QFETCH(bool, remover);
+        f->carregar({.transferencia = "N"});
+        TFrmCarregaPalet tela(f->paletes);
+        mostrar(tela);
+        QLineEdit* caixa = caixaDeLeitura(tela, remover);
+        ler(caixa, QStringLiteral("123456"));
+        QCOMPARE(f->dialogos.texts(), QStringList{NaoAtivo});
+        QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), NaoAtivo);
+        QCOMPARE(caixa->text(), QString());
+        QVERIFY(caixa->hasFocus());
+        QCOMPARE(platform::liveWorkerCount(), 0);
+        QCOMPARE(f->servidor.requestCount(), 0);
+    }
+
+    // The scanner may send one read twice: the scan box drops the repeat. Taking off the same label
+    // twice is meant, and goes twice.
+    void leituraRepetida_data()
+    {
+        QTest::addColumn<bool>("remover");
+        QTest::addColumn<int>("pedidos");
+        QTest::newRow("colocar: uma vez") << false << 1;
+        QTest::newRow("retirar: duas vezes") << true << 2;
+    }
+
+    void leituraRepetida()
+    {
+        QFETCH(bool, remover);
+        QFETCH(int, pedidos);
+        TFrmCarregaPalet tela(f->paletes);
+        mostrar(tela);
+        QLineEdit* caixa = caixaDeLeitura(tela, remover);
+        ler(caixa, QStringLiteral("123456"));
+        ler(caixa, QStringLiteral("123456"));
+        QCOMPARE(caixa->text(), QString());
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        QCOMPARE(f->servidor.requestCount(), pedidos);
+        // Another label is new again, and so is the first one after it.
+        if (!remover) {
+            ler(caixa, QStringLiteral("654321"));
+            ler(caixa, QStringLiteral("123456"));
+            QTRY_COMPARE(f->servidor.requestCount(), 3);
+        }
+    }
+
+    // Two labels whose replies come back the other way round: each reply is applied when it comes,
+    // with its error line, and nothing waits any more.
+    void respostasEmOrdemInversa()
+    {
+        testsupport::ReplyGate primeira = f->servidor.holdReply(
+            insercao(QStringLiteral("111")), 200,
+            PaleteFixture::palete({.volumes = 5,
+                                   .erros = PaleteFixture::erro(5, 1, QStringLiteral("primeira")),
+                                   .quantidadeErros = 1}));
+        f->servidor.reply(
+            insercao(QStringLiteral("222")), 200,
+            PaleteFixture::palete({.volumes = 4,
+                                   .erros = PaleteFixture::erro(5, 2, QStringLiteral("segunda")),
+                                   .quantidadeErros = 1}));
+        TFrmCarregaPalet tela(f->paletes);
+        mostrar(tela);
+        auto* caixa = filho<QLineEdit>(tela, "EditCodBarras");
+        ler(caixa, QStringLiteral("111"));
+        ler(caixa, QStringLiteral("222"));
+        QTRY_VERIFY(primeira.arrived());
+        QTRY_COMPARE(f->paletes.cdsErrosPalet.recordCount(), 1);
+        QCOMPARE(f->valor("Volumes"), 4.0);
+        QTRY_COMPARE(f->paletes.Acompanhamento.Pendentes(), 1); // told after the reply is applied
+
+        primeira.release();
+        QTRY_COMPARE(f->paletes.cdsErrosPalet.recordCount(), 2);
+        QTRY_COMPARE(f->paletes.Acompanhamento.Pendentes(), 0);
+        QCOMPARE(f->valor("Volumes"), 5.0);
+        QVERIFY(filho<QLabel>(tela, "lbStatus")->text().startsWith(QStringLiteral("Etiqueta 111: ")));
+        QCOMPARE(f->palet().recordCount(), 1);
+    }
+
+    void telaFechadaAntesDaRespostaAindaAtualiza()
+    {
+        testsupport::ReplyGate resposta = f->servidor.holdReply(insercao(QStringLiteral("111")), 200,
+                                                                PaleteFixture::palete({.volumes = 4}));
+        {
+            TFrmCarregaPalet tela(f->paletes);
+            ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("111"));
+        }
+        QVERIFY(f->servidor.waitForRequests(1));
+        QCOMPARE(f->valor("Volumes"), 3.0);
+        resposta.release();
+        QTRY_COMPARE(f->valor("Volumes"), 4.0);
+    }
+
+    // The branch goes to the server as the whole number the setting holds; 0 when it holds none.
+    void filialDaConfiguracao_data()
+    {
+        QTest::addColumn<QString>("filial");
+        QTest::addColumn<QString>("enviada");
+        QTest::newRow("02") << QStringLiteral("02") << QStringLiteral("2");
+        QTest::newRow("não numérica") << QStringLiteral("A1") << QStringLiteral("0");
+    }
+
+    void filialDaConfiguracao()
+    {
+        QFETCH(QString, filial);
+        QFETCH(QString, enviada);
+        GravarConfig(Config::Filial, filial);
+        TFrmCarregaPalet tela(f->paletes);
+        // Read once: a later change waits for the next screen.
+        GravarConfig(Config::Filial, QStringLiteral("07"));
+        ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("111"));
+        QTRY_COMPARE(f->servidor.paths(),
+                     QStringList{PaleteFixture::caminho(QStringLiteral("InsereNoPalete"),
+                                                        enviada + QStringLiteral("/5/111/op"))});
+    }
+};
+
+QTEST_MAIN(TstLeituraPalete)
+#include "tst_leiturapalete.moc"
