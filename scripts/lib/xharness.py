@@ -231,6 +231,30 @@ class Accessibility:
         """The captions of the buttons the operator sees in the windows named title."""
         return [name for name, showing in self.widgets(title, "push button") if showing]
 
+    CHECKED = 4  # bit of the first state word: the button is checked
+
+    def checked(self, title, caption, role="radio button"):
+        """Whether the visible control of that role and caption in the windows named title is checked."""
+        for node in self._find(title, role, caption):
+            words = re.findall(r"uint32 (\d+)", self._call(node, "org.a11y.atspi.Accessible.GetState"))
+            return bool(words) and bool(int(words[0]) >> self.CHECKED & 1)
+        raise HarnessError(f"no {role} {caption!r} on {title!r}")
+
+    def _find(self, title, role, caption):
+        found = []
+
+        def walk(node):
+            for child in self._children(node):
+                kind = self._role(child)
+                if kind == role and self._name(child) == caption and self._showing(child):
+                    found.append(child)
+                if kind not in ("table", "scroll bar"):
+                    walk(child)
+
+        for window in self.windows(title):
+            walk(window)
+        return found
+
     def entries(self, title):
         """What the visible edit boxes in the windows named title hold, in tree order."""
         found = []
@@ -252,18 +276,7 @@ class Accessibility:
     def press(self, title, caption, role="push button"):
         """Presses the visible control of that role and caption in the windows named title, as a tap on
         it does (the accessibility bus's own "press" action, so no coordinates are needed)."""
-        found = []
-
-        def walk(node):
-            for child in self._children(node):
-                kind = self._role(child)
-                if kind == role and self._name(child) == caption and self._showing(child):
-                    found.append(child)
-                if kind not in ("table", "scroll bar"):
-                    walk(child)
-
-        for window in self.windows(title):
-            walk(window)
+        found = self._find(title, role, caption)
         if not found:
             raise HarnessError(f"no {role} {caption!r} on {title!r}")
         self._call(found[0], "org.a11y.atspi.Action.DoAction", "int32:0")
@@ -388,6 +401,9 @@ class Display:
 
     def entries(self, title):
         return self._a11y().entries(title)
+
+    def checked(self, title, caption, role="radio button"):
+        return self._a11y().checked(title, caption, role)
 
     def press(self, title, caption, role="push button"):
         self._a11y().press(title, caption, role)

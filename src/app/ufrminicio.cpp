@@ -8,6 +8,7 @@
 #include "udmdados.h"
 #include "uformselecionatransferencia.h"
 #include "ufrmconfiguracoes.h"
+#include "ufrmpalets.h"
 #include "ufrmlogin.h"
 
 #include <QEvent>
@@ -110,10 +111,11 @@ void TFormInicio::conectar()
     connect(Button1, &QPushButton::clicked, this, [this] { BtnLoginClick(); });
     connect(BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
     // The flows not built yet say so; each gets its own handler as it arrives.
-    for (QPushButton* fluxo : {BtnExpedir, BtnPaletizacao, BtnEntradaTunnel, BtnDevolucoes})
+    for (QPushButton* fluxo : {BtnExpedir, BtnEntradaTunnel, BtnDevolucoes})
         connect(fluxo, &QPushButton::clicked, this, [this] {
             abrir([] { platform::showMessage(QStringLiteral("Função ainda não disponível nesta versão.")); });
         });
+    connect(BtnPaletizacao, &QPushButton::clicked, this, [this] { BtnPaletizacaoClick(); });
     connect(btnTransferencia, &QPushButton::clicked, this, [this] { btnTransferenciaClick(); });
 }
 
@@ -156,6 +158,11 @@ void TFormInicio::BtnLoginClick()
 void TFormInicio::BtnConfigClick()
 {
     abrir([] { AbrirTela<TFormConfiguracoes>(); });
+}
+
+void TFormInicio::BtnPaletizacaoClick()
+{
+    abrir([this] { AbrirTela<TFrmPalets>(m_dados.Paletes); });
 }
 
 void TFormInicio::btnTransferenciaClick()

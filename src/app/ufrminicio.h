@@ -25,6 +25,7 @@ private:
     void FormActivate();
     void BtnLoginClick();
     void BtnConfigClick();
+    void BtnPaletizacaoClick();
     void btnTransferenciaClick();
     void btnSairClick();
     // Opens a screen from the menu; the menu is brought up to date when it closes, even after an error.
