@@ -58,6 +58,9 @@ void TFrmPalets::criarControles()
     DBText1->setDataSource(dsPaletes);
     DBText1->setDataField(QStringLiteral("DescItem"));
     DBText1->setWordWrap(true);
+    // A product name may take two lines; the row keeps room for both.
+    DBText1->setMinimumHeight(2 * DBText1->fontMetrics().lineSpacing());
+    DBText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2 = criarRotulo(GroupBoxLocalizar, "Label2", QStringLiteral("Peso Liq.:"));
     DBText2 = criarTextoNegrito(GroupBoxLocalizar, "DBText2", dsPaletes, "PesoLiquido");
     Label3 = criarRotulo(GroupBoxLocalizar, "Label3", QStringLiteral("Volumes:"));
@@ -91,25 +94,27 @@ void TFrmPalets::montarLayout()
     tipos->addWidget(rbPalete);
     tipos->addWidget(rbCaixa);
 
+    // Two values a row: the 240-pixel screen has no height for one each.
     auto* grade = new QGridLayout(GroupBoxLocalizar);
     grade->setContentsMargins(4, 4, 4, 4);
     grade->setHorizontalSpacing(4);
     grade->setVerticalSpacing(2);
-    grade->addWidget(EditLocalizarPaletes, 0, 0, 1, 3);
+    grade->addWidget(EditLocalizarPaletes, 0, 0, 1, 4);
     grade->addWidget(Label5, 1, 0);
     grade->addWidget(DBText5, 1, 1);
-    grade->addWidget(BtnImprimir, 1, 2);
-    grade->addWidget(Label1, 2, 0);
-    grade->addWidget(DBText1, 2, 1, 1, 2);
+    grade->addWidget(BtnImprimir, 1, 2, 1, 2);
+    grade->addWidget(Label1, 2, 0, Qt::AlignTop);
+    grade->addWidget(DBText1, 2, 1, 1, 3);
     grade->addWidget(Label2, 3, 0);
-    grade->addWidget(DBText2, 3, 1, 1, 2);
-    grade->addWidget(Label3, 4, 0);
-    grade->addWidget(DBText4, 4, 1, 1, 2);
-    grade->addWidget(Label4, 5, 0);
-    grade->addWidget(DBText3, 5, 1, 1, 2);
-    grade->addWidget(Label6, 6, 0);
-    grade->addWidget(DBText6, 6, 1, 1, 2);
+    grade->addWidget(DBText2, 3, 1);
+    grade->addWidget(Label3, 3, 2);
+    grade->addWidget(DBText4, 3, 3);
+    grade->addWidget(Label4, 4, 0);
+    grade->addWidget(DBText3, 4, 1);
+    grade->addWidget(Label6, 4, 2);
+    grade->addWidget(DBText6, 4, 3);
     grade->setColumnStretch(1, 1);
+    grade->setColumnStretch(3, 1);
 
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(2, 2, 2, 2);
