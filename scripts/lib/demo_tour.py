@@ -9,7 +9,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from xharness import ROOT, Session  # noqa: E402  (needs the path above)
+from xharness import ROOT, Session, wait_for  # noqa: E402  (needs the path above)
 
 # The transfer screen below its label box: the grid and the two counters.
 TRANSFER_GRID = (0, 130, 240, 170)
@@ -52,6 +52,21 @@ def tour(s, folder):
     s.back("Selecionar Transferência")
     s.menu = s.wait_menu()
 
+    window = s.open_flow("Paletização", "Criação de Paletes")
+    d.scan("078912340000000019")
+    s.sim.wait_calls("GetPaletBySSCC", 1)
+    wait_for(lambda: "Ativo" in d.texts("Criação de Paletes"), what="pallet 1 shown")
+    shot("pallet-1-found", window)
+    d.press("Criação de Paletes", "Alterar Palete")
+    window = d.wait_window("Montar Palete")
+    d.scan("40000003")
+    s.sim.wait_calls("InsereNoPalete", 1)
+    wait_for(lambda: "Etiqueta 40000003: no palete 1." in d.texts("Montar Palete"), what="the box on pallet 1")
+    shot("pallet-1-box-40000003", window)
+    s.back("Montar Palete")
+    s.back("Criação de Paletes")
+    s.menu = s.wait_menu()
+
     s.click_menu("Configurações")
     window = d.wait_window("Configurações")
     shot("settings", window)
@@ -69,9 +84,9 @@ def main():
     folder.mkdir(parents=True, exist_ok=True)
     for old in folder.glob("*.png"):
         old.unlink()
-    with Session() as s:
+    with Session(accessibility=True) as s:
         print(f"Simulator: {s.sim.url}   client home: {s.client.home}")
-        print("Tour (login as admin, transfer 7001 and one label, settings, Sair):")
+        print("Tour (login as admin, transfer 7001 and one label, pallet 1 and one box, settings, Sair):")
         tour(s, folder)
         print("Requests the simulator received:")
         for method, params, status in s.sim.requests():
