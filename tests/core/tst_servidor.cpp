@@ -174,7 +174,8 @@ private slots:
                       {Config::TempoLimiteRespostaMs, QStringLiteral("300")}});
 
         const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
-        QVERIFY(mudo.arrived());
+        // The request was sent: a slow server thread may only now be taking it.
+        QVERIFY(servidor.waitForRequests(1));
         QCOMPARE(resposta.falha(), RespostaServidor::Falha::Conexao);
         QVERIFY2(resposta.detalhe().contains(QStringLiteral("não respondeu a tempo")), qPrintable(resposta.detalhe()));
         QVERIFY(resposta.detalhe().contains(QStringLiteral("0,3 s")));
