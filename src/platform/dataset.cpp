@@ -3,6 +3,7 @@
 #include "threadcheck.h"
 
 #include <algorithm>
+#include <iterator>
 
 #define GUI_THREAD_ONLY(operation)                                                                           \
     COLETOR_GUI_THREAD_ONLY(QStringLiteral("Table %1").arg(name_), "Dataset::" operation)
@@ -502,6 +503,41 @@ void Dataset::emptyTable() {
     state_ = State::Browse;
     records_.clear();
     rebuildVisible(nullptr);
+    notify(before, true, true);
+}
+
+void Dataset::appendRecords(const QList<QVariantList>& rows) {
+    GUI_THREAD_ONLY("appendRecords");
+    requireOpen("incluir");
+    std::vector<std::unique_ptr<Record>> added;
+    added.reserve(std::size_t(rows.size()));
+    for (const QVariantList& row : rows) {
+        if (row.size() != defs_.size())
+            throw DatasetError(QStringLiteral("Não é possível incluir na tabela %1: %2 valor(es) para %3 coluna(s)")
+                                   .arg(name_, QString::number(row.size()), QString::number(defs_.size())));
+        auto record = std::make_unique<Record>(Record{0, QList<QVariant>(defs_.size())});
+        for (qsizetype c = 0; c < row.size(); ++c)
+            record->values[c] = convert::toStored(defs_.at(c), row.at(c));
+        added.push_back(std::move(record));
+    }
+    if (added.empty())
+        return;
+
+    const Snapshot before = snapshot();
+    finishPending();
+    for (auto& record : added)
+        record->seq = nextSeq_++;
+    const Record* lastGiven = added.back().get();
+    const auto less = [this](const auto& a, const auto& b) { return lessInOrder(*a, *b); };
+    std::sort(added.begin(), added.end(), less);
+    std::vector<std::unique_ptr<Record>> merged;
+    merged.reserve(records_.size() + added.size());
+    std::merge(std::make_move_iterator(records_.begin()), std::make_move_iterator(records_.end()),
+               std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+               std::back_inserter(merged), less);
+    records_ = std::move(merged);
+    rebuildVisible(lastGiven);
+    setCursor(current_);
     notify(before, true, true);
 }
 
