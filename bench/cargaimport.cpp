@@ -68,15 +68,16 @@ QByteArray largeLoad()
         + list("uClassesExpedicao.TPedido", orders, Orders, 250) + "}}]}";
 }
 
-double medianMs(const std::function<void()>& run, int repeats = 9)
+double ms(const std::function<void()>& run)
 {
-    std::vector<double> times;
-    for (int r = 0; r < repeats; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -90,16 +91,27 @@ int main(int argc, char** argv)
     TDMDados dados;
     qsizetype sink = 0;
 
-    const double bare = medianMs([&] { sink += QJsonDocument::fromJson(body).object().size(); });
-    const double import = medianMs([&] {
+    const auto importa = [&](const QByteArray& resposta) {
         QString error;
-        const auto reply = platform::JsonReply::parse(body, &error);
+        const auto reply = platform::JsonReply::parse(resposta, &error);
         if (!reply) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             std::exit(1);
         }
         dados.Carga.CarregaCarga(*reply);
-    });
+    };
+    const auto held = platform::JsonReply::parse(body, nullptr);
+
+    // Side by side, round after round, so both run on a heap in the same state (a loaded table set).
+    constexpr int Rounds = 11;
+    std::vector<double> bare, import, parseOnly, load;
+    for (int r = 0; r < Rounds; ++r) {
+        bare.push_back(ms([&] { sink += QJsonDocument::fromJson(body).object().size(); }));
+        import.push_back(ms([&] { importa(body); }));
+        // Where the import's time goes: the reader's parse, then emptying and filling the tables.
+        parseOnly.push_back(ms([&] { sink += platform::JsonReply::parse(body, nullptr) != nullptr; }));
+        load.push_back(ms([&] { dados.Carga.CarregaCarga(*held); }));
+    }
     if (dados.cdsPedido.recordCount() != Orders || dados.cdsPedidoItem.recordCount() != Orders * ItemsPerOrder) {
         std::fprintf(stderr, "imported %d orders, %d items\n", dados.cdsPedido.recordCount(),
                      dados.cdsPedidoItem.recordCount());
@@ -107,10 +119,10 @@ int main(int argc, char** argv)
     }
 
     // What the items screen does when an order is picked: the order row, then its items alone.
-    int next = 0;
-    const double pick = medianMs(
-        [&] {
-            const int row = (next++ * 379) % Orders;
+    std::vector<double> pick;
+    for (int r = 0; r < 31; ++r) {
+        pick.push_back(ms([&] {
+            const int row = (r * 379) % Orders;
             dados.cdsPedido.moveTo(row);
             const int order = dados.cdsPedido.fieldByName(QStringLiteral("CodPedido")).asInteger();
             dados.cdsPedidoItem.setFiltered(false);
@@ -118,14 +130,16 @@ int main(int argc, char** argv)
             dados.cdsPedidoItem.setFiltered(true);
             dados.cdsPedidoItem.first();
             sink += dados.cdsPedidoItem.recordCount();
-        },
-        31);
+        }));
+    }
 
     std::printf("reply: %.2f MB, %d orders x %d items (sink %lld)\n", double(body.size()) / 1e6, Orders,
                 ItemsPerOrder, static_cast<long long>(sink));
-    std::printf("median, bare QJsonDocument::fromJson:   %8.2f ms\n", bare);
-    std::printf("median, parse + CarregaCarga:           %8.2f ms\n", import);
-    std::printf("ratio import/bare: %.2fx (goal <= 2.5x)\n", import / bare);
-    std::printf("median, pick an order and filter items: %8.3f ms (goal < 16 ms)\n", pick);
+    std::printf("median, bare QJsonDocument::fromJson:   %8.2f ms\n", median(bare));
+    std::printf("median, parse + CarregaCarga:           %8.2f ms\n", median(import));
+    std::printf("ratio import/bare: %.2fx (goal <= 2.5x)\n", median(import) / median(bare));
+    std::printf("  of which JsonReply::parse:            %8.2f ms\n", median(parseOnly));
+    std::printf("  of which CarregaCarga (held reply):   %8.2f ms\n", median(load));
+    std::printf("median, pick an order and filter items: %8.3f ms (goal < 16 ms)\n", median(pick));
     return 0;
 }

@@ -13,24 +13,27 @@ namespace {
 
 const QString ColunasDoItem = QStringLiteral("CodPedido;CodItem");
 
-// A row of a table, filled by column name, in the column order appendRecords takes.
-class Linha {
+// Rows of a table built from values given in a fixed order of columns, the columns looked up once.
+class Molde {
 public:
-    explicit Linha(const platform::Dataset& tabela)
-        : tabela_(tabela)
-        , valores_(tabela.fieldDefs().size())
+    Molde(const platform::Dataset& tabela, std::initializer_list<const char*> colunas)
+        : largura_(tabela.fieldDefs().size())
     {
+        for (const char* coluna : colunas)
+            posicoes_ << tabela.columnIndex(QString::fromLatin1(coluna));
     }
-    Linha& operator()(const QString& coluna, QVariant valor)
+    QVariantList linha(std::initializer_list<QVariant> valores) const
     {
-        valores_[tabela_.columnIndex(coluna)] = std::move(valor);
-        return *this;
+        QVariantList linha(largura_);
+        qsizetype i = 0;
+        for (const QVariant& valor : valores)
+            linha[posicoes_.at(i++)] = valor;
+        return linha;
     }
-    const QVariantList& valores() const { return valores_; }
 
 private:
-    const platform::Dataset& tabela_;
-    QVariantList valores_;
+    qsizetype largura_;
+    QList<int> posicoes_;
 };
 
 QString texto(const platform::JsonNode& campos, const QString& chave)
@@ -117,6 +120,9 @@ void TDadosCarga::preenche(const platform::JsonReply& resposta)
     // Everything is read before any row is written, so a reply that fails half way writes nothing.
     QList<QVariantList> pedidos;
     QList<QVariantList> itens;
+    const Molde moldePedido(cdsPedido, {"CodPedido", "QtdPedido", "NomeCliente", "QtdCarregada", "CodCarga"});
+    const Molde moldeItem(cdsPedidoItem, {"CodItem", "CodCarga", "NomeItem", "QuantPedido", "QuantCarregado",
+                                          "Volumes", "Saldo", "CodPedido"});
     const platform::JsonNode listaPedidos = cabecalho.get(QStringLiteral("Pedidos.fields"));
     const int totalPedidos = TamanhoDaLista(listaPedidos);
     const platform::JsonNode fitemsPedidos = listaPedidos.get(QStringLiteral("FItems"));
@@ -124,27 +130,22 @@ void TDadosCarga::preenche(const platform::JsonReply& resposta)
     for (int i = 0; i < totalPedidos; ++i) {
         const platform::JsonNode pedido = entrada(fitemsPedidos, i);
         const int codPedido = inteiro(pedido, QStringLiteral("CodPedido"));
-        pedidos << Linha(cdsPedido)(QStringLiteral("CodPedido"), codPedido)(
-                       QStringLiteral("QtdPedido"), numero(pedido, QStringLiteral("QtdPedido")))(
-                       QStringLiteral("NomeCliente"), texto(pedido, QStringLiteral("NomeCliente")))(
-                       QStringLiteral("QtdCarregada"), numero(pedido, QStringLiteral("QtdCarregada")))(
-                       QStringLiteral("CodCarga"), codCarga)
-                       .valores();
+        pedidos << moldePedido.linha({codPedido, numero(pedido, QStringLiteral("QtdPedido")),
+                                      texto(pedido, QStringLiteral("NomeCliente")),
+                                      numero(pedido, QStringLiteral("QtdCarregada")), codCarga});
 
         const platform::JsonNode listaItens = pedido.get(QStringLiteral("Itens.fields"));
         const int totalItens = TamanhoDaLista(listaItens);
         const platform::JsonNode fitemsItens = listaItens.get(QStringLiteral("FItems"));
         for (int j = 0; j < totalItens; ++j) {
             const platform::JsonNode item = entrada(fitemsItens, j);
+            const QString codItem = texto(item, QStringLiteral("CodItem"));
+            const QString nomeItem = texto(item, QStringLiteral("NomeItem"));
             const double quantPedido = numero(item, QStringLiteral("QuantPedido"));
             const double quantCarregado = numero(item, QStringLiteral("QuantCarregado"));
-            itens << Linha(cdsPedidoItem)(QStringLiteral("CodItem"), texto(item, QStringLiteral("CodItem")))(
-                         QStringLiteral("CodCarga"), codCarga)(QStringLiteral("NomeItem"),
-                                                               texto(item, QStringLiteral("NomeItem")))(
-                         QStringLiteral("QuantPedido"), quantPedido)(QStringLiteral("QuantCarregado"), quantCarregado)(
-                         QStringLiteral("Volumes"), inteiro(item, QStringLiteral("Volumes")))(
-                         QStringLiteral("Saldo"), quantPedido - quantCarregado)(QStringLiteral("CodPedido"), codPedido)
-                         .valores();
+            const int volumes = inteiro(item, QStringLiteral("Volumes"));
+            itens << moldeItem.linha({codItem, codCarga, nomeItem, quantPedido, quantCarregado, volumes,
+                                      quantPedido - quantCarregado, codPedido});
         }
     }
 
@@ -288,17 +289,15 @@ bool TDadosCarga::BuscarCaminhao()
                                const int total = TamanhoDaLista(lista);
                                const platform::JsonNode fitems = lista.get(QStringLiteral("FItems"));
                                QList<QVariantList> caminhoes;
+                               const Molde molde(cdsTransportadora, {"CodEntrada", "CodTransportadora",
+                                                                     "NomeTransportadora", "Placa", "Motorista"});
                                for (int i = 0; i < total; ++i) {
                                    const platform::JsonNode c = entrada(fitems, i);
-                                   caminhoes << Linha(cdsTransportadora)(
-                                                    QStringLiteral("CodEntrada"), inteiro(c, QStringLiteral("CodEntrada")))(
-                                                    QStringLiteral("CodTransportadora"),
-                                                    inteiro(c, QStringLiteral("CodTransportadora")))(
-                                                    QStringLiteral("NomeTransportadora"),
-                                                    texto(c, QStringLiteral("NomeTransportadora")))(
-                                                    QStringLiteral("Placa"), texto(c, QStringLiteral("Placa")))(
-                                                    QStringLiteral("Motorista"), texto(c, QStringLiteral("Motorista")))
-                                                    .valores();
+                                   caminhoes << molde.linha({inteiro(c, QStringLiteral("CodEntrada")),
+                                                             inteiro(c, QStringLiteral("CodTransportadora")),
+                                                             texto(c, QStringLiteral("NomeTransportadora")),
+                                                             texto(c, QStringLiteral("Placa")),
+                                                             texto(c, QStringLiteral("Motorista"))});
                                }
                                // A second fetch replaces the list rather than repeating it.
                                cdsTransportadora.emptyTable();

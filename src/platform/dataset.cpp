@@ -25,6 +25,22 @@ template <typename T> int threeWay(const T& x, const T& y) {
 int compareStored(FieldType type, const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull())
         return threeWay(!a.isNull(), !b.isNull());
+    // Stored values already have their column's type: read them in place rather than through QVariant's
+    // conversions, which cost more than the comparison when thousands of rows are sorted.
+    if (a.metaType() == b.metaType()) {
+        switch (a.typeId()) {
+        case QMetaType::Int:
+            return threeWay(*static_cast<const int*>(a.constData()), *static_cast<const int*>(b.constData()));
+        case QMetaType::Double:
+            return threeWay(*static_cast<const double*>(a.constData()), *static_cast<const double*>(b.constData()));
+        case QMetaType::QString:
+            return threeWay(QString::compare(*static_cast<const QString*>(a.constData()),
+                                             *static_cast<const QString*>(b.constData()), Qt::CaseSensitive),
+                            0);
+        default:
+            break;
+        }
+    }
     switch (type) {
     case FieldType::Integer:
         return threeWay(a.toInt(), b.toInt());

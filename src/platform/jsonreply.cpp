@@ -153,16 +153,28 @@ QString describe(const QJsonValue& value)
 
 } // namespace
 
-JsonNode::JsonNode(QJsonValue value, QString base, QString relative)
+JsonNode::JsonNode(QJsonValue value, std::shared_ptr<const PathLink> base, QString relative)
     : value_(std::move(value))
     , base_(std::move(base))
     , relative_(std::move(relative))
 {
 }
 
+QString JsonNode::PathLink::path() const
+{
+    return joinPath(parent ? parent->path() : QString(), relative);
+}
+
+const std::shared_ptr<const JsonNode::PathLink>& JsonNode::asParent() const
+{
+    if (!self_)
+        self_ = std::make_shared<const PathLink>(PathLink{base_, relative_});
+    return self_;
+}
+
 QString JsonNode::path() const
 {
-    return joinPath(base_, relative_);
+    return joinPath(base_ ? base_->path() : QString(), relative_);
 }
 
 JsonNode JsonNode::find(const QString& path) const
@@ -223,7 +235,7 @@ JsonNode JsonNode::find(const QString& path) const
     const QJsonValue found = missing ? QJsonValue(QJsonValue::Undefined) : current;
     if (relative_.isEmpty())
         return JsonNode(found, base_, path);
-    return JsonNode(found, this->path(), path);
+    return JsonNode(found, asParent(), path);
 }
 
 JsonNode JsonNode::get(const QString& path) const
@@ -364,7 +376,7 @@ std::unique_ptr<JsonReply> JsonReply::parse(const QByteArray& body, QString* err
 
 JsonNode JsonReply::root() const
 {
-    return JsonNode(root_, QString(), QString());
+    return JsonNode(root_, nullptr, QString());
 }
 
 JsonNode JsonReply::find(const QString& path) const

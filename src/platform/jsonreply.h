@@ -41,14 +41,25 @@ public:
 
 private:
     friend class JsonReply;
-    JsonNode(QJsonValue value, QString base, QString relative);
 
     [[noreturn]] void throwNotA(const char* kind) const;
 
+    // The path to a node's parent, shared by its children: a loader reads thousands of fields, and
+    // only an error message needs a path written out.
+    struct PathLink {
+        std::shared_ptr<const PathLink> parent;
+        QString relative;
+        QString path() const;
+    };
+    JsonNode(QJsonValue value, std::shared_ptr<const PathLink> base, QString relative);
+    // This node's path as a parent link, made when the first child is looked up (a node, like the
+    // reply it comes from, is read by one thread at a time).
+    const std::shared_ptr<const PathLink>& asParent() const;
+
     QJsonValue value_{QJsonValue::Undefined};
-    // The path in two parts, joined only when a message needs it: loaders read many fields.
-    QString base_;
+    std::shared_ptr<const PathLink> base_;
     QString relative_;
+    mutable std::shared_ptr<const PathLink> self_;
 };
 
 // Owns one parsed reply body.
