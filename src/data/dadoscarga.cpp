@@ -54,7 +54,7 @@ double numero(const platform::JsonNode& campos, const QString& chave)
 // Entry i of a list's FItems, held so its fields are read relative to it.
 platform::JsonNode entrada(const platform::JsonNode& fitems, int i)
 {
-    return fitems.get(QStringLiteral("[%1].fields").arg(i));
+    return fitems.at(i).get(QStringLiteral("fields"));
 }
 
 void soma(platform::Dataset& tabela, const QString& coluna, double quantidade)

@@ -26,6 +26,9 @@ public:
 
     JsonNode find(const QString& path) const; // isMissing() when a step is absent
     JsonNode get(const QString& path) const;  // JsonError naming the path when a step is absent
+    // Element i of an array, as find("[i]") finds it, without writing and parsing a path: loaders
+    // walk lists of thousands of entries.
+    JsonNode at(int index) const;
 
     bool isMissing() const;
     bool isNull() const;
@@ -56,9 +59,15 @@ private:
     // reply it comes from, is read by one thread at a time).
     const std::shared_ptr<const PathLink>& asParent() const;
 
+    JsonNode(QJsonValue value, std::shared_ptr<const PathLink> base, int index);
+    QString relative() const; // the last step of the path: a name, a path, or "[i]"
+    bool isRoot() const { return relative_.isEmpty() && index_ < 0; }
+    JsonNode child(QJsonValue value, QString relative) const;
+
     QJsonValue value_{QJsonValue::Undefined};
     std::shared_ptr<const PathLink> base_;
     QString relative_;
+    int index_ = -1; // when at() found the node: its last step is "[index_]", written only if needed
     mutable std::shared_ptr<const PathLink> self_;
 };
 
