@@ -155,8 +155,8 @@ void TDadosCarga::preenche(const platform::JsonReply& resposta)
     cdsCarga.fieldByName(QStringLiteral("Placa")).setAsString(placa);
     cdsCarga.fieldByName(QStringLiteral("NomeTransportadora")).setAsString(transportadora);
     cdsCarga.post();
-    cdsPedido.appendRecords(pedidos);
-    cdsPedidoItem.appendRecords(itens);
+    cdsPedido.appendRecords(std::move(pedidos));
+    cdsPedidoItem.appendRecords(std::move(itens));
 }
 
 TRetEtiqueta TDadosCarga::LeRetEtiqueta(const platform::JsonNode& campos)
@@ -301,7 +301,7 @@ bool TDadosCarga::BuscarCaminhao()
                                }
                                // A second fetch replaces the list rather than repeating it.
                                cdsTransportadora.emptyTable();
-                               cdsTransportadora.appendRecords(caminhoes);
+                               cdsTransportadora.appendRecords(std::move(caminhoes));
                                cdsTransportadora.first();
                            });
 }

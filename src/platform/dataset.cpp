@@ -3,6 +3,7 @@
 #include "threadcheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #define GUI_THREAD_ONLY(operation)                                                                           \
@@ -23,8 +24,6 @@ template <typename T> int threeWay(const T& x, const T& y) {
 
 // Index order: empty values first, numbers and dates by value, text by code unit (case-sensitive).
 int compareStored(FieldType type, const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull())
-        return threeWay(!a.isNull(), !b.isNull());
     // Stored values already have their column's type: read them in place rather than through QVariant's
     // conversions, which cost more than the comparison when thousands of rows are sorted.
     if (a.metaType() == b.metaType()) {
@@ -41,6 +40,8 @@ int compareStored(FieldType type, const QVariant& a, const QVariant& b) {
             break;
         }
     }
+    if (a.isNull() || b.isNull())
+        return threeWay(!a.isNull(), !b.isNull());
     switch (type) {
     case FieldType::Integer:
         return threeWay(a.toInt(), b.toInt());
@@ -57,6 +58,26 @@ int compareStored(FieldType type, const QVariant& a, const QVariant& b) {
 // Locate matches an empty key with an empty value; a filter never does (see passesFilter).
 bool sameStored(const QVariant& a, const QVariant& b) {
     return a.isNull() == b.isNull() && (a.isNull() || a == b);
+}
+
+// A value that toStored would give back unchanged: the common case of a loader's rows, spared the
+// conversion.
+bool alreadyStored(const FieldDef& def, const QVariant& v) {
+    switch (def.type) {
+    case FieldType::Integer:
+        return v.typeId() == QMetaType::Int;
+    case FieldType::Number:
+        return v.typeId() == QMetaType::Double && std::isfinite(*static_cast<const double*>(v.constData()));
+    case FieldType::Text: {
+        if (v.typeId() != QMetaType::QString)
+            return false;
+        const QString& text = *static_cast<const QString*>(v.constData());
+        return !text.isEmpty() && (def.size <= 0 || text.size() * 3 <= def.size);
+    }
+    case FieldType::Date:
+        break;
+    }
+    return false;
 }
 
 } // namespace
@@ -522,19 +543,20 @@ void Dataset::emptyTable() {
     notify(before, true, true);
 }
 
-void Dataset::appendRecords(const QList<QVariantList>& rows) {
+void Dataset::appendRecords(QList<QVariantList> rows) {
     GUI_THREAD_ONLY("appendRecords");
     requireOpen("incluir");
     std::vector<std::unique_ptr<Record>> added;
     added.reserve(std::size_t(rows.size()));
-    for (const QVariantList& row : rows) {
+    for (QVariantList& row : rows) {
         if (row.size() != defs_.size())
             throw DatasetError(QStringLiteral("Não é possível incluir na tabela %1: %2 valor(es) para %3 coluna(s)")
                                    .arg(name_, QString::number(row.size()), QString::number(defs_.size())));
-        auto record = std::make_unique<Record>(Record{0, QList<QVariant>(defs_.size())});
-        for (qsizetype c = 0; c < row.size(); ++c)
-            record->values[c] = convert::toStored(defs_.at(c), row.at(c));
-        added.push_back(std::move(record));
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (!alreadyStored(defs_.at(c), row.at(c)))
+                row[c] = convert::toStored(defs_.at(c), row.at(c));
+        }
+        added.push_back(std::make_unique<Record>(Record{0, std::move(row)}));
     }
     if (added.empty())
         return;

@@ -76,7 +76,7 @@ public:
     // current, or its visible neighbour when the filter hides it), but sorted and shown once: a loader
     // of thousands of rows would otherwise re-sort and re-list the table for every row. All or
     // nothing: a value a column cannot take adds no row and throws DatasetError.
-    void appendRecords(const QList<QVariantList>& rows);
+    void appendRecords(QList<QVariantList> rows);
 
     void setIndexFieldNames(const QString& columns);
     QString indexFieldNames() const;
