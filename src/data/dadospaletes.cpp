@@ -115,33 +115,33 @@ bool TDadosPaletes::GetPaletBySSCC(const QString& codigo, const QString& tipo)
     if (!busca)
         return false;
     return PedirAoServidor(QStringLiteral("Não foi possivel buscar palete."),
-                 Servidor::GetPaletBySSCC(filial(), busca->codigo, busca->tipo),
-                 [this](const platform::JsonReply& resposta) {
-                     PreenchePalet(resposta);
-                     LimpaErrosPalet();
-                     PreencheErrosPalet(resposta);
-                 });
+                           Servidor::GetPaletBySSCC(filial(), busca->codigo, busca->tipo),
+                           [this](const platform::JsonReply& resposta) {
+                               PreenchePalet(resposta);
+                               LimpaErrosPalet();
+                               PreencheErrosPalet(resposta);
+                           });
 }
 
 bool TDadosPaletes::CriaPalete()
 {
     return PedirAoServidor(QStringLiteral("Não foi possivel Criar palete."), Servidor::CriaPalete(filial(), m_operador.Usuario),
-                 [this](const platform::JsonReply& resposta) {
-                     PreenchePalet(resposta);
-                     LimpaErrosPalet();
-                 });
+                           [this](const platform::JsonReply& resposta) {
+                               PreenchePalet(resposta);
+                               LimpaErrosPalet();
+                           });
 }
 
 qint32 TDadosPaletes::CriaPaleteProduto(qint32 item, const QString& subItem)
 {
     qint32 codigo = 0;
     PedirAoServidor(QStringLiteral("Não foi possivel Criar palete."),
-          Servidor::CriaPaleteProduto(filial(), m_operador.Usuario, item, subItem),
-          [this, &codigo](const platform::JsonReply& resposta) {
-              PreenchePalet(resposta);
-              codigo = CodPaletAtual();
-              LimpaErrosPalet();
-          });
+                    Servidor::CriaPaleteProduto(filial(), m_operador.Usuario, item, subItem),
+                    [this, &codigo](const platform::JsonReply& resposta) {
+                        PreenchePalet(resposta);
+                        codigo = CodPaletAtual();
+                        LimpaErrosPalet();
+                    });
     return codigo;
 }
 
@@ -149,13 +149,13 @@ TDadosPaletes::Reabertura TDadosPaletes::ReabrePalete(qint32 palete, const QStri
 {
     Reabertura resultado{Reabertura::Desfecho::Falhou, {}};
     PedirAoServidor(QStringLiteral("Não foi possivel Reabrir Palete!,"), Servidor::ReabrePalete(filial(), palete, m_operador.Usuario),
-          [&](const platform::JsonReply& resposta) {
-              const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
-              if (campos.get(QStringLiteral("Status")).asText() == QLatin1String("OK"))
-                  resultado = {Reabertura::Desfecho::Reaberto, {}};
-              else
-                  resultado = {Reabertura::Desfecho::Recusado, campos.get(QStringLiteral("Mensagem")).asText()};
-          });
+                    [&](const platform::JsonReply& resposta) {
+                        const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
+                        if (campos.get(QStringLiteral("Status")).asText() == QLatin1String("OK"))
+                            resultado = {Reabertura::Desfecho::Reaberto, {}};
+                        else
+                            resultado = {Reabertura::Desfecho::Recusado, campos.get(QStringLiteral("Mensagem")).asText()};
+                    });
     if (resultado.desfecho == Reabertura::Desfecho::Reaberto)
         GetPaletBySSCC(sscc, {});
     return resultado;
@@ -172,7 +172,7 @@ bool TDadosPaletes::FechaPalete(qint32 palete, const QString& sscc)
 bool TDadosPaletes::SalvarTara(qint32 palete, double tara)
 {
     return PedirAoServidor(QStringLiteral("Não foi possivel Salvar Tara."),
-                 Servidor::SalvarTara(filial(), palete, TextoDaTara(tara)));
+                           Servidor::SalvarTara(filial(), palete, TextoDaTara(tara)));
 }
 
 bool TDadosPaletes::ImprimirPalete(qint32 palete)
@@ -183,15 +183,15 @@ bool TDadosPaletes::ImprimirPalete(qint32 palete)
 bool TDadosPaletes::ConsultaItem(TRetItem& item, const QString& codigo)
 {
     return PedirAoServidor(QStringLiteral("Não foi possivel Consultar Item."), Servidor::ConsultaItem(filial(), codigo),
-                 [&item](const platform::JsonReply& resposta) {
-                     const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
-                     TRetItem lido;
-                     lido.CodItem = campos.get(QStringLiteral("CodItem")).asInteger();
-                     lido.SubCodItem = campos.get(QStringLiteral("SubCodItem")).asText();
-                     lido.NomeItem = campos.get(QStringLiteral("NomeItem")).asText();
-                     lido.CodPaleteAberto = campos.get(QStringLiteral("CodPaleteAberto")).asInteger();
-                     item = lido;
-                 });
+                           [&item](const platform::JsonReply& resposta) {
+                               const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
+                               TRetItem lido;
+                               lido.CodItem = campos.get(QStringLiteral("CodItem")).asInteger();
+                               lido.SubCodItem = campos.get(QStringLiteral("SubCodItem")).asText();
+                               lido.NomeItem = campos.get(QStringLiteral("NomeItem")).asText();
+                               lido.CodPaleteAberto = campos.get(QStringLiteral("CodPaleteAberto")).asInteger();
+                               item = lido;
+                           });
 }
 
 void TDadosPaletes::PreenchePalet(const platform::JsonReply& resposta)
