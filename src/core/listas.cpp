@@ -14,11 +14,11 @@ int TamanhoDaLista(const platform::JsonNode& campos)
                                           .arg(capacidade)
                                           .toStdString());
     } else {
-        while (tamanho > 0 && itens.find(QStringLiteral("[%1]").arg(tamanho - 1)).isNull())
+        while (tamanho > 0 && itens.at(tamanho - 1).isNull())
             --tamanho;
     }
     for (int i = 0; i < tamanho; ++i) {
-        if (itens.find(QStringLiteral("[%1]").arg(i)).isNull())
+        if (itens.at(i).isNull())
             throw platform::JsonError(QStringLiteral("Lista malformada em \"%1\": o item %2 é nulo")
                                           .arg(itens.path())
                                           .arg(i)

@@ -2,13 +2,69 @@
 
 #include "dataset.h"
 
-// The shipping load being worked on: its header, orders, items, and the trucks it can be given.
+#include <QList>
+#include <QString>
+
+namespace platform {
+class JsonNode;
+class JsonReply;
+} // namespace platform
+class TLogLeituras;
+
+// The server's result for one label loaded onto or removed from the truck.
+struct TRetEtiqueta {
+    QString Tipo;     // "I": loaded; "R": removed
+    QString CodBarra; // the label the result is about
+    qint32 CodItem = 0; // 0 or less: the label is not tied to an item
+    QString NomeItem;
+    qint32 CodPedido = 0; // the order the result is booked on
+    qint32 CodCarga = 0;
+    double PesoLiquido = 0; // 0 or less: the package counts as one unit of its item
+    double PesoEmbalagem = 0;
+    QString Sucesso; // "S": done; anything else is a refusal
+    QString Mensagem;
+};
+
+// The shipping load being worked on: its header, orders, items, and the trucks it can be given, with
+// what the lookup, the truck choice and the label results do to them.
 class TDadosCarga {
 public:
-    TDadosCarga();
+    // What assigning a truck to the load came to.
+    enum class Caminhao { Atribuido, Recusado, Falhou };
+
+    explicit TDadosCarga(TLogLeituras& log);
 
     platform::Dataset cdsCarga;
     platform::Dataset cdsPedido;
     platform::Dataset cdsPedidoItem;
     platform::Dataset cdsTransportadora;
+
+    // Replaces the current load with the one in a "BuscarCarga" reply: all of it, or, when the reply
+    // cannot be read, nothing (the load tables are left empty) and the error is thrown.
+    void CarregaCarga(const platform::JsonReply& resposta);
+    // Empties the load, its orders, items, error lines and trucks, whatever filter or row is current.
+    void LimpaCarga();
+
+    // The label results of a "CarregarEtiqueta_Carga" or "RemoverEtiqueta_Carga" reply, in its order;
+    // throws platform::JsonError when any of them cannot be read, so none is applied half-read.
+    static QList<TRetEtiqueta> LeRetornosEtiqueta(const platform::JsonReply& resposta);
+    static TRetEtiqueta LeRetEtiqueta(const platform::JsonNode& campos);
+
+    // A package loaded, a package removed, a label refused. Each is booked on the order the result
+    // names, whatever order the operator has made current since; the current order stays current.
+    void AplicaCarregamento(const TRetEtiqueta& ret);
+    void AplicaRemocao(const TRetEtiqueta& ret);
+    void RegistraErro(const TRetEtiqueta& ret);
+
+    // Fills cdsTransportadora with the trucks of the branch; false (told in a box) when that failed.
+    bool BuscarCaminhao();
+    // Assigns the current truck row to the load; nothing is asked when there are no trucks (Falhou).
+    Caminhao SetCaminhao();
+
+private:
+    void preenche(const platform::JsonReply& resposta);
+    void somaNoPedido(qint32 codPedido, double quantidade);
+    void mudaItem(const TRetEtiqueta& ret, double quantidade, int volumes);
+
+    TLogLeituras& m_log;
 };

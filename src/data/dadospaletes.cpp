@@ -1,9 +1,9 @@
 #include "dadospaletes.h"
 
 #include "config.h"
-#include "dialogs.h"
 #include "jsonreply.h"
 #include "metodosservidor.h"
+#include "pedirservidor.h"
 #include "tabelas.h"
 #include "texto.h"
 
@@ -13,26 +13,6 @@
 #include <functional>
 
 namespace {
-
-// Asks the server and applies its reply. A failed request, or a reply that cannot be applied, is told
-// in one box naming the action; false then.
-bool pedir(const QString& acao, const RespostaServidor& resposta,
-           const std::function<void(const platform::JsonReply&)>& aplicar = {})
-{
-    if (!resposta) {
-        platform::showMessage(TextoDaFalha(acao, resposta));
-        return false;
-    }
-    try {
-        if (aplicar)
-            aplicar(*resposta);
-    } catch (const std::exception& erro) {
-        platform::showMessage(acao + QStringLiteral("\nA resposta do servidor não pôde ser lida: ")
-                              + QString::fromUtf8(erro.what()));
-        return false;
-    }
-    return true;
-}
 
 QString filial()
 {
@@ -134,48 +114,48 @@ bool TDadosPaletes::GetPaletBySSCC(const QString& codigo, const QString& tipo)
     const std::optional<Busca> busca = NormalizaBusca(codigo, tipo);
     if (!busca)
         return false;
-    return pedir(QStringLiteral("Não foi possivel buscar palete."),
-                 Servidor::GetPaletBySSCC(filial(), busca->codigo, busca->tipo),
-                 [this](const platform::JsonReply& resposta) {
-                     PreenchePalet(resposta);
-                     LimpaErrosPalet();
-                     PreencheErrosPalet(resposta);
-                 });
+    return PedirAoServidor(QStringLiteral("Não foi possivel buscar palete."),
+                           Servidor::GetPaletBySSCC(filial(), busca->codigo, busca->tipo),
+                           [this](const platform::JsonReply& resposta) {
+                               PreenchePalet(resposta);
+                               LimpaErrosPalet();
+                               PreencheErrosPalet(resposta);
+                           });
 }
 
 bool TDadosPaletes::CriaPalete()
 {
-    return pedir(QStringLiteral("Não foi possivel Criar palete."), Servidor::CriaPalete(filial(), m_operador.Usuario),
-                 [this](const platform::JsonReply& resposta) {
-                     PreenchePalet(resposta);
-                     LimpaErrosPalet();
-                 });
+    return PedirAoServidor(QStringLiteral("Não foi possivel Criar palete."), Servidor::CriaPalete(filial(), m_operador.Usuario),
+                           [this](const platform::JsonReply& resposta) {
+                               PreenchePalet(resposta);
+                               LimpaErrosPalet();
+                           });
 }
 
 qint32 TDadosPaletes::CriaPaleteProduto(qint32 item, const QString& subItem)
 {
     qint32 codigo = 0;
-    pedir(QStringLiteral("Não foi possivel Criar palete."),
-          Servidor::CriaPaleteProduto(filial(), m_operador.Usuario, item, subItem),
-          [this, &codigo](const platform::JsonReply& resposta) {
-              PreenchePalet(resposta);
-              codigo = CodPaletAtual();
-              LimpaErrosPalet();
-          });
+    PedirAoServidor(QStringLiteral("Não foi possivel Criar palete."),
+                    Servidor::CriaPaleteProduto(filial(), m_operador.Usuario, item, subItem),
+                    [this, &codigo](const platform::JsonReply& resposta) {
+                        PreenchePalet(resposta);
+                        codigo = CodPaletAtual();
+                        LimpaErrosPalet();
+                    });
     return codigo;
 }
 
 TDadosPaletes::Reabertura TDadosPaletes::ReabrePalete(qint32 palete, const QString& sscc)
 {
     Reabertura resultado{Reabertura::Desfecho::Falhou, {}};
-    pedir(QStringLiteral("Não foi possivel Reabrir Palete!,"), Servidor::ReabrePalete(filial(), palete, m_operador.Usuario),
-          [&](const platform::JsonReply& resposta) {
-              const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
-              if (campos.get(QStringLiteral("Status")).asText() == QLatin1String("OK"))
-                  resultado = {Reabertura::Desfecho::Reaberto, {}};
-              else
-                  resultado = {Reabertura::Desfecho::Recusado, campos.get(QStringLiteral("Mensagem")).asText()};
-          });
+    PedirAoServidor(QStringLiteral("Não foi possivel Reabrir Palete!,"), Servidor::ReabrePalete(filial(), palete, m_operador.Usuario),
+                    [&](const platform::JsonReply& resposta) {
+                        const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
+                        if (campos.get(QStringLiteral("Status")).asText() == QLatin1String("OK"))
+                            resultado = {Reabertura::Desfecho::Reaberto, {}};
+                        else
+                            resultado = {Reabertura::Desfecho::Recusado, campos.get(QStringLiteral("Mensagem")).asText()};
+                    });
     if (resultado.desfecho == Reabertura::Desfecho::Reaberto)
         GetPaletBySSCC(sscc, {});
     return resultado;
@@ -183,7 +163,7 @@ TDadosPaletes::Reabertura TDadosPaletes::ReabrePalete(qint32 palete, const QStri
 
 bool TDadosPaletes::FechaPalete(qint32 palete, const QString& sscc)
 {
-    if (!pedir(QStringLiteral("Não foi possivel Finalizar Palete!,"), Servidor::FechaPalete(filial(), palete)))
+    if (!PedirAoServidor(QStringLiteral("Não foi possivel Finalizar Palete!,"), Servidor::FechaPalete(filial(), palete)))
         return false;
     GetPaletBySSCC(sscc, {});
     return true;
@@ -191,27 +171,27 @@ bool TDadosPaletes::FechaPalete(qint32 palete, const QString& sscc)
 
 bool TDadosPaletes::SalvarTara(qint32 palete, double tara)
 {
-    return pedir(QStringLiteral("Não foi possivel Salvar Tara."),
-                 Servidor::SalvarTara(filial(), palete, TextoDaTara(tara)));
+    return PedirAoServidor(QStringLiteral("Não foi possivel Salvar Tara."),
+                           Servidor::SalvarTara(filial(), palete, TextoDaTara(tara)));
 }
 
 bool TDadosPaletes::ImprimirPalete(qint32 palete)
 {
-    return pedir(QStringLiteral("Não foi possivel Imprimir Palete."), Servidor::ImprimirPalete(palete));
+    return PedirAoServidor(QStringLiteral("Não foi possivel Imprimir Palete."), Servidor::ImprimirPalete(palete));
 }
 
 bool TDadosPaletes::ConsultaItem(TRetItem& item, const QString& codigo)
 {
-    return pedir(QStringLiteral("Não foi possivel Consultar Item."), Servidor::ConsultaItem(filial(), codigo),
-                 [&item](const platform::JsonReply& resposta) {
-                     const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
-                     TRetItem lido;
-                     lido.CodItem = campos.get(QStringLiteral("CodItem")).asInteger();
-                     lido.SubCodItem = campos.get(QStringLiteral("SubCodItem")).asText();
-                     lido.NomeItem = campos.get(QStringLiteral("NomeItem")).asText();
-                     lido.CodPaleteAberto = campos.get(QStringLiteral("CodPaleteAberto")).asInteger();
-                     item = lido;
-                 });
+    return PedirAoServidor(QStringLiteral("Não foi possivel Consultar Item."), Servidor::ConsultaItem(filial(), codigo),
+                           [&item](const platform::JsonReply& resposta) {
+                               const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
+                               TRetItem lido;
+                               lido.CodItem = campos.get(QStringLiteral("CodItem")).asInteger();
+                               lido.SubCodItem = campos.get(QStringLiteral("SubCodItem")).asText();
+                               lido.NomeItem = campos.get(QStringLiteral("NomeItem")).asText();
+                               lido.CodPaleteAberto = campos.get(QStringLiteral("CodPaleteAberto")).asInteger();
+                               item = lido;
+                           });
 }
 
 void TDadosPaletes::PreenchePalet(const platform::JsonReply& resposta)

@@ -4,6 +4,7 @@
 
 TDMDados::TDMDados(QObject* parent)
     : QObject(parent)
+    , Carga(Log)
     , Paletes(Permissoes)
     , Transferencia(Permissoes, Log)
 {

@@ -3,6 +3,8 @@
 #include "threadcheck.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #define GUI_THREAD_ONLY(operation)                                                                           \
     COLETOR_GUI_THREAD_ONLY(QStringLiteral("Table %1").arg(name_), "Dataset::" operation)
@@ -22,6 +24,22 @@ template <typename T> int threeWay(const T& x, const T& y) {
 
 // Index order: empty values first, numbers and dates by value, text by code unit (case-sensitive).
 int compareStored(FieldType type, const QVariant& a, const QVariant& b) {
+    // Stored values already have their column's type: read them in place rather than through QVariant's
+    // conversions, which cost more than the comparison when thousands of rows are sorted.
+    if (a.metaType() == b.metaType()) {
+        switch (a.typeId()) {
+        case QMetaType::Int:
+            return threeWay(*static_cast<const int*>(a.constData()), *static_cast<const int*>(b.constData()));
+        case QMetaType::Double:
+            return threeWay(*static_cast<const double*>(a.constData()), *static_cast<const double*>(b.constData()));
+        case QMetaType::QString:
+            return threeWay(QString::compare(*static_cast<const QString*>(a.constData()),
+                                             *static_cast<const QString*>(b.constData()), Qt::CaseSensitive),
+                            0);
+        default:
+            break;
+        }
+    }
     if (a.isNull() || b.isNull())
         return threeWay(!a.isNull(), !b.isNull());
     switch (type) {
@@ -40,6 +58,26 @@ int compareStored(FieldType type, const QVariant& a, const QVariant& b) {
 // Locate matches an empty key with an empty value; a filter never does (see passesFilter).
 bool sameStored(const QVariant& a, const QVariant& b) {
     return a.isNull() == b.isNull() && (a.isNull() || a == b);
+}
+
+// A value that toStored would give back unchanged: the common case of a loader's rows, spared the
+// conversion.
+bool alreadyStored(const FieldDef& def, const QVariant& v) {
+    switch (def.type) {
+    case FieldType::Integer:
+        return v.typeId() == QMetaType::Int;
+    case FieldType::Number:
+        return v.typeId() == QMetaType::Double && std::isfinite(*static_cast<const double*>(v.constData()));
+    case FieldType::Text: {
+        if (v.typeId() != QMetaType::QString)
+            return false;
+        const QString& text = *static_cast<const QString*>(v.constData());
+        return !text.isEmpty() && (def.size <= 0 || text.size() * 3 <= def.size);
+    }
+    case FieldType::Date:
+        break;
+    }
+    return false;
 }
 
 } // namespace
@@ -502,6 +540,42 @@ void Dataset::emptyTable() {
     state_ = State::Browse;
     records_.clear();
     rebuildVisible(nullptr);
+    notify(before, true, true);
+}
+
+void Dataset::appendRecords(QList<QVariantList> rows) {
+    GUI_THREAD_ONLY("appendRecords");
+    requireOpen("incluir");
+    std::vector<std::unique_ptr<Record>> added;
+    added.reserve(std::size_t(rows.size()));
+    for (QVariantList& row : rows) {
+        if (row.size() != defs_.size())
+            throw DatasetError(QStringLiteral("Não é possível incluir na tabela %1: %2 valor(es) para %3 coluna(s)")
+                                   .arg(name_, QString::number(row.size()), QString::number(defs_.size())));
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (!alreadyStored(defs_.at(c), row.at(c)))
+                row[c] = convert::toStored(defs_.at(c), row.at(c));
+        }
+        added.push_back(std::make_unique<Record>(Record{0, std::move(row)}));
+    }
+    if (added.empty())
+        return;
+
+    const Snapshot before = snapshot();
+    finishPending();
+    for (auto& record : added)
+        record->seq = nextSeq_++;
+    const Record* lastGiven = added.back().get();
+    const auto less = [this](const auto& a, const auto& b) { return lessInOrder(*a, *b); };
+    std::sort(added.begin(), added.end(), less);
+    std::vector<std::unique_ptr<Record>> merged;
+    merged.reserve(records_.size() + added.size());
+    std::merge(std::make_move_iterator(records_.begin()), std::make_move_iterator(records_.end()),
+               std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+               std::back_inserter(merged), less);
+    records_ = std::move(merged);
+    rebuildVisible(lastGiven);
+    setCursor(current_);
     notify(before, true, true);
 }
 

@@ -71,6 +71,12 @@ public:
 
     void emptyTable();
     void deleteVisible();
+    // Appends rows given as values in column order, converted as Field::setValue converts, as if each
+    // were appended and posted in turn (a pending record is posted first; the last row given becomes
+    // current, or its visible neighbour when the filter hides it), but sorted and shown once: a loader
+    // of thousands of rows would otherwise re-sort and re-list the table for every row. All or
+    // nothing: a value a column cannot take adds no row and throws DatasetError.
+    void appendRecords(QList<QVariantList> rows);
 
     void setIndexFieldNames(const QString& columns);
     QString indexFieldNames() const;

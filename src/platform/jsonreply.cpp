@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -153,16 +154,47 @@ QString describe(const QJsonValue& value)
 
 } // namespace
 
-JsonNode::JsonNode(QJsonValue value, QString base, QString relative)
+JsonNode::JsonNode(QJsonValue value, std::shared_ptr<const PathLink> base, QString relative)
     : value_(std::move(value))
     , base_(std::move(base))
     , relative_(std::move(relative))
 {
 }
 
+QString JsonNode::PathLink::path() const
+{
+    return joinPath(parent ? parent->path() : QString(), relative);
+}
+
+JsonNode::JsonNode(QJsonValue value, std::shared_ptr<const PathLink> base, int index)
+    : value_(std::move(value))
+    , base_(std::move(base))
+    , index_(index)
+{
+}
+
+QString JsonNode::relative() const
+{
+    return index_ >= 0 ? QLatin1Char('[') + QString::number(index_) + QLatin1Char(']') : relative_;
+}
+
+const std::shared_ptr<const JsonNode::PathLink>& JsonNode::asParent() const
+{
+    if (!self_)
+        self_ = std::make_shared<const PathLink>(PathLink{base_, relative()});
+    return self_;
+}
+
+JsonNode JsonNode::child(QJsonValue value, QString relative) const
+{
+    // The root has no path of its own: its children's paths start with their own step.
+    return isRoot() ? JsonNode(std::move(value), base_, std::move(relative))
+                    : JsonNode(std::move(value), asParent(), std::move(relative));
+}
+
 QString JsonNode::path() const
 {
-    return joinPath(base_, relative_);
+    return joinPath(base_ ? base_->path() : QString(), relative());
 }
 
 JsonNode JsonNode::find(const QString& path) const
@@ -170,6 +202,16 @@ JsonNode JsonNode::find(const QString& path) const
     if (path.isEmpty())
         return *this;
     auto malformed = [&] { return JsonError(malformedPath(joinPath(this->path(), path)).toStdString()); };
+
+    // A single name, the commonest step by far, is looked up without the walk below.
+    if (std::none_of(path.cbegin(), path.cend(), [](QChar c) {
+            return c == QLatin1Char('.') || c == QLatin1Char('[') || c == QLatin1Char(']');
+        })) {
+        QJsonValue found(QJsonValue::Undefined);
+        if (value_.isObject())
+            found = value_.toObject().value(path);
+        return child(found, path);
+    }
 
     // One pass that parses and walks; after a missing step it keeps parsing, so a malformed path is
     // an error whatever the document holds.
@@ -221,9 +263,17 @@ JsonNode JsonNode::find(const QString& path) const
         ++i;
     }
     const QJsonValue found = missing ? QJsonValue(QJsonValue::Undefined) : current;
-    if (relative_.isEmpty())
-        return JsonNode(found, base_, path);
-    return JsonNode(found, this->path(), path);
+    return child(found, path);
+}
+
+JsonNode JsonNode::at(int index) const
+{
+    QJsonValue found(QJsonValue::Undefined);
+    if (value_.isArray() && index >= 0 && index < value_.toArray().size())
+        found = value_.toArray().at(index);
+    if (isRoot())
+        return JsonNode(found, base_, index);
+    return JsonNode(found, asParent(), index);
 }
 
 JsonNode JsonNode::get(const QString& path) const
@@ -364,7 +414,7 @@ std::unique_ptr<JsonReply> JsonReply::parse(const QByteArray& body, QString* err
 
 JsonNode JsonReply::root() const
 {
-    return JsonNode(root_, QString(), QString());
+    return JsonNode(root_, nullptr, QString());
 }
 
 JsonNode JsonReply::find(const QString& path) const

@@ -26,6 +26,9 @@ public:
 
     JsonNode find(const QString& path) const; // isMissing() when a step is absent
     JsonNode get(const QString& path) const;  // JsonError naming the path when a step is absent
+    // Element i of an array, as find("[i]") finds it, without writing and parsing a path: loaders
+    // walk lists of thousands of entries.
+    JsonNode at(int index) const;
 
     bool isMissing() const;
     bool isNull() const;
@@ -41,14 +44,31 @@ public:
 
 private:
     friend class JsonReply;
-    JsonNode(QJsonValue value, QString base, QString relative);
 
     [[noreturn]] void throwNotA(const char* kind) const;
 
+    // The path to a node's parent, shared by its children: a loader reads thousands of fields, and
+    // only an error message needs a path written out.
+    struct PathLink {
+        std::shared_ptr<const PathLink> parent;
+        QString relative;
+        QString path() const;
+    };
+    JsonNode(QJsonValue value, std::shared_ptr<const PathLink> base, QString relative);
+    // This node's path as a parent link, made when the first child is looked up (a node, like the
+    // reply it comes from, is read by one thread at a time).
+    const std::shared_ptr<const PathLink>& asParent() const;
+
+    JsonNode(QJsonValue value, std::shared_ptr<const PathLink> base, int index);
+    QString relative() const; // the last step of the path: a name, a path, or "[i]"
+    bool isRoot() const { return relative_.isEmpty() && index_ < 0; }
+    JsonNode child(QJsonValue value, QString relative) const;
+
     QJsonValue value_{QJsonValue::Undefined};
-    // The path in two parts, joined only when a message needs it: loaders read many fields.
-    QString base_;
+    std::shared_ptr<const PathLink> base_;
     QString relative_;
+    int index_ = -1; // when at() found the node: its last step is "[index_]", written only if needed
+    mutable std::shared_ptr<const PathLink> self_;
 };
 
 // Owns one parsed reply body.

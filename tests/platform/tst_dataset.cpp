@@ -106,6 +106,7 @@ private slots:
     void emptyTableRemovesEverything_data();
     void emptyTableRemovesEverything();
     void filterShowsMatchingRecords();
+    void appendRecordsLikeAppendingEach();
     void deleteVisibleKeepsHiddenRecords();
     void postingRecordHiddenByFilter();
     void textCutAtByteLimit_data();
@@ -880,6 +881,33 @@ void TestDataset::viewSignals() {
     ds.emptyTable();
     QCOMPARE(rows.count(), 4);
     QCOMPARE(moves.takeFirst().at(0).toInt(), -1);
+}
+
+// Rows added in one step land where appending and posting each would put them.
+void TestDataset::appendRecordsLikeAppendingEach() {
+    Dataset ds("cdsItens", itemColumns());
+    fillItems(ds);
+    QSignalSpy rows(&ds, &Dataset::rowsChanged);
+    ds.appendRecords({{2, "11", 1.5, QVariant()}, {1, "AA", "2,5", QVariant()}, {2, "10", 0, QVariant()}});
+    QCOMPARE(walk(ds), QStringList({"1/A", "1/AA", "1/B", "2/10", "2/10", "2/11", "2/9", "3/1"}));
+    QCOMPARE(rows.count(), 1);
+    QVERIFY(ds.locate("CodItem", {"AA"}));
+    QCOMPARE(ds.fieldByName("Quant").asFloat(), 2.5);
+
+    // The last row given is current; under a filter that hides it, its visible neighbour is.
+    ds.appendRecords({{3, "0", 0, QVariant()}});
+    QCOMPARE(current(ds), QString("3/0"));
+    ds.setFilter("CodPedido = 1");
+    ds.setFiltered(true);
+    ds.appendRecords({{2, "12", 0, QVariant()}});
+    QCOMPARE(current(ds), QString("1/B"));
+
+    // A value a column cannot take adds none of the rows.
+    ds.setFiltered(false);
+    const int before = ds.recordCount();
+    QVERIFY_THROWS_EXCEPTION(DatasetError, ds.appendRecords({{4, "1", 0, QVariant()}, {"x", "2", 0, QVariant()}}));
+    QVERIFY_THROWS_EXCEPTION(DatasetError, ds.appendRecords({{4, "1"}}));
+    QCOMPARE(ds.recordCount(), before);
 }
 
 QTEST_GUILESS_MAIN(TestDataset)
