@@ -156,8 +156,15 @@ TDadosPaletes::Reabertura TDadosPaletes::ReabrePalete(qint32 palete, const QStri
                         else
                             resultado = {Reabertura::Desfecho::Recusado, campos.get(QStringLiteral("Mensagem")).asText()};
                     });
-    if (resultado.desfecho == Reabertura::Desfecho::Reaberto)
+    if (resultado.desfecho == Reabertura::Desfecho::Reaberto) {
         GetPaletBySSCC(sscc, {});
+        // The refresh brings the server's status; this covers a refresh that could not be made.
+        if (LocalizaPalete(palete) && StatusAtual() != QLatin1String("Ativo")) {
+            cdsPalet.edit();
+            cdsPalet.fieldByName(QStringLiteral("Status")).setAsString(QStringLiteral("Ativo"));
+            cdsPalet.post();
+        }
+    }
     return resultado;
 }
 
@@ -234,6 +241,17 @@ void TDadosPaletes::LimpaErrosPalet()
     if (!cdsErrosPalet.isOpen())
         cdsErrosPalet.open();
     cdsErrosPalet.deleteVisible();
+}
+
+void TDadosPaletes::RemoveFinalizados()
+{
+    cdsPalet.first();
+    while (!cdsPalet.eof()) {
+        if (StatusAtual() != QLatin1String("Ativo"))
+            cdsPalet.remove();
+        else
+            cdsPalet.next();
+    }
 }
 
 qint32 TDadosPaletes::CodPaletAtual() const

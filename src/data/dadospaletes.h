@@ -52,6 +52,7 @@ public:
     bool CriaPalete();
     // The new pallet's code; 0 when none was created.
     qint32 CriaPaleteProduto(qint32 item, const QString& subItem);
+    // A reopened pallet's row is "Ativo" afterwards; a refused or failed one keeps its status.
     Reabertura ReabrePalete(qint32 palete, const QString& sscc);
     bool FechaPalete(qint32 palete, const QString& sscc);
     bool SalvarTara(qint32 palete, double tara);
@@ -64,6 +65,9 @@ public:
     void PreenchePalet(const platform::JsonReply& resposta);
     bool PreencheErrosPalet(const platform::JsonReply& resposta);
     void LimpaErrosPalet();
+
+    // Only open pallets stay (the assembly screen works on open pallets only).
+    void RemoveFinalizados();
 
     // The current pallet row, as the screens and the label reads need it.
     qint32 CodPaletAtual() const;

@@ -200,21 +200,8 @@ void TFrmPalets::BtnAlterarPaletClick()
                                   QStringLiteral("Palete ja finalizado, reabra para alterar"));
         return;
     }
-    removerFinalizados();
+    m_dados.RemoveFinalizados();
     TFrmCarregaPalet::AbrirPalete(m_dados, palete);
-}
-
-// The assembly screen works on open pallets only.
-void TFrmPalets::removerFinalizados()
-{
-    platform::Dataset& paletes = m_dados.cdsPalet;
-    paletes.first();
-    while (!paletes.eof()) {
-        if (m_dados.StatusAtual() != QLatin1String("Ativo"))
-            paletes.remove();
-        else
-            paletes.next();
-    }
 }
 
 void TFrmPalets::BtnReabrePaletClick()
@@ -225,21 +212,8 @@ void TFrmPalets::BtnReabrePaletClick()
     if (!platform::askQuestion(QStringLiteral("Reabrir Palete"), QStringLiteral("Deseja Reabrir o Palete Selecionado?")))
         return;
     const TDadosPaletes::Reabertura reabertura = m_dados.ReabrePalete(palete, m_dados.SSCCAtual());
-    switch (reabertura.desfecho) {
-    case TDadosPaletes::Reabertura::Desfecho::Reaberto:
-        // The server's own status came with the refresh; this covers a refresh that could not be made.
-        if (m_dados.LocalizaPalete(palete) && m_dados.StatusAtual() != QLatin1String("Ativo")) {
-            m_dados.cdsPalet.edit();
-            m_dados.cdsPalet.fieldByName(QStringLiteral("Status")).setAsString(QStringLiteral("Ativo"));
-            m_dados.cdsPalet.post();
-        }
-        break;
-    case TDadosPaletes::Reabertura::Desfecho::Recusado:
+    if (reabertura.desfecho == TDadosPaletes::Reabertura::Desfecho::Recusado)
         platform::showMessage(reabertura.motivo);
-        break;
-    case TDadosPaletes::Reabertura::Desfecho::Falhou:
-        break; // already told
-    }
 }
 
 void TFrmPalets::BtnNovoPaletClick()

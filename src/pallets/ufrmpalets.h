@@ -38,7 +38,6 @@ private:
     void BtnNovoPaletClick();
     // The current row's pallet code, when there is a pallet to act on; 0 otherwise.
     qint32 paleteAtual() const;
-    void removerFinalizados();
 
     TDadosPaletes& m_dados;
 

@@ -2,6 +2,7 @@
 #include "config.h"
 #include "dialogrecorder.h"
 #include "fakeserver.h"
+#include "jsonfixture.h"
 #include "jsonreply.h"
 #include "testhome.h"
 #include "udmdados.h"
@@ -13,18 +14,11 @@
 
 #include <memory>
 
+using testsupport::json;
+
 namespace {
 
 const QString Metodo = QStringLiteral("/datasnap/rest/TSMExpedicao/");
-
-std::unique_ptr<platform::JsonReply> json(const QByteArray& texto)
-{
-    QString erro;
-    auto resposta = platform::JsonReply::parse(texto, &erro);
-    if (!resposta)
-        qFatal("bad fixture: %s", qPrintable(erro));
-    return resposta;
-}
 
 QJsonObject objeto(const QJsonObject& campos)
 {

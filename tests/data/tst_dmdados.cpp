@@ -1,3 +1,4 @@
+#include "jsonfixture.h"
 #include "jsonreply.h"
 #include "udmdados.h"
 
@@ -5,16 +6,9 @@
 
 #include <memory>
 
-namespace {
+using testsupport::json;
 
-std::unique_ptr<platform::JsonReply> json(const QByteArray& texto)
-{
-    QString erro;
-    auto reply = platform::JsonReply::parse(texto, &erro);
-    if (!reply)
-        qFatal("bad fixture: %s", qPrintable(erro));
-    return reply;
-}
+namespace {
 
 QByteArray transferencia(const QByteArray& etiquetas, const QByteArray& lancamento = "\"10/12/2026\"")
 {

@@ -2,6 +2,7 @@
 #include "config.h"
 #include "dialogrecorder.h"
 #include "fakeserver.h"
+#include "jsonfixture.h"
 #include "jsonreply.h"
 #include "testhome.h"
 #include "udmdados.h"
@@ -10,16 +11,9 @@
 
 #include <memory>
 
-namespace {
+using testsupport::json;
 
-std::unique_ptr<platform::JsonReply> json(const QByteArray& texto)
-{
-    QString erro;
-    auto resposta = platform::JsonReply::parse(texto, &erro);
-    if (!resposta)
-        qFatal("bad fixture: %s", qPrintable(erro));
-    return resposta;
-}
+namespace {
 
 QByteArray palete(int codigo, const char* transferencia, int volumes = 3, const QByteArray& erros = {},
                   int quantidadeErros = 0)
