@@ -269,6 +269,17 @@ QString TDadosPaletes::SSCCAtual() const
     return cdsPalet.fieldByName(QStringLiteral("CodSSCC")).asString();
 }
 
+double TDadosPaletes::TaraAtual() const
+{
+    return cdsPalet.fieldByName(QStringLiteral("PesoTara")).asFloat();
+}
+
+bool TDadosPaletes::PaleteAtualCheio() const
+{
+    const int maximo = cdsPalet.fieldByName(QStringLiteral("TamanhoMax")).asInteger();
+    return maximo >= 1 && cdsPalet.fieldByName(QStringLiteral("Volumes")).asInteger() >= maximo;
+}
+
 bool TDadosPaletes::LocalizaPalete(qint32 palete)
 {
     return cdsPalet.locate(QStringLiteral("CodPalet"), {palete});

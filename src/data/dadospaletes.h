@@ -73,6 +73,9 @@ public:
     qint32 CodPaletAtual() const;
     QString StatusAtual() const;
     QString SSCCAtual() const;
+    double TaraAtual() const;
+    // The current pallet holds as many boxes as it may (a limit of 0 or less is no limit).
+    bool PaleteAtualCheio() const;
     bool LocalizaPalete(qint32 palete);
     const TPermissoesColetor& Operador() const { return m_operador; }
 

@@ -273,10 +273,7 @@ void TFrmCarregaPalet::pgPaletesChange(int indice)
 void TFrmCarregaPalet::TimerFocoTimer()
 {
     if (m_dados.cdsPalet.isOpen() && !m_dados.cdsPalet.isEmpty()) {
-        const int volumes = m_dados.cdsPalet.fieldByName(QStringLiteral("Volumes")).asInteger();
-        const int maximo = m_dados.cdsPalet.fieldByName(QStringLiteral("TamanhoMax")).asInteger();
-        const bool cheio = maximo >= 1 && volumes >= maximo;
-        if (!cheio) {
+        if (!m_dados.PaleteAtualCheio()) {
             if (m_avisoCheio) {
                 EditCodBarras->clear();
                 m_avisoCheio = false;

@@ -82,7 +82,7 @@ void TFormTara::showEvent(QShowEvent* event)
 
 void TFormTara::FormShow()
 {
-    EditTara->setValue(m_dados.cdsPalet.fieldByName(QStringLiteral("PesoTara")).asFloat());
+    EditTara->setValue(m_dados.TaraAtual());
     EditTara->setFocus();
     EditTara->selectAll();
 }
