@@ -42,6 +42,8 @@ void TFormSelecionaTransferencia::criarControles()
     LbTransferencia = criar<QLabel>(corpo(), "LbTransferencia");
     LbTransferencia->setFont(arial(19, true));
     LbTransferencia->setWordWrap(true);
+    // Never wider than the screen, whatever it says.
+    LbTransferencia->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LbTransferencia->setAlignment(Qt::AlignHCenter);
 }
 
@@ -107,8 +109,10 @@ void TFormSelecionaTransferencia::buscar(const QString& documento)
     try {
         m_dados.CarregaTransferencia(*resposta);
     } catch (const std::exception& erro) {
-        mostrarResultado(QStringLiteral("Transferência %1 não carregada: %2").arg(codigo, QString::fromUtf8(erro.what())),
-                         Cor::Vermelho);
+        // The reason may hold a long reply path: it goes to a box that wraps it, the red line stays short.
+        mostrarResultado(QStringLiteral("Transferência %1 não carregada.").arg(codigo), Cor::Vermelho);
+        platform::showMessage(QStringLiteral("Não foi possivel carregar a transferência %1: %2")
+                                  .arg(codigo, QString::fromUtf8(erro.what())));
         return;
     }
     resposta.reset();

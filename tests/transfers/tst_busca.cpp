@@ -168,12 +168,12 @@ private slots:
         TFormSelecionaTransferencia tela(f->dados.Transferencia);
         buscar(tela, QStringLiteral("5"));
 
-        QVERIFY(f->dialogos.entries().isEmpty());
+        QCOMPARE(f->dialogos.count(), 1);
+        QVERIFY2(f->dialogos.texts().first().contains(motivo), qPrintable(f->dialogos.texts().first()));
         QCOMPARE(sentinela.closed(), QStringList{});
         QVERIFY(tela.findChild<QLabel*>(QStringLiteral("LbProcessando"))->isHidden());
         QLabel* linha = resultado(tela);
-        QVERIFY2(linha->text().contains(motivo), qPrintable(linha->text()));
-        QVERIFY(!linha->text().startsWith(QStringLiteral("Transf:")));
+        QCOMPARE(linha->text(), QStringLiteral("Transferência 5 não carregada."));
         QVERIFY(f->dados.cdsTransferencia.isEmpty());
         QVERIFY(f->dados.cdsTransferenciaItens.isEmpty());
     }
