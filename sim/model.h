@@ -40,6 +40,7 @@ struct Box {
     double packWeight = 0;
     bool loaded = false;   // on the truck of its order's load
     bool inTunnel = false; // has entered the freezing tunnel
+    QString tunnelRefusal; // when set, the tunnel refuses the box, with this reason
     int pallet = 0;        // pallet holding it, 0 when none
 };
 

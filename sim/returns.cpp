@@ -57,6 +57,8 @@ QJsonValue Warehouse::entradaTunnel(const Args& a) {
     Box* box = findBox(label);
     if (!box)
         return verdict(label, QString("Etiqueta %1 não encontrada.").arg(label.trimmed()), {});
+    if (!box->tunnelRefusal.isEmpty())
+        return verdict(label, box->tunnelRefusal, {});
     if (box->inTunnel)
         return verdict(label, QString("Etiqueta %1 já deu entrada no túnel.").arg(box->label), {});
     box->inTunnel = true;

@@ -238,6 +238,7 @@ private:
         box.packWeight = r.number("packWeight", it.packWeight);
         box.loaded = r.boolean("loaded", false);
         box.inTunnel = r.boolean("inTunnel", false);
+        box.tunnelRefusal = r.text("tunnelRefusal", "");
         if (box.label.isEmpty())
             fail(r.where(), "\"label\" is empty");
         if (box.order != 0) {

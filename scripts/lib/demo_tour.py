@@ -15,6 +15,40 @@ from xharness import ROOT, Session, wait_for  # noqa: E402  (needs the path abov
 TRANSFER_GRID = (0, 130, 240, 170)
 
 
+def returns_steps(s, shot):
+    """Returns against document 9001: one box, then pallet 4 found by one of its boxes and returned whole."""
+    d = s.display
+    title = "Devoluções"
+    window = s.open_flow("Devoluções Nota", title)
+    d.scan("9001")
+    d.scan("40000024")
+    wait_for(lambda: len(d.cells(title)) == 1, what="the return of 40000024 in the log")
+    shot("returns-box-40000024", window)
+    d.press(title, "Pesquisar Pallet Por caixa")
+    wait_for(lambda: "Localizar Palete por Caixa" in d.texts(title), what="the pallet search panel")
+    shot("returns-pallet-search", window)
+    d.scan("40000021")
+    wait_for(lambda: "078912340000000040" in d.entries(title), what="pallet 4's SSCC in the label box")
+    d.press(title, "Ler ")
+    wait_for(lambda: len(d.cells(title)) == 2, what="the return of pallet 4 in the log")
+    shot("returns-pallet-4-returned", window)
+    s.back(title)
+    s.menu = s.wait_menu()
+
+
+def tunnel_steps(s, shot):
+    """Two boxes into the tunnel: one enters, the other is refused as damaged."""
+    d = s.display
+    title = "Entrada no Tunnel"
+    window = s.open_flow("Entrada Tunnel", title)
+    d.scan("40000002")
+    d.scan("40000016")
+    wait_for(lambda: len(d.cells(title)) == 2, what="both tunnel verdicts in the log")
+    shot("tunnel-entry", window)
+    s.back(title)
+    s.menu = s.wait_menu()
+
+
 def tour(s, folder):
     step = iter(range(1, 100))
 
@@ -67,6 +101,9 @@ def tour(s, folder):
     s.back("Criação de Paletes")
     s.menu = s.wait_menu()
 
+    returns_steps(s, shot)
+    tunnel_steps(s, shot)
+
     s.click_menu("Configurações")
     window = d.wait_window("Configurações")
     shot("settings", window)
@@ -86,7 +123,8 @@ def main():
         old.unlink()
     with Session(accessibility=True) as s:
         print(f"Simulator: {s.sim.url}   client home: {s.client.home}")
-        print("Tour (login as admin, transfer 7001 and one label, pallet 1 and one box, settings, Sair):")
+        print("Tour (login as admin, transfer 7001 and one label, pallet 1 and one box, returns, tunnel entry, "
+              "settings, Sair):")
         tour(s, folder)
         print("Requests the simulator received:")
         for method, params, status in s.sim.requests():

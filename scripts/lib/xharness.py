@@ -227,6 +227,24 @@ class Accessibility:
         """The texts of the labels the operator sees in the windows named title."""
         return [name for name, showing in self.widgets(title, "label") if showing and name]
 
+    def cells(self, title):
+        """The texts of the grid cells the operator sees in the windows named title, row by row (the
+        lines of a log grid)."""
+        found = []
+
+        def walk(node):
+            for child in self._children(node):
+                kind = self._role(child)
+                if kind == "table cell":
+                    if self._showing(child):
+                        found.append(self._name(child))
+                elif kind != "scroll bar":
+                    walk(child)
+
+        for window in self.windows(title):
+            walk(window)
+        return found
+
     def buttons(self, title):
         """The captions of the buttons the operator sees in the windows named title."""
         return [name for name, showing in self.widgets(title, "push button") if showing]
@@ -395,6 +413,9 @@ class Display:
 
     def texts(self, title):
         return self._a11y().texts(title)
+
+    def cells(self, title):
+        return self._a11y().cells(title)
 
     def buttons(self, title):
         return self._a11y().buttons(title)

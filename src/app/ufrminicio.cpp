@@ -8,6 +8,8 @@
 #include "udmdados.h"
 #include "uformselecionatransferencia.h"
 #include "ufrmconfiguracoes.h"
+#include "ufrmdevolucao.h"
+#include "ufrmentradatunnel.h"
 #include "ufrmpalets.h"
 #include "ufrmlogin.h"
 
@@ -111,11 +113,13 @@ void TFormInicio::conectar()
     connect(Button1, &QPushButton::clicked, this, [this] { BtnLoginClick(); });
     connect(BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
     // The flows not built yet say so; each gets its own handler as it arrives.
-    for (QPushButton* fluxo : {BtnExpedir, BtnEntradaTunnel, BtnDevolucoes})
+    for (QPushButton* fluxo : {BtnExpedir})
         connect(fluxo, &QPushButton::clicked, this, [this] {
             abrir([] { platform::showMessage(QStringLiteral("Função ainda não disponível nesta versão.")); });
         });
     connect(BtnPaletizacao, &QPushButton::clicked, this, [this] { BtnPaletizacaoClick(); });
+    connect(BtnEntradaTunnel, &QPushButton::clicked, this, [this] { BtnEntradaTunnelClick(); });
+    connect(BtnDevolucoes, &QPushButton::clicked, this, [this] { BtnDevolucoesClick(); });
     connect(btnTransferencia, &QPushButton::clicked, this, [this] { btnTransferenciaClick(); });
 }
 
@@ -163,6 +167,16 @@ void TFormInicio::BtnConfigClick()
 void TFormInicio::BtnPaletizacaoClick()
 {
     abrir([this] { AbrirTela<TFrmPalets>(m_dados.Paletes); });
+}
+
+void TFormInicio::BtnEntradaTunnelClick()
+{
+    abrir([this] { AbrirTela<TFormEntradaTunnel>(m_dados.Devolucao); });
+}
+
+void TFormInicio::BtnDevolucoesClick()
+{
+    abrir([this] { AbrirTela<TFormDevolucoes>(m_dados.Devolucao); });
 }
 
 void TFormInicio::btnTransferenciaClick()

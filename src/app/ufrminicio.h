@@ -26,6 +26,8 @@ private:
     void BtnLoginClick();
     void BtnConfigClick();
     void BtnPaletizacaoClick();
+    void BtnEntradaTunnelClick();
+    void BtnDevolucoesClick();
     void btnTransferenciaClick();
     void btnSairClick();
     // Opens a screen from the menu; the menu is brought up to date when it closes, even after an error.

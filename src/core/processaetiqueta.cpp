@@ -22,8 +22,12 @@ void TProcessaEtiqueta::Execute()
                 Synchronize([this, &falha] { Informa(Desfecho::Falhou, falha); });
             }
             const bool semChamada = Resposta.falha() == RespostaServidor::Falha::Configuracao;
-            if (Resposta || (ProcessaSemResposta() && !semChamada))
+            if (Resposta || (ProcessaSemResposta() && !semChamada)) {
                 Synchronize([this] { ProcessaRetorno(); });
+            } else if (ProcessaSemResposta()) {
+                MsgErro = PrefixoDoErro() + Resposta.detalhe();
+                Synchronize([this] { MostraErro(); });
+            }
         } catch (const std::exception& erro) {
             MsgErro = PrefixoDoErro() + QString::fromUtf8(erro.what());
             Synchronize([this] {

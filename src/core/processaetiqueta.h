@@ -25,8 +25,10 @@ protected:
     virtual RespostaServidor Chamar() = 0;
     // The action a failed call names, before its cause ("Não foi possivel fazer devolucao."); may be empty.
     virtual QString MensagemDeFalha() const = 0;
-    // Whether ProcessaRetorno also runs, with no reply, when the server could not be reached or its
-    // reply could not be read (the operator has been told already).
+    // Whether the flow records every label, also one that got no reply (its log is where the operator
+    // reads outcomes): ProcessaRetorno then runs with no reply when the server could not be reached or
+    // its reply could not be read, and MostraErro, with the reason in MsgErro, when the call could not
+    // even be made. The operator has been told already either way.
     virtual bool ProcessaSemResposta() const { return false; }
     // Put before a failure's text in MsgErro.
     virtual QString PrefixoDoErro() const { return {}; }
@@ -38,6 +40,8 @@ protected:
 
     // GUI thread: tells the operator this label's outcome, with its sound.
     void Informa(Desfecho desfecho, const QString& texto);
+    // The label as read, which every outcome names.
+    const QString& Etiqueta() const { return m_etiqueta; }
 
 private:
     void Execute() final;

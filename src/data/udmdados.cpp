@@ -7,6 +7,7 @@ TDMDados::TDMDados(QObject* parent)
     , Carga(Log)
     , Paletes(Permissoes)
     , Transferencia(Permissoes, Log)
+    , Devolucao(Permissoes, Log, Paletes)
 {
     setObjectName(QStringLiteral("DMDados"));
     // The tables convert dates and numbers with the regional settings: the product's, on any machine.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dadoscarga.h"
+#include "dadosdevolucao.h"
 #include "dadospaletes.h"
 #include "dadostransferencia.h"
 #include "logleituras.h"
@@ -21,6 +22,7 @@ public:
     TDadosCarga Carga;
     TDadosPaletes Paletes;
     TDadosTransferencia Transferencia;
+    TDadosDevolucao Devolucao;
 
     // The nine tables, under the names every flow knows them by.
     platform::Dataset& cdsCarga = Carga.cdsCarga;

@@ -1,7 +1,6 @@
 #include "ufrmcarregapalet.h"
 
 #include "aparencia.h"
-#include "colors.h"
 #include "config.h"
 #include "dadospaletes.h"
 #include "datasource.h"
@@ -29,7 +28,6 @@
 
 namespace {
 
-const QColor AmareloClaro = platform::colorFromBgr(9304058);
 const QString Ativo = QStringLiteral("Ativo");
 const QString NaoAtivo = QStringLiteral("Esse Palet não esta ativo!");
 
@@ -57,11 +55,6 @@ bool pareceEtiqueta(const QString& codigo)
     if (Aparar(codigo).isEmpty())
         return false;
     return codigo.size() < 13 || codigo.size() == 18;
-}
-
-bool podeFocar(const QWidget* widget)
-{
-    return widget->isVisible() && widget->isEnabled();
 }
 
 } // namespace
@@ -107,7 +100,7 @@ void TFrmCarregaPalet::criarControles()
 
     PanelRemoveETQ = criar<QFrame>(corpo(), "PanelRemoveETQ");
     PanelRemoveETQ->setFrameShape(QFrame::StyledPanel);
-    pintarFundo(PanelRemoveETQ, AmareloClaro);
+    pintarFundo(PanelRemoveETQ, Cor::AmareloClaro);
     lbRemove = criarRotulo(PanelRemoveETQ, "lbRemove", QStringLiteral("Remover Etiqueta do Palete"));
     negrito(lbRemove);
     EditRemoveETQ = criar<QLineEdit>(PanelRemoveETQ, "EditRemoveETQ");
@@ -286,9 +279,9 @@ void TFrmCarregaPalet::TimerFocoTimer()
             EditCodBarras->setEnabled(false);
         }
     }
-    if (podeFocar(EditCodBarras) && !EditCodBarras->hasFocus())
+    if (PodeReceberFoco(EditCodBarras) && !EditCodBarras->hasFocus())
         EditCodBarras->setFocus();
-    if (podeFocar(EditRemoveETQ) && !EditRemoveETQ->hasFocus())
+    if (PodeReceberFoco(EditRemoveETQ) && !EditRemoveETQ->hasFocus())
         EditRemoveETQ->setFocus();
 }
 
@@ -356,7 +349,7 @@ void TFrmCarregaPalet::recusar(const QString& motivo)
 
 void TFrmCarregaPalet::focar(QLineEdit* edit)
 {
-    if (podeFocar(edit))
+    if (PodeReceberFoco(edit))
         edit->setFocus();
 }
 

@@ -1,8 +1,10 @@
 #include "config.h"
 #include "dialogrecorder.h"
+#include "modalhelper.h"
 #include "telas.h"
 #include "testhome.h"
 #include "udmdados.h"
+#include "ufrmpadrao.h"
 #include "ufrminicio.h"
 
 #include <QLabel>
@@ -95,6 +97,38 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
         menu.findChild<QPushButton*>(QStringLiteral("btnSair"))->click();
         QVERIFY(!menu.isVisible());
+    }
+
+    void fluxosAbremSuasTelas_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("Devoluções Nota") << QStringLiteral("BtnDevolucoes") << QStringLiteral("Devoluções");
+        QTest::newRow("Entrada Tunnel") << QStringLiteral("BtnEntradaTunnel") << QStringLiteral("Entrada no Tunnel");
+    }
+
+    void fluxosAbremSuasTelas()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, titulo);
+        testsupport::DialogRecorder dialogos;
+        TDMDados dados;
+        dados.Permissoes.Expedicao = true;
+        dados.Permissoes.Paletizacao = true;
+        TFormInicio menu(dados);
+        menu.show();
+        QString aberta;
+        const auto tela = testsupport::whenModal(
+            [](QWidget* w) { return qobject_cast<TFormPadrao*>(w) != nullptr; },
+            [&](QWidget* w) {
+                aberta = w->windowTitle();
+                w->findChild<QPushButton*>(QStringLiteral("BtnVoltar"))->click();
+            });
+        menu.findChild<QPushButton*>(botao)->click();
+        QVERIFY(tela->acted());
+        QCOMPARE(aberta, titulo);
+        QVERIFY(dialogos.entries().isEmpty());
+        QVERIFY(menu.isVisible());
     }
 
     void fluxoSemTelaAvisaEMenuContinua()

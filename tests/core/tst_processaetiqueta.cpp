@@ -121,9 +121,14 @@ private slots:
             << servidor << 500 << false << false << false << false << Desfecho::Falhou << recusa << QString();
         QTest::newRow("servidor recusou: o fluxo processa sem resposta")
             << servidor << 500 << true << false << true << false << Desfecho::Falhou << recusa << QString();
+        const QString semConfiguracao =
+            QStringLiteral("Etiqueta 123: Não foi possivel fazer o teste.\nconfiguração ilegível");
         QTest::newRow("sem configuração: nada processado")
+            << int(Chamada::SemConfiguracao) << 200 << false << false << false << false << Desfecho::Falhou
+            << semConfiguracao << QString();
+        QTest::newRow("sem configuração: o fluxo que registra tudo registra o motivo")
             << int(Chamada::SemConfiguracao) << 200 << true << false << false << false << Desfecho::Falhou
-            << QStringLiteral("Etiqueta 123: Não foi possivel fazer o teste.\nconfiguração ilegível") << QString();
+            << semConfiguracao << QStringLiteral("ERRO:configuração ilegível");
         QTest::newRow("resposta sem o campo vira linha de erro")
             << servidor << 200 << false << true << true << true << Desfecho::Falhou
             << QStringLiteral("Etiqueta 123: ") + campo << campo;

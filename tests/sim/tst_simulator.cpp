@@ -51,6 +51,7 @@ const char* const kFixture = R"({
     {"label": "L1", "item": 1},
     {"label": "L2", "item": 1},
     {"label": "L3", "item": 1},
+    {"label": "T1", "item": 1, "tunnelRefusal": "Caixa T1 avariada."},
     {"label": "M1", "item": 3}
   ],
   "pallets": [
@@ -701,6 +702,8 @@ void TstSimulator::returnsAndTunnelEntry_data() {
                                    << QStringList{"ERRO", "ERRO"};
     QTest::newRow("tunnel entry") << "fsEntradaTunnel" << QStringList{"01", "L3", "admin"}
                                   << QStringList{"OK", "ERRO"};
+    QTest::newRow("tunnel, a box the seed refuses")
+        << "fsEntradaTunnel" << QStringList{"01", "T1", "admin"} << QStringList{"ERRO", "ERRO"};
     QTest::newRow("tunnel, unknown label")
         << "fsEntradaTunnel" << QStringList{"01", "?? ", "admin"} << QStringList{"ERRO", "ERRO"};
 }

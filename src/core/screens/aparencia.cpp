@@ -13,6 +13,7 @@ const QColor EditComFoco = platform::colorFromBgr(14089959);
 const QColor Vermelho = platform::colorFromBgr(255);
 const QColor VerdeEscuro = platform::colorFromBgr(32768);
 const QColor VermelhoClaro(0xFF, 0x80, 0x80);
+const QColor AmareloClaro = platform::colorFromBgr(9304058);
 } // namespace Cor
 
 QFont arial(int pixels, bool negrito)

@@ -23,6 +23,7 @@ extern const QColor EditComFoco; // the edit box the scanner types into: light g
 extern const QColor Vermelho;
 extern const QColor VerdeEscuro;
 extern const QColor VermelhoClaro;
+extern const QColor AmareloClaro; // the side panels that lay a second task over a screen
 } // namespace Cor
 
 // The handheld's Arial, sized in pixels so that it looks the same on any display.

@@ -7,6 +7,11 @@ void AjustarTela(QWidget* tela)
     tela->setGeometry(0, 0, 240, 300);
 }
 
+bool PodeReceberFoco(const QWidget* controle)
+{
+    return controle->isVisible() && controle->isEnabled();
+}
+
 QString& UltimaLeitura()
 {
     static QString ultima;

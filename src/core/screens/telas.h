@@ -23,6 +23,9 @@ void AbrirTela(Args&&... args)
 // Places a secondary screen on the handheld's display.
 void AjustarTela(QWidget* tela);
 
+// Whether a control can take the focus now: shown and enabled.
+bool PodeReceberFoco(const QWidget* controle);
+
 // The repeated-scan guard shared by every scanning screen: the same code read
 // twice in a row is dropped (the box is emptied and refocused).
 bool LeituraNova(QLineEdit* edit);

@@ -58,6 +58,11 @@ void DBGrid::setRowColor(DatasetModel::RowColor rowColor) {
     model_->setRowColor(std::move(rowColor));
 }
 
+void DBGrid::setRowsFitText(bool on) {
+    setWordWrap(on);
+    verticalHeader()->setSectionResizeMode(on ? QHeaderView::ResizeToContents : QHeaderView::Fixed);
+}
+
 void DBGrid::showCurrent() {
     const int row = boundDataset_ ? boundDataset_->currentRow() : -1;
     following_ = true;

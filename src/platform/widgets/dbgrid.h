@@ -22,6 +22,9 @@ public:
     DataSource* dataSource() const;
     void addColumn(const QString& title, const QString& field, int width);
     void setRowColor(DatasetModel::RowColor rowColor);
+    // Long texts wrap onto more lines and each row grows to show all of its text (a log of messages);
+    // off, every row is one line high.
+    void setRowsFitText(bool on);
     DatasetModel* datasetModel() const { return model_; }
 
 private:

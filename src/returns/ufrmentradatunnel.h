@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ufrmpadrao.h"
+
+class QGroupBox;
+class QLineEdit;
+class QShowEvent;
+class QTimer;
+class TDadosDevolucao;
+
+namespace platform {
+class DataSource;
+}
+
+// "Entrada no Tunnel": each box scanned as it enters the tunnel goes to the server on a worker; the
+// verdicts fill the log. The same label read twice in a row is dropped.
+class TFormEntradaTunnel : public TFormPadrao {
+    Q_OBJECT
+public:
+    explicit TFormEntradaTunnel(TDadosDevolucao& dados, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void BtnVoltarClick() override;
+
+private:
+    void criarControles();
+    void montarLayout();
+    void conectar();
+    void FormCreate();
+    void FormShow();
+    void TimerFocoTimer();
+    void EditDevolucaoKeyDown();
+    void enviar(const QString& etiqueta);
+
+    TDadosDevolucao& m_dados;
+
+    platform::DataSource* dsErros;
+    QGroupBox* GroupBoxLocalizar;
+    QLineEdit* EditDevolucao;
+    QGroupBox* GroupErros;
+    QTimer* TimerFoco;
+};

@@ -1,0 +1,19 @@
+#include "uthreadentradatunnel.h"
+
+#include "metodosservidor.h"
+
+TProcessaEntrada::TProcessaEntrada(const TReqEntradaTunnel& requisicao, TDadosDevolucao& dados)
+    : TProcessaVeredito(dados, requisicao.Etiqueta)
+    , Requisicao(requisicao)
+{
+}
+
+RespostaServidor TProcessaEntrada::Chamar()
+{
+    return Servidor::fsEntradaTunnel(Requisicao.Filial, Requisicao.Etiqueta, Requisicao.Usuario);
+}
+
+QString TProcessaEntrada::MensagemDeFalha() const
+{
+    return QStringLiteral("Não foi possivel dar entrada.");
+}

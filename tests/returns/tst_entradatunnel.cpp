@@ -1,0 +1,122 @@
+// The tunnel entry screen: what a read sends, the repeated-scan guard, and focus.
+#include "devolucaofixture.h"
+#include "worker.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace {
+
+QString pedido(const QString& etiqueta)
+{
+    return DevolucaoFixture::pedido(Fluxo::Tunnel, etiqueta);
+}
+
+} // namespace
+
+class TstEntradaTunnel : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DevolucaoFixture> f;
+    std::unique_ptr<TFormEntradaTunnel> tela;
+
+    QLineEdit* etiqueta() { return filho<QLineEdit>(*tela, "EditDevolucao"); }
+
+    // Reads each label in turn and waits until the server has had every request they make.
+    void lerTodas(const QStringList& leituras, int pedidos)
+    {
+        for (const QString& leitura : leituras) {
+            DevolucaoFixture::lerEtiqueta(*tela, leitura);
+            QVERIFY(etiqueta()->hasFocus());
+        }
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        QCOMPARE(f->servidor.requestCount(), pedidos);
+    }
+
+private slots:
+    void initTestCase() { usarAparenciaDoPrograma(); }
+    void init()
+    {
+        f = std::make_unique<DevolucaoFixture>();
+        f->servidor.reply(DevolucaoFixture::metodo(Fluxo::Tunnel), 200,
+                          DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("ok"), QStringLiteral("x")));
+        tela = std::make_unique<TFormEntradaTunnel>(f->dados.Devolucao);
+        mostrar(*tela);
+    }
+    void cleanup()
+    {
+        tela.reset();
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        f.reset();
+    }
+
+    void controlesDaTela()
+    {
+        QCOMPARE(tela->windowTitle(), QStringLiteral("Entrada no Tunnel"));
+        QCOMPARE(filho<QGroupBox>(*tela, "GroupBoxLocalizar")->title(), QStringLiteral("Etiqueta do Produto"));
+        QCOMPARE(filho<QGroupBox>(*tela, "GroupErros")->title(), QStringLiteral("Log"));
+        auto* timer = filho<QTimer>(*tela, "TimerFoco");
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 1000);
+        cabeNaTela(*tela);
+        filho<QPushButton>(*tela, "BtnVoltar")->setFocus();
+        tique(*tela);
+        QVERIFY(etiqueta()->hasFocus());
+        filho<QPushButton>(*tela, "BtnVoltar")->click();
+        QVERIFY(!timer->isActive());
+        QVERIFY(!tela->isVisible());
+    }
+
+    void comprimentos_data()
+    {
+        QTest::addColumn<QString>("leitura");
+        QTest::addColumn<QString>("enviada");
+        QTest::newRow("20: sem o 00") << QStringLiteral("00078912340000000040") << QStringLiteral("078912340000000040");
+        QTest::newRow("18") << QStringLiteral("078912340000000040") << QStringLiteral("078912340000000040");
+        QTest::newRow("19") << QStringLiteral("0078912340000000040") << QStringLiteral("0078912340000000040");
+        QTest::newRow("21") << QStringLiteral("000078912340000000040") << QStringLiteral("000078912340000000040");
+    }
+
+    void comprimentos()
+    {
+        QFETCH(QString, leitura);
+        QFETCH(QString, enviada);
+        lerTodas({leitura}, 1);
+        QCOMPARE(f->servidor.paths(), QStringList{pedido(enviada)});
+        QTRY_COMPARE(f->log().size(), 1);
+    }
+
+    // The guard drops a read equal to the last one it let through, on any screen.
+    void leiturasRepetidas_data()
+    {
+        QTest::addColumn<QString>("ultimaDeOutraTela"); // the guard's memory when the screen opens
+        QTest::addColumn<QStringList>("leituras");
+        QTest::addColumn<QStringList>("enviadas");
+        const QString a = QStringLiteral("40000021");
+        const QString b = QStringLiteral("40000022");
+        QTest::newRow("A A") << QString() << QStringList{a, a} << QStringList{a};
+        QTest::newRow("A B A") << QString() << QStringList{a, b, a} << QStringList{a, b, a};
+        QTest::newRow("A lida por último em outra tela") << a << QStringList{a, b} << QStringList{b};
+        // An empty read sends nothing but is remembered, so the same label is then accepted again.
+        QTest::newRow("A vazia A") << QString() << QStringList{a, QString(), a} << QStringList{a, a};
+    }
+
+    void leiturasRepetidas()
+    {
+        QFETCH(QString, ultimaDeOutraTela);
+        QFETCH(QStringList, leituras);
+        QFETCH(QStringList, enviadas);
+        UltimaLeitura() = ultimaDeOutraTela;
+        lerTodas(leituras, int(enviadas.size()));
+        QStringList esperados;
+        for (const QString& etiqueta : enviadas)
+            esperados << pedido(etiqueta);
+        QStringList recebidos = f->servidor.paths();
+        recebidos.sort();
+        esperados.sort();
+        QCOMPARE(recebidos, esperados);
+        QTRY_COMPARE(f->log().size(), int(enviadas.size()));
+    }
+};
+
+QTEST_MAIN(TstEntradaTunnel)
+#include "tst_entradatunnel.moc"

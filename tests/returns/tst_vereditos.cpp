@@ -1,0 +1,155 @@
+// What both label workers of these screens write into the log, and how they outlive their screen.
+#include "devolucaofixture.h"
+#include "soundrecorder.h"
+#include "worker.h"
+
+#include <QAbstractItemModel>
+
+#include "dbgrid.h"
+
+Q_DECLARE_METATYPE(platform::Sound)
+
+class TstVereditos : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DevolucaoFixture> f;
+
+    static void porFluxo()
+    {
+        QTest::addColumn<Fluxo>("fluxo");
+        QTest::newRow("devolução") << Fluxo::Devolucao;
+        QTest::newRow("túnel") << Fluxo::Tunnel;
+    }
+
+private slots:
+    void init() { f = std::make_unique<DevolucaoFixture>(); }
+    void cleanup()
+    {
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        f.reset();
+    }
+
+    // Every outcome is one line, in the grid, with its sound; none opens a box.
+    void linhaDeCadaDesfecho_data()
+    {
+        QTest::addColumn<Fluxo>("fluxo");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<QString>("linha");    // MensagemFormatada (a prefix)
+        QTest::addColumn<QString>("mensagem"); // Mensagem
+        QTest::addColumn<platform::Sound>("som");
+
+        for (Fluxo fluxo : {Fluxo::Devolucao, Fluxo::Tunnel}) {
+            const char* nome = fluxo == Fluxo::Devolucao ? "devolução" : "túnel";
+            QTest::addRow("%s: aceita", nome)
+                << fluxo << 200
+                << DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("Devolvido: QUEIJO."), QStringLiteral("40000021"))
+                << QStringLiteral("40000021 : OK Devolvido: QUEIJO.") << QStringLiteral("Devolvido: QUEIJO.")
+                << platform::Sound::Accepted;
+            // The server's status is shown as it comes; only "OK" sounds accepted.
+            QTest::addRow("%s: recusada", nome)
+                << fluxo << 200
+                << DevolucaoFixture::veredito(QStringLiteral("ERRO"), QStringLiteral("Etiqueta já foi devolvida."), QStringLiteral("0040000021"))
+                << QStringLiteral("0040000021 : ERRO Etiqueta já foi devolvida.")
+                << QStringLiteral("Etiqueta já foi devolvida.") << platform::Sound::Refused;
+            QTest::addRow("%s: o servidor recusou o pedido", nome)
+                << fluxo << 500 << QByteArray(R"({"error":"fora do ar"})")
+                << QStringLiteral("40000021 : ERRO NO PROCESSO") << QStringLiteral("Erro") << platform::Sound::Error;
+            QTest::addRow("%s: resposta que não é JSON", nome)
+                << fluxo << 200 << QByteArray("<html>")
+                << QStringLiteral("40000021 : ERRO NO PROCESSO") << QStringLiteral("Erro") << platform::Sound::Error;
+            QTest::addRow("%s: resposta sem CodBarra", nome)
+                << fluxo << 200 << QByteArray(R"({"result":[{"fields":{"Status":"OK","Mensagem":"m"}}]})")
+                << QStringLiteral("40000021 : ERRO:Campo \"result[0].fields.CodBarra\"") << QStringLiteral("Erro")
+                << platform::Sound::Error;
+        }
+    }
+
+    void linhaDeCadaDesfecho()
+    {
+        QFETCH(Fluxo, fluxo);
+        QFETCH(int, status);
+        QFETCH(QByteArray, corpo);
+        QFETCH(QString, linha);
+        QFETCH(QString, mensagem);
+        QFETCH(platform::Sound, som);
+        testsupport::SoundRecorder sons;
+        f->servidor.reply(DevolucaoFixture::metodo(fluxo), status, corpo);
+        const auto tela = f->abrir(fluxo);
+        DevolucaoFixture::lerEtiqueta(*tela, QStringLiteral("40000021"));
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+
+        QCOMPARE(f->servidor.paths(), QStringList{DevolucaoFixture::pedido(fluxo, QStringLiteral("40000021"))});
+        const QStringList log = f->log();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.first().startsWith(linha), qPrintable(log.first()));
+        QCOMPARE(f->dados.cdsErros.fieldByName(QStringLiteral("Mensagem")).asString(), mensagem);
+        QCOMPARE(filho<platform::DBGrid>(*tela, "GridErros")->model()->rowCount(), 1);
+        QCOMPARE(sons.played(), QList<platform::Sound>{som});
+        QVERIFY(f->dialogos.entries().isEmpty());
+    }
+
+    // A call that cannot even be made (no usable address) still leaves its line, with the reason.
+    void chamadaImpossivelDeixaOMotivo_data() { porFluxo(); }
+    void chamadaImpossivelDeixaOMotivo()
+    {
+        QFETCH(Fluxo, fluxo);
+        GravarConfig(Config::URLServer, QString());
+        const auto tela = f->abrir(fluxo);
+        DevolucaoFixture::lerEtiqueta(*tela, QStringLiteral("123"));
+        QTRY_COMPARE(f->log().size(), 1);
+        QVERIFY2(f->log().first().startsWith(QStringLiteral("123 : ERRO:O endereço do servidor")),
+                 qPrintable(f->log().first()));
+        QVERIFY(f->dialogos.entries().isEmpty());
+    }
+
+    // Lines come in the order the replies do, not the order of the reads.
+    void linhasNaOrdemDasRespostas_data() { porFluxo(); }
+    void linhasNaOrdemDasRespostas()
+    {
+        QFETCH(Fluxo, fluxo);
+        testsupport::ReplyGate primeira = f->servidor.holdReply(
+            DevolucaoFixture::pedido(fluxo, QStringLiteral("111")), 200,
+            DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("a"), QStringLiteral("111")));
+        testsupport::ReplyGate segunda = f->servidor.holdReply(
+            DevolucaoFixture::pedido(fluxo, QStringLiteral("222")), 200,
+            DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("b"), QStringLiteral("222")));
+        const auto tela = f->abrir(fluxo);
+        DevolucaoFixture::lerEtiqueta(*tela, QStringLiteral("111"));
+        DevolucaoFixture::lerEtiqueta(*tela, QStringLiteral("222"));
+        QVERIFY(f->servidor.waitForRequests(2));
+        segunda.release();
+        QTRY_COMPARE(f->log(), QStringList{QStringLiteral("222 : OK b")});
+        primeira.release();
+        QTRY_COMPARE(f->log(), (QStringList{QStringLiteral("222 : OK b"), QStringLiteral("111 : OK a")}));
+        // The grid shows the newest line.
+        QCOMPARE(f->dados.cdsErros.fieldByName(QStringLiteral("MensagemFormatada")).asString(),
+                 QStringLiteral("111 : OK a"));
+    }
+
+    // A reply that comes after its screen has closed still writes its line; the next visit starts empty.
+    void telaFechadaComLeituraPendente_data() { porFluxo(); }
+    void telaFechadaComLeituraPendente()
+    {
+        QFETCH(Fluxo, fluxo);
+        testsupport::ReplyGate resposta = f->servidor.holdReply(
+            DevolucaoFixture::metodo(fluxo), 200,
+            DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("ok"), QStringLiteral("333")));
+        f->dados.Log.Adiciona(QStringLiteral("x"), QStringLiteral("linha de outra visita"));
+        {
+            const auto tela = f->abrir(fluxo);
+            QVERIFY(f->log().isEmpty());
+            DevolucaoFixture::lerEtiqueta(*tela, QStringLiteral("333"));
+            QVERIFY(f->servidor.waitForRequests(1));
+        }
+        QCOMPARE(f->dados.Devolucao.Acompanhamento.Pendentes(), 1);
+        resposta.release();
+        QTRY_COMPARE(f->log(), QStringList{QStringLiteral("333 : OK ok")});
+        QTRY_COMPARE(f->dados.Devolucao.Acompanhamento.Pendentes(), 0);
+
+        const auto outraVisita = f->abrir(fluxo);
+        QVERIFY(f->log().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstVereditos)
+#include "tst_vereditos.moc"
