@@ -235,7 +235,7 @@ class Accessibility:
         def walk(node):
             for child in self._children(node):
                 kind = self._role(child)
-                if kind == "table cell":
+                if kind in ("cell", "table cell"):
                     if self._showing(child):
                         found.append(self._name(child))
                 elif kind != "scroll bar":

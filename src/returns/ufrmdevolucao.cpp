@@ -211,6 +211,8 @@ void TFormDevolucoes::BtnVoltar1Click()
     PanelPesquisaPalet->move(0, AlturaBarra);
     PanelPesquisaPalet->show();
     PanelPesquisaPalet->raise();
+    // The last code searched stays in view, selected, so the next read replaces it.
+    EditPesquisaPalet->selectAll();
     if (PodeReceberFoco(EditPesquisaPalet))
         EditPesquisaPalet->setFocus();
 }

@@ -233,6 +233,20 @@ private slots:
         QCOMPARE(f->servidor.paths().last(), DevolucaoFixture::pedido(Fluxo::Devolucao, SsccAchado));
     }
 
+    // The last code searched stays in the box, and the next read replaces it.
+    void novaPesquisaSubstituiACodigoAnterior()
+    {
+        f->servidor.reply(DevolucaoFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200, palete(4, SsccAchado));
+        ler(documento(), DevolucaoFixture::Documento);
+        abrirPainel();
+        ler(pesquisa(), QStringLiteral("40000021"));
+        abrirPainel();
+        QCOMPARE(pesquisa()->text(), QStringLiteral("40000021"));
+        ler(pesquisa(), QStringLiteral("40000023"));
+        QCOMPARE(f->servidor.paths().last(), DevolucaoFixture::Raiz + QStringLiteral("GetPaletBySSCC/01/40000023/S/I"));
+        QVERIFY(f->log().isEmpty());
+    }
+
     // A lookup that fails never offers the pallet an earlier lookup left in the table.
     void pesquisaQueFalhaDeixaACaixaVazia_data()
     {
