@@ -47,6 +47,7 @@ private slots:
     void gridFollowsDatasetChanges();
     void gridAndCurrentRecordFollowEachOther();
     void gridRowColour();
+    void gridRowsFitLongText();
     void singleValueControlsFollowCurrentRecord();
     void controlsFollowDataSourceRebinding();
 
@@ -176,6 +177,24 @@ void TestDbWidgets::gridRowColour() {
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 1);
     QCOMPARE(model->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
+}
+
+// One line a row by default; a grid told to fit its text wraps a long value and grows that row only.
+void TestDbWidgets::gridRowsFitLongText() {
+    grid_->addColumn("Nome", "Nome", 60);
+    items_->locate("CodItem", {"B"});
+    items_->edit();
+    items_->fieldByName("Nome").setAsString("Bola de futebol oficial tamanho cinco");
+    items_->post();
+    grid_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid_));
+    const int umaLinha = grid_->rowHeight(0);
+    QCOMPARE(grid_->rowHeight(1), umaLinha);
+
+    grid_->setRowsFitText(true);
+    QTRY_VERIFY(grid_->rowHeight(1) >= 2 * grid_->fontMetrics().lineSpacing());
+    QVERIFY(grid_->wordWrap());
+    QVERIFY(grid_->rowHeight(0) < grid_->rowHeight(1));
 }
 
 void TestDbWidgets::singleValueControlsFollowCurrentRecord() {

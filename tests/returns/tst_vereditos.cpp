@@ -1,11 +1,10 @@
 // What both label workers of these screens write into the log, and how they outlive their screen.
+#include "dbgrid.h"
 #include "devolucaofixture.h"
 #include "soundrecorder.h"
 #include "worker.h"
 
 #include <QAbstractItemModel>
-
-#include "dbgrid.h"
 
 Q_DECLARE_METATYPE(platform::Sound)
 
