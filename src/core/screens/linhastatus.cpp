@@ -35,7 +35,12 @@ void TLinhaStatus::mostrar()
     pintarTexto(lbStatus, desfecho == Desfecho::Aceita ? Cor::VerdeEscuro : Cor::Vermelho);
 
     const int pendentes = m_acompanhamento.Pendentes();
-    lbPendentes->setText(pendentes == 1 ? QStringLiteral("1 leitura aguardando resposta")
-                                        : QStringLiteral("%1 leituras aguardando resposta").arg(pendentes));
+    if (m_acompanhamento.Guardadas() > 0)
+        lbPendentes->setText(pendentes == 1 ? QStringLiteral("Sem conexão — 1 leitura guardada")
+                                            : QStringLiteral("Sem conexão — %1 leituras guardadas").arg(pendentes));
+    else
+        lbPendentes->setText(pendentes == 1 ? QStringLiteral("1 leitura aguardando resposta")
+                                            : QStringLiteral("%1 leituras aguardando resposta").arg(pendentes));
+    pintarTexto(lbPendentes, m_acompanhamento.Guardadas() > 0 ? Cor::Vermelho : QColor(Qt::black));
     lbPendentes->setVisible(pendentes > 0);
 }
