@@ -23,7 +23,7 @@ def counter(s, caption):
 
 def waiting_line(s):
     """The line under the scan box about reads still waiting, or None when nothing waits."""
-    return next((t for t in texts(s) if t.startswith("Sem conexão") or "aguardando" in t), None)
+    return next((t for t in texts(s) if t.startswith("Sem conexão — ") or t.endswith("aguardando resposta")), None)
 
 
 def open_transfer(s):
@@ -88,8 +88,9 @@ class QueueTest(unittest.TestCase):
 
             s.click_menu("Leituras Pendentes")
             s.display.wait_window("Leituras Pendentes")
-            xharness.wait_for(lambda: s.display.texts("Leituras Pendentes").count("aceita") == 20,
-                              what="the 20 reads listed as accepted")
+            # The last one's verdict, told on the list's screen since its own screen is gone.
+            expected = ["Nenhuma leitura aguardando resposta", "Etiqueta 500120: Etiqueta 500120 validada."]
+            self.assertEqual(xharness.settle(lambda: s.display.texts("Leituras Pendentes"), expected), expected)
             s.display.screenshot(shots / "queue-pending-list.png")
             self.assertEqual(len(s.sim.calls("SetEtqTransferida")), 20, "each once")
 

@@ -38,10 +38,10 @@ void TFormLeiturasPendentes::criarControles()
 
     GridLeituras = criar<platform::DBGrid>(corpo(), "GridLeituras");
     GridLeituras->setDataSource(dsLeituras);
-    GridLeituras->addColumn(QStringLiteral("Fluxo"), QStringLiteral("Fluxo"), 70);
-    GridLeituras->addColumn(QStringLiteral("Etiqueta"), QStringLiteral("Etiqueta"), 80);
+    GridLeituras->addColumn(QStringLiteral("Etiqueta"), QStringLiteral("Etiqueta"), 70);
     GridLeituras->addColumn(QStringLiteral("Estado"), QStringLiteral("Estado"), 60);
     GridLeituras->addColumn(QStringLiteral("Mensagem"), QStringLiteral("Mensagem"), 300);
+    GridLeituras->addColumn(QStringLiteral("Fluxo"), QStringLiteral("Fluxo"), 90);
 }
 
 void TFormLeiturasPendentes::montarLayout()
@@ -65,6 +65,8 @@ void TFormLeiturasPendentes::mostrarConexao()
     const int aguardando = m_fila.Aguardando();
     if (m_fila.SemConexao())
         lbConexao->setText(QStringLiteral("Sem conexão — %1 leituras guardadas").arg(aguardando));
+    else if (aguardando == 0)
+        lbConexao->setText(QStringLiteral("Nenhuma leitura aguardando resposta"));
     else
         lbConexao->setText(QStringLiteral("%1 leituras aguardando resposta").arg(aguardando));
     pintarTexto(lbConexao, m_fila.SemConexao() ? Cor::Vermelho : QColor(Qt::black));
