@@ -9,8 +9,11 @@
 #include <sys/socket.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace sim {
 
@@ -19,6 +22,8 @@ namespace {
 // Debian builds cpp-httplib as a shared library with a listen backlog of 5, which drops connections when
 // many label workers connect at once; listening again on the bound socket widens the queue.
 constexpr int kBacklog = 512;
+
+constexpr const char* kDropPath = "/sim/queda/";
 
 void logToStandardError(const std::string& line) {
     static std::mutex mutex;
@@ -54,6 +59,15 @@ SimulatorServer::SimulatorServer(WarehouseData data, LogSink log)
     });
     // Every request passes here, whatever its method or path, so nothing reaches the library's router.
     http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.target.rfind(kDropPath, 0) == 0) {
+            const int ms = std::atoi(req.target.c_str() + std::strlen(kDropPath));
+            res.status = ms > 0 ? 200 : 400;
+            res.set_content("{}", "application/json");
+            log_(req.method + ' ' + req.target + ' ' + std::to_string(res.status));
+            if (ms > 0)
+                dropNetwork(std::chrono::milliseconds(ms));
+            return httplib::Server::HandlerResponse::Handled;
+        }
         const auto request = parseTarget(req.target);
         if (!request || req.method != "GET") {
             res.status = request ? 405 : 404;
@@ -96,7 +110,29 @@ int SimulatorServer::bind(int port) {
 }
 
 void SimulatorServer::listen() {
-    http_->listen_after_bind();
+    for (;;) {
+        http_->listen_after_bind();
+        std::unique_lock lock(dropMutex_);
+        const std::chrono::milliseconds drop = std::exchange(dropFor_, std::chrono::milliseconds(0));
+        if (stopping_ || drop.count() <= 0)
+            return;
+        // Nothing listens meanwhile: connections are refused.
+        dropEnd_.wait_for(lock, drop, [this] { return stopping_; });
+        if (stopping_)
+            return;
+        lock.unlock();
+        bind(port_);
+        log_("network back on port " + std::to_string(port_));
+    }
+}
+
+void SimulatorServer::dropNetwork(std::chrono::milliseconds duration) {
+    {
+        const std::lock_guard lock(dropMutex_);
+        dropFor_ = duration;
+    }
+    log_("network dropped for " + std::to_string(duration.count()) + " ms");
+    http_->stop();
 }
 
 int SimulatorServer::start(int port) {
@@ -113,6 +149,11 @@ int SimulatorServer::start(int port) {
 }
 
 void SimulatorServer::stop() {
+    {
+        const std::lock_guard lock(dropMutex_);
+        stopping_ = true;
+    }
+    dropEnd_.notify_all();
     http_->stop();
     if (thread_.joinable())
         thread_.join();

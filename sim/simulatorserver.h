@@ -3,8 +3,11 @@
 #include "warehouse.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -29,6 +32,9 @@ public:
     int bind(int port);
     // Serves on the bound port until stop().
     void listen();
+    // Stops listening for a while, so that every connection is refused, as when the wireless drops; then
+    // listens on the same port again. Also asked for over HTTP: GET /sim/queda/<milliseconds>.
+    void dropNetwork(std::chrono::milliseconds duration);
     // bind() and listen() on a thread of its own; returns once requests are being served.
     int start(int port = 0);
     void stop();
@@ -43,6 +49,10 @@ private:
     std::atomic<int> socket_{-1};
     std::atomic<bool> listenEnded_{false};
     int port_ = 0;
+    std::mutex dropMutex_;
+    std::condition_variable dropEnd_;
+    std::chrono::milliseconds dropFor_{0};
+    bool stopping_ = false;
 };
 
 } // namespace sim

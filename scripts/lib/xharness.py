@@ -21,6 +21,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import urllib.request
 import time
 from pathlib import Path
 
@@ -36,6 +37,7 @@ MENU = {
     "Sair": (0, 1, 64, 25), "Login": (64, 1, 72, 25), "Configurações": (134, 1, 90, 25),
     "Entrada Tunnel": (13, 111, 93, 32), "Paletização": (13, 148, 93, 32), "Expedição": (13, 185, 93, 32),
     "Devoluções Nota": (123, 111, 96, 32), "Transferência": (123, 148, 96, 32),
+    "Leituras Pendentes": (123, 185, 96, 32),
 }
 FLOWS = ("Entrada Tunnel", "Paletização", "Expedição", "Devoluções Nota", "Transferência")
 # Flow buttons are painted this colour when the operator may use them.
@@ -529,6 +531,11 @@ class Simulator:
         """The parameters of every call of method, in arrival order (the fsLogin password is "***")."""
         return [params for name, params, _ in self.requests() if name == method]
 
+    def drop_network(self, ms):
+        """Refuses every connection for ms milliseconds, as a wireless drop does; returns at once."""
+        with urllib.request.urlopen(f"{self.url}/sim/queda/{int(ms)}", timeout=5) as reply:
+            reply.read()
+
     def wait_calls(self, method, count, timeout=15.0):
         """Waits until method has been called count times; returns all its calls."""
         return wait_for(lambda: len(self.calls(method)) >= count and self.calls(method), timeout,
@@ -563,14 +570,25 @@ class Client:
         return dict(ini["Brasquel"]) if ini.has_section("Brasquel") else {}
 
     def __enter__(self):
+        self.start()
+        return self
+
+    def start(self):
+        """Starts the program (again) with this home folder."""
         env = dict(self.display.env, HOME=str(self.home), XDG_CONFIG_HOME=str(self.home / ".config"),
                    QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8",
                    # no sound server: a test run never beeps on a developer's desktop
                    PULSE_SERVER=str(self.home / "no-sound-server"))
         env.pop("XDG_DOCUMENTS_DIR", None)
-        self.log = open(self.home / "client.log", "w")
+        if self.log:
+            self.log.close()
+        self.log = open(self.home / "client.log", "a")
         self.proc = subprocess.Popen([str(self.binary)], env=env, stdout=self.log, stderr=subprocess.STDOUT)
-        return self
+
+    def kill(self):
+        """Ends the program the hard way (SIGKILL), as a crash or a battery pulled out does."""
+        self.proc.kill()
+        self.proc.wait()
 
     def __exit__(self, *exc):
         if self.proc and self.proc.poll() not in (None, 0):

@@ -1,3 +1,4 @@
+#include "filaleituras.h"
 #include "guithread.h"
 #include "messageboxdialogs.h"
 #include "soundeffects.h"
@@ -24,6 +25,9 @@ int main(int argc, char* argv[])
 
     // Created first, freed last: the menu and every screen and worker are handed the parts they use.
     auto DMDados = std::make_unique<TDMDados>();
+    // Created after the data and freed before it: the reads it keeps are applied to that data.
+    auto fila = std::make_unique<TFilaLeituras>(TFilaLeituras::DiarioPadrao());
+    TFilaLeituras::Instala(fila.get());
     auto menu = std::make_unique<TFormInicio>(*DMDados);
     menu->show();
 
@@ -32,6 +36,8 @@ int main(int argc, char* argv[])
     // Workers still waiting on the network must not outlive the tables they write to.
     platform::shutdownBackgroundWork();
     menu.reset();
+    TFilaLeituras::Instala(nullptr);
+    fila.reset();
     DMDados.reset();
     platform::installSounds(nullptr);
     platform::installDialogs(nullptr);

@@ -4,7 +4,9 @@
 #include "config.h"
 #include "dialogs.h"
 #include "errorhandler.h"
+#include "filaleituras.h"
 #include "telas.h"
+#include "uformleituraspendentes.h"
 #include "udmdados.h"
 #include "uformselecionatransferencia.h"
 #include "ufrmconfiguracoes.h"
@@ -94,8 +96,11 @@ void TFormInicio::criarControles()
     Label2 = titulo(Panel3, "Label2", QStringLiteral("Saiu Da Empresa"), {8, 4, 93, 15});
     BtnDevolucoes = botaoFluxo(Panel3, "BtnDevolucoes", QStringLiteral("Devoluções Nota"), {4, 25, 96, 32});
     btnTransferencia = botaoFluxo(Panel3, "btnTransferencia", QStringLiteral("Transferência"), {4, 62, 96, 32});
+    // Not a flow: the reads of every flow that still wait for the server, or were answered off their screen.
+    btnLeiturasPendentes = botao(Panel3, "btnLeiturasPendentes", QStringLiteral("Leituras\nPendentes"), {4, 99, 96, 32});
     BtnDevolucoes->hide();
     btnTransferencia->hide();
+    btnLeiturasPendentes->hide();
 
     Button1 = botao(this, "Button1", QStringLiteral("Login"), {72, 240, 75, 25});
 
@@ -121,6 +126,7 @@ void TFormInicio::conectar()
     connect(BtnEntradaTunnel, &QPushButton::clicked, this, [this] { BtnEntradaTunnelClick(); });
     connect(BtnDevolucoes, &QPushButton::clicked, this, [this] { BtnDevolucoesClick(); });
     connect(btnTransferencia, &QPushButton::clicked, this, [this] { btnTransferenciaClick(); });
+    connect(btnLeiturasPendentes, &QPushButton::clicked, this, [this] { btnLeiturasPendentesClick(); });
 }
 
 bool TFormInicio::event(QEvent* event)
@@ -149,11 +155,15 @@ void TFormInicio::aplicarPermissoes()
     BtnDevolucoes->setVisible(permissoes.Expedicao);
     BtnPaletizacao->setVisible(permissoes.Paletizacao);
     BtnEntradaTunnel->setVisible(permissoes.Paletizacao);
+    btnLeiturasPendentes->setVisible(TFilaLeituras::Instalada() && !permissoes.Usuario.isEmpty());
 }
 
 void TFormInicio::BtnLoginClick()
 {
     platform::guarded([this] { AbrirTela<TFrmLogin>(m_dados.Permissoes); });
+    // The reads this operator left waiting in an earlier run go out now, as they were read.
+    if (TFilaLeituras* fila = TFilaLeituras::Instalada(); fila && !m_dados.Permissoes.Usuario.isEmpty())
+        platform::guarded([this, fila] { fila->Retoma(m_dados.Permissoes.Usuario, LerConfig(Config::Filial)); });
     aplicarPermissoes();
     btnTransferencia->setVisible(m_dados.Permissoes.ValidarTransferencia);
     platform::guarded([this] { FormActivate(); });
@@ -182,6 +192,12 @@ void TFormInicio::BtnDevolucoesClick()
 void TFormInicio::btnTransferenciaClick()
 {
     abrir([this] { AbrirTela<TFormSelecionaTransferencia>(m_dados.Transferencia); });
+}
+
+void TFormInicio::btnLeiturasPendentesClick()
+{
+    if (TFilaLeituras* fila = TFilaLeituras::Instalada())
+        abrir([fila] { AbrirTela<TFormLeiturasPendentes>(*fila); });
 }
 
 void TFormInicio::abrir(const std::function<void()>& abrirTela)

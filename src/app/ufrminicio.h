@@ -29,6 +29,7 @@ private:
     void BtnEntradaTunnelClick();
     void BtnDevolucoesClick();
     void btnTransferenciaClick();
+    void btnLeiturasPendentesClick();
     void btnSairClick();
     // Opens a screen from the menu; the menu is brought up to date when it closes, even after an error.
     void abrir(const std::function<void()>& abrirTela);
@@ -50,6 +51,7 @@ private:
     QLabel* Label2;
     QPushButton* BtnDevolucoes;
     QPushButton* btnTransferencia;
+    QPushButton* btnLeiturasPendentes;
     QPushButton* Button1;
     QLabel* lblServidor;
     QFrame* Panel1;

@@ -41,6 +41,19 @@ void TAcompanhamentoLeituras::LeituraRespondida()
     emit mudou();
 }
 
+void TAcompanhamentoLeituras::LeituraGuardada()
+{
+    ++m_guardadas;
+    emit mudou();
+}
+
+void TAcompanhamentoLeituras::LeituraLiberada()
+{
+    if (m_guardadas > 0)
+        --m_guardadas;
+    emit mudou();
+}
+
 void TAcompanhamentoLeituras::Informa(Desfecho desfecho, const QString& mensagem)
 {
     m_desfecho = desfecho;

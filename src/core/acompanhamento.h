@@ -14,11 +14,15 @@ public:
     using QObject::QObject;
 
     int Pendentes() const { return m_pendentes; }
+    // Of those, how many the label queue keeps until the server answers again.
+    int Guardadas() const { return m_guardadas; }
     Desfecho UltimoDesfecho() const { return m_desfecho; }
     QString UltimaMensagem() const { return m_mensagem; }
 
     void LeituraEnviada();
     void LeituraRespondida();
+    void LeituraGuardada();
+    void LeituraLiberada();
     // Shows the outcome and plays its sound (unless the "Sons" setting is "N").
     void Informa(Desfecho desfecho, const QString& mensagem);
 
@@ -27,6 +31,7 @@ signals:
 
 private:
     int m_pendentes = 0;
+    int m_guardadas = 0;
     Desfecho m_desfecho = Desfecho::Nenhum;
     QString m_mensagem;
 };

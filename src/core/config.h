@@ -13,6 +13,8 @@ inline const QString Filial = QStringLiteral("Filial");
 inline const QString Usuario = QStringLiteral("Usuario");
 // "N" turns the outcome sounds off.
 inline const QString Sons = QStringLiteral("Sons");
+// "N" turns the label queue off: a read that cannot reach the server is dropped with a warning.
+inline const QString FilaDeLeituras = QStringLiteral("FilaDeLeituras");
 // Limits of every server call; absent or unusable values take the defaults of the channel.
 inline const QString TempoLimiteConexaoMs = QStringLiteral("TempoLimiteConexaoMs");
 inline const QString TempoLimiteRespostaMs = QStringLiteral("TempoLimiteRespostaMs");

@@ -7,6 +7,32 @@ namespace Servidor {
 
 using Resposta = RespostaServidor;
 
+// The requests of a label read, built when the label is read and sent by the label-worker base.
+namespace Pedido {
+PedidoServidor CarregarEtiqueta_Carga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
+                                      const QString& usuario);
+PedidoServidor RemoverEtiqueta_Carga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
+                                     const QString& usuario);
+PedidoServidor InsereNoPalete(qint32 filial, qint32 palete, const QString& etiqueta, const QString& usuario);
+PedidoServidor RetiraDoPalete_SemCarga(qint32 filial, qint32 palete, const QString& etiqueta);
+PedidoServidor Devolver(const QString& filial, const QString& etiqueta, const QString& usuario,
+                        const QString& documento);
+PedidoServidor fsEntradaTunnel(const QString& filial, const QString& etiqueta, const QString& usuario);
+PedidoServidor SetEtqTransferida(const QString& filial, const QString& etiqueta, qint32 idMovimento,
+                                 const QString& transferencia, const QString& usuario);
+} // namespace Pedido
+
+// The flow a label request belongs to, as the main menu names it.
+QString FluxoDoPedido(const PedidoServidor& pedido);
+
+// What the server decided about a label request, read from its reply without the flow's screen: for a
+// read whose screen is gone. Throws platform::JsonError when the reply cannot be read.
+struct Veredito {
+    bool aceita = false;
+    QString mensagem;
+};
+Veredito VereditoDaLeitura(const PedidoServidor& pedido, const platform::JsonReply& resposta);
+
 Resposta fsLogin(const QString& usuario, const QString& senha);
 
 Resposta BuscarCarga(const QString& filial, const QString& carga, const QString& usuario);

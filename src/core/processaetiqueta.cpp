@@ -1,5 +1,10 @@
 #include "processaetiqueta.h"
 
+#include "envioleitura.h"
+#include "filaleituras.h"
+
+#include <memory>
+
 TProcessaEtiqueta::TProcessaEtiqueta(TAcompanhamentoLeituras& acompanhamento, const QString& etiqueta)
     : m_acompanhamento(acompanhamento)
     , m_etiqueta(etiqueta)
@@ -7,38 +12,55 @@ TProcessaEtiqueta::TProcessaEtiqueta(TAcompanhamentoLeituras& acompanhamento, co
     m_acompanhamento.LeituraEnviada();
 }
 
+TProcessaEtiqueta::~TProcessaEtiqueta() = default;
+
+void TProcessaEtiqueta::start()
+{
+    std::unique_ptr<TProcessaEtiqueta> leitura(this);
+    if (TFilaLeituras* fila = TFilaLeituras::Instalada())
+        fila->Recebe(std::move(leitura));
+    else
+        EnviaUmaVez(std::move(leitura));
+}
+
+void TProcessaEtiqueta::EnviaUmaVez(std::unique_ptr<TProcessaEtiqueta> leitura)
+{
+    // The read lives as long as its one request.
+    const std::shared_ptr<TProcessaEtiqueta> dono(std::move(leitura));
+    (new TEnvioLeitura(dono->PedidoAoServidor(), [dono](RespostaServidor&& resposta) { dono->Conclui(std::move(resposta)); }))
+        ->start();
+}
+
 void TProcessaEtiqueta::Informa(Desfecho desfecho, const QString& texto)
 {
+    m_desfecho = desfecho;
+    m_mensagem = texto;
     m_acompanhamento.Informa(desfecho, QStringLiteral("Etiqueta %1: %2").arg(m_etiqueta, texto));
 }
 
-void TProcessaEtiqueta::Execute()
+void TProcessaEtiqueta::Conclui(RespostaServidor resposta)
 {
+    Resposta = std::move(resposta);
     try {
         try {
-            Resposta = Chamar();
-            if (!Resposta) {
-                const QString falha = TextoDaFalha(MensagemDeFalha(), Resposta);
-                Synchronize([this, &falha] { Informa(Desfecho::Falhou, falha); });
-            }
+            if (!Resposta)
+                Informa(Desfecho::Falhou, TextoDaFalha(MensagemDeFalha(), Resposta));
             const bool semChamada = Resposta.falha() == RespostaServidor::Falha::Configuracao;
             if (Resposta || (ProcessaSemResposta() && !semChamada)) {
-                Synchronize([this] { ProcessaRetorno(); });
+                ProcessaRetorno();
             } else if (ProcessaSemResposta()) {
                 MsgErro = PrefixoDoErro() + Resposta.detalhe();
-                Synchronize([this] { MostraErro(); });
+                MostraErro();
             }
         } catch (const std::exception& erro) {
             MsgErro = PrefixoDoErro() + QString::fromUtf8(erro.what());
-            Synchronize([this] {
-                MostraErro();
-                Informa(Desfecho::Falhou, MsgErro);
-            });
+            MostraErro();
+            Informa(Desfecho::Falhou, MsgErro);
         }
     } catch (const std::exception& erro) {
         // Even recording the failure failed: it is only logged, but the label no longer waits.
         qWarning("Label worker could not record its failure: %s", erro.what());
     }
     Resposta.reset();
-    Synchronize([this] { m_acompanhamento.LeituraRespondida(); });
+    m_acompanhamento.LeituraRespondida();
 }

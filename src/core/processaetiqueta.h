@@ -2,27 +2,47 @@
 
 #include "acompanhamento.h"
 #include "servidor.h"
-#include "worker.h"
 
 #include <QString>
 
-// The steps every label worker shares: the server call on the worker, the hand-over of the reply to
-// the GUI thread, the failure message, the log line on an error, and telling the operator the outcome
-// and how many labels still wait. A flow's worker copies its request in its constructor (on the GUI
-// thread) and states only what its flow makes different.
-class TProcessaEtiqueta : public platform::Worker {
+#include <memory>
+
+// The steps every label read shares: its request sent by a background worker, the reply applied on the
+// GUI thread, the failure message, the log line on an error, and telling the operator the outcome and
+// how many labels still wait. A flow's read copies its request in its constructor (on the GUI thread)
+// and states only what its flow makes different. When the label queue is installed, a read that cannot
+// reach the server is kept and sent again (see TFilaLeituras).
+class TProcessaEtiqueta {
 public:
     using Desfecho = TAcompanhamentoLeituras::Desfecho;
 
+    virtual ~TProcessaEtiqueta();
+    TProcessaEtiqueta(const TProcessaEtiqueta&) = delete;
+    TProcessaEtiqueta& operator=(const TProcessaEtiqueta&) = delete;
+
     RespostaServidor Resposta; // the reply, or why there is none
     QString MsgErro;           // the text of the last failure, for the log line
+
+    // GUI thread: sends the read. It is owned by the label queue (or by its worker) from here on.
+    void start();
+    // Sends a read once, without the queue: a failure to reach the server ends it.
+    static void EnviaUmaVez(std::unique_ptr<TProcessaEtiqueta> leitura);
+
+    QString Etiqueta() const { return m_etiqueta; }
+    TAcompanhamentoLeituras& Acompanhamento() const { return m_acompanhamento; }
+    // The request, built from what was copied when the label was read.
+    virtual PedidoServidor PedidoAoServidor() const = 0;
+
+    // GUI thread, once the reply (or the failure) is in: applies it and tells the operator.
+    void Conclui(RespostaServidor resposta);
+    // What Conclui told the operator.
+    Desfecho DesfechoInformado() const { return m_desfecho; }
+    QString MensagemInformada() const { return m_mensagem; }
 
 protected:
     // On the GUI thread, when the label is read: it counts as waiting from now on.
     TProcessaEtiqueta(TAcompanhamentoLeituras& acompanhamento, const QString& etiqueta);
 
-    // Worker thread: the flow's server method, called with the request.
-    virtual RespostaServidor Chamar() = 0;
     // The action a failed call names, before its cause ("Não foi possivel fazer devolucao."); may be empty.
     virtual QString MensagemDeFalha() const = 0;
     // Whether the flow records every label, also one that got no reply (its log is where the operator
@@ -40,12 +60,10 @@ protected:
 
     // GUI thread: tells the operator this label's outcome, with its sound.
     void Informa(Desfecho desfecho, const QString& texto);
-    // The label as read, which every outcome names.
-    const QString& Etiqueta() const { return m_etiqueta; }
 
 private:
-    void Execute() final;
-
     TAcompanhamentoLeituras& m_acompanhamento;
     const QString m_etiqueta;
+    Desfecho m_desfecho = Desfecho::Nenhum;
+    QString m_mensagem;
 };

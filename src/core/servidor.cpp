@@ -12,21 +12,6 @@
 
 namespace {
 
-QString textoDoParametro(const Parametro& p)
-{
-    return std::visit(
-        [](const auto& valor) -> QString {
-            using T = std::decay_t<decltype(valor)>;
-            if constexpr (std::is_same_v<T, QString>)
-                return valor;
-            else if constexpr (std::is_same_v<T, QChar>)
-                return QString(valor);
-            else
-                return QString::number(valor);
-        },
-        p);
-}
-
 // A DataSnap server reports a failed method as {"error":"…"}: worth showing.
 QString erroDoServidor(const QByteArray& corpo)
 {
@@ -120,11 +105,26 @@ QString problemaNoEndereco(const QString& base)
 
 } // namespace
 
+QString TextoDoParametro(const Parametro& p)
+{
+    return std::visit(
+        [](const auto& valor) -> QString {
+            using T = std::decay_t<decltype(valor)>;
+            if constexpr (std::is_same_v<T, QString>)
+                return valor;
+            else if constexpr (std::is_same_v<T, QChar>)
+                return QString(valor);
+            else
+                return QString::number(valor);
+        },
+        p);
+}
+
 QByteArray MontarEndereco(const QString& base, const QString& metodo, const QList<Parametro>& params)
 {
     QByteArray endereco = base.toUtf8() + "/datasnap/rest/" + metodo.toUtf8();
     for (const Parametro& p : params)
-        endereco += '/' + platform::escapePathSegment(textoDoParametro(p));
+        endereco += '/' + platform::escapePathSegment(TextoDoParametro(p));
     return endereco;
 }
 
@@ -172,6 +172,11 @@ RespostaServidor ChamarServidor(const QString& metodo, const QList<Parametro>& p
         return RespostaServidor::falhou(Falha::Servidor, QStringLiteral("Erro no Processo!\n") + trecho(resposta.body)
                                                               + QStringLiteral("\n") + erro);
     return RespostaServidor::recebida(std::move(documento));
+}
+
+RespostaServidor ChamarServidor(const PedidoServidor& pedido)
+{
+    return ChamarServidor(pedido.metodo, pedido.params);
 }
 
 QString TextoDaFalha(const QString& acao, const RespostaServidor& resposta)

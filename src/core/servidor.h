@@ -44,15 +44,26 @@ private:
     QString detalhe_;
 };
 
+// One request as the server receives it: the method's path under "datasnap/rest/" and its parameters.
+// A label read's request is built when the label is read, so that it can be kept and sent again as it was.
+struct PedidoServidor {
+    QString metodo;
+    QList<Parametro> params;
+};
+
 // Sends one GET to the configured server, within the time and size limits of the settings, and reads
 // its reply. Never throws, and shows nothing about the call: the caller tells the operator. Callable
 // from any thread; on the GUI thread the screen keeps painting while it waits, and a scan read meanwhile
 // is dropped with a warning to read it again.
 RespostaServidor ChamarServidor(const QString& metodo, const QList<Parametro>& params);
+RespostaServidor ChamarServidor(const PedidoServidor& pedido);
 
 // The one message for a failed call: the caller's action ("Não foi possivel buscar usuário.", or
 // nothing), then what went wrong. A server out of reach adds "Verifique Wireless.".
 QString TextoDaFalha(const QString& acao, const RespostaServidor& resposta);
 
 // The address ChamarServidor sends to, from a base address (exposed for tests).
+// A parameter as it travels.
+QString TextoDoParametro(const Parametro& parametro);
+
 QByteArray MontarEndereco(const QString& base, const QString& metodo, const QList<Parametro>& params);

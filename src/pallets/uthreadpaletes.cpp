@@ -36,21 +36,12 @@ TProcessaItemPaleteThread::TProcessaItemPaleteThread(const TRequisicaoEtqItemPal
 {
 }
 
-RespostaServidor TProcessaItemPaleteThread::Chamar()
+PedidoServidor TProcessaItemPaleteThread::PedidoAoServidor() const
 {
-    return Requisicao.Tipo == TRequisicaoEtqItemPalete::Inserir ? InsereNoPalete() : RetiraDoPalete_SemCarga();
-}
-
-RespostaServidor TProcessaItemPaleteThread::InsereNoPalete()
-{
-    return Servidor::InsereNoPalete(Requisicao.Filial, Requisicao.CodPalet, RegraVinteCaracteres(Requisicao.Etiqueta),
-                                    Requisicao.Usuario);
-}
-
-RespostaServidor TProcessaItemPaleteThread::RetiraDoPalete_SemCarga()
-{
-    return Servidor::RetiraDoPalete_SemCarga(Requisicao.Filial, Requisicao.CodPalet,
-                                             RegraVinteCaracteres(Requisicao.Etiqueta));
+    const QString etiqueta = RegraVinteCaracteres(Requisicao.Etiqueta);
+    if (Requisicao.Tipo == TRequisicaoEtqItemPalete::Inserir)
+        return Servidor::Pedido::InsereNoPalete(Requisicao.Filial, Requisicao.CodPalet, etiqueta, Requisicao.Usuario);
+    return Servidor::Pedido::RetiraDoPalete_SemCarga(Requisicao.Filial, Requisicao.CodPalet, etiqueta);
 }
 
 QString TProcessaItemPaleteThread::MensagemDeFalha() const

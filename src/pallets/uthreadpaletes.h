@@ -22,17 +22,14 @@ public:
     TProcessaItemPaleteThread(const TRequisicaoEtqItemPalete& requisicao, TDadosPaletes& dados);
 
     const TRequisicaoEtqItemPalete Requisicao;
+    PedidoServidor PedidoAoServidor() const override;
 
 protected:
-    RespostaServidor Chamar() override;
     QString MensagemDeFalha() const override;
     void ProcessaRetorno() override;
     void MostraErro() override;
 
 private:
-    RespostaServidor InsereNoPalete();
-    RespostaServidor RetiraDoPalete_SemCarga();
-
     TDadosPaletes& m_dados;
 };
 

@@ -6,6 +6,7 @@
 #include "datasource.h"
 #include "dialogs.h"
 #include "errorhandler.h"
+#include "linhastatus.h"
 #include "grupolog.h"
 #include "telas.h"
 #include "texto.h"
@@ -66,6 +67,8 @@ void TFormDevolucoes::criarControles()
     ButtonLer->setFocusPolicy(Qt::NoFocus);
 
     GroupErros = criarGrupoLog(corpo(), dsErros);
+    // The log tells each outcome; the line says how many still wait, or that the network is down.
+    LinhaStatus = new TLinhaStatus(m_dados.Acompanhamento, corpo(), TLinhaStatus::SoPendentes);
 
     criarPainelPesquisa();
 
@@ -110,6 +113,7 @@ void TFormDevolucoes::montarLayout()
     layout->setSpacing(2);
     layout->addWidget(GroupBoxLocalizar1);
     layout->addWidget(GroupBoxLocalizar);
+    layout->addWidget(LinhaStatus);
     layout->addWidget(GroupErros, 1);
 
     auto* busca = new QHBoxLayout;

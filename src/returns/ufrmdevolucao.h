@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QShowEvent;
 class QTimer;
+class TLinhaStatus;
 class TDadosDevolucao;
 
 namespace platform {
@@ -58,5 +59,6 @@ private:
     QLineEdit* EditPesquisaPalet;
     QPushButton* BtnFechar;
     QLabel* lbRemove1;
+    TLinhaStatus* LinhaStatus;
     QTimer* TimerFoco;
 };

@@ -5,6 +5,7 @@
 #include "dadosdevolucao.h"
 #include "datasource.h"
 #include "errorhandler.h"
+#include "linhastatus.h"
 #include "grupolog.h"
 #include "telas.h"
 #include "texto.h"
@@ -37,6 +38,8 @@ void TFormEntradaTunnel::criarControles()
     EditDevolucao = criar<QLineEdit>(GroupBoxLocalizar, "EditDevolucao");
 
     GroupErros = criarGrupoLog(corpo(), dsErros);
+    // The log tells each outcome; the line says how many still wait, or that the network is down.
+    LinhaStatus = new TLinhaStatus(m_dados.Acompanhamento, corpo(), TLinhaStatus::SoPendentes);
 
     TimerFoco = new QTimer(this);
     TimerFoco->setObjectName(QStringLiteral("TimerFoco"));
@@ -53,6 +56,7 @@ void TFormEntradaTunnel::montarLayout()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     layout->addWidget(GroupBoxLocalizar);
+    layout->addWidget(LinhaStatus);
     layout->addWidget(GroupErros, 1);
 }
 

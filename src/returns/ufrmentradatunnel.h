@@ -6,6 +6,7 @@ class QGroupBox;
 class QLineEdit;
 class QShowEvent;
 class QTimer;
+class TLinhaStatus;
 class TDadosDevolucao;
 
 namespace platform {
@@ -39,5 +40,6 @@ private:
     QGroupBox* GroupBoxLocalizar;
     QLineEdit* EditDevolucao;
     QGroupBox* GroupErros;
+    TLinhaStatus* LinhaStatus;
     QTimer* TimerFoco;
 };

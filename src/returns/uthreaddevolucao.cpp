@@ -8,9 +8,9 @@ TProcessaDevolucao::TProcessaDevolucao(const TReqDevolucao& requisicao, TDadosDe
 {
 }
 
-RespostaServidor TProcessaDevolucao::Chamar()
+PedidoServidor TProcessaDevolucao::PedidoAoServidor() const
 {
-    return Servidor::Devolver(Requisicao.Filial, Requisicao.Etiqueta, Requisicao.Usuario, Requisicao.Documento);
+    return Servidor::Pedido::Devolver(Requisicao.Filial, Requisicao.Etiqueta, Requisicao.Usuario, Requisicao.Documento);
 }
 
 QString TProcessaDevolucao::MensagemDeFalha() const

@@ -18,8 +18,8 @@ public:
     TProcessaDevolucao(const TReqDevolucao& requisicao, TDadosDevolucao& dados);
 
     const TReqDevolucao Requisicao;
+    PedidoServidor PedidoAoServidor() const override;
 
 protected:
-    RespostaServidor Chamar() override;
     QString MensagemDeFalha() const override;
 };

@@ -8,9 +8,9 @@ TProcessaEntrada::TProcessaEntrada(const TReqEntradaTunnel& requisicao, TDadosDe
 {
 }
 
-RespostaServidor TProcessaEntrada::Chamar()
+PedidoServidor TProcessaEntrada::PedidoAoServidor() const
 {
-    return Servidor::fsEntradaTunnel(Requisicao.Filial, Requisicao.Etiqueta, Requisicao.Usuario);
+    return Servidor::Pedido::fsEntradaTunnel(Requisicao.Filial, Requisicao.Etiqueta, Requisicao.Usuario);
 }
 
 QString TProcessaEntrada::MensagemDeFalha() const

@@ -17,8 +17,8 @@ public:
     TProcessaEntrada(const TReqEntradaTunnel& requisicao, TDadosDevolucao& dados);
 
     const TReqEntradaTunnel Requisicao;
+    PedidoServidor PedidoAoServidor() const override;
 
 protected:
-    RespostaServidor Chamar() override;
     QString MensagemDeFalha() const override;
 };

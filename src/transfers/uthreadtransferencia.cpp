@@ -11,9 +11,9 @@ TProcessaTransferencia::TProcessaTransferencia(const TReqTransferencia& requisic
 {
 }
 
-RespostaServidor TProcessaTransferencia::Chamar()
+PedidoServidor TProcessaTransferencia::PedidoAoServidor() const
 {
-    return Servidor::SetEtqTransferida(Requisicao.Filial, Requisicao.Etiqueta, Requisicao.BNI_IDMOV,
+    return Servidor::Pedido::SetEtqTransferida(Requisicao.Filial, Requisicao.Etiqueta, Requisicao.BNI_IDMOV,
                                        Requisicao.CodTransf, Requisicao.Usuario);
 }
 
@@ -35,9 +35,12 @@ void TProcessaTransferencia::ProcessaRetorno()
     const QString codBarra = campos.get(QStringLiteral("CodBarra")).asText();
 
     if (!m_dados.Carregada(Requisicao.CodTransf)) {
-        Informa(Desfecho::Falhou, QStringLiteral("a resposta é da transferência %1, que não está mais aberta; "
-                                                 "nada foi alterado.")
-                                      .arg(Requisicao.CodTransf));
+        // The server's verdict still counts; only the screen it was read on is gone.
+        if (status == QLatin1String("OK"))
+            Informa(Desfecho::Aceita, QStringLiteral("validada na transferência %1, que não está mais aberta.")
+                                          .arg(Requisicao.CodTransf));
+        else
+            Informa(Desfecho::Recusada, mensagem.isEmpty() ? QStringLiteral("recusada pelo servidor.") : mensagem);
         return;
     }
     if (status != QLatin1String("OK")) {

@@ -22,9 +22,9 @@ public:
     TProcessaTransferencia(const TReqTransferencia& requisicao, TDadosTransferencia& dados);
 
     const TReqTransferencia Requisicao;
+    PedidoServidor PedidoAoServidor() const override;
 
 protected:
-    RespostaServidor Chamar() override;
     QString MensagemDeFalha() const override;
     QString PrefixoDoErro() const override;
     void ProcessaRetorno() override;

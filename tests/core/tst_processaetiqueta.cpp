@@ -6,6 +6,7 @@
 #include "guithread.h"
 #include "processaetiqueta.h"
 #include "testhome.h"
+#include "worker.h"
 
 #include <QtTest>
 
@@ -22,13 +23,10 @@ struct Visto {
     bool mostrouErro = false;
 };
 
-enum class Chamada { Servidor, SemConfiguracao };
-
 class TrabalhoDeTeste : public TProcessaEtiqueta {
 public:
-    TrabalhoDeTeste(TAcompanhamentoLeituras& acompanhamento, Chamada chamada, std::shared_ptr<Visto> visto)
+    TrabalhoDeTeste(TAcompanhamentoLeituras& acompanhamento, std::shared_ptr<Visto> visto)
         : TProcessaEtiqueta(acompanhamento, QStringLiteral("123"))
-        , m_chamada(chamada)
         , m_visto(std::move(visto))
     {
     }
@@ -38,14 +36,12 @@ public:
     QString prefixo;
     bool falharAoProcessar = false;
 
-protected:
-    RespostaServidor Chamar() override
+    PedidoServidor PedidoAoServidor() const override
     {
-        if (m_chamada == Chamada::SemConfiguracao)
-            return RespostaServidor::falhou(RespostaServidor::Falha::Configuracao,
-                                            QStringLiteral("configuração ilegível"));
-        return ChamarServidor(QStringLiteral("TSMExpedicao/Teste"), {QStringLiteral("123")});
+        return {QStringLiteral("TSMExpedicao/Teste"), {QStringLiteral("123")}};
     }
+
+protected:
     QString MensagemDeFalha() const override { return mensagemDeFalha; }
     bool ProcessaSemResposta() const override { return processaSemResposta; }
     QString PrefixoDoErro() const override { return prefixo; }
@@ -66,7 +62,6 @@ protected:
     }
 
 private:
-    Chamada m_chamada;
     std::shared_ptr<Visto> m_visto;
 };
 
@@ -100,7 +95,7 @@ private slots:
     // Each outcome is told where the label was read, with its sound; no message box.
     void desfechos_data()
     {
-        QTest::addColumn<int>("chamada");
+        QTest::addColumn<bool>("configurado"); // the settings hold a usable address
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("processaSemResposta");
         QTest::addColumn<bool>("falharAoProcessar");
@@ -110,7 +105,7 @@ private slots:
         QTest::addColumn<QString>("mensagem"); // the status text (a prefix)
         QTest::addColumn<QString>("erro");     // MsgErro given to MostraErro (a prefix); empty: not run
 
-        const int servidor = int(Chamada::Servidor);
+        const bool servidor = true;
         const QString recusa =
             QStringLiteral("Etiqueta 123: Não foi possivel fazer o teste.\nO servidor recusou o pedido: fora");
         const QString campo = QStringLiteral("ERRO:Campo \"result[0].fields.Ausente\"");
@@ -122,13 +117,12 @@ private slots:
         QTest::newRow("servidor recusou: o fluxo processa sem resposta")
             << servidor << 500 << true << false << true << false << Desfecho::Falhou << recusa << QString();
         const QString semConfiguracao =
-            QStringLiteral("Etiqueta 123: Não foi possivel fazer o teste.\nconfiguração ilegível");
+            QStringLiteral("Etiqueta 123: Não foi possivel fazer o teste.\nO endereço do servidor");
         QTest::newRow("sem configuração: nada processado")
-            << int(Chamada::SemConfiguracao) << 200 << false << false << false << false << Desfecho::Falhou
-            << semConfiguracao << QString();
+            << false << 200 << false << false << false << false << Desfecho::Falhou << semConfiguracao << QString();
         QTest::newRow("sem configuração: o fluxo que registra tudo registra o motivo")
-            << int(Chamada::SemConfiguracao) << 200 << true << false << false << false << Desfecho::Falhou
-            << semConfiguracao << QStringLiteral("ERRO:configuração ilegível");
+            << false << 200 << true << false << false << false << Desfecho::Falhou << semConfiguracao
+            << QStringLiteral("ERRO:O endereço do servidor");
         QTest::newRow("resposta sem o campo vira linha de erro")
             << servidor << 200 << false << true << true << true << Desfecho::Falhou
             << QStringLiteral("Etiqueta 123: ") + campo << campo;
@@ -136,7 +130,7 @@ private slots:
 
     void desfechos()
     {
-        QFETCH(int, chamada);
+        QFETCH(bool, configurado);
         QFETCH(int, status);
         QFETCH(bool, processaSemResposta);
         QFETCH(bool, falharAoProcessar);
@@ -146,12 +140,14 @@ private slots:
         QFETCH(QString, mensagem);
         QFETCH(QString, erro);
 
+        if (!configurado)
+            GravarConfig(Config::URLServer, QStringLiteral("servidor"));
         servidor->reply(Caminho, status, status == 200 ? RespostaOk : QByteArray(R"({"error":"fora"})"));
         testsupport::DialogRecorder dialogos;
         testsupport::SoundRecorder sons;
         TAcompanhamentoLeituras acompanhamento;
         auto visto = std::make_shared<Visto>();
-        auto* trabalho = new TrabalhoDeTeste(acompanhamento, Chamada(chamada), visto);
+        auto* trabalho = new TrabalhoDeTeste(acompanhamento, visto);
         trabalho->processaSemResposta = processaSemResposta;
         trabalho->falharAoProcessar = falharAoProcessar;
         trabalho->prefixo = QStringLiteral("ERRO:");
@@ -179,7 +175,7 @@ private slots:
         GravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:1"));
         TAcompanhamentoLeituras acompanhamento;
         auto visto = std::make_shared<Visto>();
-        (new TrabalhoDeTeste(acompanhamento, Chamada::Servidor, visto))->start();
+        (new TrabalhoDeTeste(acompanhamento, visto))->start();
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         QVERIFY2(acompanhamento.UltimaMensagem().startsWith(
                      QStringLiteral("Etiqueta 123: Não foi possivel fazer o teste. Verifique Wireless.\nNão foi possivel conectar")),
@@ -196,8 +192,8 @@ private slots:
         QList<int> vistos;
         connect(&acompanhamento, &TAcompanhamentoLeituras::mudou, this,
                 [&] { vistos << acompanhamento.Pendentes(); });
-        (new TrabalhoDeTeste(acompanhamento, Chamada::Servidor, std::make_shared<Visto>()))->start();
-        (new TrabalhoDeTeste(acompanhamento, Chamada::Servidor, std::make_shared<Visto>()))->start();
+        (new TrabalhoDeTeste(acompanhamento, std::make_shared<Visto>()))->start();
+        (new TrabalhoDeTeste(acompanhamento, std::make_shared<Visto>()))->start();
         QCOMPARE(acompanhamento.Pendentes(), 2);
         QVERIFY(servidor->waitForRequests(2));
         primeira.release();

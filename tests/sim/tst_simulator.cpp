@@ -147,6 +147,7 @@ private slots:
     void protocolErrors_data();
     void protocolErrors();
     void parameterWithSlashAndSpaceArrivesWhole();
+    void droppedNetworkRefusesThenServesAgain();
     void targetSplitting_data();
     void targetSplitting();
     void logHasOneLinePerRequestWithoutThePassword();
@@ -791,6 +792,18 @@ void TstSimulator::protocolErrors() {
     QVERIFY2(r.doc.object().value("error").isString(), r.body);
     QVERIFY(!r.doc.object().value("error").toString().isEmpty());
     QCOMPARE(get("ImprimirPalete", {"1"}).status, 200); // and the server goes on serving
+}
+
+// A drop refuses connections (no HTTP reply at all) and ends by itself, with the warehouse as it was.
+void TstSimulator::droppedNetworkRefusesThenServesAgain() {
+    QCOMPARE(get("SetEtqTransferida", {"1", "500003", "9003", "55", "admin"}).status, 200);
+    QCOMPARE(getRaw("/sim/queda/700").status, 200);
+    QTRY_COMPARE(getRaw("/datasnap/rest/TSMExpedicao/ImprimirPalete/1").status, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(get("ImprimirPalete", {"1"}).status, 200, 10000);
+    // The label validated before the drop is still validated.
+    const Reply again = get("SetEtqTransferida", {"1", "500003", "9003", "55", "admin"});
+    QVERIFY2(again.body.contains("500003"), again.body);
+    QCOMPARE(getRaw("/sim/queda/0").status, 400);
 }
 
 void TstSimulator::parameterWithSlashAndSpaceArrivesWhole() {

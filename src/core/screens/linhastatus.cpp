@@ -6,9 +6,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TLinhaStatus::TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent)
+TLinhaStatus::TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent, Conteudo conteudo)
     : QWidget(parent)
     , m_acompanhamento(acompanhamento)
+    , m_conteudo(conteudo)
 {
     setObjectName(QStringLiteral("LinhaStatus"));
     lbStatus = criar<QLabel>(this, "lbStatus");
@@ -31,11 +32,16 @@ void TLinhaStatus::mostrar()
     using Desfecho = TAcompanhamentoLeituras::Desfecho;
     const Desfecho desfecho = m_acompanhamento.UltimoDesfecho();
     lbStatus->setText(m_acompanhamento.UltimaMensagem());
-    lbStatus->setVisible(desfecho != Desfecho::Nenhum);
+    lbStatus->setVisible(m_conteudo == Tudo && desfecho != Desfecho::Nenhum);
     pintarTexto(lbStatus, desfecho == Desfecho::Aceita ? Cor::VerdeEscuro : Cor::Vermelho);
 
     const int pendentes = m_acompanhamento.Pendentes();
-    lbPendentes->setText(pendentes == 1 ? QStringLiteral("1 leitura aguardando resposta")
-                                        : QStringLiteral("%1 leituras aguardando resposta").arg(pendentes));
+    if (m_acompanhamento.Guardadas() > 0)
+        lbPendentes->setText(pendentes == 1 ? QStringLiteral("Sem conexão — 1 leitura guardada")
+                                            : QStringLiteral("Sem conexão — %1 leituras guardadas").arg(pendentes));
+    else
+        lbPendentes->setText(pendentes == 1 ? QStringLiteral("1 leitura aguardando resposta")
+                                            : QStringLiteral("%1 leituras aguardando resposta").arg(pendentes));
+    pintarTexto(lbPendentes, m_acompanhamento.Guardadas() > 0 ? Cor::Vermelho : QColor(Qt::black));
     lbPendentes->setVisible(pendentes > 0);
 }

@@ -11,12 +11,16 @@ class TAcompanhamentoLeituras;
 class TLinhaStatus : public QWidget {
     Q_OBJECT
 public:
-    TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr);
+    // SoPendentes: for a screen whose own log tells each outcome; the line then only counts the waiting.
+    enum Conteudo { Tudo, SoPendentes };
+
+    TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr, Conteudo conteudo = Tudo);
 
 private:
     void mostrar();
 
     TAcompanhamentoLeituras& m_acompanhamento;
+    const Conteudo m_conteudo;
     QLabel* lbStatus;
     QLabel* lbPendentes;
 };

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "acompanhamento.h"
+#include "dataset.h"
+#include "diarioleituras.h"
+#include "servidor.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <map>
+#include <memory>
+
+class TProcessaEtiqueta;
+
+// Keeps every label read until the server has answered it, so that a wireless drop loses none.
+//
+// A read goes to the journal when it is made and is sent at once. When its request cannot reach the
+// server, the read is kept, and so is every read made after it; the oldest one is tried again after a
+// growing pause, and once the server answers, the kept reads go out one by one in reading order, each
+// reply applied by its flow as if it had come at once. The operator hears the error sound once, when the
+// drop starts. After a restart and a login, the operator's reads left in the journal are sent again
+// with the request recorded when the label was read; their outcome is listed in cdsLeituras.
+//
+// A server that answers (a refusal, an error page) is not a drop: that read ends as it always did. With
+// the "FilaDeLeituras" setting "N" the queue only sends: a read that cannot reach the server fails.
+// GUI thread only.
+class TFilaLeituras : public QObject {
+    Q_OBJECT
+public:
+    enum class Estado { Aguardando, Enviada, Aceita, Recusada, Falhou };
+
+    // journal: the file of the journal; empty for none (the reads then live in memory only).
+    explicit TFilaLeituras(const QString& diario, QObject* parent = nullptr);
+    ~TFilaLeituras() override;
+
+    // The queue the label reads go to; none installed: each read is sent once, as it always was.
+    static void Instala(TFilaLeituras* fila);
+    static TFilaLeituras* Instalada();
+    // The journal's place: beside the settings file.
+    static QString DiarioPadrao();
+
+    // Every read waiting or recently finished, newest last: Numero, Fluxo, Etiqueta, Estado, Mensagem.
+    platform::Dataset cdsLeituras;
+    // The outcomes of the reads sent again after a restart, whose screens are gone.
+    TAcompanhamentoLeituras Acompanhamento;
+
+    // Takes over a read that has just been made and sends it, or keeps it while the server is out of reach.
+    void Recebe(std::unique_ptr<TProcessaEtiqueta> leitura);
+    // After a login: who reads from now on, and the reads this operator left waiting on this branch in the
+    // journal, which are sent again.
+    void Retoma(const QString& usuario, const QString& filial);
+    // Drops a read that is waiting and not on its way; false when there is no such read.
+    bool Descarta(qint64 numero);
+
+    bool SemConexao() const { return m_semConexao; }
+    int Aguardando() const;
+
+    // How many finished reads cdsLeituras keeps.
+    static constexpr int MaximoConcluidas = 200;
+    // The pauses between tries of a read that cannot reach the server, and how many done marks the
+    // journal takes before it is rewritten.
+    static constexpr int PausaInicialMs = 250;
+    static constexpr int PausaMaximaMs = 4000;
+    static constexpr int CompactarAposConcluidas = 500;
+
+signals:
+    void mudou();
+
+private:
+    struct Item {
+        TRegistroLeitura registro;
+        std::unique_ptr<TProcessaEtiqueta> leitura;
+        Estado estado = Estado::Aguardando;
+        bool guardada = false; // held here until the server answers again
+    };
+    using Itens = std::map<qint64, Item>; // by reading order
+
+    bool ligada() const;
+    void abreDiario();
+    void guarda(Item& item);
+    void envia(Item& item);
+    void respondida(qint64 numero, RespostaServidor&& resposta);
+    void conclui(Itens::iterator it, RespostaServidor&& resposta);
+    void perdeuConexao(Item& item, bool sonda);
+    void tentaDeNovo();
+    void despacha();
+    void mostra(const Item& item, const QString& mensagem = {});
+    void esqueceAntigas();
+    void compactaSePreciso();
+
+    const std::shared_ptr<TDiarioLeituras> m_diario; // shared with the senders, which wait on its disk
+    bool m_diarioAberto = false;
+    QList<TRegistroLeitura> m_doDiario; // left by an earlier run, not yet taken up by a login
+    Itens m_itens;
+    std::deque<qint64> m_concluidas; // finished reads still listed, oldest first
+    qint64 m_proximo = 1;
+    int m_enviadas = 0;
+    int m_guardadas = 0;
+    qint64 m_sonda = 0; // the kept read being tried, 0 for none
+    bool m_semConexao = false;
+    int m_pausaMs = PausaInicialMs;
+    QTimer m_novaTentativa;
+    QString m_usuario;
+    QString m_filial;
+};
+
+QString TextoDoEstado(TFilaLeituras::Estado estado);

@@ -1,0 +1,92 @@
+#include "uformleituraspendentes.h"
+
+#include "aparencia.h"
+#include "datasource.h"
+#include "dbgrid.h"
+#include "dialogs.h"
+#include "errorhandler.h"
+#include "filaleituras.h"
+#include "linhastatus.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormLeiturasPendentes::TFormLeiturasPendentes(TFilaLeituras& fila, QWidget* parent)
+    : TFormPadrao(QStringLiteral("Leituras Pendentes"), parent)
+    , m_fila(fila)
+{
+    setObjectName(QStringLiteral("FormLeiturasPendentes"));
+    criarControles();
+    montarLayout();
+    conectar();
+    mostrarConexao();
+}
+
+void TFormLeiturasPendentes::criarControles()
+{
+    dsLeituras = new platform::DataSource(this);
+    dsLeituras->setObjectName(QStringLiteral("dsLeituras"));
+    dsLeituras->setDataSet(&m_fila.cdsLeituras);
+
+    BtnDescartar = adicionarBotaoTopo(QStringLiteral("BtnDescartar"), QStringLiteral("Descartar"), 70);
+
+    lbConexao = criar<QLabel>(corpo(), "lbConexao");
+    lbConexao->setWordWrap(true);
+    negrito(lbConexao);
+    LinhaStatus = new TLinhaStatus(m_fila.Acompanhamento, corpo());
+
+    GridLeituras = criar<platform::DBGrid>(corpo(), "GridLeituras");
+    GridLeituras->setDataSource(dsLeituras);
+    GridLeituras->addColumn(QStringLiteral("Etiqueta"), QStringLiteral("Etiqueta"), 70);
+    GridLeituras->addColumn(QStringLiteral("Estado"), QStringLiteral("Estado"), 60);
+    GridLeituras->addColumn(QStringLiteral("Mensagem"), QStringLiteral("Mensagem"), 300);
+    GridLeituras->addColumn(QStringLiteral("Fluxo"), QStringLiteral("Fluxo"), 90);
+}
+
+void TFormLeiturasPendentes::montarLayout()
+{
+    auto* layout = new QVBoxLayout(corpo());
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addWidget(lbConexao);
+    layout->addWidget(LinhaStatus);
+    layout->addWidget(GridLeituras, 1);
+}
+
+void TFormLeiturasPendentes::conectar()
+{
+    connect(&m_fila, &TFilaLeituras::mudou, this, [this] { mostrarConexao(); });
+    connect(BtnDescartar, &QPushButton::clicked, this, [this] { platform::guarded([this] { BtnDescartarClick(); }); });
+}
+
+void TFormLeiturasPendentes::mostrarConexao()
+{
+    const int aguardando = m_fila.Aguardando();
+    if (m_fila.SemConexao())
+        lbConexao->setText(QStringLiteral("Sem conexão — %1 leituras guardadas").arg(aguardando));
+    else if (aguardando == 0)
+        lbConexao->setText(QStringLiteral("Nenhuma leitura aguardando resposta"));
+    else
+        lbConexao->setText(QStringLiteral("%1 leituras aguardando resposta").arg(aguardando));
+    pintarTexto(lbConexao, m_fila.SemConexao() ? Cor::Vermelho : QColor(Qt::black));
+}
+
+void TFormLeiturasPendentes::BtnDescartarClick()
+{
+    platform::Dataset& leituras = m_fila.cdsLeituras;
+    if (leituras.isEmpty())
+        return;
+    const qint64 numero = leituras.fieldByName(QStringLiteral("Numero")).asInteger();
+    const QString etiqueta = leituras.fieldByName(QStringLiteral("Etiqueta")).asString();
+    if (leituras.fieldByName(QStringLiteral("Estado")).asString() != TextoDoEstado(TFilaLeituras::Estado::Aguardando)) {
+        platform::showMessage(QStringLiteral("Só uma leitura aguardando pode ser descartada."));
+        return;
+    }
+    if (!platform::askQuestion(QStringLiteral("Leituras Pendentes"),
+                               QStringLiteral("Descartar a leitura da etiqueta %1? Ela não será enviada ao servidor.")
+                                   .arg(etiqueta)))
+        return;
+    if (!m_fila.Descarta(numero))
+        platform::showMessage(QStringLiteral("A leitura já foi enviada e não pode mais ser descartada."));
+}

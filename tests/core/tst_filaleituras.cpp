@@ -1,0 +1,248 @@
+// The label queue: reads made while the server is out of reach are kept, sent again in reading order
+// once it answers, survive the program, and never go out twice.
+#include "config.h"
+#include "dialogrecorder.h"
+#include "fakeserver.h"
+#include "filaleituras.h"
+#include "guithread.h"
+#include "processaetiqueta.h"
+#include "soundrecorder.h"
+#include "testhome.h"
+#include "worker.h"
+
+#include <QtTest>
+
+namespace {
+
+// A flow's read reduced to what the queue sees: a label, its request, and the verdict it tells.
+class LeituraDeTeste : public TProcessaEtiqueta {
+public:
+    LeituraDeTeste(TAcompanhamentoLeituras& acompanhamento, const QString& etiqueta)
+        : TProcessaEtiqueta(acompanhamento, etiqueta)
+    {
+    }
+
+    PedidoServidor PedidoAoServidor() const override
+    {
+        return {QStringLiteral("TSMExpedicao/fsEntradaTunnel"), {QStringLiteral("1"), Etiqueta(), QStringLiteral("ana")}};
+    }
+
+protected:
+    QString MensagemDeFalha() const override { return QStringLiteral("Não foi possivel dar entrada."); }
+    void ProcessaRetorno() override
+    {
+        const QString status = Resposta->get(QStringLiteral("result[0].fields.Status")).asText();
+        Informa(status == QLatin1String("OK") ? Desfecho::Aceita : Desfecho::Recusada,
+                Resposta->get(QStringLiteral("result[0].fields.Mensagem")).asText());
+    }
+    void MostraErro() override {}
+};
+
+const QString Metodo = QStringLiteral("/datasnap/rest/TSMExpedicao/fsEntradaTunnel/");
+
+QByteArray veredito(const char* status, const char* mensagem)
+{
+    return QStringLiteral(R"({"result":[{"fields":{"Status":"%1","Mensagem":"%2"}}]})")
+        .arg(QLatin1String(status), QString::fromUtf8(mensagem))
+        .toUtf8();
+}
+
+QString caminhoDe(const QString& etiqueta)
+{
+    return Metodo + QStringLiteral("1/%1/ana").arg(etiqueta);
+}
+
+QStringList etiquetasPedidas(const testsupport::FakeServer& servidor)
+{
+    QStringList etiquetas;
+    for (const QString& caminho : servidor.paths())
+        etiquetas << caminho.section(u'/', -2, -2);
+    return etiquetas;
+}
+
+QStringList coluna(platform::Dataset& tabela, const QString& nome)
+{
+    QStringList valores;
+    for (tabela.first(); !tabela.eof(); tabela.next())
+        valores << tabela.fieldByName(nome).asString();
+    return valores;
+}
+
+} // namespace
+
+class TstFilaLeituras : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testsupport::TestHome> home;
+    std::unique_ptr<testsupport::FakeServer> servidor;
+    QString diario;
+
+    // Points the settings at a port nothing listens on: every connection is refused.
+    void derrubaRede() { GravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:1")); }
+    void restauraRede() { GravarConfig(Config::URLServer, QString::fromLatin1(servidor->baseUrl())); }
+
+    void le(TAcompanhamentoLeituras& acompanhamento, const QStringList& etiquetas)
+    {
+        for (const QString& etiqueta : etiquetas)
+            (new LeituraDeTeste(acompanhamento, etiqueta))->start();
+    }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<testsupport::TestHome>();
+        servidor = std::make_unique<testsupport::FakeServer>();
+        servidor->reply(Metodo, 200, veredito("OK", "entrou"));
+        diario = QDir(home->documentsPath()).filePath(QStringLiteral("Tervalo/leituras.diario"));
+        restauraRede();
+    }
+    void cleanup()
+    {
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        TFilaLeituras::Instala(nullptr);
+        servidor.reset();
+        home.reset();
+    }
+
+    // The drop: reads are kept with one error sound; back online, each goes out once, in reading order,
+    // and is applied as if it had gone through at once.
+    void quedaGuardaEReenviaEmOrdem()
+    {
+        testsupport::SoundRecorder sons;
+        testsupport::DialogRecorder dialogos;
+        TFilaLeituras fila(diario);
+        TFilaLeituras::Instala(&fila);
+        fila.Retoma(QStringLiteral("ana"), QStringLiteral("1"));
+        TAcompanhamentoLeituras acompanhamento;
+
+        for (const QString& etiqueta : {QStringLiteral("A1"), QStringLiteral("A2")}) {
+            le(acompanhamento, {etiqueta});
+            QTRY_COMPARE(acompanhamento.Pendentes(), 0);
+        }
+        derrubaRede();
+        const QStringList naQueda{QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3"),
+                                  QStringLiteral("B4"), QStringLiteral("B5")};
+        le(acompanhamento, naQueda);
+        QTRY_VERIFY(fila.SemConexao());
+        QTRY_COMPARE(acompanhamento.Guardadas(), 5);
+        QCOMPARE(acompanhamento.Pendentes(), 5);
+        QCOMPARE(acompanhamento.UltimoDesfecho(), TAcompanhamentoLeituras::Desfecho::Falhou);
+        QVERIFY(acompanhamento.UltimaMensagem().startsWith(QStringLiteral("Sem conexão")));
+        QCOMPARE(sons.played().count(platform::Sound::Error), 1);
+        // Reads made during the drop wait behind the others.
+        le(acompanhamento, {QStringLiteral("B6")});
+        QCOMPARE(acompanhamento.Guardadas(), 6);
+
+        restauraRede();
+        QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.Pendentes(), 0, 15000);
+        QCOMPARE(acompanhamento.Guardadas(), 0);
+        QVERIFY(!fila.SemConexao());
+        QCOMPARE(etiquetasPedidas(*servidor), QStringList({QStringLiteral("A1"), QStringLiteral("A2")})
+                                                  + naQueda + QStringList{QStringLiteral("B6")});
+        QCOMPARE(sons.played().count(platform::Sound::Error), 1);
+        QCOMPARE(sons.played().count(platform::Sound::Accepted), 8);
+        QCOMPARE(acompanhamento.UltimaMensagem(), QStringLiteral("Etiqueta B6: entrou"));
+        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Estado")), QStringList(8, QStringLiteral("aceita")));
+        QVERIFY(dialogos.entries().isEmpty());
+        // Nothing waits in the journal any more.
+        TDiarioLeituras depois(diario + QStringLiteral(".copia"));
+        QFile::copy(diario, depois.Caminho());
+        QVERIFY(depois.Abre().isEmpty());
+    }
+
+    // A server that answers is not a drop, and with the queue turned off a drop ends the read as before.
+    void naoGuarda_data()
+    {
+        QTest::addColumn<bool>("queda");
+        QTest::addColumn<QString>("fila");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("erro do servidor") << false << QString() << QStringLiteral("Etiqueta X: Não foi possivel dar entrada.\nO servidor recusou");
+        QTest::newRow("fila desligada") << true << QStringLiteral("N")
+                                        << QStringLiteral("Etiqueta X: Não foi possivel dar entrada. Verifique Wireless.");
+    }
+    void naoGuarda()
+    {
+        QFETCH(bool, queda);
+        QFETCH(QString, fila);
+        QFETCH(QString, mensagem);
+        GravarConfig(Config::FilaDeLeituras, fila);
+        servidor->reply(Metodo, 500, R"({"error":"tabela travada"})");
+        if (queda)
+            derrubaRede();
+        TFilaLeituras filaDeLeituras(diario);
+        TFilaLeituras::Instala(&filaDeLeituras);
+        TAcompanhamentoLeituras acompanhamento;
+        le(acompanhamento, {QStringLiteral("X")});
+        QTRY_COMPARE(acompanhamento.Pendentes(), 0);
+        QVERIFY2(acompanhamento.UltimaMensagem().startsWith(mensagem), qPrintable(acompanhamento.UltimaMensagem()));
+        QCOMPARE(acompanhamento.Guardadas(), 0);
+        QVERIFY(!filaDeLeituras.SemConexao());
+        QCOMPARE(servidor->requestCount(), queda ? 0 : 1);
+    }
+
+    // The program gone with reads waiting: after the next login the operator's reads go out with the
+    // request recorded at the read, each once; another operator's stay for that operator.
+    void leiturasVoltamDepoisDoLogin()
+    {
+        derrubaRede();
+        {
+            TFilaLeituras fila(diario);
+            TFilaLeituras::Instala(&fila);
+            TAcompanhamentoLeituras acompanhamento;
+            fila.Retoma(QStringLiteral("ana"), QStringLiteral("1"));
+            le(acompanhamento, {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")});
+            fila.Retoma(QStringLiteral("bruno"), QStringLiteral("1"));
+            le(acompanhamento, {QStringLiteral("D1")});
+            QTRY_COMPARE(acompanhamento.Guardadas(), 4);
+            TFilaLeituras::Instala(nullptr);
+        }
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        restauraRede();
+        servidor->reply(caminhoDe(QStringLiteral("C2")), 200, veredito("ERRO", "etiqueta já entrou"));
+
+        TFilaLeituras fila(diario);
+        TFilaLeituras::Instala(&fila);
+        fila.Retoma(QStringLiteral("ana"), QStringLiteral("1"));
+        QTRY_COMPARE(fila.Acompanhamento.Pendentes(), 0);
+        // Sent as recorded (the operator in the request is the one who read it), in reading order.
+        QCOMPARE(servidor->paths(),
+                 QStringList({caminhoDe(QStringLiteral("C1")), caminhoDe(QStringLiteral("C2")),
+                              caminhoDe(QStringLiteral("C3"))}));
+        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Etiqueta")),
+                 QStringList({QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}));
+        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Estado")),
+                 QStringList({QStringLiteral("aceita"), QStringLiteral("recusada"), QStringLiteral("aceita")}));
+        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Mensagem")).at(1), QStringLiteral("etiqueta já entrou"));
+        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Fluxo")).first(), QStringLiteral("Entrada Tunnel"));
+
+        fila.Retoma(QStringLiteral("bruno"), QStringLiteral("1"));
+        QTRY_COMPARE(servidor->requestCount(), 4);
+        QTRY_COMPARE(fila.Acompanhamento.Pendentes(), 0);
+        QCOMPARE(servidor->paths().last().section(u'/', -2, -2), QStringLiteral("D1"));
+    }
+
+    // A waiting read can be dropped on purpose: it never reaches the server.
+    void descartarLeituraGuardada()
+    {
+        derrubaRede();
+        TFilaLeituras fila(diario);
+        TFilaLeituras::Instala(&fila);
+        TAcompanhamentoLeituras acompanhamento;
+        le(acompanhamento, {QStringLiteral("E1"), QStringLiteral("E2")});
+        QTRY_COMPARE(acompanhamento.Guardadas(), 2);
+        // The second: only the oldest read is tried while the server is out of reach.
+        QVERIFY(fila.cdsLeituras.locate(QStringLiteral("Etiqueta"), {QStringLiteral("E2")}));
+        const qint64 numero = fila.cdsLeituras.fieldByName(QStringLiteral("Numero")).asInteger();
+        QVERIFY(fila.Descarta(numero));
+        QVERIFY(!fila.Descarta(numero));
+        QCOMPARE(acompanhamento.Pendentes(), 1);
+        QCOMPARE(acompanhamento.Guardadas(), 1);
+        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Etiqueta")), QStringList{QStringLiteral("E1")});
+
+        restauraRede();
+        QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.Pendentes(), 0, 15000);
+        QCOMPARE(etiquetasPedidas(*servidor), QStringList{QStringLiteral("E1")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFilaLeituras)
+#include "tst_filaleituras.moc"
