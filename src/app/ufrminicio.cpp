@@ -6,6 +6,7 @@
 #include "errorhandler.h"
 #include "telas.h"
 #include "udmdados.h"
+#include "uformselecionacarga.h"
 #include "uformselecionatransferencia.h"
 #include "ufrmconfiguracoes.h"
 #include "ufrmpalets.h"
@@ -111,10 +112,11 @@ void TFormInicio::conectar()
     connect(Button1, &QPushButton::clicked, this, [this] { BtnLoginClick(); });
     connect(BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
     // The flows not built yet say so; each gets its own handler as it arrives.
-    for (QPushButton* fluxo : {BtnExpedir, BtnEntradaTunnel, BtnDevolucoes})
+    for (QPushButton* fluxo : {BtnEntradaTunnel, BtnDevolucoes})
         connect(fluxo, &QPushButton::clicked, this, [this] {
             abrir([] { platform::showMessage(QStringLiteral("Função ainda não disponível nesta versão.")); });
         });
+    connect(BtnExpedir, &QPushButton::clicked, this, [this] { BtnExpedirClick(); });
     connect(BtnPaletizacao, &QPushButton::clicked, this, [this] { BtnPaletizacaoClick(); });
     connect(btnTransferencia, &QPushButton::clicked, this, [this] { btnTransferenciaClick(); });
 }
@@ -158,6 +160,11 @@ void TFormInicio::BtnLoginClick()
 void TFormInicio::BtnConfigClick()
 {
     abrir([] { AbrirTela<TFormConfiguracoes>(); });
+}
+
+void TFormInicio::BtnExpedirClick()
+{
+    abrir([this] { AbrirTela<TFormSelecionaCarga>(m_dados.Carga, m_dados.Paletes); });
 }
 
 void TFormInicio::BtnPaletizacaoClick()

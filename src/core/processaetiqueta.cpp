@@ -36,5 +36,8 @@ void TProcessaEtiqueta::Execute()
         qWarning("Label worker could not record its failure: %s", erro.what());
     }
     Resposta.reset();
-    Synchronize([this] { m_acompanhamento.LeituraRespondida(); });
+    Synchronize([this] {
+        m_acompanhamento.LeituraRespondida();
+        LeituraEncerrada();
+    });
 }

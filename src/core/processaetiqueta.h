@@ -35,6 +35,9 @@ protected:
     virtual void ProcessaRetorno() = 0;
     // GUI thread: records MsgErro (the operator is told by the base).
     virtual void MostraErro() = 0;
+    // GUI thread, last: the label is done with, whatever came of it (applied, refused, failed, or no
+    // call made). Its screen may have closed long before.
+    virtual void LeituraEncerrada() {}
 
     // GUI thread: tells the operator this label's outcome, with its sound.
     void Informa(Desfecho desfecho, const QString& texto);

@@ -11,12 +11,22 @@ class TAcompanhamentoLeituras;
 class TLinhaStatus : public QWidget {
     Q_OBJECT
 public:
-    TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr);
+    enum class Forma {
+        Completa, // the whole outcome, wrapped, with the waiting labels on a line of their own
+        UmaLinha, // for a crowded screen: the outcome cut to one line ("…"), the waiting count beside it
+    };
+
+    TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr, Forma forma = Forma::Completa);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void mostrar();
+    void cortar();
 
     TAcompanhamentoLeituras& m_acompanhamento;
+    const Forma m_forma;
     QLabel* lbStatus;
     QLabel* lbPendentes;
 };
