@@ -22,8 +22,9 @@ TFormTransportadora::TFormTransportadora(TDadosCarga& carga, QWidget* parent)
 
     DBGrid1 = criar<platform::DBGrid>(corpo(), "DBGrid1");
     DBGrid1->setDataSource(dsTransportadora);
-    DBGrid1->addColumn(QStringLiteral("Placa"), QStringLiteral("Placa"), 50);
-    DBGrid1->addColumn(QStringLiteral("Transportadora"), QStringLiteral("NomeTransportadora"), 175);
+    // A plate's seven characters need a little more than the device's 50 pixels in this font.
+    DBGrid1->addColumn(QStringLiteral("Placa"), QStringLiteral("Placa"), 62);
+    DBGrid1->addColumn(QStringLiteral("Transportadora"), QStringLiteral("NomeTransportadora"), 163);
 
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(2, 2, 2, 2);

@@ -15,6 +15,7 @@ LOOKUP = "Selecionar Carga"
 TRUCKS = "Selecione o Caminhão"
 ORDERS = "Selecione o Pedido"
 ITEMS = "Itens do Pedido"
+SUMMARY = "Processo Finalizado!"
 # The first line of the order list, in the order screen's client area.
 FIRST_ORDER = (60, 37)
 # The second truck of the truck grid (under its header).
@@ -90,10 +91,13 @@ class ShippingTest(unittest.TestCase):
             s.sim.wait_calls("CarregarEtiqueta_Carga", 4)
             self.assertTrue(status_is(s, "Etiqueta 30003001: carregada."))
             s.display.scan("078912340000000033")
-            box, text = s.display.wait_message()
+            box = s.display.wait_window(SUMMARY)
+            s.display.wait_steady(box)
+            text = " ".join(xharness.wait_for(lambda: s.display.texts(SUMMARY), what="the summary's text"))
             s.display.screenshot(shots / "shipping-summary.png")
             self.assertEqual(text.split(), "Foram Processadas 3 etiquetas. Erros : 1 Sucesso : 2".split())
-            s.display.close_message(box)
+            s.display.key("Return")
+            s.display.wait_window_gone(SUMMARY)
 
             self.assertEqual([c[3] for c in s.sim.calls("CarregarEtiqueta_Carga")],
                              ["30003004", "30001002", "30003004", "30003001", "078912340000000033"])

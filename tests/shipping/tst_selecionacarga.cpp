@@ -159,8 +159,8 @@ private slots:
             QCOMPARE(t->windowTitle(), QStringLiteral("Selecione o Caminhão"));
             auto* grade = filho<platform::DBGrid>(*t, "DBGrid1");
             QCOMPARE(grade->model()->rowCount(), 2);
-            QCOMPARE(grade->columnWidth(0), 50);
-            QCOMPARE(grade->columnWidth(1), 175);
+            // The whole plate shows.
+            QVERIFY(grade->fontMetrics().horizontalAdvance(QStringLiteral("BBB2222")) + 8 <= grade->columnWidth(0));
             cabeNaTela(*t);
             guardarImagem(*t, QStringLiteral("transportadora"));
             QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
