@@ -271,8 +271,10 @@ private:
             fail(r.where(), "needs a code above 0, 1 to 9999 orders and 1 to 99 items per order");
         for (int line = 1; line <= itemsPerOrder; ++line) {
             const int code = 2000 + line;
-            d_.items.emplace(code, Item{code, "", QString("PRODUTO SORTIDO %1 CAIXA 10KG").arg(line, 2, 10, QChar('0')),
-                                        10.0, 0.4, 0});
+            const QString name =
+                QString("PRODUTO SORTIDO %1 CONGELADO IQF CAIXA 10KG FRIGORIFICO SAO JOSE DO VALE DO RIO PRETO LTDA")
+                    .arg(line, 2, 10, QChar('0'));
+            d_.items.emplace(code, Item{code, "", name, 10.0, 0.4, 0});
         }
         for (int o = 1; o <= orders; ++o) {
             Order order;

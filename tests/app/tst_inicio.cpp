@@ -1,5 +1,6 @@
 #include "config.h"
 #include "dialogrecorder.h"
+#include "modalhelper.h"
 #include "telas.h"
 #include "testhome.h"
 #include "udmdados.h"
@@ -97,15 +98,24 @@ private slots:
         QVERIFY(!menu.isVisible());
     }
 
-    void fluxoSemTelaAvisaEMenuContinua()
+    // "Expedição" opens the load lookup; leaving it comes back to the menu.
+    void expedicaoAbreABuscaDeCarga()
     {
         testsupport::DialogRecorder dialogos;
         TDMDados dados;
         dados.Permissoes.Expedicao = true;
         TFormInicio menu(dados);
         menu.show();
+        QString titulo;
+        const auto busca = testsupport::whenModal(testsupport::modalNamed(QStringLiteral("FormSelecionaCarga")),
+                                                  [&](QWidget* tela) {
+                                                      titulo = tela->windowTitle();
+                                                      tela->findChild<QPushButton*>(QStringLiteral("BtnVoltar"))->click();
+                                                  });
         menu.findChild<QPushButton*>(QStringLiteral("BtnExpedir"))->click();
-        QCOMPARE(dialogos.entries().size(), 1);
+        QVERIFY(busca->acted());
+        QCOMPARE(titulo, QStringLiteral("Selecionar Carga"));
+        QVERIFY(dialogos.entries().isEmpty());
         QVERIFY(menu.isVisible());
     }
 

@@ -915,7 +915,7 @@ void TstSimulator::realSeedHasTheLargeLoad() {
     server_->start(0);
     const Reply load = get("BuscarCarga", {"01", "1004", "admin"});
     QCOMPARE(load.status, 200);
-    QVERIFY2(load.body.size() > 2'000'000, qPrintable(QString::number(load.body.size())));
+    QVERIFY2(load.body.size() > 2'500'000, qPrintable(QString::number(load.body.size())));
     QCOMPARE(field(load, "fields.Pedidos.fields.FCount").toInt(), 1000);
     QCOMPARE(field(load, "fields.Pedidos.fields.FItems[999].fields.Itens.fields.FCount").toInt(), 10);
     QCOMPARE(field(load, "fields.Pedidos.fields.FItems[999].fields.CodPedido").toInt(), 10041000);
