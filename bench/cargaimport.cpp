@@ -124,10 +124,7 @@ int main(int argc, char** argv)
         pick.push_back(ms([&] {
             const int row = (r * 379) % Orders;
             dados.cdsPedido.moveTo(row);
-            const int order = dados.cdsPedido.fieldByName(QStringLiteral("CodPedido")).asInteger();
-            dados.cdsPedidoItem.setFiltered(false);
-            dados.cdsPedidoItem.setFilter(QStringLiteral("CodPedido = %1").arg(order));
-            dados.cdsPedidoItem.setFiltered(true);
+            dados.Carga.FiltraItensDoPedidoAtual();
             dados.cdsPedidoItem.first();
             sink += dados.cdsPedidoItem.recordCount();
         }));

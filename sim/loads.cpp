@@ -6,6 +6,8 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace sim {
 
@@ -24,6 +26,24 @@ QJsonValue Warehouse::buscarCarga(const Args& a) {
     const int code = a.text(1).trimmed().toInt(&ok);
     const Load* load = ok ? findLoad(code) : nullptr;
 
+    // What is on the truck, per order and item, counted in one pass over the boxes.
+    struct Loaded {
+        double quantity = 0;
+        double weight = 0;
+        int volumes = 0;
+    };
+    std::map<std::pair<int, int>, Loaded> loaded;
+    if (load) {
+        for (const auto& [label, box] : d_.boxes) {
+            if (!box.loaded || box.order == 0)
+                continue;
+            Loaded& l = loaded[{box.order, box.item}];
+            l.quantity += loadedQuantity(box);
+            l.weight += box.netWeight;
+            ++l.volumes;
+        }
+    }
+
     QJsonArray orders;
     if (load) {
         for (const Order& order : load->orders) {
@@ -31,24 +51,16 @@ QJsonValue Warehouse::buscarCarga(const Args& a) {
             double ordered = 0;
             double loadedWeight = 0;
             for (const OrderLine& line : order.lines) {
-                double quantity = 0;
-                int volumes = 0;
-                for (const auto& [label, box] : d_.boxes) {
-                    if (box.order == order.code && box.item == line.item && box.loaded) {
-                        quantity += loadedQuantity(box);
-                        ++volumes;
-                    }
-                }
+                const auto found = loaded.find({order.code, line.item});
+                const Loaded l = found == loaded.end() ? Loaded{} : found->second;
                 ordered += line.quantity;
+                loadedWeight += l.weight;
                 items.append(ds::object("uClassesExpedicao.TItemPedido", {{"CodItem", line.item},
                                                                           {"NomeItem", itemName(line.item)},
                                                                           {"QuantPedido", line.quantity},
-                                                                          {"QuantCarregado", quantity},
-                                                                          {"Volumes", volumes}}));
+                                                                          {"QuantCarregado", l.quantity},
+                                                                          {"Volumes", l.volumes}}));
             }
-            for (const auto& [label, box] : d_.boxes)
-                if (box.order == order.code && box.loaded)
-                    loadedWeight += box.netWeight;
             orders.append(
                 ds::object("uClassesExpedicao.TPedido",
                            {{"CodPedido", order.code},

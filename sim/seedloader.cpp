@@ -180,6 +180,7 @@ public:
         readList(root, "loads", [this](const Reader& r) { d_.loads.push_back(readLoad(r)); });
         checkLoads();
         readList(root, "boxes", [this](const Reader& r) { readBox(r); });
+        readList(root, "largeLoads", [this](const Reader& r) { addLargeLoad(r); });
         readList(root, "pallets", [this](const Reader& r) { readPallet(r); });
         readList(root, "returnDocuments", [this](const Reader& r) { readReturnDocument(r); });
         readList(root, "transfers", [this](const Reader& r) { readTransfer(r); });
@@ -254,6 +255,47 @@ private:
         }
         if (!d_.boxes.emplace(box.label, box).second)
             fail(r.where(), QString("label %1 appears twice").arg(box.label));
+    }
+
+    // A load too big to write by hand, made in code: orders of itemsPerOrder items each, every line
+    // with one unloaded box labelled "6" + the order's number in the load (4 digits) + the line (2) + "1".
+    void addLargeLoad(const Reader& r) {
+        Load load;
+        load.code = r.integer("code");
+        load.romaneio = r.integer("romaneio");
+        load.plate = r.text("plate", "");
+        load.carrier = r.text("carrier", "");
+        load.driver = r.text("driver", "");
+        const int orders = r.integer("orders");
+        const int itemsPerOrder = r.integer("itemsPerOrder");
+        if (load.code <= 0 || orders < 1 || orders > 9999 || itemsPerOrder < 1 || itemsPerOrder > 99)
+            fail(r.where(), "needs a code above 0, 1 to 9999 orders and 1 to 99 items per order");
+        for (int line = 1; line <= itemsPerOrder; ++line) {
+            const int code = 2000 + line;
+            const QString name =
+                QString("PRODUTO SORTIDO %1 CONGELADO IQF CAIXA 10KG FRIGORIFICO SAO JOSE DO VALE DO RIO PRETO LTDA")
+                    .arg(line, 2, 10, QChar('0'));
+            d_.items.emplace(code, Item{code, "", name, 10.0, 0.4, 0});
+        }
+        for (int o = 1; o <= orders; ++o) {
+            Order order;
+            order.code = load.code * 10000 + o;
+            order.customer = QString("CLIENTE %1 SUPERMERCADOS LTDA").arg(o, 4, 10, QChar('0'));
+            for (int line = 1; line <= itemsPerOrder; ++line) {
+                order.lines.push_back({2000 + line, 30.0});
+                Box box;
+                box.label = QString("6%1%2").arg(o, 4, 10, QChar('0')).arg(line, 2, 10, QChar('0')) + "1";
+                box.item = 2000 + line;
+                box.order = order.code;
+                box.netWeight = item(box.item, r.where()).netWeight;
+                box.packWeight = item(box.item, r.where()).packWeight;
+                if (!d_.boxes.emplace(box.label, box).second)
+                    fail(r.where(), QString("label %1 appears twice").arg(box.label));
+            }
+            load.orders.push_back(std::move(order));
+        }
+        d_.loads.push_back(std::move(load));
+        checkLoads();
     }
 
     void readPallet(const Reader& r) {

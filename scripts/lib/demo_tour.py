@@ -13,6 +13,8 @@ from xharness import ROOT, Session, wait_for  # noqa: E402  (needs the path abov
 
 # The transfer screen below its label box: the grid and the two counters.
 TRANSFER_GRID = (0, 130, 240, 170)
+# The first line of the order list.
+SHIPPING_FIRST_ORDER = (60, 37)
 
 
 def returns_steps(s, shot):
@@ -86,6 +88,29 @@ def tour(s, folder):
     s.back("Selecionar Transferência")
     s.menu = s.wait_menu()
 
+    # Shipping: load 1002 has no truck yet; the first order; one box scanned onto the truck.
+    window = s.open_flow("Expedição", "Selecionar Carga")
+    d.type("1002")
+    shot("shipping-lookup", window)
+    d.key("Return")
+    window = d.wait_window("Selecione o Caminhão")
+    shot("shipping-trucks", window)
+    d.press("Selecione o Caminhão", "Selecionar Caminhão")
+    window = d.wait_window("Selecione o Pedido")
+    d.click(window, *SHIPPING_FIRST_ORDER)
+    wait_for(lambda: "54,00" in d.texts("Selecione o Pedido"), what="order 70003 chosen")
+    shot("shipping-order-70003", window)
+    d.press("Selecione o Pedido", "Selecionar Pedido")
+    window = d.wait_window("Itens do Pedido")
+    d.scan("30003004")
+    s.sim.wait_calls("CarregarEtiqueta_Carga", 1)
+    wait_for(lambda: "Etiqueta 30003004: carregada." in d.texts("Itens do Pedido"), what="the box on the truck")
+    shot("shipping-box-30003004", window)
+    s.back("Itens do Pedido")
+    s.back("Selecione o Pedido")
+    s.back("Selecionar Carga")
+    s.menu = s.wait_menu()
+
     window = s.open_flow("Paletização", "Criação de Paletes")
     d.scan("078912340000000019")
     s.sim.wait_calls("GetPaletBySSCC", 1)
@@ -123,8 +148,8 @@ def main():
         old.unlink()
     with Session(accessibility=True) as s:
         print(f"Simulator: {s.sim.url}   client home: {s.client.home}")
-        print("Tour (login as admin, transfer 7001 and one label, pallet 1 and one box, returns, tunnel entry, "
-              "settings, Sair):")
+        print("Tour (login as admin, transfer 7001 and one label, load 1002 with a truck and one box, "
+              "pallet 1 and one box, returns, tunnel entry, settings, Sair):")
         tour(s, folder)
         print("Requests the simulator received:")
         for method, params, status in s.sim.requests():

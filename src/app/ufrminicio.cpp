@@ -2,12 +2,12 @@
 
 #include "aparencia.h"
 #include "config.h"
-#include "dialogs.h"
 #include "errorhandler.h"
 #include "filaleituras.h"
 #include "telas.h"
 #include "uformleituraspendentes.h"
 #include "udmdados.h"
+#include "uformselecionacarga.h"
 #include "uformselecionatransferencia.h"
 #include "ufrmconfiguracoes.h"
 #include "ufrmdevolucao.h"
@@ -117,11 +117,7 @@ void TFormInicio::conectar()
     connect(BtnLogin, &QPushButton::clicked, this, [this] { BtnLoginClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { BtnLoginClick(); });
     connect(BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
-    // The flows not built yet say so; each gets its own handler as it arrives.
-    for (QPushButton* fluxo : {BtnExpedir})
-        connect(fluxo, &QPushButton::clicked, this, [this] {
-            abrir([] { platform::showMessage(QStringLiteral("Função ainda não disponível nesta versão.")); });
-        });
+    connect(BtnExpedir, &QPushButton::clicked, this, [this] { BtnExpedirClick(); });
     connect(BtnPaletizacao, &QPushButton::clicked, this, [this] { BtnPaletizacaoClick(); });
     connect(BtnEntradaTunnel, &QPushButton::clicked, this, [this] { BtnEntradaTunnelClick(); });
     connect(BtnDevolucoes, &QPushButton::clicked, this, [this] { BtnDevolucoesClick(); });
@@ -172,6 +168,11 @@ void TFormInicio::BtnLoginClick()
 void TFormInicio::BtnConfigClick()
 {
     abrir([] { AbrirTela<TFormConfiguracoes>(); });
+}
+
+void TFormInicio::BtnExpedirClick()
+{
+    abrir([this] { AbrirTela<TFormSelecionaCarga>(m_dados.Carga, m_dados.Paletes); });
 }
 
 void TFormInicio::BtnPaletizacaoClick()

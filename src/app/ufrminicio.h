@@ -25,6 +25,7 @@ private:
     void FormActivate();
     void BtnLoginClick();
     void BtnConfigClick();
+    void BtnExpedirClick();
     void BtnPaletizacaoClick();
     void BtnEntradaTunnelClick();
     void BtnDevolucoesClick();

@@ -181,7 +181,7 @@ bool TFilaLeituras::Descarta(qint64 numero)
         --m_guardadas;
         acompanhamento.LeituraLiberada();
     }
-    acompanhamento.LeituraRespondida();
+    item.leitura->Descartada();
     if (m_diario)
         m_diario->Conclui(numero);
     if (cdsLeituras.locate(QStringLiteral("Numero"), {numero}))

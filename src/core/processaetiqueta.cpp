@@ -38,6 +38,12 @@ void TProcessaEtiqueta::Informa(Desfecho desfecho, const QString& texto)
     m_acompanhamento.Informa(desfecho, QStringLiteral("Etiqueta %1: %2").arg(m_etiqueta, texto));
 }
 
+void TProcessaEtiqueta::Descartada()
+{
+    m_acompanhamento.LeituraRespondida();
+    LeituraEncerrada();
+}
+
 void TProcessaEtiqueta::Conclui(RespostaServidor resposta)
 {
     Resposta = std::move(resposta);
@@ -63,4 +69,5 @@ void TProcessaEtiqueta::Conclui(RespostaServidor resposta)
     }
     Resposta.reset();
     m_acompanhamento.LeituraRespondida();
+    LeituraEncerrada();
 }

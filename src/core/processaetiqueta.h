@@ -35,6 +35,8 @@ public:
 
     // GUI thread, once the reply (or the failure) is in: applies it and tells the operator.
     void Conclui(RespostaServidor resposta);
+    // GUI thread, instead of Conclui: the operator chose not to send the read after all.
+    void Descartada();
     // What Conclui told the operator.
     Desfecho DesfechoInformado() const { return m_desfecho; }
     QString MensagemInformada() const { return m_mensagem; }
@@ -57,6 +59,9 @@ protected:
     virtual void ProcessaRetorno() = 0;
     // GUI thread: records MsgErro (the operator is told by the base).
     virtual void MostraErro() = 0;
+    // GUI thread, last: the label is done with, whatever came of it (applied, refused, failed, or no
+    // call made). Its screen may have closed long before.
+    virtual void LeituraEncerrada() {}
 
     // GUI thread: tells the operator this label's outcome, with its sound.
     void Informa(Desfecho desfecho, const QString& texto);

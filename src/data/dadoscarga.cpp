@@ -8,6 +8,7 @@
 #include "metodosservidor.h"
 #include "pedirservidor.h"
 #include "tabelas.h"
+#include "texto.h"
 
 namespace {
 
@@ -70,11 +71,13 @@ QString filial()
 
 } // namespace
 
-TDadosCarga::TDadosCarga(TLogLeituras& log)
+TDadosCarga::TDadosCarga(const TPermissoesColetor& operador, TLogLeituras& log)
     : cdsCarga(QStringLiteral("cdsCarga"), Tabelas::carga())
     , cdsPedido(QStringLiteral("cdsPedido"), Tabelas::pedido())
     , cdsPedidoItem(QStringLiteral("cdsPedidoItem"), Tabelas::pedidoItem())
     , cdsTransportadora(QStringLiteral("cdsTransportadora"), Tabelas::transportadora())
+    , cdsErros(log.cdsErros)
+    , m_operador(operador)
     , m_log(log)
 {
     cdsPedidoItem.setIndexFieldNames(ColunasDoItem);
@@ -279,6 +282,59 @@ void TDadosCarga::RegistraErro(const TRetEtiqueta& ret)
     }
     // The error grid shows the newest line.
     erros.last();
+}
+
+TDadosCarga::Apuracao TDadosCarga::AplicaRetornos(const QList<TRetEtiqueta>& retornos)
+{
+    Apuracao apuracao;
+    apuracao.processadas = int(retornos.size());
+    for (const TRetEtiqueta& ret : retornos) {
+        if (ret.Sucesso == QLatin1String("S")) {
+            ++apuracao.aceitas;
+            if (ret.Tipo == QLatin1String("I"))
+                AplicaCarregamento(ret);
+            else if (ret.Tipo == QLatin1String("R"))
+                AplicaRemocao(ret);
+        } else {
+            RegistraErro(ret);
+            ++apuracao.recusadas;
+            apuracao.ultimaRecusa = ret.Mensagem;
+        }
+    }
+    return apuracao;
+}
+
+void TDadosCarga::RegistraFalha(const QString& etiqueta, const QString& msgErro)
+{
+    m_log.Adiciona(msgErro, etiqueta + QStringLiteral(" : ") + msgErro);
+    m_log.cdsErros.last();
+}
+
+bool TDadosCarga::SemCaminhao() const
+{
+    return !cdsCarga.isEmpty() && Aparar(cdsCarga.fieldByName(QStringLiteral("Placa")).asString()).isEmpty();
+}
+
+bool TDadosCarga::LocalizaPedido(qint32 codPedido)
+{
+    return cdsPedido.locate(QStringLiteral("CodPedido"), {codPedido});
+}
+
+qint32 TDadosCarga::CodPedidoAtual() const
+{
+    return cdsPedido.isEmpty() ? 0 : cdsPedido.fieldByName(QStringLiteral("CodPedido")).asInteger();
+}
+
+qint32 TDadosCarga::CodCargaDoPedidoAtual() const
+{
+    return cdsPedido.isEmpty() ? 0 : cdsPedido.fieldByName(QStringLiteral("CodCarga")).asInteger();
+}
+
+void TDadosCarga::FiltraItensDoPedidoAtual()
+{
+    cdsPedidoItem.setFiltered(false);
+    cdsPedidoItem.setFilter(QStringLiteral("CodPedido = ") + QString::number(CodPedidoAtual()));
+    cdsPedidoItem.setFiltered(true);
 }
 
 bool TDadosCarga::BuscarCaminhao()

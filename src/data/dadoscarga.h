@@ -1,6 +1,8 @@
 #pragma once
 
+#include "acompanhamento.h"
 #include "dataset.h"
+#include "permissoes.h"
 
 #include <QList>
 #include <QString>
@@ -32,12 +34,25 @@ public:
     // What assigning a truck to the load came to.
     enum class Caminhao { Atribuido, Recusado, Falhou };
 
-    explicit TDadosCarga(TLogLeituras& log);
+    // What the results of one label reply came to.
+    struct Apuracao {
+        int processadas = 0;
+        int aceitas = 0;
+        int recusadas = 0;
+        QString ultimaRecusa; // the server's message for the last refused result
+    };
+
+    TDadosCarga(const TPermissoesColetor& operador, TLogLeituras& log);
 
     platform::Dataset cdsCarga;
     platform::Dataset cdsPedido;
     platform::Dataset cdsPedidoItem;
     platform::Dataset cdsTransportadora;
+    platform::Dataset& cdsErros; // the log of label operations, where refusals are written
+    // The labels loaded or removed: how many wait, and the last outcome.
+    TAcompanhamentoLeituras Acompanhamento;
+
+    const TPermissoesColetor& Operador() const { return m_operador; }
 
     // Replaces the current load with the one in a "BuscarCarga" reply: all of it, or, when the reply
     // cannot be read, nothing (the load tables are left empty) and the error is thrown.
@@ -56,6 +71,22 @@ public:
     void AplicaRemocao(const TRetEtiqueta& ret);
     void RegistraErro(const TRetEtiqueta& ret);
 
+    // Applies every result of one reply, in its order: accepted ones booked, refused ones written to
+    // the error lines.
+    Apuracao AplicaRetornos(const QList<TRetEtiqueta>& retornos);
+    // A worker's failure for a label, in the log of label operations.
+    void RegistraFalha(const QString& etiqueta, const QString& msgErro);
+
+    // The load found has no truck yet (its plate is blank).
+    bool SemCaminhao() const;
+    // Makes the order of that code current; false when the load has none.
+    bool LocalizaPedido(qint32 codPedido);
+    // The current order's codes; 0 when the load has no orders.
+    qint32 CodPedidoAtual() const;
+    qint32 CodCargaDoPedidoAtual() const;
+    // Shows only the items of the current order (until the next call, also after the screen closes).
+    void FiltraItensDoPedidoAtual();
+
     // Fills cdsTransportadora with the trucks of the branch; false (told in a box) when that failed.
     bool BuscarCaminhao();
     // Assigns the current truck row to the load; nothing is asked when there are no trucks (Falhou).
@@ -66,5 +97,6 @@ private:
     void somaNoPedido(qint32 codPedido, double quantidade);
     void mudaItem(const TRetEtiqueta& ret, double quantidade, int volumes);
 
+    const TPermissoesColetor& m_operador;
     TLogLeituras& m_log;
 };

@@ -4,7 +4,7 @@
 
 TDMDados::TDMDados(QObject* parent)
     : QObject(parent)
-    , Carga(Log)
+    , Carga(Permissoes, Log)
     , Paletes(Permissoes)
     , Transferencia(Permissoes, Log)
     , Devolucao(Permissoes, Log, Paletes)

@@ -39,7 +39,7 @@ void TFormEntradaTunnel::criarControles()
 
     GroupErros = criarGrupoLog(corpo(), dsErros);
     // The log tells each outcome; the line says how many still wait, or that the network is down.
-    LinhaStatus = new TLinhaStatus(m_dados.Acompanhamento, corpo(), TLinhaStatus::SoPendentes);
+    LinhaStatus = new TLinhaStatus(m_dados.Acompanhamento, corpo(), TLinhaStatus::Forma::SoPendentes);
 
     TimerFoco = new QTimer(this);
     TimerFoco->setObjectName(QStringLiteral("TimerFoco"));

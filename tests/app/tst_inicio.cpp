@@ -105,6 +105,7 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::newRow("Devoluções Nota") << QStringLiteral("BtnDevolucoes") << QStringLiteral("Devoluções");
         QTest::newRow("Entrada Tunnel") << QStringLiteral("BtnEntradaTunnel") << QStringLiteral("Entrada no Tunnel");
+        QTest::newRow("Expedição") << QStringLiteral("BtnExpedir") << QStringLiteral("Selecionar Carga");
     }
 
     void fluxosAbremSuasTelas()
@@ -128,18 +129,6 @@ private slots:
         QVERIFY(tela->acted());
         QCOMPARE(aberta, titulo);
         QVERIFY(dialogos.entries().isEmpty());
-        QVERIFY(menu.isVisible());
-    }
-
-    void fluxoSemTelaAvisaEMenuContinua()
-    {
-        testsupport::DialogRecorder dialogos;
-        TDMDados dados;
-        dados.Permissoes.Expedicao = true;
-        TFormInicio menu(dados);
-        menu.show();
-        menu.findChild<QPushButton*>(QStringLiteral("BtnExpedir"))->click();
-        QCOMPARE(dialogos.entries().size(), 1);
         QVERIFY(menu.isVisible());
     }
 

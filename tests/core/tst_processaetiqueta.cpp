@@ -21,6 +21,7 @@ struct Visto {
     bool processouNaGui = false;
     QString erroMostrado; // MsgErro when MostraErro ran
     bool mostrouErro = false;
+    int encerrada = 0; // times LeituraEncerrada ran on the GUI thread, after everything else
 };
 
 class TrabalhoDeTeste : public TProcessaEtiqueta {
@@ -59,6 +60,11 @@ protected:
     {
         m_visto->mostrouErro = true;
         m_visto->erroMostrado = MsgErro;
+    }
+    void LeituraEncerrada() override
+    {
+        if (platform::isGuiThread() && !Resposta)
+            ++m_visto->encerrada;
     }
 
 private:
@@ -167,6 +173,8 @@ private slots:
         QCOMPARE(acompanhamento.Pendentes(), 0);
         QCOMPARE(visto->mostrouErro, !erro.isEmpty());
         QVERIFY2(visto->erroMostrado.startsWith(erro), qPrintable(visto->erroMostrado));
+        // Whatever came of it, the flow hears once that the label is done with (its reply released).
+        QCOMPARE(visto->encerrada, 1);
     }
 
     // A server out of reach: the flow's action, the wireless, and the cause.

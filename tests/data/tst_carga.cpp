@@ -4,6 +4,7 @@
 #include "fakeserver.h"
 #include "jsonfixture.h"
 #include "jsonreply.h"
+#include "respostascarga.h"
 #include "testhome.h"
 #include "udmdados.h"
 
@@ -15,50 +16,11 @@
 #include <memory>
 
 using testsupport::json;
+using namespace respostas;
 
 namespace {
 
 const QString Metodo = QStringLiteral("/datasnap/rest/TSMExpedicao/");
-
-QJsonObject objeto(const QJsonObject& campos)
-{
-    return {{"type", "T"}, {"id", 0}, {"fields", campos}};
-}
-
-// A list as the server marshals it: FCount when asked, and spare slots sent as nulls.
-QJsonObject lista(QJsonArray entradas, bool comFCount = true, int nulos = 2)
-{
-    QJsonObject campos{{"FOwnsObjects", true}};
-    if (comFCount)
-        campos.insert("FCount", entradas.size());
-    for (int i = 0; i < nulos; ++i)
-        entradas.append(QJsonValue::Null);
-    campos.insert("FItems", entradas);
-    return objeto(campos);
-}
-
-QByteArray envelope(const QJsonValue& valor)
-{
-    return QJsonDocument(QJsonObject{{"result", QJsonArray{valor}}}).toJson(QJsonDocument::Compact);
-}
-
-QJsonObject item(const char* codItem, double pedido, double carregado, int volumes = 0)
-{
-    return objeto({{"CodItem", codItem}, {"NomeItem", QStringLiteral("ITEM %1").arg(codItem)},
-                   {"QuantPedido", pedido}, {"QuantCarregado", carregado}, {"Volumes", volumes}});
-}
-
-QJsonObject pedido(int codPedido, const QJsonArray& itens, double qtdPedido = 10, bool comFCount = true)
-{
-    return objeto({{"CodPedido", codPedido}, {"QtdPedido", qtdPedido}, {"NomeCliente", "CLIENTE"},
-                   {"QtdCarregada", 0}, {"Itens", lista(itens, comFCount)}});
-}
-
-QJsonObject carga(int codCarga, const QJsonArray& pedidos, const char* placa = "ABC1D23")
-{
-    return objeto({{"CodCarga", codCarga}, {"CodRomaneio", 15}, {"Placa", placa}, {"NomeTransportadora", "TRANSP"},
-                   {"Pedidos", lista(pedidos)}});
-}
 
 // Orders 5 (items "9", "10", "7") and 3 (no items) of load 77.
 QByteArray cargaDeDoisPedidos()

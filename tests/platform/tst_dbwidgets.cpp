@@ -177,6 +177,21 @@ void TestDbWidgets::gridRowColour() {
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 1);
     QCOMPARE(model->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
+    items_->post();
+
+    // The selected row keeps its colour: green for B; an uncoloured row shows the view's own highlight.
+    grid_->show();
+    const auto fundo = [this](int row) {
+        const QRect celula = grid_->visualRect(grid_->model()->index(row, 0));
+        return grid_->viewport()->grab().toImage().pixelColor(celula.left() + 2, celula.top() + 2);
+    };
+    items_->locate("CodItem", {"B"});
+    QCOMPARE(selectedRow(*grid_), 1);
+    QCOMPARE(fundo(1), QColor(Qt::green));
+    items_->locate("CodItem", {"C"});
+    QCOMPARE(fundo(1), QColor(Qt::green));
+    QVERIFY(fundo(2) != QColor(Qt::green));
+    QVERIFY(fundo(2) != grid_->palette().color(QPalette::Base));
 }
 
 // One line a row by default; a grid told to fit its text wraps a long value and grows that row only.

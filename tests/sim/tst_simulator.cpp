@@ -155,6 +155,7 @@ private slots:
     void seedErrors_data();
     void seedErrors();
     void realSeedServesTheDemoLogins();
+    void realSeedHasTheLargeLoad();
 
 private:
     Reply get(const QString& method, const QStringList& params);
@@ -921,6 +922,26 @@ void TstSimulator::realSeedServesTheDemoLogins() {
     const Reply ana = get("fsLogin", {"ana maria", "3333"});
     QCOMPARE(field(ana, "fields.UsuarioValido").toString(), "S");
     QCOMPARE(field(ana, "fields.InserirPaleteEmPalete").toString(), "N");
+}
+
+// Load 1004 is made at start: 1,000 orders of 10 items, each line with a box of its own to scan.
+void TstSimulator::realSeedHasTheLargeLoad() {
+    server_ = std::make_unique<sim::SimulatorServer>(sim::loadSeedFile(COLETOR_SIM_SEED),
+                                                     [](const std::string&) {});
+    server_->start(0);
+    const Reply load = get("BuscarCarga", {"01", "1004", "admin"});
+    QCOMPARE(load.status, 200);
+    QVERIFY2(load.body.size() > 2'500'000, qPrintable(QString::number(load.body.size())));
+    QCOMPARE(field(load, "fields.Pedidos.fields.FCount").toInt(), 1000);
+    QCOMPARE(field(load, "fields.Pedidos.fields.FItems[999].fields.Itens.fields.FCount").toInt(), 10);
+    QCOMPARE(field(load, "fields.Pedidos.fields.FItems[999].fields.CodPedido").toInt(), 10041000);
+
+    const Reply loaded = get("CarregarEtiqueta_Carga", {"1", "1004", "10041000", "61000011", "admin"});
+    QCOMPARE(field(loaded, "fields.FItems[0].fields.Sucesso").toString(), "S");
+    QCOMPARE(field(loaded, "fields.FItems[0].fields.CodItem").toInt(), 2001);
+    const Reply after = get("BuscarCarga", {"01", "1004", "admin"});
+    QCOMPARE(field(after, "fields.Pedidos.fields.FItems[999].fields.Itens.fields.FItems[0].fields.Volumes").toInt(), 1);
+    QCOMPARE(field(after, "fields.Pedidos.fields.FItems[999].fields.QtdCarregada").toDouble(), 10.0);
 }
 
 QTEST_GUILESS_MAIN(TstSimulator)

@@ -1,10 +1,13 @@
 #pragma once
 
-// Helpers for tests of real screens (offscreen): find a control by name, read as the scanner does, tick
-// a focus timer, show and activate a screen, and check that it fits the handheld's display.
+// What the screen tests do to a screen and check on it: find a control by name, read a label as the
+// scanner does, tick the focus timer, show the screen, check it fits the handheld's display, and keep a
+// picture of it to look at.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +44,7 @@ inline void mostrar(QWidget& tela)
 }
 
 // Every control the operator sees lies inside the 240x300 screen and shows its whole text (a label
-// that wraps shows what fits).
+// that wraps shows what fits; a grid or list shows what fits and scrolls).
 inline void cabeNaTela(QWidget& tela)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -52,8 +55,10 @@ inline void cabeNaTela(QWidget& tela)
         const QString nome = w->objectName();
         const QRect lugar(w->mapTo(&tela, QPoint(0, 0)), w->size());
         QVERIFY2(tela.rect().contains(lugar), qPrintable(nome + QStringLiteral(" sai da tela")));
-        QVERIFY2(w->height() >= w->minimumSizeHint().height(),
-                 qPrintable(nome + QStringLiteral(" espremido")));
+        // A grid or list smaller than it would like scrolls: nothing of it is lost.
+        if (!qobject_cast<QAbstractScrollArea*>(w))
+            QVERIFY2(w->height() >= w->minimumSizeHint().height(),
+                     qPrintable(nome + QStringLiteral(" espremido")));
         if (auto* b = qobject_cast<QAbstractButton*>(w))
             QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 6 <= b->width(),
                      qPrintable(nome + QStringLiteral(" corta o texto")));
@@ -70,4 +75,13 @@ inline void usarAparenciaDoPrograma()
     QFont fonte(QStringLiteral("Arial"));
     fonte.setPixelSize(11);
     QApplication::setFont(fonte);
+}
+
+// Keeps a picture of the screen as the operator sees it, in "telas" under the test's working folder
+// (the build tree), to be looked at by eye.
+inline void guardarImagem(QWidget& tela, const QString& nome)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QDir().mkpath(QStringLiteral("telas"));
+    QVERIFY(tela.grab().save(QStringLiteral("telas/%1.png").arg(nome)));
 }

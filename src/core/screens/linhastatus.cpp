@@ -3,24 +3,33 @@
 #include "acompanhamento.h"
 #include "aparencia.h"
 
+#include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 
-TLinhaStatus::TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent, Conteudo conteudo)
+TLinhaStatus::TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent, Forma forma)
     : QWidget(parent)
     , m_acompanhamento(acompanhamento)
-    , m_conteudo(conteudo)
+    , m_forma(forma)
 {
     setObjectName(QStringLiteral("LinhaStatus"));
     lbStatus = criar<QLabel>(this, "lbStatus");
-    lbStatus->setWordWrap(true);
     negrito(lbStatus);
     lbPendentes = criar<QLabel>(this, "lbPendentes");
 
-    auto* layout = new QVBoxLayout(this);
+    QBoxLayout* layout = nullptr;
+    if (m_forma != Forma::UmaLinha) {
+        lbStatus->setWordWrap(true);
+        layout = new QVBoxLayout(this);
+    } else {
+        // Never wider than its place, whatever the server said; cut again whenever its width changes.
+        lbStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        lbStatus->installEventFilter(this);
+        layout = new QHBoxLayout(this);
+    }
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(lbStatus);
+    layout->setSpacing(m_forma == Forma::UmaLinha ? 4 : 0);
+    layout->addWidget(lbStatus, 1);
     layout->addWidget(lbPendentes);
 
     connect(&m_acompanhamento, &TAcompanhamentoLeituras::mudou, this, &TLinhaStatus::mostrar);
@@ -31,17 +40,41 @@ void TLinhaStatus::mostrar()
 {
     using Desfecho = TAcompanhamentoLeituras::Desfecho;
     const Desfecho desfecho = m_acompanhamento.UltimoDesfecho();
-    lbStatus->setText(m_acompanhamento.UltimaMensagem());
-    lbStatus->setVisible(m_conteudo == Tudo && desfecho != Desfecho::Nenhum);
+    lbStatus->setVisible(m_forma != Forma::SoPendentes && desfecho != Desfecho::Nenhum);
     pintarTexto(lbStatus, desfecho == Desfecho::Aceita ? Cor::VerdeEscuro : Cor::Vermelho);
 
     const int pendentes = m_acompanhamento.Pendentes();
-    if (m_acompanhamento.Guardadas() > 0)
+    const bool semConexao = m_acompanhamento.Guardadas() > 0;
+    if (m_forma == Forma::UmaLinha)
+        lbPendentes->setText(semConexao ? QStringLiteral("Sem conexão: %1").arg(pendentes)
+                                        : QStringLiteral("%1 aguardando").arg(pendentes));
+    else if (semConexao)
         lbPendentes->setText(pendentes == 1 ? QStringLiteral("Sem conexão — 1 leitura guardada")
                                             : QStringLiteral("Sem conexão — %1 leituras guardadas").arg(pendentes));
     else
         lbPendentes->setText(pendentes == 1 ? QStringLiteral("1 leitura aguardando resposta")
                                             : QStringLiteral("%1 leituras aguardando resposta").arg(pendentes));
-    pintarTexto(lbPendentes, m_acompanhamento.Guardadas() > 0 ? Cor::Vermelho : QColor(Qt::black));
+    pintarTexto(lbPendentes, semConexao ? Cor::Vermelho : QColor(Qt::black));
     lbPendentes->setVisible(pendentes > 0);
+    cortar();
+}
+
+// The whole outcome stays readable where the line is cut: as the tip, and to screen readers.
+void TLinhaStatus::cortar()
+{
+    const QString mensagem = m_acompanhamento.UltimaMensagem();
+    if (m_forma != Forma::UmaLinha) {
+        lbStatus->setText(mensagem);
+        return;
+    }
+    lbStatus->setToolTip(mensagem);
+    lbStatus->setAccessibleName(mensagem);
+    lbStatus->setText(lbStatus->fontMetrics().elidedText(mensagem, Qt::ElideRight, lbStatus->width()));
+}
+
+bool TLinhaStatus::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == lbStatus && evento->type() == QEvent::Resize)
+        cortar();
+    return QWidget::eventFilter(objeto, evento);
 }

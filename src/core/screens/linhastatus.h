@@ -6,21 +6,29 @@ class QLabel;
 class TAcompanhamentoLeituras;
 
 // The line under a scan box that tells the outcome of the last label (green when accepted, red when
-// refused or failed) and how many labels still wait for a reply. Follows the flow's tracking, which
+// refused or failed) and how many labels still wait for a reply, or are kept because the server is out
+// of reach. Follows the flow's tracking, which
 // outlives the screen.
 class TLinhaStatus : public QWidget {
     Q_OBJECT
 public:
-    // SoPendentes: for a screen whose own log tells each outcome; the line then only counts the waiting.
-    enum Conteudo { Tudo, SoPendentes };
+    enum class Forma {
+        Completa, // the whole outcome, wrapped, with the waiting labels on a line of their own
+        UmaLinha, // for a crowded screen: the outcome cut to one line ("…"), the waiting count beside it
+        SoPendentes, // for a screen whose own log tells each outcome: only the waiting count
+    };
 
-    TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr, Conteudo conteudo = Tudo);
+    TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr, Forma forma = Forma::Completa);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void mostrar();
+    void cortar();
 
     TAcompanhamentoLeituras& m_acompanhamento;
-    const Conteudo m_conteudo;
+    const Forma m_forma;
     QLabel* lbStatus;
     QLabel* lbPendentes;
 };

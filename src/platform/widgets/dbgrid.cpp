@@ -6,8 +6,28 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyledItemDelegate>
 
 namespace platform {
+
+namespace {
+
+// A row the colour hook paints keeps its colour when selected, with black text.
+class RowColorDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected) || !index.data(Qt::BackgroundRole).isValid())
+            return;
+        option->state &= ~QStyle::State_Selected;
+        option->palette.setColor(QPalette::Text, Qt::black);
+    }
+};
+
+} // namespace
 
 DBGrid::DBGrid(QWidget* parent)
     : QTableView(parent)
@@ -55,6 +75,8 @@ void DBGrid::addColumn(const QString& title, const QString& field, int width) {
 }
 
 void DBGrid::setRowColor(DatasetModel::RowColor rowColor) {
+    if (dynamic_cast<RowColorDelegate*>(itemDelegate()) == nullptr)
+        setItemDelegate(new RowColorDelegate(this));
     model_->setRowColor(std::move(rowColor));
 }
 

@@ -21,6 +21,7 @@ public:
     void setDataSource(DataSource* source);
     DataSource* dataSource() const;
     void addColumn(const QString& title, const QString& field, int width);
+    // Background of each row; a coloured row keeps its colour when selected, with black text.
     void setRowColor(DatasetModel::RowColor rowColor);
     // Long texts wrap onto more lines and each row grows to show all of its text (a log of messages);
     // off, every row is one line high.

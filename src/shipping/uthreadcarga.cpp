@@ -1,0 +1,107 @@
+#include "uthreadcarga.h"
+
+#include "dadoscarga.h"
+#include "dialogs.h"
+#include "metodosservidor.h"
+#include "texto.h"
+#include "ufrmitens.h"
+
+namespace {
+
+QString resumo(const TDadosCarga::Apuracao& apuracao)
+{
+    return QStringLiteral("Foram Processadas %1 etiquetas.\r\nErros : %2\r\nSucesso : %3")
+        .arg(apuracao.processadas)
+        .arg(apuracao.recusadas)
+        .arg(apuracao.aceitas);
+}
+
+} // namespace
+
+void EnviaEtiquetaCarga(TDadosCarga& dados, qint32 tipo, qint32 filial, const QString& etiqueta)
+{
+    TRequisicao requisicao;
+    requisicao.Tipo = tipo;
+    requisicao.Filial = filial;
+    requisicao.CodCarga = dados.CodCargaDoPedidoAtual();
+    requisicao.CodPedido = dados.CodPedidoAtual();
+    requisicao.Etiqueta = etiqueta;
+    requisicao.Usuario = dados.Operador().Usuario;
+    (new TProcessaEtqThread(requisicao, dados))->start();
+}
+
+TProcessaEtqThread::TProcessaEtqThread(const TRequisicao& requisicao, TDadosCarga& dados)
+    : TProcessaEtiqueta(dados.Acompanhamento, requisicao.Etiqueta)
+    , Requisicao(requisicao)
+    , m_dados(dados)
+{
+}
+
+QString TProcessaEtqThread::NormalizaEtiqueta(const QString& etiqueta)
+{
+    const QString semPrefixo = RegraVinteCaracteres(etiqueta);
+    return semPrefixo.startsWith(QLatin1String("(0")) ? semPrefixo.mid(4) : semPrefixo;
+}
+
+PedidoServidor TProcessaEtqThread::PedidoAoServidor() const
+{
+    const QString etiqueta = NormalizaEtiqueta(Requisicao.Etiqueta);
+    if (Requisicao.Tipo == TRequisicao::Carregar)
+        return Servidor::Pedido::CarregarEtiqueta_Carga(Requisicao.Filial, Requisicao.CodCarga, Requisicao.CodPedido,
+                                                        etiqueta, Requisicao.Usuario);
+    return Servidor::Pedido::RemoverEtiqueta_Carga(Requisicao.Filial, Requisicao.CodCarga, Requisicao.CodPedido,
+                                                   etiqueta, Requisicao.Usuario);
+}
+
+QString TProcessaEtqThread::MensagemDeFalha() const
+{
+    return Requisicao.Tipo == TRequisicao::Carregar ? QStringLiteral("Não foi possivel carregar a etiqueta.")
+                                                    : QStringLiteral("Não foi possivel remover a etiqueta.");
+}
+
+void TProcessaEtqThread::ProcessaRetorno()
+{
+    // Read whole before anything is booked: a reply that cannot be read changes nothing.
+    const TDadosCarga::Apuracao apuracao = m_dados.AplicaRetornos(TDadosCarga::LeRetornosEtiqueta(*Resposta));
+    // The items screen, if the operator is still on one; the tables change either way.
+    TFormPedidoItens* tela = TFormPedidoItens::Aberta();
+    if (tela != nullptr && apuracao.recusadas > 0)
+        tela->MostraErros();
+
+    if (apuracao.processadas == 0)
+        Informa(Desfecho::Falhou, QStringLiteral("o servidor não devolveu nenhum resultado."));
+    else if (apuracao.recusadas == 0)
+        Informa(Desfecho::Aceita, aceitas(apuracao.aceitas));
+    else if (apuracao.processadas == 1)
+        Informa(Desfecho::Recusada, apuracao.ultimaRecusa);
+    else
+        Informa(Desfecho::Recusada, QStringLiteral("%1 de %2 recusadas. %3")
+                                        .arg(apuracao.recusadas)
+                                        .arg(apuracao.processadas)
+                                        .arg(apuracao.ultimaRecusa));
+
+    if (tela != nullptr && (apuracao.recusadas > 1 || apuracao.aceitas > 1))
+        platform::showInformation(tela, QStringLiteral("Processo Finalizado!"), resumo(apuracao));
+}
+
+QString TProcessaEtqThread::aceitas(int quantas) const
+{
+    const bool carregar = Requisicao.Tipo == TRequisicao::Carregar;
+    if (quantas == 1)
+        return carregar ? QStringLiteral("carregada.") : QStringLiteral("retirada da carga.");
+    return (carregar ? QStringLiteral("%1 volumes carregados.") : QStringLiteral("%1 volumes retirados da carga."))
+        .arg(quantas);
+}
+
+void TProcessaEtqThread::MostraErro()
+{
+    m_dados.RegistraFalha(Requisicao.Etiqueta, MsgErro);
+    if (TFormPedidoItens* tela = TFormPedidoItens::Aberta())
+        tela->MostraErros();
+}
+
+void TProcessaEtqThread::LeituraEncerrada()
+{
+    if (TFormPedidoItens* tela = TFormPedidoItens::Aberta())
+        tela->EscondeProcessando();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "processaetiqueta.h"
+
+#include <QString>
+
+class TDadosCarga;
+
+// One label to load onto the truck or take off it, copied on the GUI thread when it is read.
+struct TRequisicao {
+    enum : qint32 { Carregar = 0, Remover = 1 };
+    qint32 Tipo = Carregar;
+    qint32 Filial = 0;
+    qint32 CodCarga = 0;  // of the order current when the label was read
+    qint32 CodPedido = 0; // that order
+    QString Etiqueta;
+    QString Usuario; // the operator logged in when the label was read
+};
+
+// Sends one label of a load to the server and books the results of its reply on their orders; a
+// refusal opens the items screen's error panel, and a reply of several results ends with a summary.
+class TProcessaEtqThread : public TProcessaEtiqueta {
+public:
+    TProcessaEtqThread(const TRequisicao& requisicao, TDadosCarga& dados);
+
+    const TRequisicao Requisicao;
+
+    // The label as the server takes it: an 18-digit SSCC read with its "00" in front, bare or in
+    // parentheses ("(00)"), loses it.
+    static QString NormalizaEtiqueta(const QString& etiqueta);
+
+    PedidoServidor PedidoAoServidor() const override;
+
+protected:
+    QString MensagemDeFalha() const override;
+    void ProcessaRetorno() override;
+    void MostraErro() override;
+    void LeituraEncerrada() override;
+
+private:
+    // What the operator is told of accepted results.
+    QString aceitas(int quantas) const;
+
+    TDadosCarga& m_dados;
+};
+
+// Starts a worker for a label read on the current order of `dados`, and returns at once.
+void EnviaEtiquetaCarga(TDadosCarga& dados, qint32 tipo, qint32 filial, const QString& etiqueta);

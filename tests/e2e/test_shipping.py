@@ -1,0 +1,149 @@
+"""Loading a truck with the scanner against the simulator: the load lookup, the truck of a load without a
+plate, an order, accepted, refused and repeated labels, a pallet SSCC of several boxes, and a removal.
+
+Seed load 1002 has no plate; its order 70003 has boxes 30003001-30003003 (item 1004, all three on closed
+pallet 3, SSCC 078912340000000033) and 30003004-30003005 (item 1005). Box 30001002 belongs to order 70001.
+Load 1004 is the large one: 1,000 orders of 10 items; box 61000011 is the first line of its last order.
+"""
+
+import unittest
+
+from e2e import screenshot_dir, xharness
+from xharness import MESSAGE_TITLE, Session
+
+LOOKUP = "Selecionar Carga"
+TRUCKS = "Selecione o Caminhão"
+ORDERS = "Selecione o Pedido"
+ITEMS = "Itens do Pedido"
+SUMMARY = "Processo Finalizado!"
+# The first line of the order list, in the order screen's client area.
+FIRST_ORDER = (60, 37)
+# The second truck of the truck grid (under its header).
+SECOND_TRUCK = (60, 74)
+
+
+def status(s):
+    """The outcome line of the last label on the items screen."""
+    return [t for t in s.display.texts(ITEMS) if t.startswith("Etiqueta ")]
+
+
+def status_is(s, line):
+    return xharness.settle(lambda: status(s), [line]) == [line]
+
+
+class ShippingTest(unittest.TestCase):
+    def test_lookup_truck_order_scans_and_removal(self):
+        shots = screenshot_dir()
+        with Session(accessibility=True, branch="01") as s:
+            s.login("expedicao", "1111")
+            window = s.open_flow("Expedição", LOOKUP)
+
+            s.display.scan("1999")
+            s.sim.wait_calls("BuscarCarga", 1)
+            expected = ["Digite o Nr da Carga:", "Carga não encontrada!"]
+            self.assertEqual(xharness.settle(lambda: s.display.texts(LOOKUP), expected), expected)
+            s.display.screenshot(shots / "shipping-not-found.png")
+
+            # A load without a plate: the trucks first, then the orders.
+            s.display.scan("1002")
+            window = s.display.wait_window(TRUCKS)
+            s.display.wait_steady(window)
+            s.display.screenshot(shots / "shipping-trucks.png")
+            s.display.click(window, *SECOND_TRUCK)
+            s.display.press(TRUCKS, "Selecionar Caminhão")
+            window = s.display.wait_window(ORDERS)
+            self.assertEqual(s.sim.calls("BuscarCarga")[-1], ["01", "1002", "expedicao"])
+            self.assertEqual(s.sim.calls("BuscarCaminhao"), [["01"]])
+            self.assertEqual(s.sim.calls("SetCaminhao"), [["1", "1002", "3002", "QWE7R89", "MARCOS SILVA"]])
+
+            # The list ends on the last order; tapping the first shows its totals.
+            xharness.wait_for(lambda: "30,00" in s.display.texts(ORDERS), what="the last order's totals")
+            s.display.click(window, *FIRST_ORDER)
+            xharness.wait_for(lambda: "54,00" in s.display.texts(ORDERS), what="order 70003's totals")
+            s.display.wait_steady(window)
+            s.display.screenshot(shots / "shipping-orders.png")
+            s.display.press(ORDERS, "Selecionar Pedido")
+            window = s.display.wait_window(ITEMS)
+            s.display.wait_steady(window)
+            s.display.screenshot(shots / "shipping-items.png")
+
+            # Accepted; the same read again at once is dropped on the handheld.
+            s.display.scan("30003004")
+            s.sim.wait_calls("CarregarEtiqueta_Carga", 1)
+            self.assertTrue(status_is(s, "Etiqueta 30003004: carregada."))
+            s.display.scan("30003004")
+            # Refused: another order's box; the error panel opens with the item and the reason.
+            s.display.scan("30001002")
+            s.sim.wait_calls("CarregarEtiqueta_Carga", 2)
+            refusal = "Etiqueta 30001002 pertence ao pedido 70001, não ao pedido 70003."
+            self.assertTrue(status_is(s, "Etiqueta 30001002: " + refusal))
+            xharness.wait_for(lambda: "Erros Encontrados" in s.display.texts(ITEMS), what="the error panel")
+            s.display.wait_steady(window)
+            s.display.screenshot(shots / "shipping-refused.png")
+
+            # Read again after another label, it goes to the server, which says it is already on the truck.
+            s.display.scan("30003004")
+            s.sim.wait_calls("CarregarEtiqueta_Carga", 3)
+            self.assertTrue(status_is(s, "Etiqueta 30003004: Etiqueta 30003004 já foi carregada."))
+
+            # A pallet's SSCC: one result per box, and a summary of them.
+            s.display.scan("30003001")
+            s.sim.wait_calls("CarregarEtiqueta_Carga", 4)
+            self.assertTrue(status_is(s, "Etiqueta 30003001: carregada."))
+            s.display.scan("078912340000000033")
+            box = s.display.wait_window(SUMMARY)
+            s.display.wait_steady(box)
+            text = " ".join(xharness.wait_for(lambda: s.display.texts(SUMMARY), what="the summary's text"))
+            s.display.screenshot(shots / "shipping-summary.png")
+            self.assertEqual(text.split(), "Foram Processadas 3 etiquetas. Erros : 1 Sucesso : 2".split())
+            s.display.key("Return")
+            s.display.wait_window_gone(SUMMARY)
+
+            self.assertEqual([c[3] for c in s.sim.calls("CarregarEtiqueta_Carga")],
+                             ["30003004", "30001002", "30003004", "30003001", "078912340000000033"])
+            self.assertTrue(all(c[:3] == ["1", "1002", "70003"] and c[4] == "expedicao"
+                                for c in s.sim.calls("CarregarEtiqueta_Carga")))
+
+            # Taking a box off the truck.
+            s.display.press(ITEMS, "Remover")
+            xharness.wait_for(lambda: "Remover Etiqueta da Carga" in s.display.texts(ITEMS), what="the removal view")
+            s.display.scan("30003002")
+            s.sim.wait_calls("RemoverEtiqueta_Carga", 1)
+            self.assertTrue(status_is(s, "Etiqueta 30003002: retirada da carga."))
+            xharness.wait_for(lambda: "Processando......." not in s.display.texts(ITEMS), what="the busy text to go")
+            s.display.wait_steady(window)
+            s.display.screenshot(shots / "shipping-removal.png")
+            self.assertEqual(s.sim.calls("RemoverEtiqueta_Carga"),
+                             [["1", "1002", "70003", "30003002", "expedicao"]])
+            s.display.press(ITEMS, "Fechar")
+            xharness.wait_for(lambda: "Remover Etiqueta da Carga" not in s.display.texts(ITEMS),
+                              what="the item grid back")
+
+            s.back(ITEMS)
+            # Back on the orders: the loaded weight as the replies left it (12 + 10 + 10 + 10 - 10).
+            xharness.wait_for(lambda: "32,00" in s.display.texts(ORDERS), what="the loaded total")
+            self.assertEqual(s.display.find_window(MESSAGE_TITLE), [])
+
+    def test_the_large_load(self):
+        shots = screenshot_dir()
+        with Session(accessibility=True, branch="01") as s:
+            s.login("expedicao", "1111")
+            s.open_flow("Expedição", LOOKUP)
+            s.display.scan("1004")
+            window = s.display.wait_window(ORDERS)
+            s.display.wait_steady(window)
+            s.display.screenshot(shots / "shipping-large-orders.png")
+            self.assertEqual(s.sim.calls("BuscarCaminhao"), [], "load 1004 has its truck")
+            s.display.press(ORDERS, "Selecionar Pedido")
+            window = s.display.wait_window(ITEMS)
+            s.display.scan("61000011")
+            s.sim.wait_calls("CarregarEtiqueta_Carga", 1)
+            self.assertTrue(status_is(s, "Etiqueta 61000011: carregada."))
+            self.assertEqual(s.sim.calls("CarregarEtiqueta_Carga"),
+                             [["1", "1004", "10041000", "61000011", "expedicao"]])
+            s.display.wait_steady(window)
+            s.display.screenshot(shots / "shipping-large-items.png")
+
+
+if __name__ == "__main__":
+    unittest.main()

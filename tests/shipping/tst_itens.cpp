@@ -1,0 +1,414 @@
+// The order items screen and its label workers: what each read sends, and how the replies reach the
+// order's tables and the screen.
+#include "cargafixture.h"
+#include "dbgrid.h"
+#include "linhastatus.h"
+#include "soundrecorder.h"
+#include "ufrmitens.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace respostas;
+
+namespace {
+
+QLineEdit* caixaDeLeitura(TFormPedidoItens& tela, bool remover)
+{
+    if (!remover)
+        return filho<QLineEdit>(tela, "EditCodBarras");
+    filho<QPushButton>(tela, "BtnRemover")->click();
+    return filho<QLineEdit>(tela, "EditRemoveETQ");
+}
+
+QWidget* painelDeErros(TFormPedidoItens& tela)
+{
+    return filho<QWidget>(tela, "PanelErros");
+}
+
+QLabel* processando(TFormPedidoItens& tela)
+{
+    return filho<QLabel>(tela, "lbProcessandoSaida");
+}
+
+// The outcome line of the item panel, whole (on screen it is cut to one line).
+QString linhaDeStatus(TFormPedidoItens& tela)
+{
+    return filho<QLabel>(tela, "lbStatus")->accessibleName();
+}
+
+const QString Resumo3 = QStringLiteral("Foram Processadas 3 etiquetas.\r\nErros : 1\r\nSucesso : 2");
+
+} // namespace
+
+class TstItens : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CargaFixture> f;
+
+private slots:
+    void initTestCase() { usarAparenciaDoPrograma(); }
+    void init()
+    {
+        f = std::make_unique<CargaFixture>();
+        f->carregar();
+        f->escolher(5);
+    }
+    void cleanup()
+    {
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        f.reset();
+    }
+
+    void abreComOsItensDoPedido()
+    {
+        f->escolher(3);
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        QCOMPARE(tela.objectName(), QStringLiteral("FormPedidoItens"));
+        QCOMPARE(tela.windowTitle(), QStringLiteral("Itens do Pedido"));
+        QCOMPARE(TFormPedidoItens::Aberta(), &tela);
+        QCOMPARE(f->carga.cdsPedidoItem.filter(), QStringLiteral("CodPedido = 3"));
+        QCOMPARE(f->carga.cdsPedidoItem.recordCount(), 2);
+        for (const char* oculto : {"PanelRemoveETQ", "PanelErros", "lbProcessandoSaida"})
+            QVERIFY2(filho<QWidget>(tela, oculto)->isHidden(), oculto);
+        QCOMPARE(filho<QTimer>(tela, "TimerFoco")->interval(), 1500);
+        QVERIFY(filho<QTimer>(tela, "TimerFoco")->isActive());
+
+        // Only the last order opened stays in view, also after its screen closes.
+        f->escolher(5);
+        TFormPedidoItens outra(f->carga, f->dados.Paletes);
+        QCOMPARE(f->carga.cdsPedidoItem.recordCount(), 3);
+    }
+
+    // What each read sends: the 20-character rule on the screen, the "(00)" form in the worker.
+    void etiquetaEnviada_data()
+    {
+        QTest::addColumn<bool>("remover");
+        QTest::addColumn<QString>("leitura");
+        QTest::addColumn<QString>("enviada"); // empty: nothing is sent
+        const QString sscc = QStringLiteral("078912340000000033");
+        for (const bool remover : {false, true}) {
+            const QByteArray caixa = remover ? "retirar: " : "carregar: ";
+            QTest::newRow(caixa + "20 perde o 00") << remover << QStringLiteral("00") + sscc << sscc;
+            QTest::newRow(caixa + "(00) e 18 dígitos") << remover << QStringLiteral("(00)") + sscc << sscc;
+            QTest::newRow(caixa + "curta vai como lida") << remover << QStringLiteral("30001002")
+                                                        << QStringLiteral("30001002");
+            QTest::newRow(caixa + "Enter sozinho") << remover << QString() << QString();
+        }
+    }
+
+    void etiquetaEnviada()
+    {
+        QFETCH(bool, remover);
+        QFETCH(QString, leitura);
+        QFETCH(QString, enviada);
+        f->servidor.reply(CargaFixture::Raiz, 200, retornos({{.peso = 1, .tipo = remover ? "R" : "I"}}));
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        mostrar(tela);
+        QLineEdit* caixa = caixaDeLeitura(tela, remover);
+        ler(caixa, leitura);
+        QCOMPARE(caixa->text(), QString());
+        QVERIFY(caixa->hasFocus());
+        if (enviada.isEmpty()) {
+            QCOMPARE(platform::liveWorkerCount(), 0);
+            QVERIFY(processando(tela)->isHidden());
+        } else {
+            QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+            QCOMPARE(f->servidor.paths(),
+                     QStringList{remover ? CargaFixture::remocao(enviada) : CargaFixture::carregamento(enviada)});
+        }
+        QCOMPARE(f->servidor.requestCount(), enviada.isEmpty() ? 0 : 1);
+    }
+
+    // The scanner may send one read twice: the scan box drops the repeat; the removal box sends both.
+    void leituraRepetida()
+    {
+        f->servidor.reply(CargaFixture::Raiz, 200, retornos({{.peso = 1}}));
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        mostrar(tela);
+        auto* caixa = filho<QLineEdit>(tela, "EditCodBarras");
+        ler(caixa, QStringLiteral("00178912340000000099"));
+        ler(caixa, QStringLiteral("00178912340000000099"));
+        QCOMPARE(caixa->text(), QString());
+        QVERIFY(caixa->hasFocus());
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        QCOMPARE(f->servidor.requestCount(), 1);
+
+        QLineEdit* remover = caixaDeLeitura(tela, true);
+        ler(remover, QStringLiteral("123"));
+        ler(remover, QStringLiteral("123"));
+        QTRY_COMPARE(f->servidor.requestCount(), 3);
+    }
+
+    // Loading then removing a package leaves the balance where it was; a package without a weight is one
+    // unit of its item and nothing of the order's total.
+    void carregaERemove_data()
+    {
+        QTest::addColumn<double>("peso");
+        QTest::addColumn<double>("noItem");
+        QTest::addColumn<double>("noPedido");
+        QTest::newRow("12,5") << 12.5 << 12.5 << 12.5;
+        QTest::newRow("sem peso") << 0.0 << 1.0 << 0.0;
+    }
+
+    void carregaERemove()
+    {
+        QFETCH(double, peso);
+        QFETCH(double, noItem);
+        QFETCH(double, noPedido);
+        f->servidor.reply(CargaFixture::Raiz + QStringLiteral("CarregarEtiqueta_Carga/"), 200,
+                          retornos({{.peso = peso}}));
+        f->servidor.reply(CargaFixture::Raiz + QStringLiteral("RemoverEtiqueta_Carga/"), 200,
+                          retornos({{.peso = peso, .tipo = "R"}}));
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        mostrar(tela);
+        ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("111"));
+        QTRY_COMPARE(f->doItem(5, "9", "Volumes"), 2.0);
+        QCOMPARE(f->doItem(5, "9", "QuantCarregado"), 4 + noItem);
+        QCOMPARE(f->doItem(5, "9", "Saldo"), 6 - noItem);
+        QCOMPARE(f->doPedido(5, "QtdCarregada"), noPedido);
+        // The line the label changed is the one in view.
+        QCOMPARE(f->carga.cdsPedidoItem.fieldByName(QStringLiteral("CodItem")).asString(), QStringLiteral("9"));
+        QCOMPARE(filho<QLabel>(tela, "DBVolumes")->text(), QStringLiteral("2"));
+        QCOMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: carregada."));
+
+        ler(caixaDeLeitura(tela, true), QStringLiteral("111"));
+        QVERIFY(processando(tela)->isVisible());
+        QTRY_COMPARE(f->doItem(5, "9", "Volumes"), 1.0);
+        QTRY_VERIFY(processando(tela)->isHidden());
+        QCOMPARE(f->doItem(5, "9", "QuantCarregado"), 4.0);
+        QCOMPARE(f->doItem(5, "9", "Saldo"), 6.0);
+        QCOMPARE(f->doPedido(5, "QtdCarregada"), 0.0);
+        QVERIFY(f->dialogos.entries().isEmpty());
+
+        filho<QPushButton>(tela, "BtnFechar")->click();
+        QVERIFY(filho<QWidget>(tela, "PanelGrid")->isVisible());
+        QVERIFY(filho<QWidget>(tela, "PanelRemoveETQ")->isHidden());
+    }
+
+    // A refusal writes its lines and opens the error panel; a reply of several results ends with a
+    // summary owned by the screen, unless only one was accepted and one refused.
+    void recusasEResumo_data()
+    {
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<QString>("resumo"); // empty: no box
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("carregado"); // the order's total afterwards
+        QTest::newRow("recusa sem item") << retornos({{.item = 0, .sucesso = "N"}})
+                                         << QStringList{QStringLiteral("CB1-Etiqueta recusada")} << QString()
+                                         << QStringLiteral("Etiqueta 111: Etiqueta recusada") << 0.0;
+        QTest::newRow("recusa do item 55")
+            << retornos({{.item = 55, .sucesso = "N"}})
+            << QStringList{QStringLiteral("Item: 55-ITEM 55"), QStringLiteral("Etiqueta recusada")} << QString()
+            << QStringLiteral("Etiqueta 111: Etiqueta recusada") << 0.0;
+        QTest::newRow("2 aceitas e 1 recusada")
+            << retornos({{.peso = 2}, {.item = 0, .sucesso = "N", .mensagem = QStringLiteral("Já carregada")},
+                         {.item = 7, .peso = 1}})
+            << QStringList{QStringLiteral("CB1-Já carregada")} << Resumo3
+            << QStringLiteral("Etiqueta 111: 1 de 3 recusadas. Já carregada") << 3.0;
+        QTest::newRow("1 aceita e 1 recusada")
+            << retornos({{.peso = 2}, {.item = 0, .sucesso = "N"}})
+            << QStringList{QStringLiteral("CB1-Etiqueta recusada")} << QString()
+            << QStringLiteral("Etiqueta 111: 1 de 2 recusadas. Etiqueta recusada") << 2.0;
+        QTest::newRow("3 aceitas") << retornos({{.peso = 2}, {.peso = 2}, {.item = 7, .peso = 1}}) << QStringList{}
+                                   << QStringLiteral("Foram Processadas 3 etiquetas.\r\nErros : 0\r\nSucesso : 3")
+                                   << QStringLiteral("Etiqueta 111: 3 volumes carregados.") << 5.0;
+    }
+
+    void recusasEResumo()
+    {
+        QFETCH(QByteArray, resposta);
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, resumo);
+        QFETCH(QString, status);
+        QFETCH(double, carregado);
+        testsupport::SoundRecorder sons;
+        f->servidor.reply(CargaFixture::Raiz, 200, resposta);
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        mostrar(tela);
+        ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("111"));
+        QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+
+        QCOMPARE(f->linhasDeErro(), linhas);
+        QCOMPARE(painelDeErros(tela)->isVisible(), !linhas.isEmpty());
+        QCOMPARE(linhaDeStatus(tela), status);
+        QCOMPARE(sons.played().size(), 1);
+        if (resumo.isEmpty()) {
+            QVERIFY(f->dialogos.entries().isEmpty());
+        } else {
+            QCOMPARE(f->dialogos.count(), 1);
+            const auto caixa = f->dialogos.entries().first();
+            QCOMPARE(caixa.kind, platform::DialogKind::Information);
+            QCOMPARE(caixa.caption, QStringLiteral("Processo Finalizado!"));
+            QCOMPARE(caixa.text, resumo);
+        }
+        // Every accepted result is booked, whatever the refusals beside it.
+        QCOMPARE(f->doPedido(5, "QtdCarregada"), carregado);
+    }
+
+    // A reply that comes back after the operator moved to another order is booked on the order it names;
+    // the order in view stays. Replies are applied as they come, the later one last.
+    void respostasForaDeOrdemVaoParaOPedidoDoResultado()
+    {
+        testsupport::ReplyGate primeira = f->servidor.holdReply(CargaFixture::carregamento(QStringLiteral("111")), 200,
+                                                                retornos({{.peso = 2}}));
+        f->servidor.reply(CargaFixture::carregamento(QStringLiteral("222")), 200,
+                          retornos({{.item = 10, .peso = 3, .codBarra = QStringLiteral("222")}}));
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        mostrar(tela);
+        auto* caixa = filho<QLineEdit>(tela, "EditCodBarras");
+        ler(caixa, QStringLiteral("111"));
+        ler(caixa, QStringLiteral("222"));
+        QTRY_VERIFY(primeira.arrived());
+        QTRY_COMPARE(f->doItem(5, "10", "Volumes"), 4.0);
+        QCOMPARE(f->doItem(5, "9", "Volumes"), 1.0);
+        QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 1);
+
+        QVERIFY(f->carga.LocalizaPedido(3));
+        primeira.release();
+        QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+        QCOMPARE(f->doItem(5, "9", "Volumes"), 2.0);
+        QCOMPARE(f->doPedido(5, "QtdCarregada"), 5.0);
+        QCOMPARE(f->doPedido(3, "QtdCarregada"), 0.0);
+        QCOMPARE(f->doItem(3, "9", "Volumes"), 0.0);
+        QCOMPARE(f->carga.CodPedidoAtual(), 3);
+        QCOMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: carregada."));
+    }
+
+    // The screen closed before the reply: the tables still change, no screen step runs, the worker ends.
+    void telaFechadaAntesDaResposta()
+    {
+        testsupport::ReplyGate resposta = f->servidor.holdReply(
+            CargaFixture::remocao(QStringLiteral("111")), 200,
+            retornos({{.peso = 2, .tipo = "R"}, {.item = 0, .sucesso = "N"}, {.peso = 1, .tipo = "R"}}));
+        {
+            TFormPedidoItens tela(f->carga, f->dados.Paletes);
+            mostrar(tela);
+            ler(caixaDeLeitura(tela, true), QStringLiteral("111"));
+            QVERIFY(f->servidor.waitForRequests(1));
+        }
+        QCOMPARE(TFormPedidoItens::Aberta(), nullptr);
+        resposta.release();
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        QCOMPARE(f->doItem(5, "9", "Volumes"), -1.0);
+        QCOMPARE(f->doItem(5, "9", "QuantCarregado"), 1.0);
+        QCOMPARE(f->linhasDeErro(), QStringList{QStringLiteral("CB1-Etiqueta recusada")});
+        QVERIFY(f->dialogos.entries().isEmpty());
+        QCOMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+    }
+
+    // A failed call or an unreadable reply: told on the status line, nothing booked, "Processando" gone.
+    void falhaDoTrabalhador_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<QString>("status_");
+        QTest::addColumn<bool>("linhaDeErro");
+        QTest::newRow("servidor recusou o pedido")
+            << 500 << QByteArray(R"({"error":"sem banco"})")
+            << QStringLiteral("Etiqueta 111: Não foi possivel remover a etiqueta.") << false;
+        QJsonObject semSucesso = retorno({.peso = 2});
+        QJsonObject campos = semSucesso["fields"].toObject();
+        campos.remove("Sucesso");
+        semSucesso["fields"] = campos;
+        QTest::newRow("resultado sem Sucesso")
+            << 200 << envelope(lista({retorno({.peso = 2, .tipo = "R"}), semSucesso}))
+            << QStringLiteral("Etiqueta 111: ") << true;
+    }
+
+    void falhaDoTrabalhador()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, corpo);
+        QFETCH(QString, status_);
+        QFETCH(bool, linhaDeErro);
+        f->servidor.reply(CargaFixture::Raiz, status, corpo);
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        mostrar(tela);
+        ler(caixaDeLeitura(tela, true), QStringLiteral("111"));
+        QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+        QVERIFY(processando(tela)->isHidden());
+        QCOMPARE(f->carga.Acompanhamento.UltimoDesfecho(), TAcompanhamentoLeituras::Desfecho::Falhou);
+        QVERIFY2(linhaDeStatus(tela).startsWith(status_),
+                 qPrintable(linhaDeStatus(tela)));
+        QCOMPARE(f->doItem(5, "9", "Volumes"), 1.0); // nothing of the reply is booked
+        QCOMPARE(f->linhasDeErro().size(), linhaDeErro ? 1 : 0);
+        QCOMPARE(painelDeErros(tela)->isVisible(), linhaDeErro);
+        if (linhaDeErro)
+            QVERIFY(f->linhasDeErro().first().startsWith(QStringLiteral("111 : ")));
+        QVERIFY(f->dialogos.entries().isEmpty());
+    }
+
+    // Green once nothing is missing (also over-loaded), salmon while something is.
+    void coresPeloSaldo()
+    {
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        const QAbstractItemModel* modelo = filho<platform::DBGrid>(tela, "GridItens")->model();
+        QStringList cores;
+        for (int linha = 0; linha < modelo->rowCount(); ++linha)
+            cores << modelo->index(linha, 0).data(Qt::BackgroundRole).value<QColor>().name();
+        // Items "10" (saldo -2), "7" (2), "9" (6).
+        QCOMPARE(cores, (QStringList{QStringLiteral("#e7fed6"), QStringLiteral("#feded6"), QStringLiteral("#feded6")}));
+    }
+
+    void focoVoltaParaACaixaDaVista()
+    {
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        mostrar(tela);
+        filho<platform::DBGrid>(tela, "GridItens")->setFocus();
+        tique(tela);
+        QVERIFY(filho<QLineEdit>(tela, "EditCodBarras")->hasFocus());
+        filho<QPushButton>(tela, "BtnRemover")->click();
+        tique(tela);
+        QVERIFY(filho<QLineEdit>(tela, "EditRemoveETQ")->hasFocus());
+    }
+
+    void painelDeErrosAbreEFecha()
+    {
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        mostrar(tela);
+        QTest::mouseClick(filho<QLabel>(tela, "LbErros"), Qt::LeftButton);
+        QVERIFY(painelDeErros(tela)->isVisible());
+        QTest::mouseClick(filho<QLabel>(tela, "Label5"), Qt::LeftButton);
+        QVERIFY(painelDeErros(tela)->isHidden());
+    }
+
+    void atualizarBuscaOPaleteDoPedido()
+    {
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        filho<QPushButton>(tela, "BtnAtualizar")->click();
+        QCOMPARE(f->servidor.paths(), QStringList{CargaFixture::caminho(QStringLiteral("GetPaletBySSCC"),
+                                                                         QStringLiteral("01/5/S/P"))});
+    }
+
+    // Long texts in every view: everything stays on the handheld's screen.
+    void cabeNaTelaDoColetor()
+    {
+        f->servidor.reply(CargaFixture::Raiz, 200,
+                          retornos({{.item = 55, .sucesso = "N",
+                                     .mensagem = QStringLiteral("Etiqueta 30001002 pertence ao pedido 70001, não ao "
+                                                                "pedido 70003.")}}));
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        mostrar(tela);
+        cabeNaTela(tela);
+        guardarImagem(tela, QStringLiteral("itens"));
+        ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("30001002"));
+        QTRY_VERIFY(painelDeErros(tela)->isVisible());
+        QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+        cabeNaTela(tela);
+        auto* status = filho<QLabel>(tela, "lbStatus");
+        QVERIFY2(status->text().endsWith(QChar(0x2026)), qPrintable(status->text()));
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
+        QCOMPARE(status->toolTip(), QStringLiteral("Etiqueta 30001002: Etiqueta 30001002 pertence ao pedido 70001, "
+                                                   "não ao pedido 70003."));
+        QVERIFY(filho<platform::DBGrid>(tela, "GridItens")->height() >= 30);
+        guardarImagem(tela, QStringLiteral("itens-erros"));
+        filho<QPushButton>(tela, "BtnRemover")->click();
+        filho<QLabel>(tela, "lbProcessandoSaida")->show();
+        cabeNaTela(tela);
+        guardarImagem(tela, QStringLiteral("itens-remocao"));
+    }
+};
+
+QTEST_MAIN(TstItens)
+#include "tst_itens.moc"
