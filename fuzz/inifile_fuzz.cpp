@@ -23,9 +23,11 @@ namespace {
     std::abort();
 }
 
+// In memory where the machine offers it: every input is written, and a save is synced to disk.
 const QString& configPath()
 {
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz-ini-XXXXXX")
+                                                                         : QDir::tempPath() + "/fuzz-ini-XXXXXX");
     static const QString path = QDir(folder.path()).filePath(QStringLiteral("config.ini"));
     return path;
 }

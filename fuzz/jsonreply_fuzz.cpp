@@ -67,6 +67,11 @@ bool plainName(const QString& key)
 
 // Walks the document as QJsonDocument sees it and reads each node through the reply by the path a
 // loader would write. A path made only of plain names and indexes must find its node.
+// Every read kind is tried on the first nodes only: a refused read throws, and thousands of throws per
+// input would leave the fuzzer little time for anything else.
+constexpr int nodesWalked = 1024;
+constexpr int nodesReadEveryWay = 48;
+
 void walk(const JsonReply& reply, const QJsonValue& value, const QString& path, bool plain, int& budget)
 {
     if (--budget < 0)
@@ -83,7 +88,8 @@ void walk(const JsonReply& reply, const QJsonValue& value, const QString& path, 
         }();
         if (plain && found.isMissing())
             finding("well-formed path not found", path);
-        readEveryKind(found);
+        if (budget > nodesWalked - nodesReadEveryWay)
+            readEveryKind(found);
     }
     if (value.isObject()) {
         const QJsonObject object = value.toObject();
@@ -125,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The root as a JSON document sees it: parse() takes a lone value too, which Qt's document does not.
     const QJsonDocument document = QJsonDocument::fromJson(body);
-    int budget = 4000;
+    int budget = nodesWalked;
     if (document.isObject())
         walk(*reply, document.object(), {}, true, budget);
     else if (document.isArray())
