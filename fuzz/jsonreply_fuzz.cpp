@@ -67,14 +67,18 @@ bool plainName(const QString& key)
 
 // Walks the document as QJsonDocument sees it and reads each node through the reply by the path a
 // loader would write. A path made only of plain names and indexes must find its node.
-// Every read kind is tried on the first nodes only: a refused read throws, and thousands of throws per
-// input would leave the fuzzer little time for anything else.
+// Every read kind is tried on the first nodes only: a refused read throws, and a throw under
+// AddressSanitizer clears the whole stack's shadow, so thousands per input would leave the fuzzer
+// little time for anything else.
+// A node is looked up from the root, so a deep document costs the square of its depth: deeper nodes
+// than this are left to the paths given with the input.
 constexpr int nodesWalked = 1024;
-constexpr int nodesReadEveryWay = 48;
+constexpr int nodesReadEveryWay = 16;
+constexpr int depthWalked = 48;
 
-void walk(const JsonReply& reply, const QJsonValue& value, const QString& path, bool plain, int& budget)
+void walk(const JsonReply& reply, const QJsonValue& value, const QString& path, bool plain, int& budget, int depth = 0)
 {
-    if (--budget < 0)
+    if (--budget < 0 || depth > depthWalked)
         return;
     if (!path.isEmpty()) {
         const JsonNode found = [&] {
@@ -96,12 +100,12 @@ void walk(const JsonReply& reply, const QJsonValue& value, const QString& path, 
         for (auto it = object.begin(); it != object.end() && budget > 0; ++it) {
             const QString key = it.key();
             walk(reply, it.value(), path.isEmpty() ? key : path + QLatin1Char('.') + key, plain && plainName(key),
-                 budget);
+                 budget, depth + 1);
         }
     } else if (value.isArray()) {
         const QJsonArray array = value.toArray();
         for (qsizetype i = 0; i < array.size() && budget > 0; ++i)
-            walk(reply, array.at(i), path + QStringLiteral("[%1]").arg(i), plain, budget);
+            walk(reply, array.at(i), path + QStringLiteral("[%1]").arg(i), plain, budget, depth + 1);
     }
 }
 
@@ -121,11 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    static const QStringList fixedPaths{"", "result", "result[0]", "result[0].fields", "result[0].fields.FItems",
-                                        "result[0].fields.FItems[0].fields.X", "result[0].fields.FCount",
-                                        "error", "[0]", "[0][0]", "a.b[2147483648]", "a..b", "a[", ".a", "a."};
+    // The paths the loaders read most, and malformed ones.
+    static const QStringList fixedPaths{"result[0].fields.FItems[0].fields.X", "result[0].fields.FCount", "error",
+                                        "[0][0]", "a.b[2147483648]", "a..b", "a[", ".a"};
     for (const QString& path : fixedPaths)
-        readPath(*reply, path);
+        tryRead([&] { readEveryKind(reply->find(path)); });
     for (qsizetype i = 1; i < parts.size(); ++i)
         readPath(*reply, QString::fromUtf8(parts[i]));
 
