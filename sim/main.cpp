@@ -13,12 +13,16 @@
 namespace {
 
 // The seed beside the sources wins, so a hand edit needs no rebuild; the copy beside the binary
-// serves a tree that has moved.
+// serves a tree that has moved; an installed simulator finds its seed under share/.
 QString defaultSeedPath() {
     const QString source = QStringLiteral(COLETOR_SIM_SEED);
     if (QFileInfo::exists(source))
         return source;
-    return QDir(QCoreApplication::applicationDirPath()).filePath("seed.json");
+    const QDir binaries(QCoreApplication::applicationDirPath());
+    const QString besideBinary = binaries.filePath("seed.json");
+    if (QFileInfo::exists(besideBinary))
+        return besideBinary;
+    return QDir::cleanPath(binaries.filePath("../share/coletor-sim/seed.json"));
 }
 
 } // namespace

@@ -24,6 +24,8 @@ private slots:
     void writeCreatesFolderAndFile();
     void writeLeavesNoTemporaryFile();
     void writeFailures();
+    void corpus_data();
+    void corpus();
     void testHomeRedirectsDocuments();
 
 private:
@@ -201,6 +203,38 @@ void TestIniFile::writeFailures()
         QVERIFY2(message.startsWith(QString::fromUtf8("Não foi possível criar a pasta ")) && message.contains("Tervalo"),
                  e.what());
     }
+}
+
+// Hand-edited and odd files (the fuzzer's seeds, and every input it ever found at fault): reading
+// never fails, and a key written reads back as written with the section's other keys untouched.
+void TestIniFile::corpus_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir corpus(QStringLiteral(INI_CORPUS_DIR));
+    const QFileInfoList files = corpus.entryInfoList(QDir::Files, QDir::Name);
+    QVERIFY2(!files.isEmpty(), INI_CORPUS_DIR);
+    for (const QFileInfo& info : files)
+        QTest::newRow(qPrintable(info.fileName())) << info.filePath();
+}
+
+void TestIniFile::corpus()
+{
+    QFETCH(QString, file);
+    QFile source(file);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    IniFile ini(writeFixture(source.readAll()));
+
+    QHash<QString, QString> others = ini.readSection("Brasquel");
+    (void)ini.readString("Brasquel", "Filial");
+    (void)ini.readSection("Outra");
+
+    const QString value = QString::fromUtf8("http://10.0.0.5:8080/é");
+    ini.writeString("Brasquel", "URLServer", value);
+    QCOMPARE(ini.readString("Brasquel", "urlserver"), value);
+    QHash<QString, QString> after = ini.readSection("Brasquel");
+    after.remove("urlserver");
+    others.remove("urlserver");
+    QCOMPARE(after, others);
 }
 
 void TestIniFile::testHomeRedirectsDocuments()

@@ -62,7 +62,11 @@ void pintarFundo(QWidget* widget, const QColor& cor)
 
 void pintarTexto(QWidget* widget, const QColor& cor)
 {
-    widget->setStyleSheet(QStringLiteral("color: %1;").arg(cor.name()));
+    // A style sheet set again, even the same one, is parsed and the widget polished anew: the status
+    // lines call this for every label read.
+    const QString folha = QStringLiteral("color: %1;").arg(cor.name());
+    if (widget->styleSheet() != folha)
+        widget->setStyleSheet(folha);
 }
 
 void negrito(QWidget* widget)

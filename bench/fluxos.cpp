@@ -1,0 +1,13 @@
+#include "fluxodeleitura.h"
+#include "fluxotransferencia.h"
+
+namespace bench {
+
+std::vector<std::unique_ptr<FluxoDeLeitura>> criarFluxosDeLeitura(TDMDados& dados)
+{
+    std::vector<std::unique_ptr<FluxoDeLeitura>> fluxos;
+    fluxos.push_back(std::make_unique<FluxoTransferencia>(dados));
+    return fluxos;
+}
+
+} // namespace bench

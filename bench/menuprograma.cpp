@@ -1,0 +1,16 @@
+// The program as it starts (the same set-up as main()), up to its main menu painted: the measured
+// side of bench_inicio.
+#include "aplicacao.h"
+#include "primeirapintura.h"
+#include "ufrminicio.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    TAplicacao coletor;
+    bench::avisarNaPrimeiraPintura(coletor.menu());
+    coletor.menu().show();
+    return QApplication::exec();
+}

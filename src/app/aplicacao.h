@@ -1,0 +1,31 @@
+#pragma once
+
+#include "messageboxdialogs.h"
+#include "soundeffects.h"
+
+#include <memory>
+
+class TDMDados;
+class TFilaLeituras;
+class TFormInicio;
+
+// What the program sets up around its event loop: the look of the handheld's screen, the real
+// message boxes and sounds, the data module and the main menu; torn down in the opposite order,
+// after the workers still in flight have been stopped. Create it after the QApplication.
+class TAplicacao {
+public:
+    TAplicacao();
+    ~TAplicacao();
+    TAplicacao(const TAplicacao&) = delete;
+    TAplicacao& operator=(const TAplicacao&) = delete;
+
+    TFormInicio& menu() { return *m_menu; }
+
+private:
+    platform::MessageBoxDialogs m_caixas;
+    platform::SoundEffects m_sons;
+    // Created first, freed last: the menu and every screen and worker are handed the parts they use.
+    std::unique_ptr<TDMDados> m_dados;
+    std::unique_ptr<TFilaLeituras> m_fila;
+    std::unique_ptr<TFormInicio> m_menu;
+};
