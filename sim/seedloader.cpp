@@ -258,7 +258,8 @@ private:
     }
 
     // A load too big to write by hand, made in code: orders of itemsPerOrder items each, every line
-    // with one unloaded box labelled "6" + the order's number in the load (4 digits) + the line (2) + "1".
+    // with boxesPerLine unloaded boxes (1 unless given) labelled labelPrefix ("6" unless given) + the
+    // order's number in the load (4 digits) + the line (2) + the box (1).
     void addLargeLoad(const Reader& r) {
         Load load;
         load.code = r.integer("code");
@@ -268,8 +269,12 @@ private:
         load.driver = r.text("driver", "");
         const int orders = r.integer("orders");
         const int itemsPerOrder = r.integer("itemsPerOrder");
-        if (load.code <= 0 || orders < 1 || orders > 9999 || itemsPerOrder < 1 || itemsPerOrder > 99)
-            fail(r.where(), "needs a code above 0, 1 to 9999 orders and 1 to 99 items per order");
+        const int boxesPerLine = r.integer("boxesPerLine", 1);
+        const QString prefix = r.text("labelPrefix", "6");
+        if (load.code <= 0 || orders < 1 || orders > 9999 || itemsPerOrder < 1 || itemsPerOrder > 99 ||
+            boxesPerLine < 1 || boxesPerLine > 9)
+            fail(r.where(), "needs a code above 0, 1 to 9999 orders, 1 to 99 items per order and 1 to 9 boxes "
+                            "per line");
         for (int line = 1; line <= itemsPerOrder; ++line) {
             const int code = 2000 + line;
             const QString name =
@@ -282,15 +287,22 @@ private:
             order.code = load.code * 10000 + o;
             order.customer = QString("CLIENTE %1 SUPERMERCADOS LTDA").arg(o, 4, 10, QChar('0'));
             for (int line = 1; line <= itemsPerOrder; ++line) {
-                order.lines.push_back({2000 + line, 30.0});
-                Box box;
-                box.label = QString("6%1%2").arg(o, 4, 10, QChar('0')).arg(line, 2, 10, QChar('0')) + "1";
-                box.item = 2000 + line;
-                box.order = order.code;
-                box.netWeight = item(box.item, r.where()).netWeight;
-                box.packWeight = item(box.item, r.where()).packWeight;
-                if (!d_.boxes.emplace(box.label, box).second)
-                    fail(r.where(), QString("label %1 appears twice").arg(box.label));
+                const Item& lineItem = item(2000 + line, r.where());
+                order.lines.push_back({lineItem.code, std::max(30.0, boxesPerLine * lineItem.netWeight)});
+                for (int b = 1; b <= boxesPerLine; ++b) {
+                    Box box;
+                    box.label = QString("%1%2%3%4")
+                                    .arg(prefix)
+                                    .arg(o, 4, 10, QChar('0'))
+                                    .arg(line, 2, 10, QChar('0'))
+                                    .arg(b);
+                    box.item = lineItem.code;
+                    box.order = order.code;
+                    box.netWeight = lineItem.netWeight;
+                    box.packWeight = lineItem.packWeight;
+                    if (!d_.boxes.emplace(box.label, box).second)
+                        fail(r.where(), QString("label %1 appears twice").arg(box.label));
+                }
             }
             load.orders.push_back(std::move(order));
         }

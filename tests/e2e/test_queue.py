@@ -1,6 +1,7 @@
 """Label reads survive a wireless drop and a killed program: each reaches the server once.
 
-Seed transfer 7003 holds the 50 labels 500101-500150.
+Seed transfer 7003 holds the 50 labels 500101-500150; seed load 1005 has one order, 10050001, of 10 lines with
+5 boxes each, labelled 80001LLB (line LL, box B).
 """
 
 import time
@@ -10,6 +11,9 @@ from e2e import screenshot_dir, xharness
 from xharness import MESSAGE_TITLE, Session
 
 LABELS = [str(500100 + i) for i in range(1, 51)]
+BOXES = [f"80001{line:02}{box}" for line in range(1, 11) for box in range(1, 6)]
+ITEMS = "Itens do Pedido"
+ORDERS = "Selecione o Pedido"
 
 
 def texts(s):
@@ -59,6 +63,43 @@ class QueueTest(unittest.TestCase):
             calls = s.sim.calls("SetEtqTransferida")
             self.assertEqual(sorted(params[1] for params in calls), LABELS, "each label once")
             self.assertTrue(all(status == 200 for name, _, status in s.sim.requests() if name == "SetEtqTransferida"))
+            self.assertEqual(s.display.find_window(MESSAGE_TITLE), [])
+
+    def test_loading_a_truck_through_a_drop(self):
+        shots = screenshot_dir()
+        with Session(accessibility=True, branch="01") as s:
+            s.login("expedicao", "1111")
+            s.open_flow("Expedição", "Selecionar Carga")
+            s.display.scan("1005")
+            s.display.wait_window(ORDERS)
+            s.display.press(ORDERS, "Selecionar Pedido")
+            window = s.display.wait_window(ITEMS)
+            s.display.wait_steady(window)
+            for label in BOXES[:25]:
+                s.display.scan(label)
+            s.sim.wait_calls("CarregarEtiqueta_Carga", 25)
+
+            s.sim.drop_network(4000)
+            for label in BOXES[25:]:
+                s.display.scan(label)
+            xharness.wait_for(lambda: any(t.startswith("Sem conexão") for t in s.display.texts(ITEMS)),
+                              what="the drop shown on the items screen")
+            s.display.screenshot(shots / "queue-items-offline.png")
+
+            xharness.wait_for(lambda: len(s.sim.calls("CarregarEtiqueta_Carga")) >= 50, timeout=60,
+                              what="every box sent")
+            xharness.wait_for(lambda: not any(t.startswith("Sem conexão") or t.endswith("aguardando")
+                                              for t in s.display.texts(ITEMS)), what="nothing left waiting")
+            s.display.screenshot(shots / "queue-items-back-online.png")
+            calls = s.sim.calls("CarregarEtiqueta_Carga")
+            self.assertEqual(sorted(params[3] for params in calls), sorted(BOXES), "each box once")
+            self.assertTrue(all(params[2] == "10050001" for params in calls))
+            self.assertTrue(all(status == 200 for name, _, status in s.sim.requests()
+                                if name == "CarregarEtiqueta_Carga"))
+
+            # Every box booked once: 50 boxes of 10 kg on the order's total.
+            s.back(ITEMS)
+            xharness.wait_for(lambda: "500,00" in s.display.texts(ORDERS), what="the loaded total")
             self.assertEqual(s.display.find_window(MESSAGE_TITLE), [])
 
     def test_reads_waiting_when_the_program_is_killed_go_out_after_the_next_login(self):

@@ -40,14 +40,15 @@ void TLinhaStatus::mostrar()
 {
     using Desfecho = TAcompanhamentoLeituras::Desfecho;
     const Desfecho desfecho = m_acompanhamento.UltimoDesfecho();
-    lbStatus->setVisible(m_forma != Forma::SoPendentes && desfecho != Desfecho::Nenhum);
-    pintarTexto(lbStatus, desfecho == Desfecho::Aceita ? Cor::VerdeEscuro : Cor::Vermelho);
-
     const int pendentes = m_acompanhamento.Pendentes();
     const bool semConexao = m_acompanhamento.Guardadas() > 0;
-    if (m_forma == Forma::UmaLinha)
-        lbPendentes->setText(semConexao ? QStringLiteral("Sem conexão: %1").arg(pendentes)
-                                        : QStringLiteral("%1 aguardando").arg(pendentes));
+    // On one line, a drop takes the whole line: it matters more than the last outcome.
+    const bool comDesfecho = m_forma == Forma::Completa || (m_forma == Forma::UmaLinha && !semConexao);
+    lbStatus->setVisible(comDesfecho && desfecho != Desfecho::Nenhum);
+    pintarTexto(lbStatus, desfecho == Desfecho::Aceita ? Cor::VerdeEscuro : Cor::Vermelho);
+
+    if (m_forma == Forma::UmaLinha && !semConexao)
+        lbPendentes->setText(QStringLiteral("%1 aguardando").arg(pendentes));
     else if (semConexao)
         lbPendentes->setText(pendentes == 1 ? QStringLiteral("Sem conexão — 1 leitura guardada")
                                             : QStringLiteral("Sem conexão — %1 leituras guardadas").arg(pendentes));
