@@ -129,6 +129,13 @@ def tour(s, folder):
     returns_steps(s, shot)
     tunnel_steps(s, shot)
 
+    # Every read of the tour, whatever its flow, with the server's verdict.
+    s.click_menu("Leituras Pendentes")
+    window = d.wait_window("Leituras Pendentes")
+    shot("pending-reads", window)
+    s.back("Leituras Pendentes")
+    s.menu = s.wait_menu()
+
     s.click_menu("Configurações")
     window = d.wait_window("Configurações")
     shot("settings", window)
@@ -149,7 +156,7 @@ def main():
     with Session(accessibility=True) as s:
         print(f"Simulator: {s.sim.url}   client home: {s.client.home}")
         print("Tour (login as admin, transfer 7001 and one label, load 1002 with a truck and one box, "
-              "pallet 1 and one box, returns, tunnel entry, settings, Sair):")
+              "pallet 1 and one box, returns, tunnel entry, the reads list, settings, Sair):")
         tour(s, folder)
         print("Requests the simulator received:")
         for method, params, status in s.sim.requests():
