@@ -13,6 +13,7 @@
 #include "fluxodeleitura.h"
 #include "medidas.h"
 #include "guithread.h"
+#include "filaleituras.h"
 #include "udmdados.h"
 #include "worker.h"
 
@@ -235,8 +236,17 @@ int main(int argc, char* argv[])
 
     TDMDados dados;
     dados.Permissoes.Usuario = QStringLiteral("op");
-    for (const auto& fluxo : criarFluxosDeLeitura(dados))
-        medir(*fluxo, rodadas, leituras, lote);
+    // The program keeps every read in its journal until the server has answered it; without it the
+    // figures show what that costs.
+    TFilaLeituras fila(TFilaLeituras::DiarioPadrao());
+    for (const bool comFila : {true, false}) {
+        TFilaLeituras::Instala(comFila ? &fila : nullptr);
+        std::printf("%s\n", comFila ? "With the label queue and its journal, as the program runs:"
+                                    : "Without the label queue (each read sent once):");
+        for (const auto& fluxo : criarFluxosDeLeitura(dados))
+            medir(*fluxo, rodadas, leituras, lote);
+    }
+    TFilaLeituras::Instala(nullptr);
     platform::shutdownBackgroundWork();
     return 0;
 }
