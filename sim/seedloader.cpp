@@ -139,7 +139,8 @@ Item readItem(const Reader& r) {
     return it;
 }
 
-Load readLoad(const Reader& r) {
+// What every load has, written by hand or made in code: its number, romaneio and truck.
+Load readLoadHeader(const Reader& r) {
     Load load;
     load.code = r.integer("code");
     load.romaneio = r.integer("romaneio");
@@ -148,6 +149,11 @@ Load readLoad(const Reader& r) {
     load.driver = r.text("driver", "");
     if (load.code <= 0)
         fail(r.where(), "\"code\" must be above 0");
+    return load;
+}
+
+Load readLoad(const Reader& r) {
+    Load load = readLoadHeader(r);
     const QJsonArray orders = r.array("orders");
     for (int i = 0; i < orders.size(); ++i) {
         const Reader o(orders[i], QString("%1, order %2").arg(r.where()).arg(i + 1));
@@ -261,20 +267,14 @@ private:
     // with boxesPerLine unloaded boxes (1 unless given) labelled labelPrefix ("6" unless given) + the
     // order's number in the load (4 digits) + the line (2) + the box (1).
     void addLargeLoad(const Reader& r) {
-        Load load;
-        load.code = r.integer("code");
-        load.romaneio = r.integer("romaneio");
-        load.plate = r.text("plate", "");
-        load.carrier = r.text("carrier", "");
-        load.driver = r.text("driver", "");
+        Load load = readLoadHeader(r);
         const int orders = r.integer("orders");
         const int itemsPerOrder = r.integer("itemsPerOrder");
         const int boxesPerLine = r.integer("boxesPerLine", 1);
         const QString prefix = r.text("labelPrefix", "6");
-        if (load.code <= 0 || orders < 1 || orders > 9999 || itemsPerOrder < 1 || itemsPerOrder > 99 ||
-            boxesPerLine < 1 || boxesPerLine > 9)
-            fail(r.where(), "needs a code above 0, 1 to 9999 orders, 1 to 99 items per order and 1 to 9 boxes "
-                            "per line");
+        if (orders < 1 || orders > 9999 || itemsPerOrder < 1 || itemsPerOrder > 99 || boxesPerLine < 1 ||
+            boxesPerLine > 9)
+            fail(r.where(), "needs 1 to 9999 orders, 1 to 99 items per order and 1 to 9 boxes per line");
         for (int line = 1; line <= itemsPerOrder; ++line) {
             const int code = 2000 + line;
             const QString name =

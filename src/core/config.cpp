@@ -71,6 +71,13 @@ QString LerConfig(const QString& chave)
     return memoria().ler(CaminhoConfig(), chave);
 }
 
+qint32 FilialInteira()
+{
+    bool inteiro = false;
+    const qint32 filial = LerConfig(Config::Filial).toInt(&inteiro);
+    return inteiro ? filial : 0;
+}
+
 void GravarConfig(const QString& chave, const QString& valor)
 {
     GravarConfig({{chave, valor}});

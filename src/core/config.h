@@ -27,6 +27,8 @@ QString CaminhoConfig();
 // Empty text when the file, the section or the key is absent. Throws (platform::IniError) when the
 // file is larger than Config::TamanhoMaximoArquivo.
 QString LerConfig(const QString& chave);
+// The "Filial" setting for the requests that send the branch as a number: 0 when it is not one.
+qint32 FilialInteira();
 void GravarConfig(const QString& chave, const QString& valor);
 // Several keys in one write: all of them are saved, or the file stays as it was.
 void GravarConfig(const QList<QPair<QString, QString>>& valores);

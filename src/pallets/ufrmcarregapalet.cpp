@@ -221,10 +221,7 @@ void TFrmCarregaPalet::conectar()
 void TFrmCarregaPalet::FormCreate()
 {
     BtnVoltar->setFocusPolicy(Qt::NoFocus);
-    bool inteiro = false;
-    Filial = LerConfig(Config::Filial).toInt(&inteiro);
-    if (!inteiro)
-        Filial = 0;
+    Filial = FilialInteira();
     PanelRemoveETQ->hide();
 
     if (!m_dados.cdsPalet.isEmpty()) {

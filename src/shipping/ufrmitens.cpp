@@ -265,10 +265,7 @@ void TFormPedidoItens::conectar()
 void TFormPedidoItens::FormCreate()
 {
     BtnVoltar->setFocusPolicy(Qt::NoFocus);
-    bool inteiro = false;
-    Filial = LerConfig(Config::Filial).toInt(&inteiro);
-    if (!inteiro)
-        Filial = 0;
+    Filial = FilialInteira();
     dsErros->setDataSet(&m_carga.cdsErros);
     dsPedidosItens->setDataSet(&m_carga.cdsPedidoItem);
     m_carga.FiltraItensDoPedidoAtual();
