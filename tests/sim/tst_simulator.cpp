@@ -185,6 +185,7 @@ void TstSimulator::cleanup() {
 Reply TstSimulator::getRaw(const std::string& target) {
     httplib::Client client("127.0.0.1", server_->port());
     client.set_url_encode(false); // targets are sent exactly as built, like the handheld does
+    client.set_read_timeout(60, 0); // the large load takes a while in sanitizer builds
     const auto res = client.Get(target.c_str());
     Reply r;
     if (!res)
