@@ -46,12 +46,15 @@ class QueueTest(unittest.TestCase):
                 s.display.scan(label)
             s.sim.wait_calls("SetEtqTransferida", 25)
 
-            s.sim.drop_network(4000)
-            for label in LABELS[25:]:
+            # Long enough to be seen on a loaded machine: the drop is checked a few reads into it.
+            s.sim.drop_network(10000)
+            for label in LABELS[25:30]:
                 s.display.scan(label)
             xharness.wait_for(lambda: (waiting_line(s) or "").startswith("Sem conexão — "),
                               what="the drop shown under the scan box")
             s.display.screenshot(shots / "queue-offline.png")
+            for label in LABELS[30:]:
+                s.display.scan(label)
 
             box, text = s.display.wait_message(timeout=60)
             self.assertEqual(text, "Validado com Sucesso!")
@@ -79,12 +82,14 @@ class QueueTest(unittest.TestCase):
                 s.display.scan(label)
             s.sim.wait_calls("CarregarEtiqueta_Carga", 25)
 
-            s.sim.drop_network(4000)
-            for label in BOXES[25:]:
+            s.sim.drop_network(10000)
+            for label in BOXES[25:30]:
                 s.display.scan(label)
             xharness.wait_for(lambda: any(t.startswith("Sem conexão") for t in s.display.texts(ITEMS)),
                               what="the drop shown on the items screen")
             s.display.screenshot(shots / "queue-items-offline.png")
+            for label in BOXES[30:]:
+                s.display.scan(label)
 
             xharness.wait_for(lambda: len(s.sim.calls("CarregarEtiqueta_Carga")) >= 50, timeout=60,
                               what="every box sent")
