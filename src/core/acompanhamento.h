@@ -10,6 +10,7 @@ class TAcompanhamentoLeituras : public QObject {
     Q_OBJECT
 public:
     enum class Desfecho { Nenhum, Aceita, Recusada, Falhou };
+    Q_ENUM(Desfecho)
 
     using QObject::QObject;
 
