@@ -17,6 +17,13 @@ void ContagemDeDesfechos::acompanhar(TAcompanhamentoLeituras& acompanhamento)
             });
 }
 
+void ContagemDeDesfechos::reservar(const QStringList& etiquetas)
+{
+    m_porEtiqueta.reserve(etiquetas.size());
+    for (const QString& etiqueta : etiquetas)
+        m_porEtiqueta.insert(etiqueta, PorDesfecho{});
+}
+
 int ContagemDeDesfechos::pendentes() const
 {
     int soma = 0;

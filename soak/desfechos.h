@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <set>
@@ -19,6 +20,9 @@ public:
     using PorDesfecho = std::array<int, 4>; // by Desfecho
 
     void acompanhar(TAcompanhamentoLeituras& acompanhamento);
+    // Makes room for the labels to be read before reading starts, so that the count's own memory does
+    // not grow during the run.
+    void reservar(const QStringList& etiquetas);
 
     const QHash<QString, PorDesfecho>& porEtiqueta() const { return m_porEtiqueta; }
     int semEtiqueta() const { return m_semEtiqueta; } // outcomes told of no label

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -132,9 +133,22 @@ int main(int argc, char* argv[])
                     opcoes.janela, opcoes.tempoS);
         std::fflush(stdout);
 
+        // Every label to be read, round the flows, laid out before the run so that the soak's own
+        // bookkeeping does not count in the memory figures.
+        QStringList etiquetas;
+        QHash<QString, const char*> fluxoDaEtiqueta;
+        etiquetas.reserve(opcoes.leituras);
+        fluxoDaEtiqueta.reserve(opcoes.leituras);
+        for (int n = 0; n < opcoes.leituras; ++n) {
+            const FluxoDoSoak& fluxo = *fluxos[size_t(n % fluxosN)];
+            etiquetas << fluxo.etiqueta(n / fluxosN);
+            fluxoDaEtiqueta.insert(etiquetas.last(), fluxo.nome());
+        }
+        contagem.reservar(etiquetas);
+
         // The operator: one label per turn of the event loop while few reads wait, round the flows.
         QStringList lidas;
-        QHash<QString, const char*> fluxoDaEtiqueta;
+        lidas.reserve(opcoes.leituras);
         long memoriaApos1000 = 0;
         int errosAoLer = 0;
         QEventLoop laco;
@@ -150,8 +164,7 @@ int main(int argc, char* argv[])
                     return;
                 FluxoDoSoak& fluxo = *fluxos[size_t(lidas.size() % fluxosN)];
                 const int i = int(lidas.size() / fluxosN);
-                lidas << fluxo.etiqueta(i);
-                fluxoDaEtiqueta.insert(lidas.last(), fluxo.nome());
+                lidas << etiquetas[lidas.size()];
                 try {
                     fluxo.ler(i);
                 } catch (const std::exception& erro) {
@@ -200,9 +213,12 @@ int main(int argc, char* argv[])
             f.recusadas += n[size_t(ContagemDeDesfechos::Desfecho::Recusada)];
             f.falhas += n[size_t(ContagemDeDesfechos::Desfecho::Falhou)] + n[size_t(ContagemDeDesfechos::Desfecho::Nenhum)];
         }
-        for (auto it = desfechos.cbegin(); it != desfechos.cend(); ++it)
-            if (!fluxoDaEtiqueta.contains(it.key()))
+        const QSet<QString> jaLidas(lidas.cbegin(), lidas.cend());
+        for (auto it = desfechos.cbegin(); it != desfechos.cend(); ++it) {
+            const auto& n = *it;
+            if (n[0] + n[1] + n[2] + n[3] > 0 && !jaLidas.contains(it.key()))
                 ++estranhas;
+        }
 
         // The server's side: what each read changed, and whether the operator heard it accepted.
         const auto aplicadas = servidor.appliedChanges();
