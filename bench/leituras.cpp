@@ -10,6 +10,7 @@
 // Usage: bench_leituras [rounds (5)] [isolated reads per round (200)] [batch size (1000)]
 #include "config.h"
 #include "curlsimples.h"
+#include "digitacao.h"
 #include "fluxodeleitura.h"
 #include "medidas.h"
 #include "guithread.h"
@@ -36,29 +37,6 @@ using namespace bench;
 namespace {
 
 constexpr int limiteDeEsperaMs = 60000;
-
-// Enter in the scan box, as the scanner ends a label; the text is already typed.
-void pressionarEnter(QLineEdit& caixa)
-{
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(&caixa, &enter);
-}
-
-// Runs the event loop until `pronto` holds (checked whenever the flow's tracking changes) or the
-// limit passes; false on the limit.
-bool esperar(TAcompanhamentoLeituras& acompanhamento, const std::function<bool()>& pronto)
-{
-    if (pronto())
-        return true;
-    QEventLoop laco;
-    QObject::connect(&acompanhamento, &TAcompanhamentoLeituras::mudou, &laco, [&] {
-        if (pronto())
-            laco.quit();
-    });
-    QTimer::singleShot(limiteDeEsperaMs, &laco, &QEventLoop::quit);
-    laco.exec();
-    return pronto();
-}
 
 // Ends a wait when the status line has been painted after showing the outcome of one label.
 class EsperaPintura : public QObject {
@@ -147,8 +125,7 @@ double lerEmRajada(FluxoDeLeitura& fluxo, ServidorDeLeituras& servidor, int quan
     QTimer scanner;
     scanner.setInterval(0);
     QObject::connect(&scanner, &QTimer::timeout, [&] {
-        caixa.setText(fluxo.etiqueta(digitadas));
-        pressionarEnter(caixa);
+        digitarEtiqueta(caixa, fluxo.etiqueta(digitadas));
         if (++digitadas == quantidade)
             scanner.stop();
     });

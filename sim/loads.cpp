@@ -168,6 +168,7 @@ QJsonValue Warehouse::moveLabel(const Args& a, bool loading) {
             run.add(code, box, name, false, QString("Etiqueta %1 não está carregada.").arg(code));
         } else {
             box->loaded = loading;
+            noteApplied(code);
             run.add(code, box, name, true,
                     loading ? QString("Etiqueta %1 carregada.").arg(code)
                             : QString("Etiqueta %1 retirada da carga.").arg(code));

@@ -218,6 +218,7 @@ void Warehouse::addBox(Pallet& p, Box& box, int from, QJsonArray& errors) {
         old->boxes.removeAll(box.label);
     box.pallet = p.code;
     p.boxes << box.label;
+    noteApplied(box.label);
 }
 
 QJsonValue Warehouse::insereNoPalete(const Args& a) {

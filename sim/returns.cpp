@@ -30,8 +30,10 @@ QJsonValue Warehouse::devolver(const Args& a) {
     if (const Pallet* pallet = findPalletBySscc(code)) {
         int returned = 0;
         for (const QString& box : pallet->boxes)
-            if (doc->boxes.count(box) && doc->returned.insert(box).second)
+            if (doc->boxes.count(box) && doc->returned.insert(box).second) {
+                noteApplied(box);
                 ++returned;
+            }
         if (returned == 0)
             return verdict(label,
                            QString("Nenhuma caixa do palete %1 a devolver no documento %2.")
@@ -49,6 +51,7 @@ QJsonValue Warehouse::devolver(const Args& a) {
         return verdict(label, QString("Etiqueta %1 não pertence ao documento %2.").arg(code, number), {});
     if (!doc->returned.insert(code).second)
         return verdict(label, QString("Etiqueta %1 já foi devolvida.").arg(code), {});
+    noteApplied(code);
     return verdict(label, {}, QString("Devolvido: %1.").arg(itemName(box->item)));
 }
 
@@ -62,6 +65,7 @@ QJsonValue Warehouse::entradaTunnel(const Args& a) {
     if (box->inTunnel)
         return verdict(label, QString("Etiqueta %1 já deu entrada no túnel.").arg(box->label), {});
     box->inTunnel = true;
+    noteApplied(box->label);
     return verdict(label, {}, QString("Entrada registrada: %1.").arg(itemName(box->item)));
 }
 

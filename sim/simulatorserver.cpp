@@ -45,6 +45,16 @@ std::string logLine(const std::string& httpMethod, const MethodRequest& request,
            QJsonDocument(params).toJson(QJsonDocument::Compact).toStdString() + ' ' + std::to_string(status);
 }
 
+// The reply's headers go out promising a body that never comes: the connection closes mid-reply, as
+// when the wireless drops while the server answers.
+void dropReply(httplib::Response& res) {
+    res.status = 200;
+    res.body.clear(); // a body would be sent instead of the provider
+    res.set_content_provider(
+        1024, "application/json; charset=utf-8",
+        [](size_t /*offset*/, size_t /*length*/, httplib::DataSink& /*sink*/) { return false; });
+}
+
 } // namespace
 
 SimulatorServer::SimulatorServer(WarehouseData data, LogSink log)
@@ -78,6 +88,23 @@ SimulatorServer::SimulatorServer(WarehouseData data, LogSink log)
             log_(req.method + ' ' + req.target + ' ' + std::to_string(res.status));
             return httplib::Server::HandlerResponse::Handled;
         }
+        const Chaos::Draw chaos = chaos_.draw();
+        if (chaos.delay.count() > 0)
+            std::this_thread::sleep_for(chaos.delay);
+        switch (chaos.fault) {
+        case Chaos::Fault::ServerError:
+            res.status = 500;
+            res.set_content(errorBody("Falha simulada do servidor."), "application/json; charset=utf-8");
+            log_(logLine(req.method, *request, res.status) + " (chaos: 500)");
+            return httplib::Server::HandlerResponse::Handled;
+        case Chaos::Fault::DropBeforeCalling:
+            dropReply(res);
+            log_(logLine(req.method, *request, 0) + " (chaos: dropped, not called)");
+            return httplib::Server::HandlerResponse::Handled;
+        case Chaos::Fault::None:
+        case Chaos::Fault::DropAfterCalling:
+            break;
+        }
         try {
             const QJsonObject reply = warehouse_.call(request->method, request->params);
             res.status = 200;
@@ -88,6 +115,11 @@ SimulatorServer::SimulatorServer(WarehouseData data, LogSink log)
             res.status = 500;
             res.set_content(errorBody(QString::fromUtf8(e.what())), "application/json; charset=utf-8");
         }
+        if (chaos.fault == Chaos::Fault::DropAfterCalling) {
+            dropReply(res);
+            log_(logLine(req.method, *request, res.status) + " (chaos: called, reply dropped)");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         log_(logLine(req.method, *request, res.status));
         return httplib::Server::HandlerResponse::Handled;
     });
@@ -95,6 +127,12 @@ SimulatorServer::SimulatorServer(WarehouseData data, LogSink log)
 
 SimulatorServer::~SimulatorServer() {
     stop();
+}
+
+void SimulatorServer::setChaos(unsigned seed, double failRate, int maxDelayMs) {
+    chaos_.set(seed, failRate, maxDelayMs);
+    log_("chaos: seed " + std::to_string(seed) + ", fail rate " + std::to_string(failRate) + ", delay up to " +
+         std::to_string(maxDelayMs) + " ms");
 }
 
 int SimulatorServer::bind(int port) {

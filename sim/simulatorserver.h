@@ -1,11 +1,13 @@
 #pragma once
 
+#include "chaos.h"
 #include "warehouse.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,9 +43,19 @@ public:
 
     int port() const { return port_; }
 
+    // From now on, every method call waits a random 0..maxDelayMs before it is answered, and failRate of
+    // them fail: status 500, or the connection dropped before or after the call is made (see Chaos).
+    // Reproducible from the seed; 0, 0 turns it off. Also the --chaos option of coletor-sim.
+    void setChaos(unsigned seed, double failRate, int maxDelayMs);
+    // How many calls drew each kind of fault since setChaos(), by Chaos::Fault.
+    std::array<int, Chaos::kFaultKinds> chaosCounts() const { return chaos_.counts(); }
+    // How many times a read changed each label's state (see Warehouse::appliedChanges()).
+    std::map<QString, int> appliedChanges() const { return warehouse_.appliedChanges(); }
+
 private:
     std::unique_ptr<httplib::Server> http_;
     Warehouse warehouse_;
+    Chaos chaos_;
     LogSink log_;
     std::thread thread_;
     std::atomic<int> socket_{-1};

@@ -84,6 +84,7 @@ QJsonValue Warehouse::setEtqTransferida(const Args& a) {
                                .arg(label->verifiedOn.toString("dd/MM/yyyy"), label->verifiedBy));
     label->verifiedOn = QDate::currentDate();
     label->verifiedBy = user;
+    noteApplied(QString::number(number));
     return reply("OK", QString("Etiqueta %1 validada.").arg(number));
 }
 

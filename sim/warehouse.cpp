@@ -114,7 +114,17 @@ QJsonObject Warehouse::call(const QString& method, const QStringList& params) {
                                   .toStdString());
     }
     const std::lock_guard lock(mutex_);
+    currentMethod_ = method;
     return ds::envelope((this->*(m->run))(Args(params)));
+}
+
+void Warehouse::noteApplied(const QString& label) {
+    ++applied_[currentMethod_ + ' ' + label];
+}
+
+std::map<QString, int> Warehouse::appliedChanges() const {
+    const std::lock_guard lock(mutex_);
+    return applied_;
 }
 
 QJsonValue Warehouse::fsLogin(const Args& a) {

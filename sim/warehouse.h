@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <mutex>
 #include <stdexcept>
 
@@ -39,6 +40,11 @@ public:
 
     // Runs one method; returns the reply body (the envelope). Throws MethodError.
     QJsonObject call(const QString& method, const QStringList& params);
+
+    // For each "Method label", how many times a call of that method changed the label's state (a box
+    // loaded or removed, put on a pallet, returned, entered in the tunnel, a transfer label validated).
+    // A label read applied twice shows as 2.
+    std::map<QString, int> appliedChanges() const;
 
     // Index of the parameter that must never be written to a log, or -1.
     static int secretParameter(const QString& method);
@@ -89,8 +95,13 @@ private:
     QJsonObject palletError(int palletCode, const Box* box, const QString& message);
     QJsonValue palletReply(const Pallet* pallet, const QJsonArray& errors) const;
 
-    std::mutex mutex_;
+    // Under mutex_, inside a call: the call changed this label's state.
+    void noteApplied(const QString& label);
+
+    mutable std::mutex mutex_;
     WarehouseData d_;
+    QString currentMethod_;
+    std::map<QString, int> applied_;
 };
 
 } // namespace sim

@@ -54,11 +54,12 @@ void TAcompanhamentoLeituras::LeituraLiberada()
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::Informa(Desfecho desfecho, const QString& mensagem)
+void TAcompanhamentoLeituras::Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta)
 {
     m_desfecho = desfecho;
     m_mensagem = mensagem;
     if (desfecho != Desfecho::Nenhum && sonsLigados())
         platform::sounds().play(somDe(desfecho));
     emit mudou();
+    emit informado(etiqueta, desfecho);
 }

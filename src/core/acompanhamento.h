@@ -10,6 +10,7 @@ class TAcompanhamentoLeituras : public QObject {
     Q_OBJECT
 public:
     enum class Desfecho { Nenhum, Aceita, Recusada, Falhou };
+    Q_ENUM(Desfecho)
 
     using QObject::QObject;
 
@@ -23,11 +24,14 @@ public:
     void LeituraRespondida();
     void LeituraGuardada();
     void LeituraLiberada();
-    // Shows the outcome and plays its sound (unless the "Sons" setting is "N").
-    void Informa(Desfecho desfecho, const QString& mensagem);
+    // Shows the outcome and plays its sound (unless the "Sons" setting is "N"); etiqueta names the label
+    // it is the outcome of, when there is one.
+    void Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta = {});
 
 signals:
     void mudou();
+    // After Informa: the outcome the operator has just been told, and of which label.
+    void informado(const QString& etiqueta, TAcompanhamentoLeituras::Desfecho desfecho);
 
 private:
     int m_pendentes = 0;

@@ -35,7 +35,7 @@ void TProcessaEtiqueta::Informa(Desfecho desfecho, const QString& texto)
 {
     m_desfecho = desfecho;
     m_mensagem = texto;
-    m_acompanhamento.Informa(desfecho, QStringLiteral("Etiqueta %1: %2").arg(m_etiqueta, texto));
+    m_acompanhamento.Informa(desfecho, QStringLiteral("Etiqueta %1: %2").arg(m_etiqueta, texto), m_etiqueta);
 }
 
 void TProcessaEtiqueta::Descartada()

@@ -8,6 +8,7 @@
 #include "testhome.h"
 #include "worker.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -152,6 +153,7 @@ private slots:
         testsupport::DialogRecorder dialogos;
         testsupport::SoundRecorder sons;
         TAcompanhamentoLeituras acompanhamento;
+        QSignalSpy informados(&acompanhamento, &TAcompanhamentoLeituras::informado);
         auto visto = std::make_shared<Visto>();
         auto* trabalho = new TrabalhoDeTeste(acompanhamento, visto);
         trabalho->processaSemResposta = processaSemResposta;
@@ -167,6 +169,10 @@ private slots:
         }
         QCOMPARE(acompanhamento.UltimoDesfecho(), desfecho);
         QVERIFY2(acompanhamento.UltimaMensagem().startsWith(mensagem), qPrintable(acompanhamento.UltimaMensagem()));
+        // Told once, and of this label: what the soak counts every read by.
+        QCOMPARE(informados.size(), 1);
+        QCOMPARE(informados.first().at(0).toString(), QStringLiteral("123"));
+        QCOMPARE(informados.first().at(1).value<Desfecho>(), desfecho);
         const platform::Sound som = desfecho == Desfecho::Aceita ? platform::Sound::Accepted : platform::Sound::Error;
         QCOMPARE(sons.played(), QList<platform::Sound>{som});
         QVERIFY(dialogos.entries().isEmpty());

@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 using namespace platform;
@@ -29,6 +30,17 @@ QString cell(const DBGrid& grid, int row, int column) {
     return grid.model()->index(row, column).data().toString();
 }
 
+// Counts how often the grid measures a cell, the costly part of fitting a row to its text.
+class MeasuringDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    mutable int measured = 0;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+};
+
 int selectedRow(const DBGrid& grid) {
     const QModelIndexList rows = grid.selectionModel()->selectedRows();
     return rows.size() == 1 ? rows.first().row() : -1;
@@ -48,6 +60,7 @@ private slots:
     void gridAndCurrentRecordFollowEachOther();
     void gridRowColour();
     void gridRowsFitLongText();
+    void longLogMeasuresOnlyTheRowsOnScreen();
     void singleValueControlsFollowCurrentRecord();
     void controlsFollowDataSourceRebinding();
 
@@ -210,6 +223,32 @@ void TestDbWidgets::gridRowsFitLongText() {
     QTRY_VERIFY(grid_->rowHeight(1) >= 2 * grid_->fontMetrics().lineSpacing());
     QVERIFY(grid_->wordWrap());
     QVERIFY(grid_->rowHeight(0) < grid_->rowHeight(1));
+}
+
+// A log of hundreds of wrapped lines: a new line costs as much as the first did (only the rows on
+// screen are measured), shows whole at the bottom, and rows scrolled to later still fit their text.
+void TestDbWidgets::longLogMeasuresOnlyTheRowsOnScreen() {
+    grid_->addColumn("Nome", "Nome", 60);
+    auto* delegate = new MeasuringDelegate(grid_);
+    grid_->setItemDelegate(delegate);
+    grid_->setRowsFitText(true);
+    grid_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid_));
+    const QString linha = "Etiqueta 40000021 : ERRO Etiqueta nao pertence ao documento 9001";
+    const int duasLinhas = 2 * grid_->fontMetrics().lineSpacing();
+    for (int i = 0; i < 400; ++i)
+        addItem(*items_, QString("Z%1").arg(i, 4, 10, QChar('0')), linha, i);
+    const int ultima = grid_->model()->rowCount() - 1;
+    QTRY_VERIFY(grid_->rowHeight(ultima) >= duasLinhas);
+
+    delegate->measured = 0;
+    addItem(*items_, "Z9999", linha, 0);
+    QTRY_VERIFY(grid_->rowHeight(ultima + 1) >= duasLinhas);
+    QVERIFY2(delegate->measured < 100, qPrintable(QString("%1 cells measured").arg(delegate->measured)));
+    QVERIFY(grid_->viewport()->rect().contains(grid_->visualRect(grid_->currentIndex())));
+
+    grid_->scrollToTop();
+    QTRY_VERIFY(grid_->rowHeight(5) >= duasLinhas);
 }
 
 void TestDbWidgets::singleValueControlsFollowCurrentRecord() {

@@ -14,6 +14,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -148,6 +149,8 @@ private slots:
     void protocolErrors();
     void parameterWithSlashAndSpaceArrivesWhole();
     void droppedNetworkRefusesThenServesAgain();
+    void chaosFailsAtItsRateReproducibly();
+    void chaosDropAfterTheCallKeepsWhatItApplied();
     void targetSplitting_data();
     void targetSplitting();
     void logHasOneLinePerRequestWithoutThePassword();
@@ -806,6 +809,66 @@ void TstSimulator::droppedNetworkRefusesThenServesAgain() {
     const Reply again = get("SetEtqTransferida", {"1", "500003", "9003", "55", "admin"});
     QVERIFY2(again.body.contains("500003"), again.body);
     QCOMPARE(getRaw("/sim/queda/0").status, 400);
+}
+
+// What each call of a run came to: its status (0: the connection closed with no full reply).
+QList<int> statusesOf(const std::function<int()>& call, int calls) {
+    QList<int> statuses;
+    for (int i = 0; i < calls; ++i)
+        statuses << call();
+    return statuses;
+}
+
+void TstSimulator::chaosFailsAtItsRateReproducibly() {
+    auto print = [this] { return get("ImprimirPalete", {"1"}).status; };
+    server_->setChaos(42, 0.3, 2);
+    const QList<int> first = statusesOf(print, 200);
+    const auto counts = server_->chaosCounts();
+    QCOMPARE(first.count(500), counts[size_t(sim::Chaos::Fault::ServerError)]);
+    QCOMPARE(first.count(0), counts[size_t(sim::Chaos::Fault::DropBeforeCalling)] +
+                                 counts[size_t(sim::Chaos::Fault::DropAfterCalling)]);
+    QCOMPARE(first.count(200), counts[size_t(sim::Chaos::Fault::None)]);
+    for (int kind = 1; kind < sim::Chaos::kFaultKinds; ++kind)
+        QVERIFY2(counts[size_t(kind)] > 0, qPrintable(QString("fault kind %1 never drawn").arg(kind)));
+    const int failed = 200 - first.count(200);
+    QVERIFY2(failed >= 40 && failed <= 80, qPrintable(QString("%1 of 200 failed").arg(failed)));
+
+    // The same seed, the same run; off again, every call answers.
+    server_->setChaos(42, 0.3, 2);
+    QCOMPARE(statusesOf(print, 200), first);
+    server_->setChaos(0, 0, 0);
+    QCOMPARE(statusesOf(print, 20), QList<int>(20, 200));
+}
+
+void TstSimulator::chaosDropAfterTheCallKeepsWhatItApplied() {
+    // Every call fails; which way is told by its log line.
+    server_->setChaos(7, 1.0, 0);
+    const QStringList boxes = {"A1", "B1", "C1", "L1", "L2", "L3", "M1", "P1", "P2"};
+    QStringList notCalled, calledThenDropped;
+    for (const QString& box : boxes) {
+        QVERIFY(get("fsEntradaTunnel", {"01", box, "admin"}).status != 200);
+        const std::lock_guard lock(logMutex_);
+        (log_.last().contains("reply dropped") ? calledThenDropped : notCalled) << box;
+    }
+    QVERIFY(!notCalled.isEmpty() && !calledThenDropped.isEmpty());
+
+    server_->setChaos(0, 0, 0);
+    const auto applied = server_->appliedChanges();
+    auto timesApplied = [&applied](const QString& box) {
+        const auto it = applied.find("fsEntradaTunnel " + box);
+        return it == applied.end() ? 0 : it->second;
+    };
+    for (const QString& box : calledThenDropped) {
+        QCOMPARE(timesApplied(box), 1);
+        // Sent again, as a client does when the reply never came: refused, and applied still once.
+        QCOMPARE(field(get("fsEntradaTunnel", {"01", box, "admin"}), "fields.Status").toString(), "ERRO");
+    }
+    for (const QString& box : notCalled) {
+        QCOMPARE(timesApplied(box), 0);
+        QCOMPARE(field(get("fsEntradaTunnel", {"01", box, "admin"}), "fields.Status").toString(), "OK");
+    }
+    for (const auto& [key, times] : server_->appliedChanges())
+        QVERIFY2(times == 1, qPrintable(key));
 }
 
 void TstSimulator::parameterWithSlashAndSpaceArrivesWhole() {

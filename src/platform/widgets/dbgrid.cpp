@@ -6,7 +6,10 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <utility>
 
 namespace platform {
 
@@ -47,6 +50,10 @@ DBGrid::DBGrid(QWidget* parent)
             [this](const QModelIndex& current) { rowSelected(current); });
     // A reset drops the selection: put it back on the current record.
     connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::showCurrent);
+    // A reset also forgets every row's height; a changed text may need another.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitRowsLater(true); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { fitRowsLater(false); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitRowsLater(false); });
 }
 
 void DBGrid::setDataSource(DataSource* source) {
@@ -82,7 +89,53 @@ void DBGrid::setRowColor(DatasetModel::RowColor rowColor) {
 
 void DBGrid::setRowsFitText(bool on) {
     setWordWrap(on);
-    verticalHeader()->setSectionResizeMode(on ? QHeaderView::ResizeToContents : QHeaderView::Fixed);
+    rowsFitText_ = on;
+    if (on)
+        fitRowsLater(true);
+    else
+        verticalHeader()->reset(); // every row back to one line
+}
+
+void DBGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitRowsLater(false); // other widths wrap otherwise, and more rows may show
+}
+
+void DBGrid::fitRowsLater(bool keepCurrentInView) {
+    if (!rowsFitText_)
+        return;
+    fitKeepsCurrentInView_ = fitKeepsCurrentInView_ || keepCurrentInView;
+    if (fitPending_)
+        return;
+    fitPending_ = true;
+    QMetaObject::invokeMethod(this, &DBGrid::fitVisibleRows, Qt::QueuedConnection);
+}
+
+void DBGrid::fitVisibleRows() {
+    fitPending_ = false;
+    const bool keepCurrent = std::exchange(fitKeepsCurrentInView_, false);
+    const int rows = model_->rowCount();
+    if (!rowsFitText_ || rows == 0 || model_->columnCount() == 0)
+        return;
+    auto fit = [this, rows] {
+        const int first = qMax(0, rowAt(0));
+        const int last = rowAt(viewport()->height() - 1);
+        for (int row = first; row <= (last < 0 ? rows - 1 : last); ++row)
+            resizeRowToContents(row);
+    };
+    const QSignalBlocker quiet(verticalScrollBar()); // our own scrolling needs no second pass
+    fit();
+    // Rows that grew may have pushed the current one out of view: show it again and fit what shows then,
+    // until it stays (each round measures one screen at most).
+    const QModelIndex current = currentIndex();
+    for (int round = 0; keepCurrent && current.isValid() && round < 4; ++round) {
+        const QRect shown = visualRect(current);
+        if (viewport()->rect().contains(shown))
+            break;
+        updateGeometries(); // the scroll range follows the new heights
+        scrollTo(current);
+        fit();
+    }
 }
 
 void DBGrid::showCurrent() {

@@ -28,10 +28,21 @@ public:
     void setRowsFitText(bool on);
     DatasetModel* datasetModel() const { return model_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void bindDataset();
     void showCurrent();
     void rowSelected(const QModelIndex& current);
+    // Fitting rows to their text measures only the rows on screen, once the event loop turns: measuring
+    // every row on each change made each new line of a long log cost more than the one before.
+    void fitRowsLater(bool keepCurrentInView);
+    void fitVisibleRows();
+
+    bool rowsFitText_ = false;
+    bool fitPending_ = false;
+    bool fitKeepsCurrentInView_ = false;
 
     DatasetModel* model_;
     DataSourceLink* source_;

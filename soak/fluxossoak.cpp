@@ -1,0 +1,172 @@
+#include "fluxosoak.h"
+
+#include "digitacao.h"
+#include "metodosservidor.h"
+#include "udmdados.h"
+#include "ufrmdevolucao.h"
+#include "ufrmentradatunnel.h"
+#include "ufrmtransferencia.h"
+#include "uthreadcarga.h"
+#include "uthreadpaletes.h"
+
+#include <QLineEdit>
+
+#include <stdexcept>
+
+namespace soak {
+
+namespace {
+
+constexpr qint32 Filial = 1;
+
+const platform::JsonReply& respostaOuErro(const RespostaServidor& resposta, const char* oQue)
+{
+    if (!resposta)
+        throw std::runtime_error(std::string(oQue) + ": " + resposta.detalhe().toStdString());
+    return *resposta;
+}
+
+QLineEdit& caixaDe(QWidget& tela, const char* nome)
+{
+    auto* caixa = tela.findChild<QLineEdit*>(QLatin1String(nome));
+    if (!caixa)
+        throw std::runtime_error(std::string("no scan box ") + nome);
+    return *caixa;
+}
+
+// The items screen's order is chosen by the order screen: the soak chooses it through the same data
+// calls, and sends each box as the items screen does.
+class FluxoCarga : public FluxoDoSoak {
+public:
+    explicit FluxoCarga(TDadosCarga& dados)
+        : m_dados(dados)
+    {
+    }
+    const char* nome() const override { return "load"; }
+    void preparar() override
+    {
+        const auto resposta = Servidor::BuscarCarga(QStringLiteral("01"), QString::number(Rotulos::Carga), Rotulos::Operador);
+        m_dados.CarregaCarga(respostaOuErro(resposta, "BuscarCarga"));
+    }
+    QString etiqueta(int i) const override { return Rotulos::carga(i); }
+    void ler(int i) override
+    {
+        if (m_pedido != Rotulos::pedido(i)) {
+            m_pedido = Rotulos::pedido(i);
+            if (!m_dados.LocalizaPedido(m_pedido))
+                throw std::runtime_error("order " + std::to_string(m_pedido) + " not in the load");
+            m_dados.FiltraItensDoPedidoAtual();
+        }
+        EnviaEtiquetaCarga(m_dados, TRequisicao::Carregar, Filial, etiqueta(i));
+    }
+    TAcompanhamentoLeituras& acompanhamento() override { return m_dados.Acompanhamento; }
+
+private:
+    TDadosCarga& m_dados;
+    qint32 m_pedido = 0;
+};
+
+// Boxes onto one open pallet, as the pallet screen sends them.
+class FluxoPalete : public FluxoDoSoak {
+public:
+    explicit FluxoPalete(TDadosPaletes& dados)
+        : m_dados(dados)
+    {
+    }
+    const char* nome() const override { return "pallet"; }
+    void preparar() override
+    {
+        if (!m_dados.GetPaletBySSCC(QString::number(Rotulos::Palete), QStringLiteral("P")))
+            throw std::runtime_error("pallet not found");
+    }
+    QString etiqueta(int i) const override { return Rotulos::palete(i); }
+    void ler(int i) override { InsereEtiquetaPalete(m_dados, Filial, etiqueta(i)); }
+    TAcompanhamentoLeituras& acompanhamento() override { return m_dados.Acompanhamento; }
+
+private:
+    TDadosPaletes& m_dados;
+};
+
+// A flow read through its real screen's scan box.
+template <typename Tela, typename Dados>
+class FluxoNaTela : public FluxoDoSoak {
+public:
+    FluxoNaTela(Dados& dados, const char* nomeDaCaixa)
+        : m_dados(dados)
+        , m_nomeDaCaixa(nomeDaCaixa)
+    {
+    }
+    void preparar() override
+    {
+        m_tela = std::make_unique<Tela>(m_dados);
+        m_tela->show();
+        m_caixa = &caixaDe(*m_tela, m_nomeDaCaixa);
+    }
+    void ler(int i) override { bench::digitarEtiqueta(*m_caixa, etiqueta(i)); }
+    TAcompanhamentoLeituras& acompanhamento() override { return m_dados.Acompanhamento; }
+
+protected:
+    Dados& m_dados;
+    std::unique_ptr<Tela> m_tela;
+
+private:
+    const char* m_nomeDaCaixa;
+    QLineEdit* m_caixa = nullptr;
+};
+
+class FluxoTransferencia : public FluxoNaTela<TFormTransferencia, TDadosTransferencia> {
+public:
+    explicit FluxoTransferencia(TDadosTransferencia& dados)
+        : FluxoNaTela(dados, "editDocumentoDevolucao")
+    {
+    }
+    const char* nome() const override { return "transfer"; }
+    void preparar() override
+    {
+        const auto resposta = Servidor::BuscarTransferencia(QStringLiteral("01"), QString::number(Rotulos::Transferencia),
+                                                            Rotulos::Operador);
+        m_dados.CarregaTransferencia(respostaOuErro(resposta, "BuscarTransferencia"));
+        FluxoNaTela::preparar();
+    }
+    QString etiqueta(int i) const override { return Rotulos::transferencia(i); }
+};
+
+class FluxoDevolucao : public FluxoNaTela<TFormDevolucoes, TDadosDevolucao> {
+public:
+    explicit FluxoDevolucao(TDadosDevolucao& dados)
+        : FluxoNaTela(dados, "EditDevolucao")
+    {
+    }
+    const char* nome() const override { return "returns"; }
+    void preparar() override
+    {
+        FluxoNaTela::preparar();
+        caixaDe(*m_tela, "editDocumentoDevolucao").setText(Rotulos::Documento);
+    }
+    QString etiqueta(int i) const override { return Rotulos::devolucao(i); }
+};
+
+class FluxoTunel : public FluxoNaTela<TFormEntradaTunnel, TDadosDevolucao> {
+public:
+    explicit FluxoTunel(TDadosDevolucao& dados)
+        : FluxoNaTela(dados, "EditDevolucao")
+    {
+    }
+    const char* nome() const override { return "tunnel"; }
+    QString etiqueta(int i) const override { return Rotulos::tunel(i); }
+};
+
+} // namespace
+
+std::vector<std::unique_ptr<FluxoDoSoak>> criarFluxosDoSoak(TDMDados& dados)
+{
+    std::vector<std::unique_ptr<FluxoDoSoak>> fluxos;
+    fluxos.push_back(std::make_unique<FluxoCarga>(dados.Carga));
+    fluxos.push_back(std::make_unique<FluxoPalete>(dados.Paletes));
+    fluxos.push_back(std::make_unique<FluxoTransferencia>(dados.Transferencia));
+    fluxos.push_back(std::make_unique<FluxoDevolucao>(dados.Devolucao));
+    fluxos.push_back(std::make_unique<FluxoTunel>(dados.Devolucao));
+    return fluxos;
+}
+
+} // namespace soak
