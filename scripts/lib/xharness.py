@@ -377,7 +377,16 @@ class Display:
         return window
 
     def wait_window_gone(self, title, timeout=15.0):
+        """Waits for the window titled title to close and for another to take the keyboard focus."""
+        closing = self.find_window(title)
         wait_for(lambda: not self.find_window(title), timeout, f"window {title!r} to close")
+        self._wait_focus_elsewhere(closing, timeout)
+
+    def _wait_focus_elsewhere(self, closed, timeout=15.0):
+        """Keys typed between a window closing and the next one taking the focus are lost, so the
+        operator's next key waits for the window manager to hand the focus on."""
+        wait_for(lambda: self.xdotool("getactivewindow", check=False) not in ("", *closed), timeout,
+                 "another window to take the focus")
 
     def grab(self, window):
         """The window's client area as it is on screen now."""
@@ -451,6 +460,7 @@ class Display:
         that box to close (another may follow it)."""
         self.key("Return")
         wait_for(lambda: window not in self.find_window(MESSAGE_TITLE), what="the message box to close")
+        self._wait_focus_elsewhere([window])
 
     # --- the operator's hands ----------------------------------------------------------------------
 

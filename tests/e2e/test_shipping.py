@@ -27,8 +27,9 @@ def status(s):
     return [t for t in s.display.texts(ITEMS) if t.startswith("Etiqueta ")]
 
 
-def status_is(s, line):
-    return xharness.settle(lambda: status(s), [line]) == [line]
+def assert_status(test, s, line):
+    """The outcome line comes to read line, alone; else the failure shows what it read instead."""
+    test.assertEqual(xharness.settle(lambda: status(s), [line]), [line])
 
 
 class ShippingTest(unittest.TestCase):
@@ -70,13 +71,13 @@ class ShippingTest(unittest.TestCase):
             # Accepted; the same read again at once is dropped on the handheld.
             s.display.scan("30003004")
             s.sim.wait_calls("CarregarEtiqueta_Carga", 1)
-            self.assertTrue(status_is(s, "Etiqueta 30003004: carregada."))
+            assert_status(self, s, "Etiqueta 30003004: carregada.")
             s.display.scan("30003004")
             # Refused: another order's box; the error panel opens with the item and the reason.
             s.display.scan("30001002")
             s.sim.wait_calls("CarregarEtiqueta_Carga", 2)
             refusal = "Etiqueta 30001002 pertence ao pedido 70001, não ao pedido 70003."
-            self.assertTrue(status_is(s, "Etiqueta 30001002: " + refusal))
+            assert_status(self, s, "Etiqueta 30001002: " + refusal)
             xharness.wait_for(lambda: "Erros Encontrados" in s.display.texts(ITEMS), what="the error panel")
             s.display.wait_steady(window)
             s.display.screenshot(shots / "shipping-refused.png")
@@ -84,12 +85,12 @@ class ShippingTest(unittest.TestCase):
             # Read again after another label, it goes to the server, which says it is already on the truck.
             s.display.scan("30003004")
             s.sim.wait_calls("CarregarEtiqueta_Carga", 3)
-            self.assertTrue(status_is(s, "Etiqueta 30003004: Etiqueta 30003004 já foi carregada."))
+            assert_status(self, s, "Etiqueta 30003004: Etiqueta 30003004 já foi carregada.")
 
             # A pallet's SSCC: one result per box, and a summary of them.
             s.display.scan("30003001")
             s.sim.wait_calls("CarregarEtiqueta_Carga", 4)
-            self.assertTrue(status_is(s, "Etiqueta 30003001: carregada."))
+            assert_status(self, s, "Etiqueta 30003001: carregada.")
             s.display.scan("078912340000000033")
             box = s.display.wait_window(SUMMARY)
             s.display.wait_steady(box)
@@ -109,7 +110,7 @@ class ShippingTest(unittest.TestCase):
             xharness.wait_for(lambda: "Remover Etiqueta da Carga" in s.display.texts(ITEMS), what="the removal view")
             s.display.scan("30003002")
             s.sim.wait_calls("RemoverEtiqueta_Carga", 1)
-            self.assertTrue(status_is(s, "Etiqueta 30003002: retirada da carga."))
+            assert_status(self, s, "Etiqueta 30003002: retirada da carga.")
             xharness.wait_for(lambda: "Processando......." not in s.display.texts(ITEMS), what="the busy text to go")
             s.display.wait_steady(window)
             s.display.screenshot(shots / "shipping-removal.png")
@@ -138,7 +139,7 @@ class ShippingTest(unittest.TestCase):
             window = s.display.wait_window(ITEMS)
             s.display.scan("61000011")
             s.sim.wait_calls("CarregarEtiqueta_Carga", 1)
-            self.assertTrue(status_is(s, "Etiqueta 61000011: carregada."))
+            assert_status(self, s, "Etiqueta 61000011: carregada.")
             self.assertEqual(s.sim.calls("CarregarEtiqueta_Carga"),
                              [["1", "1004", "10041000", "61000011", "expedicao"]])
             s.display.wait_steady(window)
