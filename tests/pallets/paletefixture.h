@@ -1,38 +1,18 @@
 #pragma once
 
-#include "config.h"
-#include "dialogrecorder.h"
-#include "fakeserver.h"
 #include "jsonreply.h"
-#include "telas.h"
+#include "operadorfixture.h"
 #include "telateste.h"
-#include "testhome.h"
-#include "udmdados.h"
 
 #include <QtTest>
 
 #include <memory>
 
-// A logged-in operator "op" on branch "01", the data module (which makes pt_BR the default locale, so
-// it comes before any widget), a fake server and a dialog recorder.
-struct PaleteFixture {
-    testsupport::TestHome home;
-    testsupport::FakeServer servidor;
-    testsupport::DialogRecorder dialogos;
-    TDMDados dados;
+// Pallets as the fake server gives them, for operator "op" of branch "01".
+struct PaleteFixture : OperadorFixture {
     TDadosPaletes& paletes = dados.Paletes;
 
-    static inline const QString Raiz = QStringLiteral("/datasnap/rest/TSMExpedicao/");
     static inline const QString Sscc = QStringLiteral("078912340000000017");
-
-    PaleteFixture()
-    {
-        dados.Permissoes.Usuario = QStringLiteral("op");
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
-        GravarConfig(Config::Filial, QStringLiteral("01"));
-        // The repeated-scan guard remembers one read for the whole program: each test starts afresh.
-        UltimaLeitura().clear();
-    }
 
     // A pallet as the server describes it.
     struct Palete {

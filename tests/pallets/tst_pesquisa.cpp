@@ -1,11 +1,6 @@
 // The pallet search and new pallet screens against a scripted server.
-#include "config.h"
-#include "dialogrecorder.h"
-#include "fakeserver.h"
 #include "modalhelper.h"
-#include "telas.h"
-#include "testhome.h"
-#include "udmdados.h"
+#include "paletefixture.h"
 #include "ufrmnovopalete.h"
 #include "ufrmpalets.h"
 
@@ -20,62 +15,20 @@
 
 namespace {
 
-const QString Metodo = QStringLiteral("/datasnap/rest/TSMExpedicao/");
-
-QByteArray palete(int codigo, const char* transferencia, const char* sscc = "078912340000000017")
+QByteArray palete(int codigo, const char* transferencia)
 {
-    return QStringLiteral(R"({"result":[{"fields":{"PAL_CODIGO":%1,"PAL_ITEM_CODIGO":"1001","PAL_ITEM_DESCRICAO":"CAIXA",)"
-                          R"("PAL_PESO_LIQUIDO":10,"PAL_PESO_BRUTO":11,"PAL_PESO_TARA":2,"PAL_PESO_TOTAL":13,)"
-                          R"("PAL_VOLUMES":3,"TAMANHO_MAXIMO":0,"PAL_SSCC":"%3",)"
-                          R"("PAL_TRANSFERENCIA":"%2","QTD_ERROS":0,"FERROS":{"fields":{"FItems":[]}}}}]})")
-        .arg(codigo)
-        .arg(QLatin1String(transferencia), QLatin1String(sscc))
-        .toUtf8();
-}
-
-template <class W>
-W* achar(QWidget* tela, const char* nome)
-{
-    auto* w = tela->findChild<W*>(QString::fromLatin1(nome));
-    if (!w)
-        qFatal("no %s", nome);
-    return w;
-}
-
-void ler(QWidget* tela, const char* caixa, const QString& texto)
-{
-    auto* edit = achar<QLineEdit>(tela, caixa);
-    QTest::keyClicks(edit, texto);
-    QTest::keyClick(edit, Qt::Key_Return);
+    return PaleteFixture::palete({.codigo = codigo, .transferencia = transferencia});
 }
 
 } // namespace
 
 class TstPesquisa : public QObject {
     Q_OBJECT
-    std::unique_ptr<testsupport::TestHome> home;
-    std::unique_ptr<testsupport::FakeServer> servidor;
-    std::unique_ptr<testsupport::DialogRecorder> dialogos;
-    std::unique_ptr<TDMDados> dados;
+    std::unique_ptr<PaleteFixture> f;
 
 private slots:
-    void init()
-    {
-        home = std::make_unique<testsupport::TestHome>();
-        servidor = std::make_unique<testsupport::FakeServer>();
-        dialogos = std::make_unique<testsupport::DialogRecorder>();
-        dados = std::make_unique<TDMDados>();
-        dados->Permissoes.Usuario = QStringLiteral("op");
-        GravarConfig({{Config::URLServer, QString::fromLatin1(servidor->baseUrl())}, {Config::Filial, QStringLiteral("01")}});
-        UltimaLeitura().clear();
-    }
-    void cleanup()
-    {
-        dados.reset();
-        dialogos.reset();
-        servidor.reset();
-        home.reset();
-    }
+    void init() { f = std::make_unique<PaleteFixture>(); }
+    void cleanup() { f.reset(); }
 
     void buscaPeloTipoEscolhido_data()
     {
@@ -94,68 +47,68 @@ private slots:
         QFETCH(bool, caixa);
         QFETCH(QString, lido);
         QFETCH(QString, caminho);
-        servidor->reply(Metodo + QStringLiteral("GetPaletBySSCC/"), 200, palete(2, "S"));
-        TFrmPalets tela(dados->Paletes);
-        achar<QRadioButton>(&tela, caixa ? "rbCaixa" : "rbPalete")->setChecked(true);
-        ler(&tela, "EditLocalizarPaletes", lido);
-        QCOMPARE(servidor->paths(), QStringList{Metodo + QStringLiteral("GetPaletBySSCC/") + caminho});
-        QCOMPARE(achar<QLabel>(&tela, "DBText5")->text(), QStringLiteral("2"));
-        QCOMPARE(achar<QLabel>(&tela, "DBText3")->text(), QStringLiteral("Ativo"));
-        QCOMPARE(achar<QLineEdit>(&tela, "EditLocalizarPaletes")->text(), QString());
+        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200, palete(2, "S"));
+        TFrmPalets tela(f->dados.Paletes);
+        filho<QRadioButton>(tela, caixa ? "rbCaixa" : "rbPalete")->setChecked(true);
+        ler(filho<QLineEdit>(tela, "EditLocalizarPaletes"), lido);
+        QCOMPARE(f->servidor.paths(), QStringList{PaleteFixture::Raiz + QStringLiteral("GetPaletBySSCC/") + caminho});
+        QCOMPARE(filho<QLabel>(tela, "DBText5")->text(), QStringLiteral("2"));
+        QCOMPARE(filho<QLabel>(tela, "DBText3")->text(), QStringLiteral("Ativo"));
+        QCOMPARE(filho<QLineEdit>(tela, "EditLocalizarPaletes")->text(), QString());
 
         // The same read again is dropped; blanks send nothing.
-        ler(&tela, "EditLocalizarPaletes", lido);
-        ler(&tela, "EditLocalizarPaletes", QStringLiteral("   "));
-        QCOMPARE(servidor->requestCount(), 1);
+        ler(filho<QLineEdit>(tela, "EditLocalizarPaletes"), lido);
+        ler(filho<QLineEdit>(tela, "EditLocalizarPaletes"), QStringLiteral("   "));
+        QCOMPARE(f->servidor.requestCount(), 1);
     }
 
     void semPaleteOsBotoesNaoFazemNada()
     {
-        TFrmPalets tela(dados->Paletes);
+        TFrmPalets tela(f->dados.Paletes);
         for (const char* botao : {"BtnImprimir", "BtnAlterarPalet", "BtnReabrePalet"})
-            achar<QPushButton>(&tela, botao)->click();
-        QCOMPARE(servidor->requestCount(), 0);
-        QVERIFY(dialogos->entries().isEmpty());
+            filho<QPushButton>(tela, botao)->click();
+        QCOMPARE(f->servidor.requestCount(), 0);
+        QVERIFY(f->dialogos.entries().isEmpty());
     }
 
     // "Impressao Solicitada." only when the server took the request.
     void imprimir()
     {
-        servidor->reply(Metodo + QStringLiteral("GetPaletBySSCC/"), 200, palete(2, "S"));
-        servidor->enqueueReply(Metodo + QStringLiteral("ImprimirPalete/2"), 500, R"({"error":"impressora desligada"})");
-        servidor->reply(Metodo + QStringLiteral("ImprimirPalete/2"), 200, R"({"result":[true]})");
-        TFrmPalets tela(dados->Paletes);
-        ler(&tela, "EditLocalizarPaletes", QStringLiteral("2"));
-        achar<QPushButton>(&tela, "BtnImprimir")->click();
-        QCOMPARE(dialogos->texts(),
+        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200, palete(2, "S"));
+        f->servidor.enqueueReply(PaleteFixture::Raiz + QStringLiteral("ImprimirPalete/2"), 500, R"({"error":"impressora desligada"})");
+        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("ImprimirPalete/2"), 200, R"({"result":[true]})");
+        TFrmPalets tela(f->dados.Paletes);
+        ler(filho<QLineEdit>(tela, "EditLocalizarPaletes"), QStringLiteral("2"));
+        filho<QPushButton>(tela, "BtnImprimir")->click();
+        QCOMPARE(f->dialogos.texts(),
                  QStringList{QStringLiteral("Não foi possivel Imprimir Palete.\nO servidor recusou o pedido: impressora desligada")});
-        achar<QPushButton>(&tela, "BtnImprimir")->click();
-        QCOMPARE(dialogos->texts().last(), QStringLiteral("Impressao Solicitada."));
+        filho<QPushButton>(tela, "BtnImprimir")->click();
+        QCOMPARE(f->dialogos.texts().last(), QStringLiteral("Impressao Solicitada."));
     }
 
     void alterarPaleteFinalizadoPedeReabertura()
     {
-        servidor->reply(Metodo + QStringLiteral("GetPaletBySSCC/"), 200, palete(3, "N"));
-        TFrmPalets tela(dados->Paletes);
-        ler(&tela, "EditLocalizarPaletes", QStringLiteral("3"));
-        achar<QPushButton>(&tela, "BtnAlterarPalet")->click();
-        QCOMPARE(dialogos->texts(), QStringList{QStringLiteral("Palete ja finalizado, reabra para alterar")});
-        QCOMPARE(dialogos->entries().first().caption, QStringLiteral("Alterar Palete"));
-        QCOMPARE(dados->cdsPalet.recordCount(), 1);
+        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200, palete(3, "N"));
+        TFrmPalets tela(f->dados.Paletes);
+        ler(filho<QLineEdit>(tela, "EditLocalizarPaletes"), QStringLiteral("3"));
+        filho<QPushButton>(tela, "BtnAlterarPalet")->click();
+        QCOMPARE(f->dialogos.texts(), QStringList{QStringLiteral("Palete ja finalizado, reabra para alterar")});
+        QCOMPARE(f->dialogos.entries().first().caption, QStringLiteral("Alterar Palete"));
+        QCOMPARE(f->dados.cdsPalet.recordCount(), 1);
     }
 
     void alterarRemoveOsFinalizadosEAbreAMontagem()
     {
-        servidor->enqueueReply(Metodo + QStringLiteral("GetPaletBySSCC/"), 200, palete(3, "N"));
-        servidor->enqueueReply(Metodo + QStringLiteral("GetPaletBySSCC/"), 200, palete(2, "S"));
+        f->servidor.enqueueReply(PaleteFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200, palete(3, "N"));
+        f->servidor.enqueueReply(PaleteFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200, palete(2, "S"));
         testsupport::ModalSentinel sentinela;
-        TFrmPalets tela(dados->Paletes);
-        ler(&tela, "EditLocalizarPaletes", QStringLiteral("3"));
-        ler(&tela, "EditLocalizarPaletes", QStringLiteral("2"));
-        achar<QPushButton>(&tela, "BtnAlterarPalet")->click();
+        TFrmPalets tela(f->dados.Paletes);
+        ler(filho<QLineEdit>(tela, "EditLocalizarPaletes"), QStringLiteral("3"));
+        ler(filho<QLineEdit>(tela, "EditLocalizarPaletes"), QStringLiteral("2"));
+        filho<QPushButton>(tela, "BtnAlterarPalet")->click();
         QCOMPARE(sentinela.closed(), QStringList{QStringLiteral("FrmCarregaPalet")});
-        QCOMPARE(dados->cdsPalet.recordCount(), 1);
-        QCOMPARE(dados->Paletes.CodPaletAtual(), 2);
+        QCOMPARE(f->dados.cdsPalet.recordCount(), 1);
+        QCOMPARE(f->dados.Paletes.CodPaletAtual(), 2);
     }
 
     // The row turns "Ativo" only when the server reopened the pallet.
@@ -183,59 +136,59 @@ private slots:
         QFETCH(QByteArray, resposta);
         QFETCH(QString, estado);
         QFETCH(QString, mensagem);
-        servidor->enqueueReply(Metodo + QStringLiteral("GetPaletBySSCC/"), 200, palete(3, "N"));
-        servidor->enqueueReply(Metodo + QStringLiteral("GetPaletBySSCC/"), 200, palete(3, "S"));
-        servidor->reply(Metodo + QStringLiteral("ReabrePalete/01/3/op"), status, resposta);
-        TFrmPalets tela(dados->Paletes);
-        ler(&tela, "EditLocalizarPaletes", QStringLiteral("3"));
-        dialogos->setNextAnswer(sim);
-        achar<QPushButton>(&tela, "BtnReabrePalet")->click();
-        QCOMPARE(dados->Paletes.StatusAtual(), estado);
+        f->servidor.enqueueReply(PaleteFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200, palete(3, "N"));
+        f->servidor.enqueueReply(PaleteFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200, palete(3, "S"));
+        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("ReabrePalete/01/3/op"), status, resposta);
+        TFrmPalets tela(f->dados.Paletes);
+        ler(filho<QLineEdit>(tela, "EditLocalizarPaletes"), QStringLiteral("3"));
+        f->dialogos.setNextAnswer(sim);
+        filho<QPushButton>(tela, "BtnReabrePalet")->click();
+        QCOMPARE(f->dados.Paletes.StatusAtual(), estado);
         QStringList esperadas{QStringLiteral("Deseja Reabrir o Palete Selecionado?")};
         if (!mensagem.isEmpty())
             esperadas << mensagem;
-        QCOMPARE(dialogos->texts(), esperadas);
+        QCOMPARE(f->dialogos.texts(), esperadas);
     }
 
     void novoPaleteConsultaOItem()
     {
-        servidor->reply(Metodo + QStringLiteral("ConsultaItem/01/12-345"), 200,
+        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("ConsultaItem/01/12-345"), 200,
                         R"({"result":[{"fields":{"CodItem":1002,"SubCodItem":"01","NomeItem":"COXA","CodPaleteAberto":57}}]})");
-        servidor->reply(Metodo + QStringLiteral("ConsultaItem/01/7-1-2"), 200,
+        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("ConsultaItem/01/7-1-2"), 200,
                         R"({"result":[{"fields":{"CodItem":0,"SubCodItem":"","NomeItem":"","CodPaleteAberto":0}}]})");
-        TFormNovoPalete tela(dados->Paletes);
-        auto* existente = achar<QPushButton>(&tela, "BtnAbrirExistente");
-        auto* novo = achar<QPushButton>(&tela, "BtnAbrirNovoPalete");
+        TFormNovoPalete tela(f->dados.Paletes);
+        auto* existente = filho<QPushButton>(tela, "BtnAbrirExistente");
+        auto* novo = filho<QPushButton>(tela, "BtnAbrirNovoPalete");
         QVERIFY(!existente->isEnabled() && !novo->isEnabled());
 
-        ler(&tela, "EdtCodItem", QStringLiteral("12.345"));
-        QCOMPARE(achar<QLabel>(&tela, "LbNomeDoItem")->text(), QStringLiteral("COXA"));
+        ler(filho<QLineEdit>(tela, "EdtCodItem"), QStringLiteral("12.345"));
+        QCOMPARE(filho<QLabel>(tela, "LbNomeDoItem")->text(), QStringLiteral("COXA"));
         QVERIFY(existente->isEnabled() && novo->isEnabled());
         QCOMPARE(existente->text(), QStringLiteral("Abrir Palete 57"));
-        QCOMPARE(achar<QLineEdit>(&tela, "EdtCodItem")->text(), QString());
+        QCOMPARE(filho<QLineEdit>(tela, "EdtCodItem")->text(), QString());
 
-        ler(&tela, "EdtCodItem", QStringLiteral("7+1*2"));
-        QCOMPARE(achar<QLabel>(&tela, "LbNomeDoItem")->text(), QStringLiteral("Item não encontrado"));
+        ler(filho<QLineEdit>(tela, "EdtCodItem"), QStringLiteral("7+1*2"));
+        QCOMPARE(filho<QLabel>(tela, "LbNomeDoItem")->text(), QStringLiteral("Item não encontrado"));
         QVERIFY(!existente->isEnabled() && !novo->isEnabled());
     }
 
     // A new pallet goes through the tare screen, then the assembly screen; a failed creation says so.
     void novoPaletePassaPelaTaraEDepoisMontagem()
     {
-        servidor->reply(Metodo + QStringLiteral("ConsultaItem/01/1002"), 200,
+        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("ConsultaItem/01/1002"), 200,
                         R"({"result":[{"fields":{"CodItem":1002,"SubCodItem":"01","NomeItem":"COXA","CodPaleteAberto":0}}]})");
-        servidor->enqueueReply(Metodo + QStringLiteral("CriaPaleteProduto/01/op/1002/01"), 500, R"({"error":"sem etiqueta"})");
-        servidor->reply(Metodo + QStringLiteral("CriaPaleteProduto/01/op/1002/01"), 200, palete(9, "S"));
+        f->servidor.enqueueReply(PaleteFixture::Raiz + QStringLiteral("CriaPaleteProduto/01/op/1002/01"), 500, R"({"error":"sem etiqueta"})");
+        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("CriaPaleteProduto/01/op/1002/01"), 200, palete(9, "S"));
         testsupport::ModalSentinel sentinela;
-        TFormNovoPalete tela(dados->Paletes);
-        ler(&tela, "EdtCodItem", QStringLiteral("1002"));
-        auto* novo = achar<QPushButton>(&tela, "BtnAbrirNovoPalete");
+        TFormNovoPalete tela(f->dados.Paletes);
+        ler(filho<QLineEdit>(tela, "EdtCodItem"), QStringLiteral("1002"));
+        auto* novo = filho<QPushButton>(tela, "BtnAbrirNovoPalete");
         novo->click();
-        QCOMPARE(achar<QLabel>(&tela, "LbNomeDoItem")->text(), QStringLiteral("Nao foi possivel criar palete."));
+        QCOMPARE(filho<QLabel>(tela, "LbNomeDoItem")->text(), QStringLiteral("Nao foi possivel criar palete."));
         QVERIFY(novo->isEnabled());
         novo->click();
         QCOMPARE(sentinela.closed(), (QStringList{QStringLiteral("FormTara"), QStringLiteral("FrmCarregaPalet")}));
-        QCOMPARE(dados->Paletes.CodPaletAtual(), 9);
+        QCOMPARE(f->dados.Paletes.CodPaletAtual(), 9);
     }
 };
 

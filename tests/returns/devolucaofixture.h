@@ -1,12 +1,7 @@
 #pragma once
 
-#include "config.h"
-#include "dialogrecorder.h"
-#include "fakeserver.h"
-#include "telas.h"
+#include "operadorfixture.h"
 #include "telateste.h"
-#include "testhome.h"
-#include "udmdados.h"
 #include "ufrmdevolucao.h"
 #include "ufrmentradatunnel.h"
 
@@ -19,25 +14,9 @@
 enum class Fluxo { Devolucao, Tunnel };
 Q_DECLARE_METATYPE(Fluxo)
 
-// A logged-in operator "op" on branch "01", the data module (which makes pt_BR the default locale, so
-// it comes before any widget), a fake server and a dialog recorder.
-struct DevolucaoFixture {
-    testsupport::TestHome home;
-    testsupport::FakeServer servidor;
-    testsupport::DialogRecorder dialogos;
-    TDMDados dados;
-
-    static inline const QString Raiz = QStringLiteral("/datasnap/rest/TSMExpedicao/");
+// The returns and tunnel screens against the fake server, as operator "op" of branch "01".
+struct DevolucaoFixture : OperadorFixture {
     static inline const QString Documento = QStringLiteral("9001");
-
-    DevolucaoFixture()
-    {
-        dados.Permissoes.Usuario = QStringLiteral("op");
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
-        GravarConfig(Config::Filial, QStringLiteral("01"));
-        // The repeated-scan guard remembers one read for the whole program: each test starts afresh.
-        UltimaLeitura().clear();
-    }
 
     // The request a label read on that screen makes.
     static QString pedido(Fluxo fluxo, const QString& etiqueta)
@@ -48,6 +27,17 @@ struct DevolucaoFixture {
     static QString metodo(Fluxo fluxo)
     {
         return Raiz + (fluxo == Fluxo::Devolucao ? QStringLiteral("Devolver/") : QStringLiteral("fsEntradaTunnel/"));
+    }
+
+    // The label lengths both screens share: a 20-character read loses its "00", every other is sent as read.
+    static void comprimentosDeEtiqueta()
+    {
+        QTest::addColumn<QString>("leitura");
+        QTest::addColumn<QString>("enviada");
+        QTest::newRow("20: sem o 00") << QStringLiteral("00078912340000000040") << QStringLiteral("078912340000000040");
+        QTest::newRow("18") << QStringLiteral("078912340000000040") << QStringLiteral("078912340000000040");
+        QTest::newRow("19") << QStringLiteral("0078912340000000040") << QStringLiteral("0078912340000000040");
+        QTest::newRow("21") << QStringLiteral("000078912340000000040") << QStringLiteral("000078912340000000040");
     }
 
     static QByteArray veredito(const QString& status, const QString& mensagem, const QString& codBarra)

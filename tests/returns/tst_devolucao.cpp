@@ -84,12 +84,7 @@ private slots:
     // Enter in the document box moves on to the label box; the document goes with every label.
     void rotulosLidosViajamComODocumento_data()
     {
-        QTest::addColumn<QString>("leitura");
-        QTest::addColumn<QString>("enviada");
-        QTest::newRow("20: sem o 00") << QStringLiteral("00078912340000000040") << QStringLiteral("078912340000000040");
-        QTest::newRow("18") << QStringLiteral("078912340000000040") << QStringLiteral("078912340000000040");
-        QTest::newRow("19") << QStringLiteral("0078912340000000040") << QStringLiteral("0078912340000000040");
-        QTest::newRow("21") << QStringLiteral("000078912340000000040") << QStringLiteral("000078912340000000040");
+        DevolucaoFixture::comprimentosDeEtiqueta();
         QTest::newRow("curta") << QStringLiteral("40000021") << QStringLiteral("40000021");
     }
 

@@ -66,15 +66,7 @@ private slots:
         QVERIFY(!tela->isVisible());
     }
 
-    void comprimentos_data()
-    {
-        QTest::addColumn<QString>("leitura");
-        QTest::addColumn<QString>("enviada");
-        QTest::newRow("20: sem o 00") << QStringLiteral("00078912340000000040") << QStringLiteral("078912340000000040");
-        QTest::newRow("18") << QStringLiteral("078912340000000040") << QStringLiteral("078912340000000040");
-        QTest::newRow("19") << QStringLiteral("0078912340000000040") << QStringLiteral("0078912340000000040");
-        QTest::newRow("21") << QStringLiteral("000078912340000000040") << QStringLiteral("000078912340000000040");
-    }
+    void comprimentos_data() { DevolucaoFixture::comprimentosDeEtiqueta(); }
 
     void comprimentos()
     {

@@ -1,39 +1,18 @@
 #pragma once
 
-#include "config.h"
-#include "dialogrecorder.h"
-#include "fakeserver.h"
 #include "jsonfixture.h"
+#include "operadorfixture.h"
 #include "respostascarga.h"
-#include "telas.h"
 #include "telateste.h"
-#include "testhome.h"
-#include "udmdados.h"
 #include "worker.h"
 
 #include <QtTest>
 
 #include <memory>
 
-// A logged-in operator "op" on branch "01", the data module (which makes pt_BR the default locale, so
-// it comes before any widget), a fake server and a dialog recorder.
-struct CargaFixture {
-    testsupport::TestHome home;
-    testsupport::FakeServer servidor;
-    testsupport::DialogRecorder dialogos;
-    TDMDados dados;
+// Loads and orders as the fake server gives them, for operator "op" of branch "01".
+struct CargaFixture : OperadorFixture {
     TDadosCarga& carga = dados.Carga;
-
-    static inline const QString Raiz = QStringLiteral("/datasnap/rest/TSMExpedicao/");
-
-    CargaFixture()
-    {
-        dados.Permissoes.Usuario = QStringLiteral("op");
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
-        GravarConfig(Config::Filial, QStringLiteral("01"));
-        // The repeated-scan guard remembers one read for the whole program: each test starts afresh.
-        UltimaLeitura().clear();
-    }
 
     // Load 77: order 5 (items "9", "10" and "7"; "10" is over-loaded) and order 3 (items "9" and "60").
     static QByteArray cargaPadrao(const char* placa = "ABC1D23")

@@ -1,33 +1,17 @@
 #pragma once
 
-#include "config.h"
-#include "dialogrecorder.h"
-#include "fakeserver.h"
 #include "jsonreply.h"
-#include "testhome.h"
-#include "udmdados.h"
+#include "operadorfixture.h"
 
 #include <QStringList>
 #include <QtTest>
 
 #include <memory>
 
-// A logged-in operator on branch "01", the data module, a fake server and a dialog recorder.
-struct TransferFixture {
-    testsupport::TestHome home;
-    testsupport::FakeServer servidor;
-    testsupport::DialogRecorder dialogos;
-    TDMDados dados;
-
-    static inline const QString Busca = QStringLiteral("/datasnap/rest/TSMExpedicao/BuscarTransferencia/");
-    static inline const QString Validacao = QStringLiteral("/datasnap/rest/TSMExpedicao/SetEtqTransferida/");
-
-    TransferFixture()
-    {
-        dados.Permissoes.Usuario = QStringLiteral("op");
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
-        GravarConfig(Config::Filial, QStringLiteral("01"));
-    }
+// Transfers as the fake server gives them, for operator "op" of branch "01".
+struct TransferFixture : OperadorFixture {
+    static inline const QString Busca = Raiz + QStringLiteral("BuscarTransferencia/");
+    static inline const QString Validacao = Raiz + QStringLiteral("SetEtqTransferida/");
 
     // A transfer "TR-9" whose labels are given as (Emb_Codigo, Verificado) pairs; BNI_IDMOV = 1000 + code.
     static QByteArray transferencia(const QList<QPair<int, QString>>& etiquetas)

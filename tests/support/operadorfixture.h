@@ -1,0 +1,31 @@
+#pragma once
+
+#include "config.h"
+#include "dialogrecorder.h"
+#include "fakeserver.h"
+#include "telas.h"
+#include "testhome.h"
+#include "udmdados.h"
+
+#include <QString>
+
+// A logged-in operator "op" on branch "01" against a fake server, with a dialog recorder and the data
+// module (which makes pt_BR the default locale, so it comes before any widget). The members are built
+// in this order: the home first, since everything after it reads or writes the configuration there.
+struct OperadorFixture {
+    testsupport::TestHome home;
+    testsupport::FakeServer servidor;
+    testsupport::DialogRecorder dialogos;
+    TDMDados dados;
+
+    static inline const QString Raiz = QStringLiteral("/datasnap/rest/TSMExpedicao/");
+
+    OperadorFixture()
+    {
+        dados.Permissoes.Usuario = QStringLiteral("op");
+        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        GravarConfig(Config::Filial, QStringLiteral("01"));
+        // The repeated-scan guard remembers one read for the whole program: each test starts afresh.
+        UltimaLeitura().clear();
+    }
+};
