@@ -10,8 +10,8 @@
 #include <QString>
 
 // A logged-in operator "op" on branch "01" against a fake server, with a dialog recorder and the data
-// module (which makes pt_BR the default locale, so it comes before any widget). The members are built
-// in this order: the home first, since everything after it reads or writes the configuration there.
+// module, which applies the program's own regional settings and so comes before any widget. The home
+// is built first, since everything after it reads or writes the configuration there.
 struct OperadorFixture {
     testsupport::TestHome home;
     testsupport::FakeServer servidor;
