@@ -169,11 +169,17 @@ void TFilaLeituras::Retoma(const QString& usuario, const QString& filial)
     emit mudou();
 }
 
-bool TFilaLeituras::Descarta(qint64 numero)
+bool TFilaLeituras::PodeDescartar(qint64 numero) const
 {
     const auto it = m_itens.find(numero);
-    if (it == m_itens.end() || it->second.estado != Estado::Aguardando)
+    return it != m_itens.end() && it->second.estado == Estado::Aguardando;
+}
+
+bool TFilaLeituras::Descarta(qint64 numero)
+{
+    if (!PodeDescartar(numero))
         return false;
+    const auto it = m_itens.find(numero);
     Item& item = it->second;
     TAcompanhamentoLeituras& acompanhamento = item.leitura->Acompanhamento();
     if (item.guardada) {

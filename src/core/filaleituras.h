@@ -51,6 +51,8 @@ public:
     // After a login: who reads from now on, and the reads this operator left waiting on this branch in the
     // journal, which are sent again.
     void Retoma(const QString& usuario, const QString& filial);
+    // Whether that read is waiting and not on its way, so that it may still be dropped.
+    bool PodeDescartar(qint64 numero) const;
     // Drops a read that is waiting and not on its way; false when there is no such read.
     bool Descarta(qint64 numero);
 

@@ -5,7 +5,7 @@
 #include "fakeserver.h"
 #include "filaleituras.h"
 #include "guithread.h"
-#include "processaetiqueta.h"
+#include "leituradeteste.h"
 #include "soundrecorder.h"
 #include "testhome.h"
 #include "worker.h"
@@ -14,42 +14,9 @@
 
 namespace {
 
-// A flow's read reduced to what the queue sees: a label, its request, and the verdict it tells.
-class LeituraDeTeste : public TProcessaEtiqueta {
-public:
-    LeituraDeTeste(TAcompanhamentoLeituras& acompanhamento, const QString& etiqueta)
-        : TProcessaEtiqueta(acompanhamento, etiqueta)
-    {
-    }
-
-    PedidoServidor PedidoAoServidor() const override
-    {
-        return {QStringLiteral("TSMExpedicao/fsEntradaTunnel"), {QStringLiteral("1"), Etiqueta(), QStringLiteral("ana")}};
-    }
-
-protected:
-    QString MensagemDeFalha() const override { return QStringLiteral("Não foi possivel dar entrada."); }
-    void ProcessaRetorno() override
-    {
-        const QString status = Resposta->get(QStringLiteral("result[0].fields.Status")).asText();
-        Informa(status == QLatin1String("OK") ? Desfecho::Aceita : Desfecho::Recusada,
-                Resposta->get(QStringLiteral("result[0].fields.Mensagem")).asText());
-    }
-    void MostraErro() override {}
-};
-
-const QString Metodo = QStringLiteral("/datasnap/rest/TSMExpedicao/fsEntradaTunnel/");
-
-QByteArray veredito(const char* status, const char* mensagem)
-{
-    return QStringLiteral(R"({"result":[{"fields":{"Status":"%1","Mensagem":"%2"}}]})")
-        .arg(QLatin1String(status), QString::fromUtf8(mensagem))
-        .toUtf8();
-}
-
 QString caminhoDe(const QString& etiqueta)
 {
-    return Metodo + QStringLiteral("1/%1/ana").arg(etiqueta);
+    return LeituraDeTeste::Metodo + QStringLiteral("1/%1/ana").arg(etiqueta);
 }
 
 QStringList etiquetasPedidas(const testsupport::FakeServer& servidor)
@@ -91,7 +58,7 @@ private slots:
     {
         home = std::make_unique<testsupport::TestHome>();
         servidor = std::make_unique<testsupport::FakeServer>();
-        servidor->reply(Metodo, 200, veredito("OK", "entrou"));
+        servidor->reply(LeituraDeTeste::Metodo, 200, LeituraDeTeste::veredito("OK", "entrou"));
         diario = QDir(home->documentsPath()).filePath(QStringLiteral("Tervalo/leituras.diario"));
         restauraRede();
     }
@@ -165,7 +132,7 @@ private slots:
         QFETCH(QString, fila);
         QFETCH(QString, mensagem);
         GravarConfig(Config::FilaDeLeituras, fila);
-        servidor->reply(Metodo, 500, R"({"error":"tabela travada"})");
+        servidor->reply(LeituraDeTeste::Metodo, 500, R"({"error":"tabela travada"})");
         if (queda)
             derrubaRede();
         TFilaLeituras filaDeLeituras(diario);
@@ -197,7 +164,7 @@ private slots:
         }
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         restauraRede();
-        servidor->reply(caminhoDe(QStringLiteral("C2")), 200, veredito("ERRO", "etiqueta já entrou"));
+        servidor->reply(caminhoDe(QStringLiteral("C2")), 200, LeituraDeTeste::veredito("ERRO", "etiqueta já entrou"));
 
         TFilaLeituras fila(diario);
         TFilaLeituras::Instala(&fila);

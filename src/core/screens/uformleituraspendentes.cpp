@@ -79,7 +79,7 @@ void TFormLeiturasPendentes::BtnDescartarClick()
         return;
     const qint64 numero = leituras.fieldByName(QStringLiteral("Numero")).asInteger();
     const QString etiqueta = leituras.fieldByName(QStringLiteral("Etiqueta")).asString();
-    if (leituras.fieldByName(QStringLiteral("Estado")).asString() != TextoDoEstado(TFilaLeituras::Estado::Aguardando)) {
+    if (!m_fila.PodeDescartar(numero)) {
         platform::showMessage(QStringLiteral("Só uma leitura aguardando pode ser descartada."));
         return;
     }

@@ -1,0 +1,79 @@
+// "Leituras Pendentes": a read still waiting for the server is dropped only after a Yes, and never
+// sent; a read already answered cannot be dropped.
+#include "config.h"
+#include "dialogrecorder.h"
+#include "fakeserver.h"
+#include "filaleituras.h"
+#include "leituradeteste.h"
+#include "soundrecorder.h"
+#include "telateste.h"
+#include "testhome.h"
+#include "uformleituraspendentes.h"
+#include "worker.h"
+
+#include <QDir>
+#include <QPushButton>
+
+class TstLeiturasPendentes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void descartaSoOQueAguardaEDepoisDoSim()
+    {
+        testsupport::TestHome home;
+        testsupport::FakeServer servidor;
+        servidor.reply(LeituraDeTeste::Metodo, 200, LeituraDeTeste::veredito("OK", "entrou"));
+        testsupport::SoundRecorder sons;
+        testsupport::DialogRecorder dialogos;
+        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        TFilaLeituras fila(QDir(home.documentsPath()).filePath(QStringLiteral("Tervalo/leituras.diario")));
+        TFilaLeituras::Instala(&fila);
+        fila.Retoma(QStringLiteral("ana"), QStringLiteral("1"));
+        TAcompanhamentoLeituras acompanhamento;
+        auto le = [&](const char* etiqueta) { (new LeituraDeTeste(acompanhamento, QString::fromLatin1(etiqueta)))->start(); };
+
+        le("A1");
+        QTRY_COMPARE(acompanhamento.Pendentes(), 0);
+        // The network drops: nothing listens on port 1. Only the older of the two kept reads is tried.
+        GravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:1"));
+        le("B1");
+        le("B2");
+        QTRY_COMPARE(acompanhamento.Guardadas(), 2);
+
+        TFormLeiturasPendentes tela(fila);
+        mostrar(tela);
+        auto* descartar = filho<QPushButton>(tela, "BtnDescartar");
+        auto escolhe = [&](const char* etiqueta) {
+            return fila.cdsLeituras.locate(QStringLiteral("Etiqueta"), {QString::fromLatin1(etiqueta)});
+        };
+
+        QVERIFY(escolhe("A1"));
+        descartar->click();
+        QCOMPARE(dialogos.texts(), QStringList{QStringLiteral("Só uma leitura aguardando pode ser descartada.")});
+
+        dialogos.clear();
+        QVERIFY(escolhe("B2"));
+        dialogos.setNextAnswer(false);
+        descartar->click();
+        QCOMPARE(dialogos.texts(),
+                 QStringList{QStringLiteral("Descartar a leitura da etiqueta B2? Ela não será enviada ao servidor.")});
+        QVERIFY(escolhe("B2"));
+
+        dialogos.setNextAnswer(true);
+        descartar->click();
+        QVERIFY(!escolhe("B2"));
+        QCOMPARE(acompanhamento.Guardadas(), 1);
+
+        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.Pendentes(), 0, 15000);
+        QStringList pedidas;
+        for (const QString& caminho : servidor.paths())
+            pedidas << caminho.section(u'/', -2, -2);
+        QCOMPARE(pedidas, (QStringList{QStringLiteral("A1"), QStringLiteral("B1")}));
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        TFilaLeituras::Instala(nullptr);
+    }
+};
+
+QTEST_MAIN(TstLeiturasPendentes)
+#include "tst_leituraspendentes.moc"
