@@ -190,8 +190,11 @@ bool TFilaLeituras::Descarta(qint64 numero)
     item.leitura->Descartada();
     if (m_diario)
         m_diario->Conclui(numero);
-    if (cdsLeituras.locate(QStringLiteral("Numero"), {numero}))
-        cdsLeituras.remove();
+    {
+        const platform::KeepCurrentRecord escolhida(cdsLeituras, QStringLiteral("Numero"));
+        if (cdsLeituras.locate(QStringLiteral("Numero"), {numero}))
+            cdsLeituras.remove();
+    }
     m_itens.erase(it);
     despacha();
     emit mudou();
@@ -324,6 +327,7 @@ void TFilaLeituras::despacha()
 
 void TFilaLeituras::mostra(const Item& item, const QString& mensagem)
 {
+    const platform::KeepCurrentRecord escolhida(cdsLeituras, QStringLiteral("Numero"));
     if (!cdsLeituras.locate(QStringLiteral("Numero"), {item.registro.Numero})) {
         cdsLeituras.append();
         cdsLeituras.fieldByName(QStringLiteral("Numero")).setAsInteger(qint32(item.registro.Numero));
@@ -339,6 +343,7 @@ void TFilaLeituras::mostra(const Item& item, const QString& mensagem)
 
 void TFilaLeituras::esqueceAntigas()
 {
+    const platform::KeepCurrentRecord escolhida(cdsLeituras, QStringLiteral("Numero"));
     while (m_concluidas.size() > std::size_t(MaximoConcluidas)) {
         if (cdsLeituras.locate(QStringLiteral("Numero"), {m_concluidas.front()}))
             cdsLeituras.remove();

@@ -207,17 +207,14 @@ void TDadosCarga::AplicaRemocao(const TRetEtiqueta& ret)
 void TDadosCarga::somaNoPedido(qint32 codPedido, double quantidade)
 {
     const QString coluna = QStringLiteral("CodPedido");
-    const bool vazio = cdsPedido.isEmpty();
-    const int atual = vazio ? 0 : cdsPedido.fieldByName(coluna).asInteger();
-    const bool outro = vazio || atual != codPedido;
+    // The operator stays on the order they chose.
+    const platform::KeepCurrentRecord pedidoEscolhido(cdsPedido, coluna);
+    const bool outro = cdsPedido.isEmpty() || cdsPedido.fieldByName(coluna).asInteger() != codPedido;
     if (outro && !cdsPedido.locate(coluna, {codPedido}))
         return;
     cdsPedido.edit();
     soma(cdsPedido, QStringLiteral("QtdCarregada"), quantidade);
     cdsPedido.post();
-    // The operator stays on the order they chose.
-    if (outro && !vazio)
-        cdsPedido.locate(coluna, {atual});
 }
 
 void TDadosCarga::mudaItem(const TRetEtiqueta& ret, double quantidade, int volumes)
@@ -241,11 +238,8 @@ void TDadosCarga::mudaItem(const TRetEtiqueta& ret, double quantidade, int volum
     if (!cdsPedidoItem.isFiltered())
         return;
     // Another order's item, hidden by the items screen's filter: changed out of view, and the
-    // operator's line stays current.
-    QVariantList atual;
-    if (!cdsPedidoItem.isEmpty())
-        atual = {cdsPedidoItem.fieldByName(QStringLiteral("CodPedido")).value(),
-                 cdsPedidoItem.fieldByName(QStringLiteral("CodItem")).value()};
+    // operator's line stays current once the filter is back.
+    const platform::KeepCurrentRecord linhaEscolhida(cdsPedidoItem, ColunasDoItem);
     cdsPedidoItem.setFiltered(false);
     try {
         if (cdsPedidoItem.locate(ColunasDoItem, chave))
@@ -256,8 +250,6 @@ void TDadosCarga::mudaItem(const TRetEtiqueta& ret, double quantidade, int volum
         throw;
     }
     cdsPedidoItem.setFiltered(true);
-    if (!atual.isEmpty())
-        cdsPedidoItem.locate(ColunasDoItem, atual);
 }
 
 void TDadosCarga::RegistraErro(const TRetEtiqueta& ret)

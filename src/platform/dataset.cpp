@@ -668,4 +668,29 @@ void Dataset::setFiltered(bool on) {
         applyFilterChange(filterText_, on);
 }
 
+KeepCurrentRecord::KeepCurrentRecord(Dataset& dataset, const QString& keyColumns)
+    : dataset_(dataset)
+    , keyColumns_(keyColumns)
+    , key_(currentKey()) {}
+
+KeepCurrentRecord::~KeepCurrentRecord() {
+    if (key_.isEmpty())
+        return;
+    try {
+        if (currentKey() != key_)
+            dataset_.locate(keyColumns_, key_);
+    } catch (const std::exception&) {
+        // Not worth a failure: at worst another row stays current.
+    }
+}
+
+QVariantList KeepCurrentRecord::currentKey() const {
+    QVariantList key;
+    if (dataset_.isEmpty())
+        return key;
+    for (const QString& name : keyColumns_.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        key.append(dataset_.fieldByName(name.trimmed()).value());
+    return key;
+}
+
 } // namespace platform

@@ -162,4 +162,22 @@ private:
     std::optional<FilterCondition> filterCondition_;
 };
 
+// For code that moves the cursor to change other records of a table a view shows: remembers the
+// current record by its values in keyColumns ("A;B") and, when the scope ends, goes back to it if the
+// cursor has left it and it is still there, so the row the operator chose stays chosen.
+class KeepCurrentRecord {
+public:
+    KeepCurrentRecord(Dataset& dataset, const QString& keyColumns);
+    ~KeepCurrentRecord();
+    KeepCurrentRecord(const KeepCurrentRecord&) = delete;
+    KeepCurrentRecord& operator=(const KeepCurrentRecord&) = delete;
+
+private:
+    QVariantList currentKey() const; // empty when there is no current record
+
+    Dataset& dataset_;
+    QString keyColumns_;
+    QVariantList key_;
+};
+
 } // namespace platform

@@ -124,6 +124,7 @@ private slots:
     void afterScrollFires_data();
     void afterScrollFires();
     void viewSignals();
+    void keepCurrentRecord();
 };
 
 void TestDataset::startsClosedAndOpensEmpty() {
@@ -908,6 +909,48 @@ void TestDataset::appendRecordsLikeAppendingEach() {
     QVERIFY_THROWS_EXCEPTION(DatasetError, ds.appendRecords({{4, "1", 0, QVariant()}, {"x", "2", 0, QVariant()}}));
     QVERIFY_THROWS_EXCEPTION(DatasetError, ds.appendRecords({{4, "1"}}));
     QCOMPARE(ds.recordCount(), before);
+}
+
+// Changes made elsewhere in the table leave the chosen record current; a scope that did not move
+// the cursor does not scroll the views; a chosen record that went away is not looked for.
+void TestDataset::keepCurrentRecord() {
+    Dataset ds("t", itemColumns());
+    fillItems(ds); // 1/A 1/B 2/10 2/9 3/1
+    ds.locate("CodPedido;CodItem", {2, "10"});
+    {
+        const KeepCurrentRecord chosen(ds, "CodPedido;CodItem");
+        ds.locate("CodPedido;CodItem", {1, "B"});
+        ds.edit();
+        ds.fieldByName("Quant").setAsFloat(5);
+        ds.post();
+        addItem(ds, 4, "7");
+    }
+    QCOMPARE(current(ds), QString("2/10"));
+    QCOMPARE(walk(ds).size(), 6);
+
+    ds.locate("CodPedido;CodItem", {2, "9"});
+    QSignalSpy scrolls(&ds, &Dataset::afterScroll);
+    {
+        const KeepCurrentRecord chosen(ds, "CodPedido;CodItem");
+        ds.edit();
+        ds.fieldByName("Quant").setAsFloat(1);
+        ds.post();
+    }
+    QCOMPARE(scrolls.count(), 0);
+
+    {
+        const KeepCurrentRecord chosen(ds, "CodPedido;CodItem");
+        ds.remove();
+    }
+    QCOMPARE(current(ds), QString("3/1"));
+
+    Dataset vazia("v", itemColumns());
+    vazia.open();
+    {
+        const KeepCurrentRecord chosen(vazia, "CodPedido");
+        addItem(vazia, 1, "A");
+    }
+    QCOMPARE(current(vazia), QString("1/A"));
 }
 
 QTEST_GUILESS_MAIN(TestDataset)

@@ -1,5 +1,5 @@
 // "Leituras Pendentes": a read still waiting for the server is dropped only after a Yes, and never
-// sent; a read already answered cannot be dropped.
+// sent; a read already answered cannot be dropped; the queue's own changes leave the chosen row chosen.
 #include "config.h"
 #include "dialogrecorder.h"
 #include "fakeserver.h"
@@ -59,17 +59,23 @@ private slots:
                  QStringList{QStringLiteral("Descartar a leitura da etiqueta B2? Ela não será enviada ao servidor.")});
         QVERIFY(escolhe("B2"));
 
+        // A read made meanwhile is listed without taking the row the operator chose.
+        le("B3");
+        QTRY_COMPARE(acompanhamento.Guardadas(), 3);
+        dialogos.clear();
         dialogos.setNextAnswer(true);
         descartar->click();
+        QCOMPARE(dialogos.texts(),
+                 QStringList{QStringLiteral("Descartar a leitura da etiqueta B2? Ela não será enviada ao servidor.")});
         QVERIFY(!escolhe("B2"));
-        QCOMPARE(acompanhamento.Guardadas(), 1);
+        QCOMPARE(acompanhamento.Guardadas(), 2);
 
         GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
         QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.Pendentes(), 0, 15000);
         QStringList pedidas;
         for (const QString& caminho : servidor.paths())
             pedidas << caminho.section(u'/', -2, -2);
-        QCOMPARE(pedidas, (QStringList{QStringLiteral("A1"), QStringLiteral("B1")}));
+        QCOMPARE(pedidas, (QStringList{QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("B3")}));
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         TFilaLeituras::Instala(nullptr);
     }
