@@ -39,7 +39,7 @@ void TFormLeiturasPendentes::criarControles()
     GridLeituras = criar<platform::DBGrid>(corpo(), "GridLeituras");
     GridLeituras->setDataSource(dsLeituras);
     GridLeituras->addColumn(QStringLiteral("Etiqueta"), QStringLiteral("Etiqueta"), 70);
-    GridLeituras->addColumn(QStringLiteral("Estado"), QStringLiteral("Estado"), 60);
+    GridLeituras->addColumn(QStringLiteral("Estado"), QStringLiteral("Estado"), 76);
     GridLeituras->addColumn(QStringLiteral("Mensagem"), QStringLiteral("Mensagem"), 300);
     GridLeituras->addColumn(QStringLiteral("Fluxo"), QStringLiteral("Fluxo"), 90);
 }
@@ -83,7 +83,7 @@ void TFormLeiturasPendentes::BtnDescartarClick()
         platform::showMessage(QStringLiteral("Só uma leitura aguardando pode ser descartada."));
         return;
     }
-    if (!platform::askQuestion(QStringLiteral("Leituras Pendentes"),
+    if (!platform::askQuestion(QStringLiteral("Descartar Leitura"),
                                QStringLiteral("Descartar a leitura da etiqueta %1? Ela não será enviada ao servidor.")
                                    .arg(etiqueta)))
         return;
