@@ -320,16 +320,20 @@ void TFormPedidoItens::EditRemoveETQKeyDown()
     lbProcessandoSaida->show();
 }
 
+// The new view's box takes the focus at once, even while the screen is not the active window (a box
+// has just closed): the scan that follows must not wait for the focus timer, nor start in a hidden box.
 void TFormPedidoItens::BtnRemoverClick()
 {
     PanelGrid->hide();
     PanelRemoveETQ->show();
+    EditRemoveETQ->setFocus();
 }
 
 void TFormPedidoItens::BtnFecharClick()
 {
     PanelRemoveETQ->hide();
     PanelGrid->show();
+    EditCodBarras->setFocus();
 }
 
 void TFormPedidoItens::BtnAtualizarClick()

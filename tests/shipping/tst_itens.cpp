@@ -363,6 +363,20 @@ private slots:
         QVERIFY(filho<QLineEdit>(tela, "EditRemoveETQ")->hasFocus());
     }
 
+    // A tap on "Remover" may come while the screen is not the active window (a box has just closed):
+    // the scan that follows, once it is active again, still goes whole into the removal box.
+    void removerFocaACaixaDeRemocaoMesmoForaDeFoco()
+    {
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        mostrar(tela);
+        QWidget outra;
+        mostrar(outra);
+        filho<QPushButton>(tela, "BtnRemover")->click();
+        QCOMPARE(tela.focusWidget(), filho<QLineEdit>(tela, "EditRemoveETQ"));
+        filho<QPushButton>(tela, "BtnFechar")->click();
+        QCOMPARE(tela.focusWidget(), filho<QLineEdit>(tela, "EditCodBarras"));
+    }
+
     void painelDeErrosAbreEFecha()
     {
         TFormPedidoItens tela(f->carga, f->dados.Paletes);
