@@ -231,9 +231,11 @@ void TFormDevolucoes::EditPesquisaPaletKeyDown()
     EditDevolucao->setFocus();
 }
 
+// The label box takes the focus at once: the next scan must not wait for the focus timer.
 void TFormDevolucoes::BtnFecharClick()
 {
     PanelPesquisaPalet->hide();
+    EditDevolucao->setFocus();
 }
 
 void TFormDevolucoes::BtnVoltarClick()

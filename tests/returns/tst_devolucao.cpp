@@ -282,9 +282,14 @@ private slots:
         etiqueta()->setFocus();
         tique(*tela);
         QVERIFY(pesquisa()->hasFocus());
+        // Closed while another window is active (a box has just closed): the label box is the one to
+        // take the focus back, without a tick of the timer.
+        QWidget outra;
+        mostrar(outra);
         filho<QPushButton>(*tela, "BtnFechar")->click();
         QVERIFY(painel()->isHidden());
-        tique(*tela);
+        QCOMPARE(tela->focusWidget(), etiqueta());
+        mostrar(*tela);
         QVERIFY(etiqueta()->hasFocus());
         QCOMPARE(f->servidor.requestCount(), 0);
     }
