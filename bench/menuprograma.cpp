@@ -6,10 +6,11 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TAplicacao coletor;
+    if (!coletor.Iniciada())
+        return 1;
     bench::avisarNaPrimeiraPintura(coletor.menu());
     coletor.menu().show();
     return QApplication::exec();

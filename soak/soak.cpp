@@ -9,12 +9,12 @@
 #include "dialogs.h"
 #include "filaleituras.h"
 #include "fluxosoak.h"
+#include "guithread.h"
 #include "memoria.h"
-#include "semente.h"
 #include "seedloader.h"
+#include "semente.h"
 #include "simulatorserver.h"
 #include "udmdados.h"
-#include "guithread.h"
 #include "worker.h"
 
 #include <QApplication>
@@ -42,17 +42,24 @@ struct Opcoes {
     int janela = 16;
 };
 
-Opcoes lerOpcoes(const QApplication& app)
-{
+Opcoes lerOpcoes(const QApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Label-read soak against the simulator with chaos."));
     parser.addHelpOption();
-    const QCommandLineOption leituras(QStringLiteral("leituras"), QStringLiteral("Reads in all (10000)."), QStringLiteral("N"), QStringLiteral("10000"));
-    const QCommandLineOption tempo(QStringLiteral("tempo"), QStringLiteral("Time cap in seconds (900)."), QStringLiteral("S"), QStringLiteral("900"));
-    const QCommandLineOption semente(QStringLiteral("semente"), QStringLiteral("Chaos seed (1)."), QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption falhas(QStringLiteral("falhas"), QStringLiteral("Share of replies failing (0.05)."), QStringLiteral("F"), QStringLiteral("0.05"));
-    const QCommandLineOption atraso(QStringLiteral("atraso"), QStringLiteral("Longest reply delay, ms (20)."), QStringLiteral("MS"), QStringLiteral("20"));
-    const QCommandLineOption janela(QStringLiteral("janela"), QStringLiteral("Reads waiting at most before the next is read (16)."), QStringLiteral("N"), QStringLiteral("16"));
+    const QCommandLineOption leituras(QStringLiteral("leituras"), QStringLiteral("Reads in all (10000)."),
+                                      QStringLiteral("N"), QStringLiteral("10000"));
+    const QCommandLineOption tempo(QStringLiteral("tempo"), QStringLiteral("Time cap in seconds (900)."),
+                                   QStringLiteral("S"), QStringLiteral("900"));
+    const QCommandLineOption semente(QStringLiteral("semente"), QStringLiteral("Chaos seed (1)."),
+                                     QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption falhas(QStringLiteral("falhas"),
+                                    QStringLiteral("Share of replies failing (0.05)."), QStringLiteral("F"),
+                                    QStringLiteral("0.05"));
+    const QCommandLineOption atraso(QStringLiteral("atraso"), QStringLiteral("Longest reply delay, ms (20)."),
+                                    QStringLiteral("MS"), QStringLiteral("20"));
+    const QCommandLineOption janela(QStringLiteral("janela"),
+                                    QStringLiteral("Reads waiting at most before the next is read (16)."),
+                                    QStringLiteral("N"), QStringLiteral("16"));
     parser.addOptions({leituras, tempo, semente, falhas, atraso, janela});
     parser.process(app);
     Opcoes o;
@@ -72,23 +79,20 @@ public:
     void message(const QString&) override { ++mostradas; }
     void warning(const QString&) override { ++mostradas; }
     void information(QWidget*, const QString&, const QString&) override { ++mostradas; }
-    bool question(const QString&, const QString&) override
-    {
+    bool question(const QString&, const QString&) override {
         ++mostradas;
         return false;
     }
 };
 
-bool relatar(const char* verificacao, bool passou)
-{
+bool relatar(const char* verificacao, bool passou) {
     std::printf("%s: %s\n", verificacao, passou ? "PASS" : "FAIL");
     return passou;
 }
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const Opcoes opcoes = lerOpcoes(app);
     QTemporaryDir casa;
@@ -100,7 +104,8 @@ int main(int argc, char* argv[])
     const int fluxosN = 5;
     const int porFluxo = (opcoes.leituras + fluxosN - 1) / fluxosN;
     std::atomic<long> linhasDoServidor{0};
-    sim::SimulatorServer servidor(sim::loadSeed(semente(porFluxo)), [&](const std::string&) { ++linhasDoServidor; });
+    sim::SimulatorServer servidor(sim::loadSeed(semente(porFluxo)),
+                                  [&](const std::string&) { ++linhasDoServidor; });
     servidor.start(0);
     GravarConfig({{Config::URLServer, QStringLiteral("http://127.0.0.1:%1").arg(servidor.port())},
                   {Config::Filial, QStringLiteral("01")},
@@ -112,7 +117,7 @@ int main(int argc, char* argv[])
         dados.Permissoes.Usuario = Rotulos::Operador;
         TFilaLeituras fila(QDir(casa.path()).filePath(QStringLiteral("diario-leituras")));
         TFilaLeituras::Instala(&fila);
-        fila.Retoma(Rotulos::Operador, QStringLiteral("01"));
+        fila.Retoma(Rotulos::Operador);
 
         auto fluxos = criarFluxosDoSoak(dados);
         ContagemDeDesfechos contagem;
@@ -127,7 +132,8 @@ int main(int argc, char* argv[])
         }
         const int outcomesBeforeChaos = contagem.total() + contagem.semEtiqueta();
         servidor.setChaos(opcoes.semente, opcoes.falhas, opcoes.atrasoMs);
-        std::printf("soak: %d reads over %d flows (%d each), chaos seed %u, %.1f%% of replies failing, delays 0-%d ms, "
+        std::printf("soak: %d reads over %d flows (%d each), chaos seed %u, %.1f%% of replies failing, "
+                    "delays 0-%d ms, "
                     "at most %d waiting, cap %d s\n",
                     opcoes.leituras, fluxosN, porFluxo, opcoes.semente, opcoes.falhas * 100, opcoes.atrasoMs,
                     opcoes.janela, opcoes.tempoS);
@@ -172,8 +178,9 @@ int main(int argc, char* argv[])
                     std::fprintf(stderr, "soak: reading %s: %s\n", qPrintable(lidas.last()), erro.what());
                 }
                 if (lidas.size() % 1000 == 0) {
-                    std::printf("  %6lld read, %6d told, %3d waiting, %5.1f s\n", static_cast<long long>(lidas.size()),
-                                contagem.total(), contagem.pendentes(), relogio.elapsed() / 1000.0);
+                    std::printf("  %6lld read, %6d told, %3d waiting, %5.1f s\n",
+                                static_cast<long long>(lidas.size()), contagem.total(), contagem.pendentes(),
+                                relogio.elapsed() / 1000.0);
                     std::fflush(stdout);
                 }
             } else if (contagem.pendentes() == 0 && fila.Aguardando() == 0) {
@@ -202,7 +209,8 @@ int main(int argc, char* argv[])
         const auto& desfechos = contagem.porEtiqueta();
         for (const QString& etiqueta : lidas) {
             const auto it = desfechos.constFind(etiqueta);
-            const ContagemDeDesfechos::PorDesfecho n = it == desfechos.cend() ? ContagemDeDesfechos::PorDesfecho{} : *it;
+            const ContagemDeDesfechos::PorDesfecho n =
+                it == desfechos.cend() ? ContagemDeDesfechos::PorDesfecho{} : *it;
             const int vezes = n[1] + n[2] + n[3] + n[0];
             if (vezes == 0)
                 ++semDesfecho;
@@ -211,7 +219,8 @@ int main(int argc, char* argv[])
             PorFluxo& f = porFluxo[QString::fromLatin1(fluxoDaEtiqueta.value(etiqueta))];
             f.aceitas += n[size_t(ContagemDeDesfechos::Desfecho::Aceita)];
             f.recusadas += n[size_t(ContagemDeDesfechos::Desfecho::Recusada)];
-            f.falhas += n[size_t(ContagemDeDesfechos::Desfecho::Falhou)] + n[size_t(ContagemDeDesfechos::Desfecho::Nenhum)];
+            f.falhas += n[size_t(ContagemDeDesfechos::Desfecho::Falhou)] +
+                        n[size_t(ContagemDeDesfechos::Desfecho::Nenhum)];
         }
         const QSet<QString> jaLidas(lidas.cbegin(), lidas.cend());
         for (auto it = desfechos.cbegin(); it != desfechos.cend(); ++it) {
@@ -239,20 +248,24 @@ int main(int argc, char* argv[])
                 ++aplicadasNaoAceitas;
         }
 
-        std::printf("\nfigures (%.1f s, %lld server log lines):\n", segundos, static_cast<long long>(linhasDoServidor.load()));
-        std::printf("  calls with chaos: %d answered, %d status 500, %d dropped before the call, %d dropped after it\n",
+        std::printf("\nfigures (%.1f s, %lld server log lines):\n", segundos,
+                    static_cast<long long>(linhasDoServidor.load()));
+        std::printf("  calls with chaos: %d answered, %d status 500, %d dropped before the call, %d dropped "
+                    "after it\n",
                     caos[0], caos[1], caos[2], caos[3]);
         for (const auto& fluxo : fluxos) {
             const PorFluxo f = porFluxo.value(QString::fromLatin1(fluxo->nome()));
-            std::printf("  %-9s accepted %5d, refused %5d, failed %5d\n", fluxo->nome(), f.aceitas, f.recusadas, f.falhas);
+            std::printf("  %-9s accepted %5d, refused %5d, failed %5d\n", fluxo->nome(), f.aceitas,
+                        f.recusadas, f.falhas);
         }
         std::printf("  reads %lld; outcomes told %d (of them before the chaos %d); outcomes of no label %d; "
                     "message boxes %d; reads that threw %d\n",
-                    static_cast<long long>(lidas.size()), contagem.total(), outcomesBeforeChaos, contagem.semEtiqueta(),
-                    caixas.mostradas, errosAoLer);
-        std::printf("  applied at the server: %lld labels; told accepted but not applied %d; applied but not told "
-                    "accepted %d (a reply lost after the server applied it, sent again and refused as a repeat)\n",
-                    static_cast<long long>(aplicadas.size()), aceitasNaoAplicadas, aplicadasNaoAceitas);
+                    static_cast<long long>(lidas.size()), contagem.total(), outcomesBeforeChaos,
+                    contagem.semEtiqueta(), caixas.mostradas, errosAoLer);
+        std::printf(
+            "  applied at the server: %lld labels; told accepted but not applied %d; applied but not told "
+            "accepted %d (a reply lost after the server applied it, sent again and refused as a repeat)\n",
+            static_cast<long long>(aplicadas.size()), aceitasNaoAplicadas, aplicadasNaoAceitas);
         std::printf("  memory (RSS) after the first 1,000 reads %ld kB, after the last %ld kB (%+.1f%%)\n\n",
                     memoriaApos1000, memoriaFinal,
                     memoriaApos1000 > 0 ? 100.0 * (memoriaFinal - memoriaApos1000) / memoriaApos1000 : 0.0);
@@ -261,14 +274,15 @@ int main(int argc, char* argv[])
         if (esgotado)
             std::printf("! the time cap of %d s passed with %lld of %d read and %d waiting\n", opcoes.tempoS,
                         static_cast<long long>(lidas.size()), opcoes.leituras, contagem.pendentes());
-        tudo &= relatar("all reads made within the time cap", !esgotado && lidas.size() == opcoes.leituras && errosAoLer == 0);
-        std::printf("  missing %d, doubled %d, stray %d, still waiting %d, still queued %d\n", semDesfecho, duplicadas,
-                    estranhas, contagem.pendentes(), fila.Aguardando());
+        tudo &= relatar("all reads made within the time cap",
+                        !esgotado && lidas.size() == opcoes.leituras && errosAoLer == 0);
+        std::printf("  missing %d, doubled %d, stray %d, still waiting %d, still queued %d\n", semDesfecho,
+                    duplicadas, estranhas, contagem.pendentes(), fila.Aguardando());
         tudo &= relatar("every read ended in exactly one outcome told to the operator",
-                        semDesfecho == 0 && duplicadas == 0 && estranhas == 0 && contagem.pendentes() == 0
-                            && fila.Aguardando() == 0);
-        std::printf("  labels applied more than once %d; told accepted but never applied %d\n", aplicadasDuasVezes,
-                    aceitasNaoAplicadas);
+                        semDesfecho == 0 && duplicadas == 0 && estranhas == 0 && contagem.pendentes() == 0 &&
+                            fila.Aguardando() == 0);
+        std::printf("  labels applied more than once %d; told accepted but never applied %d\n",
+                    aplicadasDuasVezes, aceitasNaoAplicadas);
         tudo &= relatar("nothing applied twice at the server, nothing told accepted that was not applied",
                         aplicadasDuasVezes == 0 && aceitasNaoAplicadas == 0);
         tudo &= relatar("memory after the last read within 10% of memory after the first 1,000",

@@ -583,17 +583,29 @@ class Client:
         self.start()
         return self
 
-    def start(self):
-        """Starts the program (again) with this home folder."""
+    @property
+    def journal_path(self):
+        """The journal of label reads that the program keeps beside its settings."""
+        return self.config_path.parent / "leituras.diario"
+
+    def _env(self):
         env = dict(self.display.env, HOME=str(self.home), XDG_CONFIG_HOME=str(self.home / ".config"),
                    QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8",
                    # no sound server: a test run never beeps on a developer's desktop
                    PULSE_SERVER=str(self.home / "no-sound-server"))
         env.pop("XDG_DOCUMENTS_DIR", None)
+        return env
+
+    def start(self):
+        """Starts the program (again) with this home folder."""
         if self.log:
             self.log.close()
         self.log = open(self.home / "client.log", "a")
-        self.proc = subprocess.Popen([str(self.binary)], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.proc = subprocess.Popen([str(self.binary)], env=self._env(), stdout=self.log, stderr=subprocess.STDOUT)
+
+    def start_another(self):
+        """Starts a second program with the same home folder, beside this one; returns its process."""
+        return subprocess.Popen([str(self.binary)], env=self._env(), stdout=self.log, stderr=subprocess.STDOUT)
 
     def kill(self):
         """Ends the program the hard way (SIGKILL), as a crash or a battery pulled out does."""

@@ -1,5 +1,6 @@
 #include "aplicacao.h"
 
+#include "dialogs.h"
 #include "filaleituras.h"
 #include "guithread.h"
 #include "udmdados.h"
@@ -8,8 +9,7 @@
 #include <QApplication>
 #include <QFont>
 
-TAplicacao::TAplicacao()
-{
+TAplicacao::TAplicacao() {
     QApplication::setApplicationName(QStringLiteral("Coletor"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The handheld's screen is 240 pixels wide: its texts are small.
@@ -19,6 +19,11 @@ TAplicacao::TAplicacao()
     platform::installDialogs(&m_caixas);
     platform::installSounds(&m_sons);
 
+    // Before the journal is opened: a second program must not touch it.
+    if (m_instancia.Obtem() == TInstanciaUnica::Resultado::JaAberta) {
+        platform::showMessage(QStringLiteral("O coletor já está aberto."));
+        return;
+    }
     m_dados = std::make_unique<TDMDados>();
     // Created after the data and freed before it: the reads it keeps are applied to that data.
     m_fila = std::make_unique<TFilaLeituras>(TFilaLeituras::DiarioPadrao());
@@ -26,8 +31,7 @@ TAplicacao::TAplicacao()
     m_menu = std::make_unique<TFormInicio>(*m_dados);
 }
 
-TAplicacao::~TAplicacao()
-{
+TAplicacao::~TAplicacao() {
     // Workers still waiting on the network must not outlive the tables they write to.
     platform::shutdownBackgroundWork();
     m_menu.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instanciaunica.h"
 #include "messageboxdialogs.h"
 #include "soundeffects.h"
 
@@ -12,6 +13,9 @@ class TFormInicio;
 // What the program sets up around its event loop: the look of the handheld's screen, the real
 // message boxes and sounds, the data module and the main menu; torn down in the opposite order,
 // after the workers still in flight have been stopped. Create it after the QApplication.
+//
+// When another program already runs with this home folder, the operator is told so and nothing else is
+// set up: Iniciada() is then false and the program ends.
 class TAplicacao {
 public:
     TAplicacao();
@@ -19,11 +23,13 @@ public:
     TAplicacao(const TAplicacao&) = delete;
     TAplicacao& operator=(const TAplicacao&) = delete;
 
+    bool Iniciada() const { return m_menu != nullptr; }
     TFormInicio& menu() { return *m_menu; }
 
 private:
     platform::MessageBoxDialogs m_caixas;
     platform::SoundEffects m_sons;
+    TInstanciaUnica m_instancia;
     // Created first, freed last: the menu and every screen and worker are handed the parts they use.
     std::unique_ptr<TDMDados> m_dados;
     std::unique_ptr<TFilaLeituras> m_fila;

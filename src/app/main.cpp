@@ -3,10 +3,11 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TAplicacao coletor;
+    if (!coletor.Iniciada())
+        return 1;
     coletor.menu().show();
     return QApplication::exec();
 }

@@ -15,15 +15,20 @@ public:
     using QObject::QObject;
 
     int Pendentes() const { return m_pendentes; }
-    // Of those, how many the label queue keeps until the server answers again.
+    // Of those, how many the label queue keeps until the server answers again,
     int Guardadas() const { return m_guardadas; }
+    // and how many of the kept ones are in memory only: not on the disk yet, or the journal fails.
+    int SoNaMemoria() const { return m_soNaMemoria; }
     Desfecho UltimoDesfecho() const { return m_desfecho; }
     QString UltimaMensagem() const { return m_mensagem; }
 
     void LeituraEnviada();
     void LeituraRespondida();
-    void LeituraGuardada();
-    void LeituraLiberada();
+    // gravada: whether the read's line is on the disk.
+    void LeituraGuardada(bool gravada);
+    void LeituraLiberada(bool gravada);
+    // A kept read has reached the disk.
+    void GuardadaGravada();
     // Shows the outcome and plays its sound (unless the "Sons" setting is "N"); etiqueta names the label
     // it is the outcome of, when there is one.
     void Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta = {});
@@ -36,6 +41,7 @@ signals:
 private:
     int m_pendentes = 0;
     int m_guardadas = 0;
+    int m_soNaMemoria = 0;
     Desfecho m_desfecho = Desfecho::Nenhum;
     QString m_mensagem;
 };

@@ -15,8 +15,7 @@ namespace {
 // The section as last read, and what the file looked like then. Shared by the GUI thread and the workers.
 class Memoria {
 public:
-    QString ler(const QString& caminho, const QString& chave)
-    {
+    QString ler(const QString& caminho, const QString& chave) {
         std::lock_guard trava(m_trava);
         const QFileInfo arquivo(caminho);
         const Versao agora{caminho, arquivo.exists(), arquivo.exists() ? arquivo.lastModified() : QDateTime(),
@@ -31,8 +30,7 @@ public:
         return m_valores.value(chave.toLower());
     }
 
-    void esquecer()
-    {
+    void esquecer() {
         std::lock_guard trava(m_trava);
         m_valida = false;
     }
@@ -52,40 +50,41 @@ private:
     QHash<QString, QString> m_valores;
 };
 
-Memoria& memoria()
-{
+Memoria& memoria() {
     static Memoria unica;
     return unica;
 }
 
 } // namespace
 
-QString CaminhoConfig()
-{
+QString CaminhoConfig() {
     const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QDir(documentos).filePath(QStringLiteral("Tervalo/config.ini"));
 }
 
-QString LerConfig(const QString& chave)
-{
+QString LerConfig(const QString& chave) {
     return memoria().ler(CaminhoConfig(), chave);
 }
 
-qint32 FilialInteira()
-{
+qint32 FilialInteira() {
     bool inteiro = false;
     const qint32 filial = LerConfig(Config::Filial).toInt(&inteiro);
     return inteiro ? filial : 0;
 }
 
-void GravarConfig(const QString& chave, const QString& valor)
-{
+void GravarConfig(const QString& chave, const QString& valor) {
     GravarConfig({{chave, valor}});
 }
 
-void GravarConfig(const QList<QPair<QString, QString>>& valores)
-{
-    platform::IniFile(CaminhoConfig()).writeStrings(Config::Secao, valores);
+void GravarConfig(const QList<QPair<QString, QString>>& valores) {
+    platform::IniFile ini(CaminhoConfig());
+    ini.setMaxSize(Config::TamanhoMaximoArquivo);
+    ini.writeStrings(Config::Secao, valores);
     // The file's time may not tell two saves within its resolution apart.
+    memoria().esquecer();
+}
+
+void SubstituirConfig(const QList<QPair<QString, QString>>& valores) {
+    platform::IniFile(CaminhoConfig()).replace(Config::Secao, valores);
     memoria().esquecer();
 }

@@ -30,5 +30,8 @@ QString LerConfig(const QString& chave);
 // The "Filial" setting for the requests that send the branch as a number: 0 when it is not one.
 qint32 FilialInteira();
 void GravarConfig(const QString& chave, const QString& valor);
-// Several keys in one write: all of them are saved, or the file stays as it was.
+// Several keys in one write: all of them are saved, or the file stays as it was. Throws
+// (platform::IniError) when the file cannot be read, too large a file included.
 void GravarConfig(const QList<QPair<QString, QString>>& valores);
+// A new file holding only these keys, in place of one that cannot be read.
+void SubstituirConfig(const QList<QPair<QString, QString>>& valores);

@@ -1,166 +1,354 @@
 #include "diarioleituras.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMap>
-#include <QSaveFile>
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <vector>
+
 namespace {
 
-QByteArray linhaDaLeitura(const TRegistroLeitura& registro)
-{
-    QJsonArray params;
-    for (const Parametro& p : registro.Pedido.params)
-        params.append(TextoDoParametro(p));
-    const QJsonObject objeto{
-        {QStringLiteral("n"), registro.Numero},
-        {QStringLiteral("quando"), registro.Quando.toUTC().toString(Qt::ISODateWithMs)},
-        {QStringLiteral("usuario"), registro.Usuario},
-        {QStringLiteral("filial"), registro.Filial},
-        {QStringLiteral("etiqueta"), registro.Etiqueta},
-        {QStringLiteral("metodo"), registro.Pedido.metodo},
-        {QStringLiteral("params"), params},
-    };
-    return QJsonDocument(objeto).toJson(QJsonDocument::Compact) + '\n';
+// How long lines that could not be written wait to be tried again when no new line comes.
+constexpr auto PausaAposFalha = std::chrono::seconds(2);
+
+QString textoDoErrno() {
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-QByteArray linhaDeConclusao(qint64 numero)
-{
-    return QJsonDocument(QJsonObject{{QStringLiteral("n"), numero}, {QStringLiteral("feita"), true}})
-               .toJson(QJsonDocument::Compact)
-        + '\n';
-}
-
-// A read line, or nothing for a done mark; false when the line is damaged.
-bool lerLinha(const QByteArray& linha, std::optional<TRegistroLeitura>& leitura, qint64& numero)
-{
-    QJsonParseError erro;
-    const QJsonDocument documento = QJsonDocument::fromJson(linha, &erro);
-    if (erro.error != QJsonParseError::NoError || !documento.isObject())
-        return false;
-    const QJsonObject objeto = documento.object();
-    numero = objeto.value(QStringLiteral("n")).toInteger(0);
-    if (numero <= 0)
-        return false;
-    if (objeto.value(QStringLiteral("feita")).toBool()) {
-        leitura.reset();
-        return true;
+// The whole of bytes, or the reason why not (a short write on a full disk is a failure too).
+bool escreveTudo(int descritor, const QByteArray& bytes, QString& erro) {
+    qint64 escritos = 0;
+    while (escritos < bytes.size()) {
+        const ssize_t n = ::write(descritor, bytes.constData() + escritos, size_t(bytes.size() - escritos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            erro = n < 0 ? textoDoErrno() : QStringLiteral("nada foi escrito");
+            return false;
+        }
+        escritos += n;
     }
-    const QJsonValue metodo = objeto.value(QStringLiteral("metodo"));
-    const QJsonValue params = objeto.value(QStringLiteral("params"));
-    if (!metodo.isString() || !params.isArray())
-        return false;
-    TRegistroLeitura registro;
-    registro.Numero = numero;
-    registro.Quando = QDateTime::fromString(objeto.value(QStringLiteral("quando")).toString(), Qt::ISODateWithMs);
-    registro.Usuario = objeto.value(QStringLiteral("usuario")).toString();
-    registro.Filial = objeto.value(QStringLiteral("filial")).toString();
-    registro.Etiqueta = objeto.value(QStringLiteral("etiqueta")).toString();
-    registro.Pedido.metodo = metodo.toString();
-    for (const QJsonValue& p : params.toArray())
-        registro.Pedido.params.append(p.toString());
-    leitura = registro;
     return true;
+}
+
+bool terminaEmQuebra(const QString& caminho) {
+    QFile arquivo(caminho);
+    char ultimo = '\n';
+    if (arquivo.open(QIODevice::ReadOnly) && arquivo.size() > 0 && arquivo.seek(arquivo.size() - 1))
+        arquivo.getChar(&ultimo);
+    return ultimo == '\n';
 }
 
 } // namespace
 
-TDiarioLeituras::TDiarioLeituras(const QString& caminho)
-    : m_caminho(caminho)
-    , m_arquivo(caminho)
-{
-}
+// One request to the journal's thread.
+struct TDiarioLeituras::Pedido {
+    enum class Tipo { Leitura, Conclusao, Procura };
+    Tipo tipo = Tipo::Leitura;
+    qint64 bilhete = 0;
+    TRegistroLeitura registro; // a read
+    qint64 numero = 0;         // a done mark
+    QString usuario;           // a search
+};
 
-TDiarioLeituras::~TDiarioLeituras() = default;
+// What the GUI thread, the journal's thread and the senders waiting for the disk share.
+struct TDiarioLeituras::Estado {
+    std::mutex mutex; // never held across a write or a sync
+    std::condition_variable haPedido;
+    std::condition_variable gravou;
+    std::deque<Pedido> pedidos;
+    qint64 ultimoBilhete = 0;
+    qint64 gravadoAte = 0;
+    bool falhando = false;
+    bool parar = false;
+};
 
-QList<TRegistroLeitura> TDiarioLeituras::Abre()
-{
-    QMap<qint64, TRegistroLeitura> aguardando;
-    {
-        std::lock_guard trava(m_mutex);
-        m_arquivo.close();
-        QFile leitura(m_caminho);
-        if (leitura.open(QIODevice::ReadOnly)) {
-            int danificadas = 0;
-            while (!leitura.atEnd()) {
-                const QByteArray linha = leitura.readLine().trimmed();
-                if (linha.isEmpty())
-                    continue;
-                std::optional<TRegistroLeitura> lida;
-                qint64 numero = 0;
-                if (!lerLinha(linha, lida, numero)) {
-                    ++danificadas;
-                    continue;
-                }
-                m_proximo = std::max(m_proximo, numero + 1);
-                if (lida)
-                    aguardando.insert(numero, *lida);
+// The journal's thread: every write, sync and read of the file. Lives on that thread only.
+class TDiarioLeituras::Escritor {
+public:
+    explicit Escritor(TDiarioLeituras& diario)
+        : m_diario(&diario)
+        , m_estado(diario.m_estado)
+        , m_arquivo(diario.m_caminho) {}
+
+    void executa() {
+        QString erro;
+        if (!abre(erro))
+            falha(erro);
+        for (;;) {
+            std::vector<Pedido> lote;
+            bool parar = false;
+            {
+                std::unique_lock trava(m_estado->mutex);
+                const auto haTrabalho = [this] { return m_estado->parar || !m_estado->pedidos.empty(); };
+                if (m_pendentes.empty())
+                    m_estado->haPedido.wait(trava, haTrabalho);
                 else
-                    aguardando.remove(numero);
+                    m_estado->haPedido.wait_for(trava, PausaAposFalha, haTrabalho);
+                lote.assign(std::make_move_iterator(m_estado->pedidos.begin()),
+                            std::make_move_iterator(m_estado->pedidos.end()));
+                m_estado->pedidos.clear();
+                parar = m_estado->parar;
             }
-            if (danificadas > 0)
-                qWarning("Label journal %s: %d damaged line(s) skipped", qPrintable(m_caminho), danificadas);
+            for (Pedido& pedido : lote) {
+                if (pedido.tipo == Pedido::Tipo::Procura) {
+                    grava();
+                    procura(pedido.usuario);
+                } else {
+                    m_pendentes.push_back(std::move(pedido));
+                }
+            }
+            grava();
+            compactaSePreciso();
+            if (parar)
+                return;
         }
     }
-    const QList<TRegistroLeitura> registros = aguardando.values();
-    Compacta(registros);
-    return registros;
+
+private:
+    // Once, before the first line is written or looked for: where this run's numbers start, and the
+    // file rid of what an earlier run finished.
+    bool conheceBase(QString& erro) {
+        if (m_baseConhecida)
+            return true;
+        const std::optional<TArquivoDiario::Resumo> resumo = m_arquivo.Resume(erro);
+        if (!resumo)
+            return false;
+        if (resumo->danificadas > 0)
+            qWarning("Label journal %s: %lld damaged line(s) skipped", qPrintable(m_arquivo.Caminho()),
+                     resumo->danificadas);
+        m_leituras = resumo->leituras;
+        m_concluidas = resumo->concluidas;
+        if (resumo->concluidas > 0 || resumo->danificadas > 0 || !resumo->terminaEmQuebra)
+            compacta();
+        // One number left out, so that the reads of an earlier run come back numbered below 0.
+        m_base = resumo->maiorNumero > 0 ? resumo->maiorNumero + 1 : 0;
+        m_baseConhecida = true;
+        return true;
+    }
+
+    bool abre(QString& erro) {
+        if (m_saida)
+            return true;
+        if (!conheceBase(erro))
+            return false;
+        const QString caminho = m_arquivo.Caminho();
+        const QFileInfo info(caminho);
+        if (info.exists() && !info.isFile()) {
+            erro = QStringLiteral("%1 não é um arquivo").arg(caminho);
+            return false;
+        }
+        if (!QDir().mkpath(info.absolutePath())) {
+            erro = QStringLiteral("não foi possível criar a pasta %1").arg(info.absolutePath());
+            return false;
+        }
+        auto saida = std::make_unique<QFile>(caminho);
+        if (!saida->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            erro = saida->errorString();
+            return false;
+        }
+        // A line cut short by a failed write must not swallow the next one.
+        m_precisaQuebra = !terminaEmQuebra(caminho);
+        m_saida = std::move(saida);
+        return true;
+    }
+
+    // Writes every pending line and waits for the disk; on a failure they stay pending, to be tried again.
+    void grava() {
+        if (m_pendentes.empty())
+            return;
+        QString erro;
+        if (!abre(erro))
+            return falha(erro);
+        QByteArray linhas;
+        if (m_precisaQuebra)
+            linhas += '\n';
+        qint64 leituras = 0;
+        for (const Pedido& pedido : m_pendentes) {
+            if (pedido.tipo == Pedido::Tipo::Leitura) {
+                TRegistroLeitura registro = pedido.registro;
+                registro.Numero += m_base;
+                linhas += TArquivoDiario::LinhaDaLeitura(registro);
+                ++leituras;
+            } else {
+                linhas += TArquivoDiario::LinhaDeConclusao(pedido.numero + m_base);
+            }
+        }
+        if (!escreveTudo(m_saida->handle(), linhas, erro)) {
+            m_saida.reset();
+            return falha(erro);
+        }
+        if (::fdatasync(m_saida->handle()) != 0) {
+            erro = textoDoErrno();
+            m_saida.reset();
+            return falha(erro);
+        }
+        m_precisaQuebra = false;
+        m_leituras += leituras;
+        m_concluidas += qint64(m_pendentes.size()) - leituras;
+        const qint64 ate = m_pendentes.back().bilhete;
+        m_pendentes.clear();
+        gravado(ate);
+    }
+
+    void procura(const QString& usuario) {
+        QString erro;
+        std::optional<QList<TRegistroLeitura>> achadas;
+        if (conheceBase(erro))
+            achadas = m_arquivo.Aguardando(usuario, m_base, erro);
+        if (!achadas)
+            qWarning("Label journal %s cannot be read: %s", qPrintable(m_arquivo.Caminho()),
+                     qPrintable(erro));
+        QList<TRegistroLeitura> leituras = achadas.value_or(QList<TRegistroLeitura>());
+        for (TRegistroLeitura& leitura : leituras)
+            leitura.Numero -= m_base;
+        const bool lido = achadas.has_value();
+        QMetaObject::invokeMethod(
+            m_diario,
+            [diario = m_diario, usuario, lido, leituras] {
+                emit diario->encontradas(usuario, lido, leituras);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The file is rewritten once its done marks are many and at least half its reads, so that rewriting
+    // a large file of waiting reads costs little per line.
+    void compactaSePreciso() {
+        if (!m_pendentes.empty() || m_concluidas < m_compactarCom || m_concluidas * 2 < m_leituras)
+            return;
+        m_saida.reset();
+        compacta();
+    }
+
+    void compacta() {
+        QString erro;
+        if (const std::optional<TArquivoDiario::Resumo> compacto = m_arquivo.Compacta(erro)) {
+            m_leituras = compacto->leituras;
+            m_concluidas = 0;
+            m_compactarCom = CompactarAposConcluidas;
+        } else {
+            // The old file still holds every read: appending goes on, and the rewrite waits for more marks.
+            qWarning("Label journal %s could not be rewritten: %s", qPrintable(m_arquivo.Caminho()),
+                     qPrintable(erro));
+            m_compactarCom = std::max<qint64>(m_concluidas * 2, CompactarAposConcluidas);
+        }
+    }
+
+    void gravado(qint64 ate) {
+        {
+            std::lock_guard trava(m_estado->mutex);
+            m_estado->gravadoAte = ate;
+            m_estado->falhando = false;
+        }
+        m_estado->gravou.notify_all();
+        QMetaObject::invokeMethod(
+            m_diario,
+            [diario = m_diario, ate] {
+                diario->m_falha.clear();
+                emit diario->gravadas(ate);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void falha(const QString& motivo) {
+        bool agora = false;
+        {
+            std::lock_guard trava(m_estado->mutex);
+            agora = !m_estado->falhando;
+            m_estado->falhando = true;
+        }
+        m_estado->gravou.notify_all();
+        if (!agora)
+            return;
+        qWarning("Label journal %s cannot be written: %s", qPrintable(m_arquivo.Caminho()),
+                 qPrintable(motivo));
+        QMetaObject::invokeMethod(
+            m_diario,
+            [diario = m_diario, motivo] {
+                diario->m_falha = motivo;
+                emit diario->falhou(motivo);
+            },
+            Qt::QueuedConnection);
+    }
+
+    TDiarioLeituras* const m_diario; // outlives this thread: only posted to
+    const std::shared_ptr<Estado> m_estado;
+    const TArquivoDiario m_arquivo;
+    std::unique_ptr<QFile> m_saida;  // open for appending while the file can be written
+    std::vector<Pedido> m_pendentes; // lines not on the disk yet, in order
+    bool m_baseConhecida = false;
+    qint64 m_base = 0;
+    bool m_precisaQuebra = false;
+    qint64 m_leituras = 0;   // read lines in the file
+    qint64 m_concluidas = 0; // done marks in the file
+    qint64 m_compactarCom = CompactarAposConcluidas;
+};
+
+TDiarioLeituras::TDiarioLeituras(const QString& caminho, QObject* parent)
+    : QObject(parent)
+    , m_caminho(caminho)
+    , m_estado(std::make_shared<Estado>()) {
+    m_thread = std::thread([this] { Escritor(*this).executa(); });
 }
 
-void TDiarioLeituras::Acrescenta(const TRegistroLeitura& registro)
-{
-    m_proximo = std::max(m_proximo, registro.Numero + 1);
-    escreve(linhaDaLeitura(registro));
+TDiarioLeituras::~TDiarioLeituras() {
+    {
+        std::lock_guard trava(m_estado->mutex);
+        m_estado->parar = true;
+    }
+    m_estado->haPedido.notify_all();
+    m_estado->gravou.notify_all();
+    m_thread.join();
 }
 
-void TDiarioLeituras::Conclui(qint64 numero)
-{
-    escreve(linhaDeConclusao(numero));
-    ++m_concluidas;
+qint64 TDiarioLeituras::Acrescenta(const TRegistroLeitura& registro) {
+    Pedido pedido;
+    pedido.tipo = Pedido::Tipo::Leitura;
+    pedido.registro = registro;
+    return pede(std::move(pedido));
 }
 
-void TDiarioLeituras::Compacta(const QList<TRegistroLeitura>& aguardando)
-{
-    std::lock_guard trava(m_mutex);
-    m_arquivo.close();
-    if (!reescreve(aguardando))
-        qWarning("Label journal %s could not be rewritten", qPrintable(m_caminho));
-    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
-        qWarning("Label journal %s cannot be written: %s", qPrintable(m_caminho),
-                 qPrintable(m_arquivo.errorString()));
-    m_concluidas = 0;
+qint64 TDiarioLeituras::Conclui(qint64 numero) {
+    Pedido pedido;
+    pedido.tipo = Pedido::Tipo::Conclusao;
+    pedido.numero = numero;
+    return pede(std::move(pedido));
 }
 
-void TDiarioLeituras::Sincroniza()
-{
-    std::lock_guard trava(m_mutex);
-    if (m_arquivo.isOpen())
-        ::fdatasync(m_arquivo.handle());
+void TDiarioLeituras::Procura(const QString& usuario) {
+    Pedido pedido;
+    pedido.tipo = Pedido::Tipo::Procura;
+    pedido.usuario = usuario;
+    pede(std::move(pedido));
 }
 
-void TDiarioLeituras::escreve(const QByteArray& linha)
-{
-    std::lock_guard trava(m_mutex);
-    if (!m_arquivo.isOpen())
-        return;
-    // Unbuffered as far as the process goes: once written, a kill cannot lose the line.
-    if (m_arquivo.write(linha) != linha.size() || !m_arquivo.flush())
-        qWarning("Label journal %s: a line could not be written: %s", qPrintable(m_caminho),
-                 qPrintable(m_arquivo.errorString()));
+qint64 TDiarioLeituras::pede(Pedido pedido) {
+    qint64 bilhete = 0;
+    {
+        std::lock_guard trava(m_estado->mutex);
+        if (pedido.tipo != Pedido::Tipo::Procura)
+            pedido.bilhete = ++m_estado->ultimoBilhete;
+        bilhete = pedido.bilhete;
+        m_estado->pedidos.push_back(std::move(pedido));
+    }
+    m_estado->haPedido.notify_one();
+    return bilhete;
 }
 
-bool TDiarioLeituras::reescreve(const QList<TRegistroLeitura>& registros)
-{
-    QDir().mkpath(QFileInfo(m_caminho).absolutePath());
-    QSaveFile arquivo(m_caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return false;
-    for (const TRegistroLeitura& registro : registros)
-        arquivo.write(linhaDaLeitura(registro));
-    return arquivo.commit();
+std::function<bool()> TDiarioLeituras::EsperaPor(qint64 bilhete) const {
+    return [estado = m_estado, bilhete] {
+        std::unique_lock trava(estado->mutex);
+        estado->gravou.wait(
+            trava, [&] { return estado->gravadoAte >= bilhete || estado->falhando || estado->parar; });
+        return estado->gravadoAte >= bilhete;
+    };
 }

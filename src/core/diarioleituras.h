@@ -1,65 +1,70 @@
 #pragma once
 
-#include "servidor.h"
+#include "arquivodiario.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <QList>
+#include <QObject>
 #include <QString>
 
-#include <mutex>
-#include <optional>
-
-// One label read as it was made: who read it, on which branch, and the request to send for it.
-struct TRegistroLeitura {
-    qint64 Numero = 0; // reading order: unique within the journal, growing
-    QDateTime Quando;
-    QString Usuario;
-    QString Filial;
-    QString Etiqueta;
-    PedidoServidor Pedido;
-};
+#include <functional>
+#include <memory>
+#include <thread>
 
 // The append-only journal of label reads that have not been answered yet, so that a read survives a
-// crash, a kill or a power cut. One JSON object per line: a read when it is made, then a line marking it
-// done once its reply has been applied (or it was discarded). A line cut short by a power cut is skipped
-// without losing the lines around it.
+// crash, a kill or a power cut (see TArquivoDiario for the file).
 //
-// Written on the GUI thread (one write per line, which a killed process keeps); Sincroniza, which waits
-// for the disk, is meant for the worker thread that sends the read.
-class TDiarioLeituras {
+// The file is written, synced and read only on the journal's own thread: the GUI thread hands it a line
+// and goes on, and is told once the line is on the disk (gravadas) or that the journal cannot be
+// written (falhou). Lines that could not be written are kept and tried again, so a journal that comes
+// back (the folder freed, space made) holds every read again.
+//
+// Numbers: the caller numbers the reads of this run from 1; the journal writes them after the numbers an
+// earlier run left in the file, and gives the reads of an earlier run back with numbers below 0, in their
+// reading order.
+class TDiarioLeituras : public QObject {
+    Q_OBJECT
 public:
-    explicit TDiarioLeituras(const QString& caminho);
-    ~TDiarioLeituras();
-    TDiarioLeituras(const TDiarioLeituras&) = delete;
-    TDiarioLeituras& operator=(const TDiarioLeituras&) = delete;
+    // Starts the journal's thread, which opens the file at once (rewriting it without the reads marked
+    // done): a journal that cannot be used is told as soon as the program starts.
+    explicit TDiarioLeituras(const QString& caminho, QObject* parent = nullptr);
+    // Writes what is still queued (one try), then stops the thread.
+    ~TDiarioLeituras() override;
 
     QString Caminho() const { return m_caminho; }
 
-    // Reads the file: the reads not marked done, in reading order. The file is then rewritten with only
-    // those and kept open for appending. A file that cannot be read or written is reported in the log;
-    // the reads then go on without a journal.
-    QList<TRegistroLeitura> Abre();
-    // The number the next read gets.
-    qint64 ProximoNumero() const { return m_proximo; }
+    // GUI thread; each returns at once with the ticket of its line, which tells when it is on the disk.
+    qint64 Acrescenta(const TRegistroLeitura& registro);
+    qint64 Conclui(qint64 numero);
+    // GUI thread: looks for the reads this operator left waiting in an earlier run; answered by encontradas.
+    void Procura(const QString& usuario);
 
-    void Acrescenta(const TRegistroLeitura& registro);
-    void Conclui(qint64 numero);
-    // Rewrites the file with only these reads (the ones still waiting), atomically.
-    void Compacta(const QList<TRegistroLeitura>& aguardando);
-    // Lines marked done since the last rewrite: the caller compacts when they pile up.
-    int Concluidas() const { return m_concluidas; }
+    // For a thread other than the GUI thread: returns once the line of that ticket is on the disk (true),
+    // or at once while the journal cannot be written (false). Outlives the journal.
+    std::function<bool()> EsperaPor(qint64 ticket) const;
 
-    // Any thread: returns once every line written so far is on the disk.
-    void Sincroniza();
+    // Why the journal cannot be written now; empty while it can.
+    QString Falha() const { return m_falha; }
+
+    // How many done marks the file takes, at least, before it is rewritten without them.
+    static constexpr int CompactarAposConcluidas = 500;
+
+signals:
+    // Every line up to that ticket is on the disk (the journal writes again, if it had failed).
+    void gravadas(qint64 ateBilhete);
+    void falhou(const QString& motivo);
+    // The reads of that operator left by an earlier run; lido is false when the file could not be read.
+    void encontradas(const QString& usuario, bool lido, const QList<TRegistroLeitura>& leituras);
 
 private:
-    void escreve(const QByteArray& linha);
-    bool reescreve(const QList<TRegistroLeitura>& registros);
+    class Escritor;
+    struct Estado;
+    struct Pedido;
+
+    qint64 pede(Pedido pedido);
 
     const QString m_caminho;
-    std::mutex m_mutex; // guards m_arquivo against Sincroniza on a worker thread
-    QFile m_arquivo;
-    qint64 m_proximo = 1;
-    int m_concluidas = 0;
+    const std::shared_ptr<Estado> m_estado; // shared with the threads that wait for the disk
+    std::unique_ptr<Escritor> m_escritor;
+    std::thread m_thread;
+    QString m_falha;
 };

@@ -6,6 +6,7 @@
 #include "servidor.h"
 
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 #include <deque>
@@ -22,6 +23,9 @@ class TProcessaEtiqueta;
 // reply applied by its flow as if it had come at once. The operator hears the error sound once, when the
 // drop starts. After a restart and a login, the operator's reads left in the journal are sent again
 // with the request recorded when the label was read; their outcome is listed in cdsLeituras.
+//
+// A read counts as kept ("guardada") only once its line is on the disk; a journal that cannot be
+// written is told at once, and the reads then wait in memory only, still sent when the server answers.
 //
 // A server that answers (a refusal, an error page) is not a drop: that read ends as it always did. With
 // the "FilaDeLeituras" setting "N" the queue only sends: a read that cannot reach the server fails.
@@ -48,9 +52,10 @@ public:
 
     // Takes over a read that has just been made and sends it, or keeps it while the server is out of reach.
     void Recebe(std::unique_ptr<TProcessaEtiqueta> leitura);
-    // After a login: who reads from now on, and the reads this operator left waiting on this branch in the
-    // journal, which are sent again.
-    void Retoma(const QString& usuario, const QString& filial);
+    // After a login: who reads from now on. The reads this operator left waiting in an earlier run are
+    // looked for in the journal (off the GUI thread) and sent again as they were recorded, whatever the
+    // branch is now.
+    void Retoma(const QString& usuario);
     // Whether that read is waiting and not on its way, so that it may still be dropped.
     bool PodeDescartar(qint64 numero) const;
     // Drops a read that is waiting and not on its way; false when there is no such read.
@@ -58,14 +63,16 @@ public:
 
     bool SemConexao() const { return m_semConexao; }
     int Aguardando() const;
+    // Of those, how many are not on the disk yet (or cannot be: the journal fails).
+    int NaoGravadas() const { return m_itensNaoGravados; }
+    // "Não foi possível gravar as leituras pendentes: …" while the journal cannot be written; else empty.
+    QString AvisoDoDiario() const;
 
     // How many finished reads cdsLeituras keeps.
     static constexpr int MaximoConcluidas = 200;
-    // The pauses between tries of a read that cannot reach the server, and how many done marks the
-    // journal takes before it is rewritten.
+    // The pauses between tries of a read that cannot reach the server.
     static constexpr int PausaInicialMs = 250;
     static constexpr int PausaMaximaMs = 4000;
-    static constexpr int CompactarAposConcluidas = 500;
 
 signals:
     void mudou();
@@ -76,11 +83,18 @@ private:
         std::unique_ptr<TProcessaEtiqueta> leitura;
         Estado estado = Estado::Aguardando;
         bool guardada = false; // held here until the server answers again
+        bool gravada = false;  // its line is on the disk
+        qint64 bilhete = 0;    // the journal's ticket for that line
     };
     using Itens = std::map<qint64, Item>; // by reading order
 
     bool ligada() const;
-    void abreDiario();
+    void retem(Item& item);
+    void libera(Item& item);
+    void esquece(Itens::iterator it);
+    void gravadas(qint64 ateBilhete);
+    void diarioFalhou();
+    void encontradas(const QString& usuario, bool lido, const QList<TRegistroLeitura>& leituras);
     void guarda(Item& item);
     void envia(Item& item);
     void respondida(qint64 numero, RespostaServidor&& resposta);
@@ -90,11 +104,12 @@ private:
     void despacha();
     void mostra(const Item& item, const QString& mensagem = {});
     void esqueceAntigas();
-    void compactaSePreciso();
 
-    const std::shared_ptr<TDiarioLeituras> m_diario; // shared with the senders, which wait on its disk
-    bool m_diarioAberto = false;
-    QList<TRegistroLeitura> m_doDiario; // left by an earlier run, not yet taken up by a login
+    const std::unique_ptr<TDiarioLeituras> m_diario;
+    std::map<qint64, qint64>
+        m_naoGravadas; // by the journal's ticket of a read not on the disk yet: its number
+    int m_itensNaoGravados = 0;
+    QSet<QString> m_retomados; // operators whose reads of an earlier run are taken up, or being looked for
     Itens m_itens;
     std::deque<qint64> m_concluidas; // finished reads still listed, oldest first
     qint64 m_proximo = 1;
@@ -105,7 +120,6 @@ private:
     int m_pausaMs = PausaInicialMs;
     QTimer m_novaTentativa;
     QString m_usuario;
-    QString m_filial;
 };
 
 QString TextoDoEstado(TFilaLeituras::Estado estado);

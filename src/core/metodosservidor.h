@@ -24,6 +24,8 @@ PedidoServidor SetEtqTransferida(const QString& filial, const QString& etiqueta,
 
 // The flow a label request belongs to, as the main menu names it.
 QString FluxoDoPedido(const PedidoServidor& pedido);
+// The branch a label request goes to (every label method takes it first).
+QString FilialDoPedido(const PedidoServidor& pedido);
 
 // What the server decided about a label request, read from its reply without the flow's screen: for a
 // read whose screen is gone. Throws platform::JsonError when the reply cannot be read.
@@ -37,7 +39,8 @@ Resposta fsLogin(const QString& usuario, const QString& senha);
 
 Resposta BuscarCarga(const QString& filial, const QString& carga, const QString& usuario);
 Resposta BuscarCaminhao(const QString& filial);
-Resposta SetCaminhao(qint32 filial, qint32 carga, qint32 entrada, const QString& placa, const QString& motorista);
+Resposta SetCaminhao(qint32 filial, qint32 carga, qint32 entrada, const QString& placa,
+                     const QString& motorista);
 Resposta CarregarEtiqueta_Carga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
                                 const QString& usuario);
 Resposta RemoverEtiqueta_Carga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
@@ -45,7 +48,8 @@ Resposta RemoverEtiqueta_Carga(qint32 filial, qint32 carga, qint32 pedido, const
 
 Resposta GetPaletBySSCC(const QString& filial, const QString& codigo, const QString& tipo);
 Resposta CriaPalete(const QString& filial, const QString& usuario);
-Resposta CriaPaleteProduto(const QString& filial, const QString& usuario, qint32 item, const QString& subItem);
+Resposta CriaPaleteProduto(const QString& filial, const QString& usuario, qint32 item,
+                           const QString& subItem);
 Resposta ReabrePalete(const QString& filial, qint32 palete, const QString& usuario);
 Resposta FechaPalete(const QString& filial, qint32 palete);
 Resposta SalvarTara(const QString& filial, qint32 palete, const QString& tara);
@@ -54,7 +58,8 @@ Resposta ConsultaItem(const QString& filial, const QString& item);
 Resposta InsereNoPalete(qint32 filial, qint32 palete, const QString& etiqueta, const QString& usuario);
 Resposta RetiraDoPalete_SemCarga(qint32 filial, qint32 palete, const QString& etiqueta);
 
-Resposta Devolver(const QString& filial, const QString& etiqueta, const QString& usuario, const QString& documento);
+Resposta Devolver(const QString& filial, const QString& etiqueta, const QString& usuario,
+                  const QString& documento);
 Resposta fsEntradaTunnel(const QString& filial, const QString& etiqueta, const QString& usuario);
 
 Resposta BuscarTransferencia(const QString& filial, const QString& transferencia, const QString& usuario);

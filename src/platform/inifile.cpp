@@ -16,7 +16,7 @@ namespace {
 const QByteArray utf8Bom("\xEF\xBB\xBF");
 
 struct Line {
-    QString text;     // without its line ending
+    QString text;      // without its line ending
     QByteArray ending; // "\r\n", "\n", or empty for a last line without one
 };
 
@@ -27,8 +27,7 @@ struct IniText {
     QList<Line> lines;
 };
 
-IniText decode(const QByteArray& raw)
-{
+IniText decode(const QByteArray& raw) {
     IniText ini;
     QByteArray bytes = raw;
     if (bytes.startsWith(utf8Bom)) {
@@ -56,8 +55,7 @@ IniText decode(const QByteArray& raw)
     return ini;
 }
 
-QByteArray encode(const IniText& ini)
-{
+QByteArray encode(const IniText& ini) {
     QByteArray out;
     if (ini.bom)
         out += utf8Bom;
@@ -69,8 +67,7 @@ QByteArray encode(const IniText& ini)
 }
 
 // The name of a "[name]" line, if it is one.
-std::optional<QString> sectionName(const QString& line)
-{
+std::optional<QString> sectionName(const QString& line) {
     const QString trimmed = line.trimmed();
     if (!trimmed.startsWith(QLatin1Char('[')))
         return std::nullopt;
@@ -83,8 +80,7 @@ struct KeyValue {
     QString value;
 };
 
-std::optional<KeyValue> keyValue(const QString& line)
-{
+std::optional<KeyValue> keyValue(const QString& line) {
     const QString trimmed = line.trimmed();
     if (trimmed.startsWith(QLatin1Char(';')))
         return std::nullopt;
@@ -100,8 +96,7 @@ std::optional<KeyValue> keyValue(const QString& line)
     return KeyValue{trimmed.left(equals).trimmed(), value};
 }
 
-bool sameName(const QString& a, const QString& b)
-{
+bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
@@ -111,8 +106,7 @@ struct SectionRange {
     qsizetype end = -1;
 };
 
-SectionRange findSection(const QList<Line>& lines, const QString& section)
-{
+SectionRange findSection(const QList<Line>& lines, const QString& section) {
     SectionRange range;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const std::optional<QString> name = sectionName(lines[i].text);
@@ -128,8 +122,7 @@ SectionRange findSection(const QList<Line>& lines, const QString& section)
     return range;
 }
 
-qsizetype findKey(const QList<Line>& lines, SectionRange range, const QString& key)
-{
+qsizetype findKey(const QList<Line>& lines, SectionRange range, const QString& key) {
     for (qsizetype i = range.begin + 1; i < range.end; ++i) {
         const std::optional<KeyValue> entry = keyValue(lines[i].text);
         if (entry && sameName(entry->key, key))
@@ -139,47 +132,44 @@ qsizetype findKey(const QList<Line>& lines, SectionRange range, const QString& k
 }
 
 // "Não foi possível <action>", with the reason when there is one.
-IniError failure(const QString& action, const QString& reason = {})
-{
+IniError failure(const QString& action, const QString& reason = {}) {
     QString text = QStringLiteral("Não foi possível %1").arg(action);
     if (!reason.isEmpty())
         text += QStringLiteral(": ") + reason;
     return IniError(text.toStdString());
 }
 
-bool hasLineBreak(const QString& text)
-{
+bool hasLineBreak(const QString& text) {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
 } // namespace
 
 IniFile::IniFile(const QString& path)
-    : path_(path)
-{
-}
+    : path_(path) {}
 
 namespace {
 
-// The file's lines; none when it cannot be opened. Too large a file is refused before it is read.
-std::optional<IniText> load(const QString& path, qint64 maxSize)
-{
+// The file's lines; none when it cannot be opened (openError says why). Too large a file is refused
+// before it is read.
+std::optional<IniText> load(const QString& path, qint64 maxSize, QString* openError = nullptr) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (openError)
+            *openError = file.errorString();
         return std::nullopt;
+    }
     if (maxSize > 0 && file.size() > maxSize) {
-        throw failure(QStringLiteral("ler %1").arg(path),
-                      QStringLiteral("o arquivo tem %1 bytes, mais que o limite de %2")
-                          .arg(file.size())
-                          .arg(maxSize));
+        throw failure(
+            QStringLiteral("ler %1").arg(path),
+            QStringLiteral("o arquivo tem %1 bytes, mais que o limite de %2").arg(file.size()).arg(maxSize));
     }
     return decode(file.readAll());
 }
 
 } // namespace
 
-QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
-{
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const {
     const std::optional<IniText> ini = load(path_, maxSize_);
     if (!ini)
         return defaultValue;
@@ -192,8 +182,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     return keyValue(ini->lines[index].text)->value;
 }
 
-QHash<QString, QString> IniFile::readSection(const QString& section) const
-{
+QHash<QString, QString> IniFile::readSection(const QString& section) const {
     QHash<QString, QString> values;
     const std::optional<IniText> ini = load(path_, maxSize_);
     if (!ini)
@@ -207,37 +196,64 @@ QHash<QString, QString> IniFile::readSection(const QString& section) const
     return values;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value)
-{
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     writeStrings(section, {{key, value}});
 }
 
-void IniFile::writeStrings(const QString& section, const QList<QPair<QString, QString>>& entries)
-{
-    // A line break or a stray "=" / "]" would be read back as something else. Checked for every
-    // entry before anything is written.
+namespace {
+
+// A line break or a stray "=" / "]" would be read back as something else. Checked for every entry
+// before anything is written.
+void checkEntries(const QString& path, const QString& section,
+                  const QList<QPair<QString, QString>>& entries) {
     for (const auto& [key, value] : entries) {
-        if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) || key.contains(QLatin1Char('='))
-            || section.contains(QLatin1Char(']'))) {
-            throw failure(QStringLiteral("gravar \"%1\" em %2").arg(key, path_),
+        if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) ||
+            key.contains(QLatin1Char('=')) || section.contains(QLatin1Char(']'))) {
+            throw failure(QStringLiteral("gravar \"%1\" em %2").arg(key, path),
                           QStringLiteral("nome ou valor inválido"));
         }
     }
+}
+
+void save(const QString& path, const QByteArray& bytes) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw failure(QStringLiteral("criar a pasta %1").arg(folder));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw failure(QStringLiteral("gravar %1").arg(path), file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw failure(QStringLiteral("gravar %1").arg(path), file.errorString());
+}
+
+} // namespace
+
+void IniFile::replace(const QString& section, const QList<QPair<QString, QString>>& entries) {
+    checkEntries(path_, section, entries);
+    IniText ini;
+    ini.lines.append({QLatin1Char('[') + section + QLatin1Char(']'), "\n"});
+    for (const auto& [key, value] : entries)
+        ini.lines.append({key + QLatin1Char('=') + value, "\n"});
+    save(path_, encode(ini));
+}
+
+void IniFile::writeStrings(const QString& section, const QList<QPair<QString, QString>>& entries) {
+    checkEntries(path_, section, entries);
 
     IniText ini;
-    QFile existing(path_);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly)) {
-            throw failure(QStringLiteral("ler %1").arg(path_), existing.errorString());
-        }
-        ini = decode(existing.readAll());
-        existing.close();
+    if (QFile::exists(path_)) {
+        QString error;
+        const std::optional<IniText> loaded = load(path_, maxSize_, &error);
+        if (!loaded)
+            throw failure(QStringLiteral("ler %1").arg(path_), error);
+        ini = *loaded;
     }
 
     // New lines follow the file's own style; a new file uses LF.
     const QByteArray ending = ini.lines.isEmpty() || ini.lines.front().ending.isEmpty()
-        ? QByteArray("\n")
-        : ini.lines.front().ending;
+                                  ? QByteArray("\n")
+                                  : ini.lines.front().ending;
     auto insertLine = [&](qsizetype at, const QString& text) {
         // The line before the new one needs an ending if it was the last line without one.
         if (at > 0 && ini.lines[at - 1].ending.isEmpty())
@@ -262,16 +278,7 @@ void IniFile::writeStrings(const QString& section, const QList<QPair<QString, QS
         }
     }
 
-    const QString folder = QFileInfo(path_).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw failure(QStringLiteral("criar a pasta %1").arg(folder));
-
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failure(QStringLiteral("gravar %1").arg(path_), file.errorString());
-    const QByteArray bytes = encode(ini);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw failure(QStringLiteral("gravar %1").arg(path_), file.errorString());
+    save(path_, encode(ini));
 }
 
 } // namespace platform

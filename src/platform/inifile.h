@@ -23,7 +23,7 @@ class IniFile {
 public:
     explicit IniFile(const QString& path);
 
-    // A file larger than this is not read: reads throw IniError instead (0 = no limit).
+    // A file larger than this is not read: reads and writeStrings throw IniError instead (0 = no limit).
     void setMaxSize(qint64 bytes) { maxSize_ = bytes; }
 
     // defaultValue when the file, the section or the key is absent (or the file cannot be read).
@@ -37,6 +37,9 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
     // Sets several keys in one write: either all of them are written or the file stays as it was.
     void writeStrings(const QString& section, const QList<QPair<QString, QString>>& entries);
+    // Writes a new file holding only this section with these keys, in place of whatever was there (a file
+    // too large to read included), atomically. Throws IniError.
+    void replace(const QString& section, const QList<QPair<QString, QString>>& entries);
 
 private:
     QString path_;

@@ -2,6 +2,7 @@
 // once it answers, survive the program, and never go out twice.
 #include "config.h"
 #include "dialogrecorder.h"
+#include "diarioleituras.h"
 #include "fakeserver.h"
 #include "filaleituras.h"
 #include "guithread.h"
@@ -14,21 +15,26 @@
 
 namespace {
 
-QString caminhoDe(const QString& etiqueta)
-{
+QString caminhoDe(const QString& etiqueta) {
     return LeituraDeTeste::Metodo + QStringLiteral("1/%1/ana").arg(etiqueta);
 }
 
-QStringList etiquetasPedidas(const testsupport::FakeServer& servidor)
-{
+QStringList etiquetasPedidas(const testsupport::FakeServer& servidor) {
     QStringList etiquetas;
     for (const QString& caminho : servidor.paths())
         etiquetas << caminho.section(u'/', -2, -2);
     return etiquetas;
 }
 
-QStringList coluna(platform::Dataset& tabela, const QString& nome)
-{
+QList<TRegistroLeitura> aguardandoNoDiario(const QString& caminho,
+                                           const QString& usuario = QStringLiteral("ana")) {
+    QString erro;
+    return TArquivoDiario(caminho)
+        .Aguardando(usuario, std::numeric_limits<qint64>::max(), erro)
+        .value_or(QList<TRegistroLeitura>());
+}
+
+QStringList coluna(platform::Dataset& tabela, const QString& nome) {
     QStringList valores;
     for (tabela.first(); !tabela.eof(); tabela.next())
         valores << tabela.fieldByName(nome).asString();
@@ -47,23 +53,20 @@ class TstFilaLeituras : public QObject {
     void derrubaRede() { GravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:1")); }
     void restauraRede() { GravarConfig(Config::URLServer, QString::fromLatin1(servidor->baseUrl())); }
 
-    void le(TAcompanhamentoLeituras& acompanhamento, const QStringList& etiquetas)
-    {
+    void le(TAcompanhamentoLeituras& acompanhamento, const QStringList& etiquetas) {
         for (const QString& etiqueta : etiquetas)
             (new LeituraDeTeste(acompanhamento, etiqueta))->start();
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         home = std::make_unique<testsupport::TestHome>();
         servidor = std::make_unique<testsupport::FakeServer>();
         servidor->reply(LeituraDeTeste::Metodo, 200, LeituraDeTeste::veredito("OK", "entrou"));
         diario = QDir(home->documentsPath()).filePath(QStringLiteral("Tervalo/leituras.diario"));
         restauraRede();
     }
-    void cleanup()
-    {
+    void cleanup() {
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         TFilaLeituras::Instala(nullptr);
         servidor.reset();
@@ -72,13 +75,12 @@ private slots:
 
     // The drop: reads are kept with one error sound; back online, each goes out once, in reading order,
     // and is applied as if it had gone through at once.
-    void quedaGuardaEReenviaEmOrdem()
-    {
+    void quedaGuardaEReenviaEmOrdem() {
         testsupport::SoundRecorder sons;
         testsupport::DialogRecorder dialogos;
         TFilaLeituras fila(diario);
         TFilaLeituras::Instala(&fila);
-        fila.Retoma(QStringLiteral("ana"), QStringLiteral("1"));
+        fila.Retoma(QStringLiteral("ana"));
         TAcompanhamentoLeituras acompanhamento;
 
         for (const QString& etiqueta : {QStringLiteral("A1"), QStringLiteral("A2")}) {
@@ -92,6 +94,9 @@ private slots:
         QTRY_VERIFY(fila.SemConexao());
         QTRY_COMPARE(acompanhamento.Guardadas(), 5);
         QCOMPARE(acompanhamento.Pendentes(), 5);
+        // Kept means on the disk.
+        QTRY_COMPARE(acompanhamento.SoNaMemoria(), 0);
+        QCOMPARE(aguardandoNoDiario(diario).size(), 5);
         QCOMPARE(acompanhamento.UltimoDesfecho(), TAcompanhamentoLeituras::Desfecho::Falhou);
         QVERIFY(acompanhamento.UltimaMensagem().startsWith(QStringLiteral("Sem conexão")));
         QCOMPARE(sons.played().count(platform::Sound::Error), 1);
@@ -103,31 +108,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.Pendentes(), 0, 15000);
         QCOMPARE(acompanhamento.Guardadas(), 0);
         QVERIFY(!fila.SemConexao());
-        QCOMPARE(etiquetasPedidas(*servidor), QStringList({QStringLiteral("A1"), QStringLiteral("A2")})
-                                                  + naQueda + QStringList{QStringLiteral("B6")});
+        QCOMPARE(etiquetasPedidas(*servidor), QStringList({QStringLiteral("A1"), QStringLiteral("A2")}) +
+                                                  naQueda + QStringList{QStringLiteral("B6")});
         QCOMPARE(sons.played().count(platform::Sound::Error), 1);
         QCOMPARE(sons.played().count(platform::Sound::Accepted), 8);
         QCOMPARE(acompanhamento.UltimaMensagem(), QStringLiteral("Etiqueta B6: entrou"));
-        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Estado")), QStringList(8, QStringLiteral("aceita")));
+        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Estado")),
+                 QStringList(8, QStringLiteral("aceita")));
         QVERIFY(dialogos.entries().isEmpty());
         // Nothing waits in the journal any more.
-        TDiarioLeituras depois(diario + QStringLiteral(".copia"));
-        QFile::copy(diario, depois.Caminho());
-        QVERIFY(depois.Abre().isEmpty());
+        QTRY_VERIFY(aguardandoNoDiario(diario).isEmpty());
     }
 
     // A server that answers is not a drop, and with the queue turned off a drop ends the read as before.
-    void naoGuarda_data()
-    {
+    void naoGuarda_data() {
         QTest::addColumn<bool>("queda");
         QTest::addColumn<QString>("fila");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("erro do servidor") << false << QString() << QStringLiteral("Etiqueta X: Não foi possivel dar entrada.\nO servidor recusou");
-        QTest::newRow("fila desligada") << true << QStringLiteral("N")
-                                        << QStringLiteral("Etiqueta X: Não foi possivel dar entrada. Verifique Wireless.");
+        QTest::newRow("erro do servidor")
+            << false << QString()
+            << QStringLiteral("Etiqueta X: Não foi possivel dar entrada.\nO servidor recusou");
+        QTest::newRow("fila desligada")
+            << true << QStringLiteral("N")
+            << QStringLiteral("Etiqueta X: Não foi possivel dar entrada. Verifique Wireless.");
     }
-    void naoGuarda()
-    {
+    void naoGuarda() {
         QFETCH(bool, queda);
         QFETCH(QString, fila);
         QFETCH(QString, mensagem);
@@ -140,35 +145,41 @@ private slots:
         TAcompanhamentoLeituras acompanhamento;
         le(acompanhamento, {QStringLiteral("X")});
         QTRY_COMPARE(acompanhamento.Pendentes(), 0);
-        QVERIFY2(acompanhamento.UltimaMensagem().startsWith(mensagem), qPrintable(acompanhamento.UltimaMensagem()));
+        QVERIFY2(acompanhamento.UltimaMensagem().startsWith(mensagem),
+                 qPrintable(acompanhamento.UltimaMensagem()));
         QCOMPARE(acompanhamento.Guardadas(), 0);
         QVERIFY(!filaDeLeituras.SemConexao());
         QCOMPARE(servidor->requestCount(), queda ? 0 : 1);
     }
 
     // The program gone with reads waiting: after the next login the operator's reads go out with the
-    // request recorded at the read, each once; another operator's stay for that operator.
-    void leiturasVoltamDepoisDoLogin()
-    {
+    // request recorded at the read, each once, though the branch setting has changed meanwhile; another
+    // operator's stay in the file, not in memory, for that operator.
+    void leiturasVoltamDepoisDoLogin() {
         derrubaRede();
         {
             TFilaLeituras fila(diario);
             TFilaLeituras::Instala(&fila);
             TAcompanhamentoLeituras acompanhamento;
-            fila.Retoma(QStringLiteral("ana"), QStringLiteral("1"));
+            fila.Retoma(QStringLiteral("ana"));
             le(acompanhamento, {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")});
-            fila.Retoma(QStringLiteral("bruno"), QStringLiteral("1"));
+            fila.Retoma(QStringLiteral("bruno"));
             le(acompanhamento, {QStringLiteral("D1")});
             QTRY_COMPARE(acompanhamento.Guardadas(), 4);
             TFilaLeituras::Instala(nullptr);
         }
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        // Recorded with the branch its request went to.
+        QCOMPARE(aguardandoNoDiario(diario).first().Filial, QStringLiteral("1"));
         restauraRede();
-        servidor->reply(caminhoDe(QStringLiteral("C2")), 200, LeituraDeTeste::veredito("ERRO", "etiqueta já entrou"));
+        GravarConfig(Config::Filial, QStringLiteral("2"));
+        servidor->reply(caminhoDe(QStringLiteral("C2")), 200,
+                        LeituraDeTeste::veredito("ERRO", "etiqueta já entrou"));
 
         TFilaLeituras fila(diario);
         TFilaLeituras::Instala(&fila);
-        fila.Retoma(QStringLiteral("ana"), QStringLiteral("1"));
+        fila.Retoma(QStringLiteral("ana"));
+        QTRY_COMPARE(servidor->requestCount(), 3);
         QTRY_COMPARE(fila.Acompanhamento.Pendentes(), 0);
         // Sent as recorded (the operator in the request is the one who read it), in reading order.
         QCOMPARE(servidor->paths(),
@@ -176,20 +187,23 @@ private slots:
                               caminhoDe(QStringLiteral("C3"))}));
         QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Etiqueta")),
                  QStringList({QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}));
-        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Estado")),
-                 QStringList({QStringLiteral("aceita"), QStringLiteral("recusada"), QStringLiteral("aceita")}));
-        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Mensagem")).at(1), QStringLiteral("etiqueta já entrou"));
+        QCOMPARE(
+            coluna(fila.cdsLeituras, QStringLiteral("Estado")),
+            QStringList({QStringLiteral("aceita"), QStringLiteral("recusada"), QStringLiteral("aceita")}));
+        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Mensagem")).at(1),
+                 QStringLiteral("etiqueta já entrou"));
         QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Fluxo")).first(), QStringLiteral("Entrada Tunnel"));
 
-        fila.Retoma(QStringLiteral("bruno"), QStringLiteral("1"));
+        QCOMPARE(fila.Aguardando(), 0);
+        QCOMPARE(aguardandoNoDiario(diario, QStringLiteral("bruno")).first().Etiqueta, QStringLiteral("D1"));
+        fila.Retoma(QStringLiteral("bruno"));
         QTRY_COMPARE(servidor->requestCount(), 4);
         QTRY_COMPARE(fila.Acompanhamento.Pendentes(), 0);
         QCOMPARE(servidor->paths().last().section(u'/', -2, -2), QStringLiteral("D1"));
     }
 
     // A waiting read can be dropped on purpose: it never reaches the server.
-    void descartarLeituraGuardada()
-    {
+    void descartarLeituraGuardada() {
         derrubaRede();
         TFilaLeituras fila(diario);
         TFilaLeituras::Instala(&fila);

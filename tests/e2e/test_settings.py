@@ -2,8 +2,10 @@
 
 import unittest
 
-from e2e import screenshot_dir
-from xharness import TOPO_DIREITA, Session
+from e2e import screenshot_dir, xharness
+from xharness import MENU_TITLE, TOPO_DIREITA, Session
+
+QUESTION = "Substituir Configurações"
 
 
 class SettingsTest(unittest.TestCase):
@@ -42,6 +44,36 @@ class SettingsTest(unittest.TestCase):
             s.display.scan("7002")
             s.display.wait_window("Transferência")
             self.assertEqual(s.sim.calls("BuscarTransferencia"), [["02", "7002", "conferente"]])
+
+    def test_a_settings_file_too_large_to_read_is_replaced_after_a_question(self):
+        shots = screenshot_dir()
+        with Session(accessibility=True, branch="01", user="") as s:
+            s.client.kill()
+            s.client.config_path.write_text("[Brasquel]\nURLServer=http://antigo\n;" + "x" * (1 << 20) + "\n",
+                                            encoding="utf-8")
+            s.client.start()
+            s.menu = s.wait_menu()
+            self.assertIn("Servidor: ? (veja Configurações)", s.display.texts(MENU_TITLE))
+
+            window = s.open_flow("Configurações", "Configurações")
+            s.display.wait_steady(window)
+            s.display.screenshot(shots / "settings-unreadable.png")
+            s.display.replace_text(s.sim.url)
+            s.display.key("Tab")
+            s.display.replace_text("02")
+            s.display.click(window, *TOPO_DIREITA)
+            box = s.display.wait_window(QUESTION)
+            s.display.wait_steady(box)
+            text = "\n".join(xharness.wait_for(lambda: s.display.texts(QUESTION), what="the question's text"))
+            self.assertIn("mais que o limite", text)
+            self.assertIn("Substituir o arquivo por um novo", text)
+            s.display.screenshot(shots / "settings-replace-question.png")
+            yes = next(b for b in s.display.buttons(QUESTION) if b in ("Sim", "Yes"))
+            s.display.press(QUESTION, yes)
+            s.display.wait_window_gone("Configurações")
+            s.menu = s.wait_menu()
+            self.assertEqual(s.client.read_config(), {"URLServer": s.sim.url, "Filial": "02", "Usuario": ""})
+            self.assertIn("Servidor: " + s.sim.url, s.display.texts(MENU_TITLE))
 
 
 if __name__ == "__main__":

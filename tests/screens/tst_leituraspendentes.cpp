@@ -1,10 +1,12 @@
 // "Leituras Pendentes": a read still waiting for the server is dropped only after a Yes, and never
 // sent; a read already answered cannot be dropped; the queue's own changes leave the chosen row chosen.
+// The screens say that reads are kept only while the journal holds them.
 #include "config.h"
 #include "dialogrecorder.h"
 #include "fakeserver.h"
 #include "filaleituras.h"
 #include "leituradeteste.h"
+#include "linhastatus.h"
 #include "soundrecorder.h"
 #include "telateste.h"
 #include "testhome.h"
@@ -12,14 +14,14 @@
 #include "worker.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 
 class TstLeiturasPendentes : public QObject {
     Q_OBJECT
 
 private slots:
-    void descartaSoOQueAguardaEDepoisDoSim()
-    {
+    void descartaSoOQueAguardaEDepoisDoSim() {
         testsupport::TestHome home;
         testsupport::FakeServer servidor;
         servidor.reply(LeituraDeTeste::Metodo, 200, LeituraDeTeste::veredito("OK", "entrou"));
@@ -28,9 +30,11 @@ private slots:
         GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
         TFilaLeituras fila(QDir(home.documentsPath()).filePath(QStringLiteral("Tervalo/leituras.diario")));
         TFilaLeituras::Instala(&fila);
-        fila.Retoma(QStringLiteral("ana"), QStringLiteral("1"));
+        fila.Retoma(QStringLiteral("ana"));
         TAcompanhamentoLeituras acompanhamento;
-        auto le = [&](const char* etiqueta) { (new LeituraDeTeste(acompanhamento, QString::fromLatin1(etiqueta)))->start(); };
+        auto le = [&](const char* etiqueta) {
+            (new LeituraDeTeste(acompanhamento, QString::fromLatin1(etiqueta)))->start();
+        };
 
         le("A1");
         QTRY_COMPARE(acompanhamento.Pendentes(), 0);
@@ -49,14 +53,16 @@ private slots:
 
         QVERIFY(escolhe("A1"));
         descartar->click();
-        QCOMPARE(dialogos.texts(), QStringList{QStringLiteral("Só uma leitura aguardando pode ser descartada.")});
+        QCOMPARE(dialogos.texts(),
+                 QStringList{QStringLiteral("Só uma leitura aguardando pode ser descartada.")});
 
         dialogos.clear();
         QVERIFY(escolhe("B2"));
         dialogos.setNextAnswer(false);
         descartar->click();
         QCOMPARE(dialogos.texts(),
-                 QStringList{QStringLiteral("Descartar a leitura da etiqueta B2? Ela não será enviada ao servidor.")});
+                 QStringList{QStringLiteral(
+                     "Descartar a leitura da etiqueta B2? Ela não será enviada ao servidor.")});
         QVERIFY(escolhe("B2"));
 
         // A read made meanwhile is listed without taking the row the operator chose.
@@ -66,7 +72,8 @@ private slots:
         dialogos.setNextAnswer(true);
         descartar->click();
         QCOMPARE(dialogos.texts(),
-                 QStringList{QStringLiteral("Descartar a leitura da etiqueta B2? Ela não será enviada ao servidor.")});
+                 QStringList{QStringLiteral(
+                     "Descartar a leitura da etiqueta B2? Ela não será enviada ao servidor.")});
         QVERIFY(!escolhe("B2"));
         QCOMPARE(acompanhamento.Guardadas(), 2);
 
@@ -76,6 +83,59 @@ private slots:
         for (const QString& caminho : servidor.paths())
             pedidas << caminho.section(u'/', -2, -2);
         QCOMPARE(pedidas, (QStringList{QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("B3")}));
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        TFilaLeituras::Instala(nullptr);
+    }
+
+    // A drop with a journal that writes, and with a folder in the journal's place: the operator is told
+    // at once why nothing is written, and no screen says the reads are kept; they still go out.
+    void soDizGuardadasComODiarioGravando_data() {
+        QTest::addColumn<bool>("pastaNoLugar");
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("diário gravando") << false << QStringLiteral("Sem conexão — 3 leituras guardadas");
+        QTest::newRow("pasta no lugar do diário")
+            << true << QStringLiteral("Sem conexão — 3 leituras aguardando");
+    }
+    void soDizGuardadasComODiarioGravando() {
+        QFETCH(bool, pastaNoLugar);
+        QFETCH(QString, linha);
+        testsupport::TestHome home;
+        testsupport::FakeServer servidor;
+        servidor.reply(LeituraDeTeste::Metodo, 200, LeituraDeTeste::veredito("OK", "entrou"));
+        testsupport::SoundRecorder sons;
+        testsupport::DialogRecorder dialogos;
+        const QString diario = QDir(home.documentsPath()).filePath(QStringLiteral("Tervalo/leituras.diario"));
+        if (pastaNoLugar)
+            QVERIFY(QDir().mkpath(diario));
+        GravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:1"));
+        TFilaLeituras fila(diario);
+        TFilaLeituras::Instala(&fila);
+        fila.Retoma(QStringLiteral("ana"));
+        const QString aviso = QStringLiteral("Não foi possível gravar as leituras pendentes: ");
+        if (pastaNoLugar) {
+            QTRY_COMPARE(dialogos.count(), 1);
+            QCOMPARE(dialogos.entries().first().kind, platform::DialogKind::Warning);
+            QVERIFY2(dialogos.texts().first().startsWith(aviso + diario),
+                     qPrintable(dialogos.texts().first()));
+        }
+
+        TAcompanhamentoLeituras acompanhamento;
+        TLinhaStatus linhaStatus(acompanhamento);
+        TFormLeiturasPendentes tela(fila);
+        mostrar(tela);
+        for (const char* etiqueta : {"B1", "B2", "B3"})
+            (new LeituraDeTeste(acompanhamento, QString::fromLatin1(etiqueta)))->start();
+        QTRY_COMPARE(acompanhamento.Guardadas(), 3);
+        QTRY_COMPARE(filho<QLabel>(linhaStatus, "lbPendentes")->text(), linha);
+        const QString conexao = filho<QLabel>(tela, "lbConexao")->text();
+        QCOMPARE(conexao.section(u'\n', 0, 0), linha);
+        QCOMPARE(conexao.contains(aviso), pastaNoLugar);
+        QCOMPARE(acompanhamento.UltimaMensagem().contains(QStringLiteral("guardadas")), !pastaNoLugar);
+        QCOMPARE(dialogos.count(), pastaNoLugar ? 1 : 0);
+
+        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.Pendentes(), 0, 15000);
+        QCOMPARE(servidor.requestCount(), 3);
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         TFilaLeituras::Instala(nullptr);
     }

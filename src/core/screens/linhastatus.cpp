@@ -10,8 +10,7 @@
 TLinhaStatus::TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent, Forma forma)
     : QWidget(parent)
     , m_acompanhamento(acompanhamento)
-    , m_forma(forma)
-{
+    , m_forma(forma) {
     setObjectName(QStringLiteral("LinhaStatus"));
     lbStatus = criar<QLabel>(this, "lbStatus");
     negrito(lbStatus);
@@ -36,8 +35,7 @@ TLinhaStatus::TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* par
     mostrar();
 }
 
-void TLinhaStatus::mostrar()
-{
+void TLinhaStatus::mostrar() {
     using Desfecho = TAcompanhamentoLeituras::Desfecho;
     const Desfecho desfecho = m_acompanhamento.UltimoDesfecho();
     const int pendentes = m_acompanhamento.Pendentes();
@@ -50,19 +48,26 @@ void TLinhaStatus::mostrar()
     if (m_forma == Forma::UmaLinha && !semConexao)
         lbPendentes->setText(QStringLiteral("%1 aguardando").arg(pendentes));
     else if (semConexao)
-        lbPendentes->setText(pendentes == 1 ? QStringLiteral("Sem conexão — 1 leitura guardada")
-                                            : QStringLiteral("Sem conexão — %1 leituras guardadas").arg(pendentes));
+        lbPendentes->setText(TextoSemConexao(pendentes, m_acompanhamento.SoNaMemoria() == 0));
     else
-        lbPendentes->setText(pendentes == 1 ? QStringLiteral("1 leitura aguardando resposta")
-                                            : QStringLiteral("%1 leituras aguardando resposta").arg(pendentes));
+        lbPendentes->setText(pendentes == 1
+                                 ? QStringLiteral("1 leitura aguardando resposta")
+                                 : QStringLiteral("%1 leituras aguardando resposta").arg(pendentes));
     pintarTexto(lbPendentes, semConexao ? Cor::Vermelho : QColor(Qt::black));
     lbPendentes->setVisible(pendentes > 0);
     cortar();
 }
 
+QString TLinhaStatus::TextoSemConexao(int leituras, bool todasGravadas) {
+    if (todasGravadas)
+        return leituras == 1 ? QStringLiteral("Sem conexão — 1 leitura guardada")
+                             : QStringLiteral("Sem conexão — %1 leituras guardadas").arg(leituras);
+    return leituras == 1 ? QStringLiteral("Sem conexão — 1 leitura aguardando")
+                         : QStringLiteral("Sem conexão — %1 leituras aguardando").arg(leituras);
+}
+
 // The whole outcome stays readable where the line is cut: as the tip, and to screen readers.
-void TLinhaStatus::cortar()
-{
+void TLinhaStatus::cortar() {
     const QString mensagem = m_acompanhamento.UltimaMensagem();
     if (m_forma != Forma::UmaLinha) {
         lbStatus->setText(mensagem);
@@ -73,8 +78,7 @@ void TLinhaStatus::cortar()
     lbStatus->setText(lbStatus->fontMetrics().elidedText(mensagem, Qt::ElideRight, lbStatus->width()));
 }
 
-bool TLinhaStatus::eventFilter(QObject* objeto, QEvent* evento)
-{
+bool TLinhaStatus::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == lbStatus && evento->type() == QEvent::Resize)
         cortar();
     return QWidget::eventFilter(objeto, evento);

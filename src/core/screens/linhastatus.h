@@ -13,12 +13,17 @@ class TLinhaStatus : public QWidget {
     Q_OBJECT
 public:
     enum class Forma {
-        Completa, // the whole outcome, wrapped, with the waiting labels on a line of their own
-        UmaLinha, // for a crowded screen: the outcome cut to one line ("…"), the waiting count beside it
+        Completa,    // the whole outcome, wrapped, with the waiting labels on a line of their own
+        UmaLinha,    // for a crowded screen: the outcome cut to one line ("…"), the waiting count beside it
         SoPendentes, // for a screen whose own log tells each outcome: only the waiting count
     };
 
-    TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr, Forma forma = Forma::Completa);
+    TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr,
+                 Forma forma = Forma::Completa);
+
+    // "Sem conexão — 3 leituras guardadas", or "… aguardando" while some of them are not on the disk:
+    // a read is said to be kept only once a crash cannot lose it.
+    static QString TextoSemConexao(int leituras, bool todasGravadas);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

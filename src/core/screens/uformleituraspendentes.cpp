@@ -14,8 +14,7 @@
 
 TFormLeiturasPendentes::TFormLeiturasPendentes(TFilaLeituras& fila, QWidget* parent)
     : TFormPadrao(QStringLiteral("Leituras Pendentes"), parent)
-    , m_fila(fila)
-{
+    , m_fila(fila) {
     setObjectName(QStringLiteral("FormLeiturasPendentes"));
     criarControles();
     montarLayout();
@@ -23,8 +22,7 @@ TFormLeiturasPendentes::TFormLeiturasPendentes(TFilaLeituras& fila, QWidget* par
     mostrarConexao();
 }
 
-void TFormLeiturasPendentes::criarControles()
-{
+void TFormLeiturasPendentes::criarControles() {
     dsLeituras = new platform::DataSource(this);
     dsLeituras->setObjectName(QStringLiteral("dsLeituras"));
     dsLeituras->setDataSet(&m_fila.cdsLeituras);
@@ -44,8 +42,7 @@ void TFormLeiturasPendentes::criarControles()
     GridLeituras->addColumn(QStringLiteral("Fluxo"), QStringLiteral("Fluxo"), 90);
 }
 
-void TFormLeiturasPendentes::montarLayout()
-{
+void TFormLeiturasPendentes::montarLayout() {
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
@@ -54,26 +51,29 @@ void TFormLeiturasPendentes::montarLayout()
     layout->addWidget(GridLeituras, 1);
 }
 
-void TFormLeiturasPendentes::conectar()
-{
+void TFormLeiturasPendentes::conectar() {
     connect(&m_fila, &TFilaLeituras::mudou, this, [this] { mostrarConexao(); });
-    connect(BtnDescartar, &QPushButton::clicked, this, [this] { platform::guarded([this] { BtnDescartarClick(); }); });
+    connect(BtnDescartar, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BtnDescartarClick(); }); });
 }
 
-void TFormLeiturasPendentes::mostrarConexao()
-{
+void TFormLeiturasPendentes::mostrarConexao() {
     const int aguardando = m_fila.Aguardando();
+    QString texto;
     if (m_fila.SemConexao())
-        lbConexao->setText(QStringLiteral("Sem conexão — %1 leituras guardadas").arg(aguardando));
+        texto = TLinhaStatus::TextoSemConexao(aguardando, m_fila.NaoGravadas() == 0);
     else if (aguardando == 0)
-        lbConexao->setText(QStringLiteral("Nenhuma leitura aguardando resposta"));
+        texto = QStringLiteral("Nenhuma leitura aguardando resposta");
     else
-        lbConexao->setText(QStringLiteral("%1 leituras aguardando resposta").arg(aguardando));
-    pintarTexto(lbConexao, m_fila.SemConexao() ? Cor::Vermelho : QColor(Qt::black));
+        texto = QStringLiteral("%1 leituras aguardando resposta").arg(aguardando);
+    const QString aviso = m_fila.AvisoDoDiario();
+    if (!aviso.isEmpty())
+        texto += QLatin1Char('\n') + aviso;
+    lbConexao->setText(texto);
+    pintarTexto(lbConexao, m_fila.SemConexao() || !aviso.isEmpty() ? Cor::Vermelho : QColor(Qt::black));
 }
 
-void TFormLeiturasPendentes::BtnDescartarClick()
-{
+void TFormLeiturasPendentes::BtnDescartarClick() {
     platform::Dataset& leituras = m_fila.cdsLeituras;
     if (leituras.isEmpty())
         return;
@@ -83,9 +83,10 @@ void TFormLeiturasPendentes::BtnDescartarClick()
         platform::showMessage(QStringLiteral("Só uma leitura aguardando pode ser descartada."));
         return;
     }
-    if (!platform::askQuestion(QStringLiteral("Descartar Leitura"),
-                               QStringLiteral("Descartar a leitura da etiqueta %1? Ela não será enviada ao servidor.")
-                                   .arg(etiqueta)))
+    if (!platform::askQuestion(
+            QStringLiteral("Descartar Leitura"),
+            QStringLiteral("Descartar a leitura da etiqueta %1? Ela não será enviada ao servidor.")
+                .arg(etiqueta)))
         return;
     if (!m_fila.Descarta(numero))
         platform::showMessage(QStringLiteral("A leitura já foi enviada e não pode mais ser descartada."));

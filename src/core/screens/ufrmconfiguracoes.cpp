@@ -2,7 +2,9 @@
 
 #include "aparencia.h"
 #include "config.h"
+#include "dialogs.h"
 #include "errorhandler.h"
+#include "inifile.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +12,7 @@
 #include <QVBoxLayout>
 
 TFormConfiguracoes::TFormConfiguracoes(QWidget* parent)
-    : TFormPadrao(QStringLiteral("Configurações"), parent)
-{
+    : TFormPadrao(QStringLiteral("Configurações"), parent) {
     setObjectName(QStringLiteral("FormConfiguracoes"));
     BtnSalvar = adicionarBotaoTopo(QStringLiteral("BtnSalvar"), QStringLiteral("Salvar Config"), 90);
 
@@ -23,33 +24,53 @@ TFormConfiguracoes::TFormConfiguracoes(QWidget* parent)
     lbUrl2 = criarRotulo(corpo(), "lbUrl2", QStringLiteral("Usuario"));
     EditUsuario = criar<QLineEdit>(corpo(), "EditUsuario");
     EditUsuario->setFixedWidth(120);
+    lbAviso = criarRotulo(corpo(), "lbAviso", QString());
+    lbAviso->setWordWrap(true);
+    pintarTexto(lbAviso, Cor::Vermelho);
 
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(6, 8, 6, 6);
     layout->setSpacing(3);
-    for (QWidget* w : {static_cast<QWidget*>(lbUrl), static_cast<QWidget*>(EdtUrlServidor),
-                       static_cast<QWidget*>(lbUrl1), static_cast<QWidget*>(EditFilial),
-                       static_cast<QWidget*>(lbUrl2), static_cast<QWidget*>(EditUsuario)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lbUrl), static_cast<QWidget*>(EdtUrlServidor), static_cast<QWidget*>(lbUrl1),
+          static_cast<QWidget*>(EditFilial), static_cast<QWidget*>(lbUrl2),
+          static_cast<QWidget*>(EditUsuario), static_cast<QWidget*>(lbAviso)})
         layout->addWidget(w);
     layout->addStretch();
 
-    connect(BtnSalvar, &QPushButton::clicked, this, [this] { platform::guarded([this] { BtnSalvarClick(); }); });
+    connect(BtnSalvar, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BtnSalvarClick(); }); });
     FormCreate();
 }
 
-void TFormConfiguracoes::FormCreate()
-{
-    EdtUrlServidor->setText(LerConfig(Config::URLServer));
-    EditFilial->setText(LerConfig(Config::Filial));
-    EditUsuario->setText(LerConfig(Config::Usuario));
+void TFormConfiguracoes::FormCreate() {
+    try {
+        EdtUrlServidor->setText(LerConfig(Config::URLServer));
+        EditFilial->setText(LerConfig(Config::Filial));
+        EditUsuario->setText(LerConfig(Config::Usuario));
+    } catch (const platform::IniError& erro) {
+        m_arquivoIlegivel = QString::fromUtf8(erro.what());
+        lbAviso->setText(QStringLiteral("O arquivo de configurações não pôde ser lido.\n") +
+                         m_arquivoIlegivel);
+    }
+    lbAviso->setVisible(!m_arquivoIlegivel.isEmpty());
     EdtUrlServidor->setFocus();
 }
 
-void TFormConfiguracoes::BtnSalvarClick()
-{
-    // One write: a failure cannot leave a new address beside an old branch.
-    GravarConfig({{Config::URLServer, EdtUrlServidor->text()},
-                  {Config::Filial, EditFilial->text()},
-                  {Config::Usuario, EditUsuario->text()}});
+void TFormConfiguracoes::BtnSalvarClick() {
+    const QList<QPair<QString, QString>> valores{{Config::URLServer, EdtUrlServidor->text()},
+                                                 {Config::Filial, EditFilial->text()},
+                                                 {Config::Usuario, EditUsuario->text()}};
+    if (m_arquivoIlegivel.isEmpty()) {
+        // One write: a failure cannot leave a new address beside an old branch.
+        GravarConfig(valores);
+    } else {
+        if (!platform::askQuestion(QStringLiteral("Substituir Configurações"),
+                                   m_arquivoIlegivel +
+                                       QStringLiteral(".\nSubstituir o arquivo por um novo, só com estas "
+                                                      "configurações? As outras que ele tiver se perdem.")))
+            return;
+        SubstituirConfig(valores);
+    }
     accept();
 }

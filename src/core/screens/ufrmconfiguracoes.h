@@ -5,7 +5,9 @@
 class QLabel;
 class QLineEdit;
 
-// Edits the three settings; nothing is written unless "Salvar Config" is pressed.
+// Edits the three settings; nothing is written unless "Salvar Config" is pressed. A settings file that
+// cannot be read (too large) still opens the screen, empty, so the device can repair itself: saving then
+// replaces the file, after a question that says why.
 class TFormConfiguracoes : public TFormPadrao {
     Q_OBJECT
 public:
@@ -22,4 +24,7 @@ private:
     QLineEdit* EditFilial;
     QLabel* lbUrl2;
     QLineEdit* EditUsuario;
+    QLabel* lbAviso;
+
+    QString m_arquivoIlegivel; // why the file could not be read; empty when it could
 };

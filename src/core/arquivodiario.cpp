@@ -1,0 +1,221 @@
+#include "arquivodiario.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSaveFile>
+#include <QSet>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// One line as read: a read (with its fields) or a done mark.
+struct LinhaLida {
+    qint64 numero = 0;
+    bool feita = false;
+    QJsonObject objeto;
+};
+
+std::optional<LinhaLida> lerLinha(const QByteArray& linha) {
+    QJsonParseError erro;
+    const QJsonDocument documento = QJsonDocument::fromJson(linha, &erro);
+    if (erro.error != QJsonParseError::NoError || !documento.isObject())
+        return std::nullopt;
+    LinhaLida lida;
+    lida.objeto = documento.object();
+    lida.numero = lida.objeto.value(QStringLiteral("n")).toInteger(0);
+    if (lida.numero <= 0)
+        return std::nullopt;
+    lida.feita = lida.objeto.value(QStringLiteral("feita")).toBool();
+    if (!lida.feita && (!lida.objeto.value(QStringLiteral("metodo")).isString() ||
+                        !lida.objeto.value(QStringLiteral("params")).isArray()))
+        return std::nullopt;
+    return lida;
+}
+
+TRegistroLeitura registroDe(const LinhaLida& lida) {
+    const QJsonObject& objeto = lida.objeto;
+    TRegistroLeitura registro;
+    registro.Numero = lida.numero;
+    registro.Quando =
+        QDateTime::fromString(objeto.value(QStringLiteral("quando")).toString(), Qt::ISODateWithMs);
+    registro.Usuario = objeto.value(QStringLiteral("usuario")).toString();
+    registro.Filial = objeto.value(QStringLiteral("filial")).toString();
+    registro.Etiqueta = objeto.value(QStringLiteral("etiqueta")).toString();
+    registro.Pedido.metodo = objeto.value(QStringLiteral("metodo")).toString();
+    for (const QJsonValue& p : objeto.value(QStringLiteral("params")).toArray())
+        registro.Pedido.params.append(p.toString());
+    return registro;
+}
+
+QString textoDoErrno() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Calls aCadaLinha with each line of the file (without its line break and surrounding blanks; empty
+// for a line too long to be one of ours), blank lines left out. False, with the reason, when the file
+// cannot be read; an absent file has no lines.
+template <typename AoLer>
+bool percorre(const QString& caminho, TArquivoDiario::Resumo& resumo, QString& erro, AoLer&& aCadaLinha) {
+    const QFileInfo info(caminho);
+    if (!info.exists())
+        return true;
+    if (!info.isFile()) {
+        erro = QStringLiteral("%1 não é um arquivo").arg(caminho);
+        return false;
+    }
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        erro = arquivo.errorString();
+        return false;
+    }
+    bool quebra = true;
+    while (!arquivo.atEnd()) {
+        QByteArray linha = arquivo.readLine(TArquivoDiario::TamanhoMaximoLinha + 1);
+        quebra = linha.endsWith('\n');
+        if (!quebra && !arquivo.atEnd()) {
+            // Far longer than any read: skip to its end.
+            while (!quebra && !arquivo.atEnd())
+                quebra = arquivo.readLine(64 * 1024).endsWith('\n');
+            linha.clear();
+            ++resumo.danificadas;
+            continue;
+        }
+        linha = linha.trimmed();
+        if (!linha.isEmpty())
+            aCadaLinha(linha);
+    }
+    if (arquivo.error() != QFileDevice::NoError) {
+        erro = arquivo.errorString();
+        return false;
+    }
+    resumo.terminaEmQuebra = quebra;
+    return true;
+}
+
+// The numbers of every read marked done.
+std::optional<QSet<qint64>> concluidas(const QString& caminho, QString& erro) {
+    QSet<qint64> feitas;
+    TArquivoDiario::Resumo resumo;
+    const bool lido = percorre(caminho, resumo, erro, [&](const QByteArray& linha) {
+        const std::optional<LinhaLida> lida = lerLinha(linha);
+        if (lida && lida->feita)
+            feitas.insert(lida->numero);
+    });
+    return lido ? std::optional(feitas) : std::nullopt;
+}
+
+// A rename is on the disk only once its folder is.
+void sincronizaPasta(const QString& pasta) {
+    const int descritor = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descritor < 0)
+        return;
+    ::fsync(descritor);
+    ::close(descritor);
+}
+
+} // namespace
+
+TArquivoDiario::TArquivoDiario(const QString& caminho)
+    : m_caminho(caminho) {}
+
+QByteArray TArquivoDiario::LinhaDaLeitura(const TRegistroLeitura& registro) {
+    QJsonArray params;
+    for (const Parametro& p : registro.Pedido.params)
+        params.append(TextoDoParametro(p));
+    const QJsonObject objeto{
+        {QStringLiteral("n"), registro.Numero},
+        {QStringLiteral("quando"), registro.Quando.toUTC().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("usuario"), registro.Usuario},
+        {QStringLiteral("filial"), registro.Filial},
+        {QStringLiteral("etiqueta"), registro.Etiqueta},
+        {QStringLiteral("metodo"), registro.Pedido.metodo},
+        {QStringLiteral("params"), params},
+    };
+    return QJsonDocument(objeto).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray TArquivoDiario::LinhaDeConclusao(qint64 numero) {
+    return QJsonDocument(QJsonObject{{QStringLiteral("n"), numero}, {QStringLiteral("feita"), true}})
+               .toJson(QJsonDocument::Compact) +
+           '\n';
+}
+
+std::optional<TArquivoDiario::Resumo> TArquivoDiario::Resume(QString& erro) const {
+    Resumo resumo;
+    const bool lido = percorre(m_caminho, resumo, erro, [&](const QByteArray& linha) {
+        const std::optional<LinhaLida> lida = lerLinha(linha);
+        if (!lida) {
+            ++resumo.danificadas;
+            return;
+        }
+        resumo.maiorNumero = std::max(resumo.maiorNumero, lida->numero);
+        ++(lida->feita ? resumo.concluidas : resumo.leituras);
+    });
+    return lido ? std::optional(resumo) : std::nullopt;
+}
+
+std::optional<QList<TRegistroLeitura>> TArquivoDiario::Aguardando(const QString& usuario, qint64 ate,
+                                                                  QString& erro) const {
+    const std::optional<QSet<qint64>> feitas = concluidas(m_caminho, erro);
+    if (!feitas)
+        return std::nullopt;
+    QMap<qint64, TRegistroLeitura> doUsuario;
+    Resumo resumo;
+    const bool lido = percorre(m_caminho, resumo, erro, [&](const QByteArray& linha) {
+        const std::optional<LinhaLida> lida = lerLinha(linha);
+        if (lida && !lida->feita && lida->numero <= ate && !feitas->contains(lida->numero) &&
+            lida->objeto.value(QStringLiteral("usuario")).toString() == usuario)
+            doUsuario.insert(lida->numero, registroDe(*lida));
+    });
+    return lido ? std::optional(doUsuario.values()) : std::nullopt;
+}
+
+std::optional<TArquivoDiario::Resumo> TArquivoDiario::Compacta(QString& erro) const {
+    const std::optional<QSet<qint64>> feitas = concluidas(m_caminho, erro);
+    if (!feitas)
+        return std::nullopt;
+    if (!QFileInfo::exists(m_caminho))
+        return Resumo();
+
+    QSaveFile novo(m_caminho);
+    if (!novo.open(QIODevice::WriteOnly)) {
+        erro = novo.errorString();
+        return std::nullopt;
+    }
+    Resumo escrito;
+    bool gravou = true;
+    Resumo lido;
+    if (!percorre(m_caminho, lido, erro, [&](const QByteArray& linha) {
+            const std::optional<LinhaLida> lida = lerLinha(linha);
+            if (!gravou || !lida || lida->feita || feitas->contains(lida->numero))
+                return;
+            gravou = novo.write(linha + '\n') == linha.size() + 1;
+            escrito.maiorNumero = std::max(escrito.maiorNumero, lida->numero);
+            ++escrito.leituras;
+        }))
+        return std::nullopt;
+    if (!gravou || !novo.flush()) {
+        erro = novo.errorString();
+        return std::nullopt;
+    }
+    if (::fdatasync(novo.handle()) != 0) {
+        erro = textoDoErrno();
+        return std::nullopt;
+    }
+    if (!novo.commit()) {
+        erro = novo.errorString();
+        return std::nullopt;
+    }
+    sincronizaPasta(QFileInfo(m_caminho).absolutePath());
+    return escrito;
+}
