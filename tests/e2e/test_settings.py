@@ -5,7 +5,7 @@ import unittest
 from e2e import screenshot_dir, xharness
 from xharness import MENU_TITLE, TOPO_DIREITA, Session
 
-QUESTION = "Substituir Configurações"
+QUESTION = "Substituir Arquivo"
 
 
 class SettingsTest(unittest.TestCase):

@@ -65,7 +65,7 @@ void TFormConfiguracoes::BtnSalvarClick() {
         // One write: a failure cannot leave a new address beside an old branch.
         GravarConfig(valores);
     } else {
-        if (!platform::askQuestion(QStringLiteral("Substituir Configurações"),
+        if (!platform::askQuestion(QStringLiteral("Substituir Arquivo"),
                                    m_arquivoIlegivel +
                                        QStringLiteral(".\nSubstituir o arquivo por um novo, só com estas "
                                                       "configurações? As outras que ele tiver se perdem.")))
