@@ -1,12 +1,15 @@
 """The end-to-end harness's display on Wayland: a headless weston, as on a handheld whose image runs a
-kiosk compositor instead of X.
+Wayland compositor instead of X.
 
-weston runs its headless backend with the pixman renderer (so it really draws), the kiosk shell (every
-top-level window fills the 240x320 output, dialogs are centred over it) and --debug, which lets its
-screenshooter capture the composited output. A headless weston has no input device, so the module built
-from westonseat.c gives it a seat, as the handheld's scanner and touch screen do on the device: keys and
-taps enter the compositor there and reach the program as ordinary Wayland events, through weston's
-focus rules. Nothing in the program is there for the test.
+weston runs its headless backend with the pixman renderer (so it really draws), on a 240x320 output,
+with --debug, which lets its screenshooter capture the composited output. Its shell is the desktop shell
+without panel, animations or on-screen keyboard: a screen the size of the output sits at 0,0 and a
+dialog is centred over its parent. (weston 10's kiosk shell, the likelier choice on a device, leaves no
+window with the keyboard focus once a message box closes, so the scanner's next read would go nowhere;
+later weston mends that.) A headless weston has no input device, so the module built from westonseat.c
+gives it a seat, as the handheld's scanner and touch screen do on the device: keys and taps enter the
+compositor there and reach the program as ordinary Wayland events, through weston's focus rules.
+Nothing in the program is there for the test.
 
 Windows are found, and their focus read, through the accessibility bus (Wayland tells a client nothing
 about other clients' windows), so this display always starts it. Everything else is xharness's.
@@ -69,7 +72,11 @@ class WestonDisplay(DisplayBase):
         module = self._build_seat_module()
         config = self.runtime / "weston.ini"
         # A scanner does not repeat keys: nor does this keyboard, whatever a slow machine does to timing.
-        config.write_text("[keyboard]\nkeymap_layout=us\nrepeat-rate=0\n", encoding="utf-8")
+        # Nor does the handheld show an on-screen keyboard over the screen: no input method.
+        config.write_text("[keyboard]\nkeymap_layout=us\nrepeat-rate=0\n[input-method]\npath=\n"
+                          "[shell]\npanel-position=none\nlocking=false\nanimation=none\nclose-animation=none\n"
+                          "startup-animation=none\nfocus-animation=none\nbackground-color=0xff000000\n",
+                          encoding="utf-8")
         seat_socket = self.runtime / "seat.sock"
         env = dict(os.environ, XDG_RUNTIME_DIR=str(self.runtime), COLETOR_SEAT_SOCKET=str(seat_socket))
         # Nothing of the desktop this runs from may leak in: no X, no other compositor, no session bus.
@@ -77,11 +84,12 @@ class WestonDisplay(DisplayBase):
             env.pop(name, None)
         self.procs.append(subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--use-pixman", f"--width={self.width}",
-             f"--height={self.height}", "--shell=kiosk-shell.so", "--debug", f"--socket={self.SOCKET}",
+             f"--height={self.height}", "--shell=desktop-shell.so", "--debug", f"--socket={self.SOCKET}",
              f"--config={config}", f"--modules={module}", f"--log={self.runtime / 'weston.log'}"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         self.seat = wait_for(lambda: self._connect(seat_socket), what="weston and its seat")
-        self.env = dict(env, WAYLAND_DISPLAY=self.SOCKET)
+        # No title bars drawn by Qt itself, as on a handheld's image: the screens have the whole output.
+        self.env = dict(env, WAYLAND_DISPLAY=self.SOCKET, QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
         self.env.pop("COLETOR_SEAT_SOCKET")
         self._start_accessibility()
 
@@ -133,7 +141,7 @@ class WestonDisplay(DisplayBase):
 
     def wait_window(self, title, timeout=15.0):
         """Waits for the window titled title and for the compositor to give it the keyboard focus (the
-        kiosk shell focuses each new window; there is no asking for it on Wayland)."""
+        shell focuses each new window; on Wayland a client cannot ask for it)."""
         window = wait_for(lambda: self.find_window(title), timeout, f"window {title!r}")[0]
         wait_for(lambda: self.accessibility.active(window), timeout, f"window {title!r} to take the focus")
         return window
@@ -156,8 +164,8 @@ class WestonDisplay(DisplayBase):
         return made.pop()
 
     def grab(self, window):
-        """The output as weston composited it. The kiosk shell puts every top-level window at 0,0 and
-        full size, so its coordinates are the window's; a dialog is centred in it."""
+        """The output as weston composited it. A screen fills the output at 0,0, so its coordinates are
+        the screen's; a dialog is centred in it."""
         with tempfile.TemporaryDirectory(dir=self.runtime) as folder:
             png = self._shoot(Path(folder))
             out = subprocess.run(["convert", str(png), "-depth", "8", "ppm:-"], capture_output=True)
@@ -189,7 +197,7 @@ class WestonDisplay(DisplayBase):
         self._send(*[f"key {code} 1" for code in codes], *[f"key {code} 0" for code in reversed(codes)])
 
     def click(self, window, x, y):
-        """A tap at x,y of the output: the window's own coordinates for a top-level window (grab)."""
+        """A tap at x,y of the output: the window's own coordinates for a screen (see grab)."""
         self._send(f"move {x} {y}", "button 1", "button 0")
 
     def type(self, text):
