@@ -3,11 +3,15 @@
  * (scripts/lib/wlharness.py). Events enter the compositor as a real device's would, so the program
  * under test gets ordinary Wayland keyboard and pointer events, through its focus rules.
  *
+ * It also says where the windows are, as an X server would: a Wayland client learns nothing of that.
+ *
  * Loaded with `weston --modules=/path/westonseat.so`; it listens on $COLETOR_SEAT_SOCKET. Each line
- * is one event, answered "ok" once weston has handed it on ("error" and why, otherwise):
+ * is one request, answered "ok" once weston has handed it on ("error" and why, otherwise):
  *   key CODE 1|0   evdev key CODE (linux/input-event-codes.h) pressed (1) or released (0)
  *   move X Y       the pointer to X,Y of the output
  *   button 1|0     the left button pressed or released
+ *   windows        one line per window on screen, topmost first, before the "ok":
+ *                  "ID X Y WIDTH HEIGHT FOCUSED TITLE" (FOCUSED 1 for the keyboard's window)
  *
  * libweston 10 exports the entry points its backends feed input through, but installs no header for
  * them: they are declared here as libweston 10 has them.
@@ -24,6 +28,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
 #include <libweston/zalloc.h>
 #include <wayland-server.h>
@@ -56,8 +61,43 @@ struct connection {
 	char line[256];
 };
 
+/* Writes the "windows" lines to fd: every mapped window's place, size, focus and title. */
+static int
+write_windows(struct seat_module *module, int fd)
+{
+	struct weston_keyboard *keyboard = weston_seat_get_keyboard(&module->seat);
+	struct weston_view *view;
+	char line[512];
+
+	wl_list_for_each(view, &module->compositor->view_list, link) {
+		struct weston_desktop_surface *window;
+		struct weston_geometry frame;
+		const char *title;
+		int length;
+
+		if (!weston_view_is_mapped(view))
+			continue;
+		window = weston_surface_get_desktop_surface(view->surface);
+		if (!window)
+			continue;
+		frame = weston_desktop_surface_get_geometry(window);
+		title = weston_desktop_surface_get_title(window);
+		length = snprintf(line, sizeof line, "%p %d %d %d %d %d %s\n", (void *)window,
+				  (int)view->geometry.x + frame.x, (int)view->geometry.y + frame.y,
+				  frame.width, frame.height,
+				  keyboard && keyboard->focus &&
+					  weston_surface_get_main_surface(keyboard->focus) == view->surface,
+				  title ? title : "");
+		if (length >= (int)sizeof line)
+			length = sizeof line - 1;
+		if (write(fd, line, length) < 0)
+			return -1;
+	}
+	return 0;
+}
+
 static const char *
-apply(struct seat_module *module, const char *line)
+apply(struct seat_module *module, const char *line, int fd)
 {
 	struct timespec now;
 	int code, state;
@@ -82,7 +122,9 @@ apply(struct seat_module *module, const char *line)
 		notify_pointer_frame(&module->seat);
 		return "ok\n";
 	}
-	return "error: unknown event\n";
+	if (strcmp(line, "windows") == 0)
+		return write_windows(module, fd) < 0 ? NULL : "ok\n";
+	return "error: unknown request\n";
 }
 
 static void
@@ -114,8 +156,8 @@ on_readable(int fd, uint32_t mask, void *data)
 		const char *reply;
 
 		*end = '\0';
-		reply = apply(connection->module, connection->line);
-		if (write(fd, reply, strlen(reply)) < 0) {
+		reply = apply(connection->module, connection->line, fd);
+		if (!reply || write(fd, reply, strlen(reply)) < 0) {
 			close_connection(connection);
 			return 0;
 		}

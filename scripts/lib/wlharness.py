@@ -8,11 +8,9 @@ dialog is centred over its parent. (weston 10's kiosk shell, the likelier choice
 window with the keyboard focus once a message box closes, so the scanner's next read would go nowhere;
 later weston mends that.) A headless weston has no input device, so the module built from westonseat.c
 gives it a seat, as the handheld's scanner and touch screen do on the device: keys and taps enter the
-compositor there and reach the program as ordinary Wayland events, through weston's focus rules.
-Nothing in the program is there for the test.
-
-Windows are found, and their focus read, through the accessibility bus (Wayland tells a client nothing
-about other clients' windows), so this display always starts it. Everything else is xharness's.
+compositor there and reach the program as ordinary Wayland events, through weston's focus rules. The
+same module tells where weston put each window, its title and which one has the keyboard focus, as an
+X server tells xdotool. Nothing in the program is there for the test.
 """
 
 import os
@@ -53,13 +51,13 @@ def _chord(char):
 
 
 class WestonDisplay(DisplayBase):
-    """A headless weston on a private socket, with a seat the harness drives and the accessibility bus."""
+    """A headless weston on a private socket, with a seat the harness drives (and the accessibility bus, if asked)."""
 
     platform = "wayland"
     SOCKET = "wayland-coletor"
 
-    def __init__(self, width=240, height=320, accessibility=True):
-        super().__init__(width, height, accessibility=True)
+    def __init__(self, width=240, height=320, accessibility=False):
+        super().__init__(width, height, accessibility)
         self.runtime = None
         self.seat = None
 
@@ -95,7 +93,8 @@ class WestonDisplay(DisplayBase):
 
     def _build_seat_module(self):
         module = self.runtime / "westonseat.so"
-        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "libweston-10", "wayland-server"],
+        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "libweston-10", "libweston-desktop-10",
+                                "wayland-server"],
                                capture_output=True, text=True)
         if flags.returncode != 0:
             raise HarnessError(f"libweston 10's headers are missing (scripts/bootstrap wayland): {flags.stderr.strip()}")
@@ -116,7 +115,7 @@ class WestonDisplay(DisplayBase):
         except OSError:
             seat.close()
             return None
-        return seat.makefile("rw", encoding="ascii", newline="\n")
+        return seat.makefile("rw", encoding="utf-8", newline="\n")
 
     def log(self):
         """What weston said (its log file), for a failure's message."""
@@ -132,18 +131,36 @@ class WestonDisplay(DisplayBase):
 
     # --- the operator's eyes -----------------------------------------------------------------------
 
+    def _windows(self):
+        """[(id, (x, y, width, height), focused, title)] of the windows on the output, topmost first."""
+        self.seat.write("windows\n")
+        self.seat.flush()
+        found = []
+        while (line := self.seat.readline().rstrip("\n")) != "ok":
+            if not line or line.startswith("error"):
+                raise HarnessError(f"the seat did not list the windows: {line or 'weston is gone'}")
+            window, x, y, width, height, focused, title = (line.split(" ", 6) + [""])[:7]
+            found.append((window, (int(x), int(y), int(width), int(height)), focused == "1", title))
+        return found
+
     def find_window(self, title):
-        """The windows on screen titled title (nodes of the accessibility bus)."""
-        return self.accessibility.windows(title, showing=True)
+        """The windows on screen titled title."""
+        return [window for window, _, _, name in self._windows() if name == title]
 
     def _focused(self):
-        return [w for w in self.accessibility.windows(showing=True) if self.accessibility.active(w)]
+        return [window for window, _, focused, _ in self._windows() if focused]
+
+    def _place(self, window):
+        for found, rect, _, _ in self._windows():
+            if found == window:
+                return rect
+        raise HarnessError(f"window {window} is gone")
 
     def wait_window(self, title, timeout=15.0):
         """Waits for the window titled title and for the compositor to give it the keyboard focus (the
         shell focuses each new window; on Wayland a client cannot ask for it)."""
         window = wait_for(lambda: self.find_window(title), timeout, f"window {title!r}")[0]
-        wait_for(lambda: self.accessibility.active(window), timeout, f"window {title!r} to take the focus")
+        wait_for(lambda: window in self._focused(), timeout, f"window {title!r} to take the focus")
         return window
 
     def wait_window_gone(self, title, timeout=15.0):
@@ -164,11 +181,12 @@ class WestonDisplay(DisplayBase):
         return made.pop()
 
     def grab(self, window):
-        """The output as weston composited it. A screen fills the output at 0,0, so its coordinates are
-        the screen's; a dialog is centred in it."""
+        """The window as weston composited it on the output now."""
+        x, y, width, height = self._place(window)
         with tempfile.TemporaryDirectory(dir=self.runtime) as folder:
             png = self._shoot(Path(folder))
-            out = subprocess.run(["convert", str(png), "-depth", "8", "ppm:-"], capture_output=True)
+            out = subprocess.run(["convert", str(png), "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-depth", "8",
+                                  "ppm:-"], capture_output=True)
         if out.returncode != 0:
             raise HarnessError(f"convert: {out.stderr.decode(errors='replace').strip()}")
         return Image(out.stdout)
@@ -197,8 +215,9 @@ class WestonDisplay(DisplayBase):
         self._send(*[f"key {code} 1" for code in codes], *[f"key {code} 0" for code in reversed(codes)])
 
     def click(self, window, x, y):
-        """A tap at x,y of the output: the window's own coordinates for a screen (see grab)."""
-        self._send(f"move {x} {y}", "button 1", "button 0")
+        """A tap at x,y of the window; the pointer then rests in the output's corner, off the screens."""
+        left, top, _, _ = self._place(window)
+        self._send(f"move {left + x} {top + y}", "button 1", "button 0", f"move {self.width - 1} {self.height - 1}")
 
     def type(self, text):
         for char in text:
