@@ -86,6 +86,7 @@ class WestonDisplay(DisplayBase):
              f"--config={config}", f"--modules={module}", f"--log={self.runtime / 'weston.log'}"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         self.seat = wait_for(lambda: self._connect(seat_socket), what="weston and its seat")
+        self._park_pointer()
         # No title bars drawn by Qt itself, as on a handheld's image: the screens have the whole output.
         self.env = dict(env, WAYLAND_DISPLAY=self.SOCKET, QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
         self.env.pop("COLETOR_SEAT_SOCKET")
@@ -109,13 +110,13 @@ class WestonDisplay(DisplayBase):
             raise HarnessError(f"weston ended at start:\n{self.log()}")
         if not path.exists():
             return None
-        seat = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        try:
-            seat.connect(str(path))
-        except OSError:
-            seat.close()
-            return None
-        return seat.makefile("rw", encoding="utf-8", newline="\n")
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as seat:
+            try:
+                seat.connect(str(path))
+            except OSError:
+                return None
+            # The file keeps the connection open once the socket object is closed here.
+            return seat.makefile("rw", encoding="utf-8", newline="\n")
 
     def log(self):
         """What weston said (its log file), for a failure's message."""
@@ -215,9 +216,14 @@ class WestonDisplay(DisplayBase):
         self._send(*[f"key {code} 1" for code in codes], *[f"key {code} 0" for code in reversed(codes)])
 
     def click(self, window, x, y):
-        """A tap at x,y of the window; the pointer then rests in the output's corner, off the screens."""
+        """A tap at x,y of the window."""
         left, top, _, _ = self._place(window)
-        self._send(f"move {left + x} {top + y}", "button 1", "button 0", f"move {self.width - 1} {self.height - 1}")
+        self._send(f"move {left + x} {top + y}", "button 1", "button 0")
+        self._park_pointer()
+
+    def _park_pointer(self):
+        """A handheld shows no pointer: this one waits in the output's corner, off the screens."""
+        self._send(f"move {self.width - 1} {self.height - 1}")
 
     def type(self, text):
         for char in text:
