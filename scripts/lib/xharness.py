@@ -3,7 +3,7 @@
 Used by the end-to-end tests and by the demo's scripted tour: an Xvfb display with a small window
 manager, the warehouse simulator on a free loopback port, and the client with a private home folder
 whose configuration points at the simulator. Keys are typed with xdotool the way the scanner types
-them: the code, then Enter.
+them: the code, then Enter. wlharness.py puts the same session on a headless Wayland compositor.
 
 What the operator sees is read back three ways: window titles (xdotool), pixels of a window grab
 (ImageMagick) and, when the display is started with accessibility on, the texts of the widgets
@@ -136,7 +136,8 @@ class Accessibility:
     """
 
     LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-    SHOWING = 25  # bit of the first state word: the widget is on screen
+    ACTIVE = 1  # bits of the first state word: the window has the keyboard focus,
+    SHOWING = 25  # the widget is on screen
 
     def __init__(self, env):
         for tool in ("dbus-daemon", "dbus-send", self.LAUNCHER):
@@ -198,14 +199,22 @@ class Accessibility:
         return match.group(1) if match else ""
 
     def _showing(self, node):
-        words = re.findall(r"uint32 (\d+)", self._call(node, "org.a11y.atspi.Accessible.GetState"))
-        return bool(words) and bool(int(words[0]) >> self.SHOWING & 1)
+        return self._has_state(node, self.SHOWING)
 
-    def windows(self, title):
-        """The client's top-level windows named title."""
+    def active(self, node):
+        """Whether the window node has the keyboard focus."""
+        return self._has_state(node, self.ACTIVE)
+
+    def _has_state(self, node, bit):
+        words = re.findall(r"uint32 (\d+)", self._call(node, "org.a11y.atspi.Accessible.GetState"))
+        return bool(words) and bool(int(words[0]) >> bit & 1)
+
+    def windows(self, title=None, showing=False):
+        """The client's top-level windows named title (any, if None; only those on screen, if showing)."""
         found = []
         for app in self._children(("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")):
-            found += [w for w in self._children(app) if self._name(w) == title]
+            found += [w for w in self._children(app)
+                      if (title is None or self._name(w) == title) and (not showing or self._showing(w))]
         return found
 
     def widgets(self, title, role):
@@ -256,8 +265,7 @@ class Accessibility:
     def checked(self, title, caption, role="radio button"):
         """Whether the visible control of that role and caption in the windows named title is checked."""
         for node in self._find(title, role, caption):
-            words = re.findall(r"uint32 (\d+)", self._call(node, "org.a11y.atspi.Accessible.GetState"))
-            return bool(words) and bool(int(words[0]) >> self.CHECKED & 1)
+            return self._has_state(node, self.CHECKED)
         raise HarnessError(f"no {role} {caption!r} on {title!r}")
 
     def _find(self, title, role, caption):
@@ -302,8 +310,13 @@ class Accessibility:
         self._call(found[0], "org.a11y.atspi.Action.DoAction", "int32:0")
 
 
-class Display:
-    """An Xvfb server on a display number it picks itself, with openbox for focus handling."""
+class DisplayBase:
+    """What the operator's eyes and hands do on any display: read texts through the accessibility bus,
+    wait for a painted window, answer a message box, scan. A subclass starts the display server and says
+    how windows are found, grabbed, clicked and typed into (Display for X, wlharness's for Wayland), and
+    names the Qt platform the client runs on there (platform)."""
+
+    platform = None
 
     def __init__(self, width=240, height=320, accessibility=False):
         self.width, self.height = width, height
@@ -311,7 +324,6 @@ class Display:
         self.accessibility = None
         self.procs = []
         self.env = None
-        self.wm_home = None
 
     def __enter__(self):
         try:
@@ -322,78 +334,21 @@ class Display:
         return self
 
     def _start(self):
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.width}x{self.height}x24",
-             "-noreset", "-nolisten", "tcp"],
-            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        self.procs.append(xvfb)
-        with os.fdopen(read_fd) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise HarnessError("Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=f":{number}")
-        # Nothing of the desktop this runs from may leak in: no Wayland, no session bus of its own.
-        for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"):
-            self.env.pop(name, None)
-        subprocess.run(["setxkbmap", "us"], env=self.env, check=False)
-        self.wm_home = tempfile.mkdtemp(prefix="coletor-wm-")
-        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=dict(self.env, HOME=self.wm_home),
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_for(self._wm_ready, what="the window manager")
+        raise NotImplementedError
+
+    def _start_accessibility(self):
+        """Once self.env is the display's: the private accessibility bus, joined by the client."""
         if self.want_accessibility:
             self.accessibility = Accessibility(self.env)
             self.env.update(self.accessibility.client_env())
-
-    def _wm_ready(self):
-        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                             capture_output=True, text=True)
-        return "window id" in out.stdout
 
     def __exit__(self, *exc):
         if self.accessibility:
             self.accessibility.close()
         for proc in reversed(self.procs):
             _stop(proc)
-        if self.wm_home:
-            shutil.rmtree(self.wm_home, ignore_errors=True)
 
     # --- the operator's eyes -----------------------------------------------------------------------
-
-    def find_window(self, title):
-        """Visible windows whose title matches title exactly."""
-        # xdotool matches bytes: let any non-ASCII character match its encoded bytes.
-        pattern = "".join(re.escape(ch) if ord(ch) < 128 else ".{1,4}" for ch in title)
-        out = self.xdotool("search", "--onlyvisible", "--name", f"^{pattern}$", check=False)
-        return [w for w in out.split() if w]
-
-    def wait_window(self, title, timeout=15.0):
-        """Waits for the window titled title and for it to take the keyboard focus."""
-        window = wait_for(lambda: self.find_window(title), timeout, f"window {title!r}")[0]
-        self.xdotool("windowactivate", "--sync", window, check=False)
-        wait_for(lambda: self.xdotool("getactivewindow", check=False) == window, timeout,
-                 f"window {title!r} to take the focus")
-        return window
-
-    def wait_window_gone(self, title, timeout=15.0):
-        """Waits for the window titled title to close and for another to take the keyboard focus."""
-        closing = self.find_window(title)
-        wait_for(lambda: not self.find_window(title), timeout, f"window {title!r} to close")
-        self._wait_focus_elsewhere(closing, timeout)
-
-    def _wait_focus_elsewhere(self, closed, timeout=15.0):
-        """Keys typed between a window closing and the next one taking the focus are lost, so the
-        operator's next key waits for the window manager to hand the focus on."""
-        wait_for(lambda: self.xdotool("getactivewindow", check=False) not in ("", *closed), timeout,
-                 "another window to take the focus")
-
-    def grab(self, window):
-        """The window's client area as it is on screen now."""
-        out = subprocess.run(["import", "-window", str(window), "-depth", "8", "ppm:-"], env=self.env, capture_output=True)
-        if out.returncode != 0:
-            raise HarnessError(f"import -window {window}: {out.stderr.decode(errors='replace').strip()}")
-        return Image(out.stdout)
 
     def pixel(self, window, x, y):
         """The colour at x,y of the window's client area, as "RRGGBB"."""
@@ -415,12 +370,6 @@ class Display:
         """Waits until rect of the window differs from the same rect of the grab before."""
         wait_for(lambda: self.grab(window).region(rect) != before.region(rect), timeout,
                  f"a change in {rect} of the window")
-
-    def screenshot(self, path):
-        """The whole screen, as the operator sees it, into path (PNG)."""
-        Path(path).parent.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=True, capture_output=True)
-        return Path(path)
 
     def texts(self, title):
         return self._a11y().texts(title)
@@ -464,6 +413,103 @@ class Display:
 
     # --- the operator's hands ----------------------------------------------------------------------
 
+    def scan(self, code):
+        """What the scanner does: the code, then Enter."""
+        self.type(code)
+        self.key("Return")
+
+    def replace_text(self, text):
+        """Replaces the text of the focused edit box."""
+        self.key("ctrl+a", "BackSpace")
+        self.type(text)
+
+
+class Display(DisplayBase):
+    """An Xvfb server on a display number it picks itself, with openbox for focus handling."""
+
+    platform = "xcb"
+
+    def __init__(self, width=240, height=320, accessibility=False):
+        super().__init__(width, height, accessibility)
+        self.wm_home = None
+
+    def _start(self):
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.width}x{self.height}x24",
+             "-noreset", "-nolisten", "tcp"],
+            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        self.procs.append(xvfb)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise HarnessError("Xvfb did not start")
+        self.env = dict(os.environ, DISPLAY=f":{number}")
+        # Nothing of the desktop this runs from may leak in: no Wayland, no session bus of its own.
+        for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"):
+            self.env.pop(name, None)
+        subprocess.run(["setxkbmap", "us"], env=self.env, check=False)
+        self.wm_home = tempfile.mkdtemp(prefix="coletor-wm-")
+        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=dict(self.env, HOME=self.wm_home),
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_for(self._wm_ready, what="the window manager")
+        self._start_accessibility()
+
+    def _wm_ready(self):
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                             capture_output=True, text=True)
+        return "window id" in out.stdout
+
+    def __exit__(self, *exc):
+        super().__exit__(*exc)
+        if self.wm_home:
+            shutil.rmtree(self.wm_home, ignore_errors=True)
+
+    # --- the operator's eyes -----------------------------------------------------------------------
+
+    def find_window(self, title):
+        """Visible windows whose title matches title exactly."""
+        # xdotool matches bytes: let any non-ASCII character match its encoded bytes.
+        pattern = "".join(re.escape(ch) if ord(ch) < 128 else ".{1,4}" for ch in title)
+        out = self.xdotool("search", "--onlyvisible", "--name", f"^{pattern}$", check=False)
+        return [w for w in out.split() if w]
+
+    def wait_window(self, title, timeout=15.0):
+        """Waits for the window titled title and for it to take the keyboard focus."""
+        window = wait_for(lambda: self.find_window(title), timeout, f"window {title!r}")[0]
+        self.xdotool("windowactivate", "--sync", window, check=False)
+        wait_for(lambda: self.xdotool("getactivewindow", check=False) == window, timeout,
+                 f"window {title!r} to take the focus")
+        return window
+
+    def wait_window_gone(self, title, timeout=15.0):
+        """Waits for the window titled title to close and for another to take the keyboard focus."""
+        closing = self.find_window(title)
+        wait_for(lambda: not self.find_window(title), timeout, f"window {title!r} to close")
+        self._wait_focus_elsewhere(closing, timeout)
+
+    def _wait_focus_elsewhere(self, closed, timeout=15.0):
+        """Keys typed between a window closing and the next one taking the focus are lost, so the
+        operator's next key waits for the window manager to hand the focus on."""
+        wait_for(lambda: self.xdotool("getactivewindow", check=False) not in ("", *closed), timeout,
+                 "another window to take the focus")
+
+    def grab(self, window):
+        """The window's client area as it is on screen now."""
+        out = subprocess.run(["import", "-window", str(window), "-depth", "8", "ppm:-"], env=self.env, capture_output=True)
+        if out.returncode != 0:
+            raise HarnessError(f"import -window {window}: {out.stderr.decode(errors='replace').strip()}")
+        return Image(out.stdout)
+
+    def screenshot(self, path):
+        """The whole screen, as the operator sees it, into path (PNG)."""
+        Path(path).parent.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=True, capture_output=True)
+        return Path(path)
+
+    # --- the operator's hands ----------------------------------------------------------------------
+
     def xdotool(self, *args, check=True):
         out = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)
         if check and out.returncode != 0:
@@ -480,16 +526,6 @@ class Display:
 
     def key(self, *names):
         self.xdotool("key", "--delay", "30", *names)
-
-    def scan(self, code):
-        """What the scanner does: the code, then Enter."""
-        self.type(code)
-        self.key("Return")
-
-    def replace_text(self, text):
-        """Replaces the text of the focused edit box."""
-        self.key("ctrl+a", "BackSpace")
-        self.type(text)
 
 
 class Simulator:
@@ -590,7 +626,7 @@ class Client:
 
     def _env(self):
         env = dict(self.display.env, HOME=str(self.home), XDG_CONFIG_HOME=str(self.home / ".config"),
-                   QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8",
+                   QT_QPA_PLATFORM=self.display.platform, LC_ALL="C.UTF-8", LANG="C.UTF-8",
                    # no sound server: a test run never beeps on a developer's desktop
                    PULSE_SERVER=str(self.home / "no-sound-server"))
         env.pop("XDG_DOCUMENTS_DIR", None)
@@ -640,15 +676,16 @@ class Session:
         s.open_flow("Transferência")
     """
 
-    def __init__(self, accessibility=False, branch="01", user="", server_url=None):
+    def __init__(self, accessibility=False, branch="01", user="", server_url=None, display=None):
         self.accessibility = accessibility
         self.branch, self.user, self.server_url = branch, user, server_url
+        self.display_kind = display or Display
         self.display = self.sim = self.client = None
         self.menu = None
 
     def __enter__(self):
         try:
-            self.display = Display(accessibility=self.accessibility).__enter__()
+            self.display = self.display_kind(accessibility=self.accessibility).__enter__()
             self.sim = Simulator().__enter__()
             self.client = Client(self.display, self.server_url or self.sim.url, self.branch, self.user).__enter__()
             self.menu = self.wait_menu()
