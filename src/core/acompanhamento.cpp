@@ -20,6 +20,7 @@ platform::Sound somDe(TAcompanhamentoLeituras::Desfecho desfecho)
     case TAcompanhamentoLeituras::Desfecho::Aceita:
         return platform::Sound::Accepted;
     case TAcompanhamentoLeituras::Desfecho::Recusada:
+    case TAcompanhamentoLeituras::Desfecho::Reenviada:
         return platform::Sound::Refused;
     default:
         return platform::Sound::Error;
@@ -54,6 +55,14 @@ void TAcompanhamentoLeituras::LeituraLiberada()
     emit mudou();
 }
 
+void TAcompanhamentoLeituras::MudaMotivoDaGuarda(Guarda motivo)
+{
+    if (m_motivo == motivo)
+        return;
+    m_motivo = motivo;
+    emit mudou();
+}
+
 void TAcompanhamentoLeituras::Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta)
 {
     m_desfecho = desfecho;
@@ -62,4 +71,13 @@ void TAcompanhamentoLeituras::Informa(Desfecho desfecho, const QString& mensagem
         platform::sounds().play(somDe(desfecho));
     emit mudou();
     emit informado(etiqueta, desfecho);
+}
+
+QString TextoDaGuarda(TAcompanhamentoLeituras::Guarda motivo, int leituras)
+{
+    const QString causa = motivo == TAcompanhamentoLeituras::Guarda::Certificado
+                              ? QStringLiteral("Certificado recusado")
+                              : QStringLiteral("Sem conexão");
+    return leituras == 1 ? causa + QStringLiteral(" — 1 leitura guardada")
+                         : causa + QStringLiteral(" — %1 leituras guardadas").arg(leituras);
 }

@@ -58,6 +58,16 @@ Memoria& memoria()
     return unica;
 }
 
+QString normalizado(const QString& chave, QString valor)
+{
+    if (chave.compare(Config::URLServer, Qt::CaseInsensitive) == 0) {
+        valor = valor.trimmed();
+        while (valor.endsWith(u'/'))
+            valor.chop(1);
+    }
+    return valor;
+}
+
 } // namespace
 
 QString CaminhoConfig()
@@ -68,7 +78,7 @@ QString CaminhoConfig()
 
 QString LerConfig(const QString& chave)
 {
-    return memoria().ler(CaminhoConfig(), chave);
+    return normalizado(chave, memoria().ler(CaminhoConfig(), chave));
 }
 
 qint32 FilialInteira()
@@ -85,7 +95,10 @@ void GravarConfig(const QString& chave, const QString& valor)
 
 void GravarConfig(const QList<QPair<QString, QString>>& valores)
 {
-    platform::IniFile(CaminhoConfig()).writeStrings(Config::Secao, valores);
+    QList<QPair<QString, QString>> gravados;
+    for (const auto& [chave, valor] : valores)
+        gravados.append({chave, normalizado(chave, valor)});
+    platform::IniFile(CaminhoConfig()).writeStrings(Config::Secao, gravados);
     // The file's time may not tell two saves within its resolution apart.
     memoria().esquecer();
 }

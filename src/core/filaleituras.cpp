@@ -62,8 +62,12 @@ QString TextoDoEstado(TFilaLeituras::Estado estado)
         return QStringLiteral("aceita");
     case TFilaLeituras::Estado::Recusada:
         return QStringLiteral("recusada");
+    case TFilaLeituras::Estado::Reenviada:
+        return QStringLiteral("reenviada");
     case TFilaLeituras::Estado::Falhou:
         return QStringLiteral("falhou");
+    case TFilaLeituras::Estado::SemResposta:
+        return QStringLiteral("sem resposta");
     }
     return {};
 }
@@ -105,6 +109,11 @@ int TFilaLeituras::Aguardando() const
     return int(m_itens.size());
 }
 
+int TFilaLeituras::ProximaTentativaMs() const
+{
+    return m_novaTentativa.isActive() ? m_novaTentativa.remainingTime() : -1;
+}
+
 bool TFilaLeituras::ligada() const
 {
     try {
@@ -141,7 +150,7 @@ void TFilaLeituras::Recebe(std::unique_ptr<TProcessaEtiqueta> leitura)
     if (m_diario)
         m_diario->Acrescenta(item.registro);
     Item& novo = m_itens.emplace(item.registro.Numero, std::move(item)).first->second;
-    if (m_semConexao || m_guardadas > 0)
+    if (m_guardando || m_guardadas > 0)
         guarda(novo);
     else
         envia(novo);
@@ -175,6 +184,33 @@ bool TFilaLeituras::PodeDescartar(qint64 numero) const
     return it != m_itens.end() && it->second.estado == Estado::Aguardando;
 }
 
+bool TFilaLeituras::PodeReenviar(qint64 numero) const
+{
+    return m_semResposta.count(numero) > 0;
+}
+
+bool TFilaLeituras::Reenvia(qint64 numero)
+{
+    const auto encerrada = m_semResposta.find(numero);
+    if (encerrada == m_semResposta.end())
+        return false;
+    Item item = std::move(encerrada->second);
+    m_semResposta.erase(encerrada);
+    // Listed as waiting again: no longer among the finished reads that make way for newer ones.
+    m_concluidas.erase(std::remove(m_concluidas.begin(), m_concluidas.end(), numero), m_concluidas.end());
+    item.semResposta = 0;
+    item.leitura->Reabre();
+    if (m_diario)
+        m_diario->Acrescenta(item.registro);
+    Item& deNovo = m_itens.emplace(numero, std::move(item)).first->second;
+    if (m_guardando || m_guardadas > 0)
+        guarda(deNovo);
+    else
+        envia(deNovo);
+    emit mudou();
+    return true;
+}
+
 bool TFilaLeituras::Descarta(qint64 numero)
 {
     if (!PodeDescartar(numero))
@@ -204,10 +240,12 @@ bool TFilaLeituras::Descarta(qint64 numero)
 void TFilaLeituras::guarda(Item& item)
 {
     item.estado = Estado::Aguardando;
+    TAcompanhamentoLeituras& acompanhamento = item.leitura->Acompanhamento();
+    acompanhamento.MudaMotivoDaGuarda(m_motivo);
     if (!item.guardada) {
         item.guardada = true;
         ++m_guardadas;
-        item.leitura->Acompanhamento().LeituraGuardada();
+        acompanhamento.LeituraGuardada();
     }
     mostra(item);
 }
@@ -221,7 +259,9 @@ void TFilaLeituras::envia(Item& item)
         item.leitura->Acompanhamento().LeituraLiberada();
     }
     item.estado = Estado::Enviada;
-    ++m_enviadas;
+    // A read tried again after a lost reply has lost its place: the others do not wait for it.
+    item.emOrdem = item.semResposta == 0;
+    ++(item.emOrdem ? m_enviadas : m_foraDeOrdem);
     mostra(item);
     const QPointer<TFilaLeituras> fila(this);
     const qint64 numero = item.registro.Numero;
@@ -237,38 +277,99 @@ void TFilaLeituras::envia(Item& item)
 
 void TFilaLeituras::respondida(qint64 numero, RespostaServidor&& resposta)
 {
-    --m_enviadas;
     const auto it = m_itens.find(numero);
-    if (it == m_itens.end())
+    if (it == m_itens.end()) {
+        --m_enviadas; // only a read on its way is ever dropped from under its send, and that one is in order
         return;
+    }
     Item& item = it->second;
+    --(item.emOrdem ? m_enviadas : m_foraDeOrdem);
     const bool sonda = numero == m_sonda;
     if (sonda)
         m_sonda = 0;
-    if (resposta.falha() == RespostaServidor::Falha::Conexao && ligada())
-        perdeuConexao(item, sonda);
+    using Falha = RespostaServidor::Falha;
+    const Falha falha = ligada() ? resposta.falha() : Falha::Nenhuma;
+    if (falha == Falha::Conexao || falha == Falha::Certificado)
+        perdeuConexao(item, sonda, resposta);
+    else if (falha == Falha::SemResposta)
+        perdeuResposta(it, std::move(resposta));
     else
         conclui(it, std::move(resposta));
     despacha();
     emit mudou();
 }
 
-void TFilaLeituras::perdeuConexao(Item& item, bool sonda)
+void TFilaLeituras::perdeuConexao(Item& item, bool sonda, const RespostaServidor& resposta)
 {
+    const Guarda motivo =
+        resposta.falha() == RespostaServidor::Falha::Certificado ? Guarda::Certificado : Guarda::SemConexao;
+    const bool novoMotivo = !m_guardando || m_motivo != motivo;
+    m_guardando = true;
+    m_motivo = motivo;
     guarda(item);
-    if (!m_semConexao) {
-        m_semConexao = true;
-        m_pausaMs = PausaInicialMs;
-        // One sound for the whole drop, not one per read.
-        item.leitura->Acompanhamento().Informa(
-            TAcompanhamentoLeituras::Desfecho::Falhou,
-            QStringLiteral("Sem conexão com o servidor. As leituras ficam guardadas e serão enviadas quando ele "
-                           "responder. Verifique Wireless."));
-    } else if (sonda) {
+    if (novoMotivo) {
+        for (auto& [numero, guardado] : m_itens) {
+            if (guardado.guardada)
+                guardado.leitura->Acompanhamento().MudaMotivoDaGuarda(motivo);
+        }
+        Acompanhamento.MudaMotivoDaGuarda(motivo);
+        m_novaTentativa.stop();
+        m_pausaMs = motivo == Guarda::Certificado ? PausaCertificadoMs : PausaInicialMs;
+        // One sound for the whole drop (or for a change of its cause), not one per read.
+        const QString mensagem =
+            motivo == Guarda::Certificado
+                ? resposta.detalhe() +
+                      QStringLiteral("\nAs leituras ficam guardadas e serão enviadas quando ele for aceito.")
+                : QStringLiteral(
+                      "Sem conexão com o servidor. As leituras ficam guardadas e serão enviadas quando ele "
+                      "responder. Verifique Wireless.");
+        item.leitura->Acompanhamento().Informa(TAcompanhamentoLeituras::Desfecho::Falhou, mensagem);
+    } else if (sonda && motivo == Guarda::SemConexao) {
         m_pausaMs = std::min(m_pausaMs * 2, PausaMaximaMs);
     }
     if (!m_novaTentativa.isActive() && m_sonda == 0)
         m_novaTentativa.start(m_pausaMs);
+}
+
+void TFilaLeituras::perdeuResposta(Itens::iterator it, RespostaServidor&& resposta)
+{
+    // The request got through: whatever kept the reads is over.
+    servidorRespondeu();
+    Item& item = it->second;
+    item.leitura->PerdeuResposta();
+    if (item.guardada) {
+        item.guardada = false;
+        --m_guardadas;
+        item.leitura->Acompanhamento().LeituraLiberada();
+    }
+    if (++item.semResposta >= MaximoDeTentativas) {
+        conclui(it, std::move(resposta));
+        return;
+    }
+    item.estado = Estado::Aguardando;
+    mostra(item, resposta.detalhe());
+    QTimer::singleShot(PausaSemRespostaMs, this, [this, numero = it->first] { voltaAEnviar(numero); });
+}
+
+void TFilaLeituras::voltaAEnviar(qint64 numero)
+{
+    const auto it = m_itens.find(numero);
+    if (it == m_itens.end() || it->second.guardada || it->second.estado != Estado::Aguardando)
+        return; // discarded meanwhile, or already kept
+    // A drop that began meanwhile keeps it with the others, in reading order.
+    if (m_guardando)
+        guarda(it->second);
+    else
+        envia(it->second);
+    emit mudou();
+}
+
+void TFilaLeituras::servidorRespondeu()
+{
+    if (!m_guardando)
+        return;
+    m_guardando = false;
+    m_novaTentativa.stop();
 }
 
 void TFilaLeituras::tentaDeNovo()
@@ -281,12 +382,10 @@ void TFilaLeituras::tentaDeNovo()
     emit mudou();
 }
 
-void TFilaLeituras::conclui(std::map<qint64, Item>::iterator it, RespostaServidor&& resposta)
+void TFilaLeituras::conclui(Itens::iterator it, RespostaServidor&& resposta)
 {
-    if (m_semConexao) {
-        m_semConexao = false;
-        m_novaTentativa.stop();
-    }
+    servidorRespondeu();
+    const bool semResposta = resposta.falha() == RespostaServidor::Falha::SemResposta;
     Item& item = it->second;
     if (item.guardada) {
         item.guardada = false;
@@ -302,15 +401,22 @@ void TFilaLeituras::conclui(std::map<qint64, Item>::iterator it, RespostaServido
     case TAcompanhamentoLeituras::Desfecho::Recusada:
         item.estado = Estado::Recusada;
         break;
+    case TAcompanhamentoLeituras::Desfecho::Reenviada:
+        item.estado = Estado::Reenviada;
+        break;
     case TAcompanhamentoLeituras::Desfecho::Falhou:
-        item.estado = Estado::Falhou;
+        item.estado = semResposta ? Estado::SemResposta : Estado::Falhou;
         break;
     }
     mostra(item, item.leitura->MensagemInformada());
     if (m_diario)
         m_diario->Conclui(item.registro.Numero);
     m_concluidas.push_back(item.registro.Numero);
-    m_itens.erase(it);
+    // The operator may send it again by hand: the read stays at hand while it is listed.
+    if (semResposta)
+        m_semResposta.insert(m_itens.extract(it));
+    else
+        m_itens.erase(it);
     esqueceAntigas();
     compactaSePreciso();
 }
@@ -318,7 +424,7 @@ void TFilaLeituras::conclui(std::map<qint64, Item>::iterator it, RespostaServido
 void TFilaLeituras::despacha()
 {
     // Kept reads go out one at a time, so that the server sees them in reading order.
-    if (m_semConexao || m_enviadas > 0 || m_guardadas == 0)
+    if (m_guardando || m_enviadas > 0 || m_guardadas == 0)
         return;
     const auto it = std::find_if(m_itens.begin(), m_itens.end(), [](const auto& par) { return par.second.guardada; });
     if (it != m_itens.end())
@@ -347,6 +453,7 @@ void TFilaLeituras::esqueceAntigas()
     while (m_concluidas.size() > std::size_t(MaximoConcluidas)) {
         if (cdsLeituras.locate(QStringLiteral("Numero"), {m_concluidas.front()}))
             cdsLeituras.remove();
+        m_semResposta.erase(m_concluidas.front());
         m_concluidas.pop_front();
     }
 }

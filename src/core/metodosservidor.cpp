@@ -128,7 +128,9 @@ Veredito VereditoDaLeitura(const PedidoServidor& pedido, const platform::JsonRep
 
 Resposta fsLogin(const QString& usuario, const QString& senha)
 {
-    return chamar("fsLogin", {usuario, senha});
+    PedidoServidor pedido = montarPedido("fsLogin", {usuario, senha});
+    pedido.segredos = {1};
+    return ChamarServidor(pedido);
 }
 
 Resposta BuscarCarga(const QString& filial, const QString& carga, const QString& usuario)

@@ -45,13 +45,14 @@ void TLinhaStatus::mostrar()
     // On one line, a drop takes the whole line: it matters more than the last outcome.
     const bool comDesfecho = m_forma == Forma::Completa || (m_forma == Forma::UmaLinha && !semConexao);
     lbStatus->setVisible(comDesfecho && desfecho != Desfecho::Nenhum);
-    pintarTexto(lbStatus, desfecho == Desfecho::Aceita ? Cor::VerdeEscuro : Cor::Vermelho);
+    pintarTexto(lbStatus, desfecho == Desfecho::Aceita      ? Cor::VerdeEscuro
+                          : desfecho == Desfecho::Reenviada ? Cor::Ambar
+                                                            : Cor::Vermelho);
 
     if (m_forma == Forma::UmaLinha && !semConexao)
         lbPendentes->setText(QStringLiteral("%1 aguardando").arg(pendentes));
     else if (semConexao)
-        lbPendentes->setText(pendentes == 1 ? QStringLiteral("Sem conexão — 1 leitura guardada")
-                                            : QStringLiteral("Sem conexão — %1 leituras guardadas").arg(pendentes));
+        lbPendentes->setText(TextoDaGuarda(m_acompanhamento.MotivoDaGuarda(), pendentes));
     else
         lbPendentes->setText(pendentes == 1 ? QStringLiteral("1 leitura aguardando resposta")
                                             : QStringLiteral("%1 leituras aguardando resposta").arg(pendentes));
