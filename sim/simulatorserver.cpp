@@ -24,6 +24,7 @@ namespace {
 constexpr int kBacklog = 512;
 
 constexpr const char* kDropPath = "/sim/queda/";
+constexpr const char* kCutPath = "/sim/cortar/";
 
 void logToStandardError(const std::string& line) {
     static std::mutex mutex;
@@ -43,6 +44,17 @@ std::string logLine(const std::string& httpMethod, const MethodRequest& request,
         params.append(i == secret ? QString("***") : request.params[i]);
     return httpMethod + ' ' + request.method.toStdString() + ' ' +
            QJsonDocument(params).toJson(QJsonDocument::Compact).toStdString() + ' ' + std::to_string(status);
+}
+
+// A target the simulator does not serve, as its log and its error reply show it: up to the method's
+// name, since what follows may be a password sent to the wrong path.
+std::string withoutParameters(const std::string& target) {
+    const std::string classPath = "TSMExpedicao/";
+    const size_t method = target.find(classPath);
+    if (method == std::string::npos)
+        return target.substr(0, target.find('/', 1)) + (target.find('/', 1) == std::string::npos ? "" : "/…");
+    const size_t end = target.find_first_of("/?", method + classPath.size());
+    return end == std::string::npos ? target : target.substr(0, end) + "/…";
 }
 
 // The reply's headers go out promising a body that never comes: the connection closes mid-reply, as
@@ -78,14 +90,26 @@ SimulatorServer::SimulatorServer(WarehouseData data, LogSink log)
                 dropNetwork(std::chrono::milliseconds(ms));
             return httplib::Server::HandlerResponse::Handled;
         }
+        if (req.target.rfind(kCutPath, 0) == 0) {
+            const auto order =
+                parseTarget("/datasnap/rest/TSMExpedicao" + req.target.substr(std::strlen(kCutPath) - 1));
+            const int count = order && order->params.size() == 1 ? order->method.toInt() : 0;
+            res.status = count > 0 ? 200 : 400;
+            res.set_content("{}", "application/json");
+            if (count > 0)
+                cutRepliesTo(order->params.first(), count);
+            log_(req.method + ' ' + req.target + ' ' + std::to_string(res.status));
+            return httplib::Server::HandlerResponse::Handled;
+        }
         const auto request = parseTarget(req.target);
         if (!request || req.method != "GET") {
             res.status = request ? 405 : 404;
+            const std::string shown = withoutParameters(req.target);
             res.set_content(
                 errorBody(QString("%1 %2: não atendido")
-                              .arg(QString::fromStdString(req.method), QString::fromStdString(req.target))),
+                              .arg(QString::fromStdString(req.method), QString::fromStdString(shown))),
                 "application/json");
-            log_(req.method + ' ' + req.target + ' ' + std::to_string(res.status));
+            log_(req.method + ' ' + shown + ' ' + std::to_string(res.status));
             return httplib::Server::HandlerResponse::Handled;
         }
         const Chaos::Draw chaos = chaos_.draw();
@@ -114,6 +138,11 @@ SimulatorServer::SimulatorServer(WarehouseData data, LogSink log)
             // DataSnap turns an exception in a server method into status 500 with the message.
             res.status = 500;
             res.set_content(errorBody(QString::fromUtf8(e.what())), "application/json; charset=utf-8");
+        }
+        if (takeReplyToCut(request->params)) {
+            dropReply(res);
+            log_(logLine(req.method, *request, res.status) + " (cut: called, reply dropped)");
+            return httplib::Server::HandlerResponse::Handled;
         }
         if (chaos.fault == Chaos::Fault::DropAfterCalling) {
             dropReply(res);
@@ -171,6 +200,23 @@ void SimulatorServer::dropNetwork(std::chrono::milliseconds duration) {
     }
     log_("network dropped for " + std::to_string(duration.count()) + " ms");
     http_->stop();
+}
+
+void SimulatorServer::cutRepliesTo(const QString& parameter, int count) {
+    const std::lock_guard lock(cutMutex_);
+    repliesToCut_[parameter] = count;
+}
+
+bool SimulatorServer::takeReplyToCut(const QStringList& params) {
+    const std::lock_guard lock(cutMutex_);
+    for (const QString& p : params) {
+        auto it = repliesToCut_.find(p);
+        if (it != repliesToCut_.end() && it->second > 0) {
+            --it->second;
+            return true;
+        }
+    }
+    return false;
 }
 
 int SimulatorServer::start(int port) {

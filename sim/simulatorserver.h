@@ -37,6 +37,10 @@ public:
     // Stops listening for a while, so that every connection is refused, as when the wireless drops; then
     // listens on the same port again. Also asked for over HTTP: GET /sim/queda/<milliseconds>.
     void dropNetwork(std::chrono::milliseconds duration);
+    // The next `count` calls with `parameter` among their parameters are made, then their replies are
+    // cut short, as when the wireless drops while the server answers. Also asked for over HTTP:
+    // GET /sim/cortar/<count>/<parameter>.
+    void cutRepliesTo(const QString& parameter, int count);
     // bind() and listen() on a thread of its own; returns once requests are being served.
     int start(int port = 0);
     void stop();
@@ -53,6 +57,8 @@ public:
     std::map<QString, int> appliedChanges() const { return warehouse_.appliedChanges(); }
 
 private:
+    bool takeReplyToCut(const QStringList& params);
+
     std::unique_ptr<httplib::Server> http_;
     Warehouse warehouse_;
     Chaos chaos_;
@@ -65,6 +71,8 @@ private:
     std::condition_variable dropEnd_;
     std::chrono::milliseconds dropFor_{0};
     bool stopping_ = false;
+    std::mutex cutMutex_;
+    std::map<QString, int> repliesToCut_;
 };
 
 } // namespace sim

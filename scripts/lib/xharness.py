@@ -582,6 +582,11 @@ class Simulator:
         with urllib.request.urlopen(f"{self.url}/sim/queda/{int(ms)}", timeout=5) as reply:
             reply.read()
 
+    def cut_replies(self, parameter, count):
+        """The next count calls naming parameter are made, then their replies are cut short."""
+        with urllib.request.urlopen(f"{self.url}/sim/cortar/{int(count)}/{parameter}", timeout=5) as reply:
+            reply.read()
+
     def wait_calls(self, method, count, timeout=15.0):
         """Waits until method has been called count times; returns all its calls."""
         return wait_for(lambda: len(self.calls(method)) >= count and self.calls(method), timeout,

@@ -18,6 +18,7 @@ platform::Sound somDe(TAcompanhamentoLeituras::Desfecho desfecho) {
     case TAcompanhamentoLeituras::Desfecho::Aceita:
         return platform::Sound::Accepted;
     case TAcompanhamentoLeituras::Desfecho::Recusada:
+    case TAcompanhamentoLeituras::Desfecho::Reenviada:
         return platform::Sound::Refused;
     default:
         return platform::Sound::Error;
@@ -58,11 +59,31 @@ void TAcompanhamentoLeituras::GuardadaGravada() {
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta) {
+void TAcompanhamentoLeituras::MudaMotivoDaGuarda(Guarda motivo)
+{
+    if (m_motivo == motivo)
+        return;
+    m_motivo = motivo;
+    emit mudou();
+}
+
+void TAcompanhamentoLeituras::Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta)
+{
     m_desfecho = desfecho;
     m_mensagem = mensagem;
     if (desfecho != Desfecho::Nenhum && sonsLigados())
         platform::sounds().play(somDe(desfecho));
     emit mudou();
     emit informado(etiqueta, desfecho);
+}
+
+QString TextoDaGuarda(TAcompanhamentoLeituras::Guarda motivo, int leituras, bool todasGravadas) {
+    const QString causa = motivo == TAcompanhamentoLeituras::Guarda::Certificado
+                              ? QStringLiteral("Certificado recusado")
+                              : QStringLiteral("Sem conexão");
+    if (todasGravadas)
+        return leituras == 1 ? causa + QStringLiteral(" — 1 leitura guardada")
+                             : causa + QStringLiteral(" — %1 leituras guardadas").arg(leituras);
+    return leituras == 1 ? causa + QStringLiteral(" — 1 leitura aguardando")
+                         : causa + QStringLiteral(" — %1 leituras aguardando").arg(leituras);
 }

@@ -9,14 +9,25 @@
 class TAcompanhamentoLeituras : public QObject {
     Q_OBJECT
 public:
-    enum class Desfecho { Nenhum, Aceita, Recusada, Falhou };
+    enum class Desfecho {
+        Nenhum,
+        Aceita,
+        Recusada,
+        Falhou,
+        // Refused when sent again because the reply to an earlier try was lost: that try may have been
+        // applied, so the refusal may only say so. Told apart from a plain refusal.
+        Reenviada,
+    };
     Q_ENUM(Desfecho)
+    // Why the label queue keeps reads instead of sending them.
+    enum class Guarda { SemConexao, Certificado };
 
     using QObject::QObject;
 
     int Pendentes() const { return m_pendentes; }
-    // Of those, how many the label queue keeps until the server answers again,
+    // Of those, how many the label queue keeps until the server answers again, and why,
     int Guardadas() const { return m_guardadas; }
+    Guarda MotivoDaGuarda() const { return m_motivo; }
     // and how many of the kept ones are in memory only: not on the disk yet, or the journal fails.
     int SoNaMemoria() const { return m_soNaMemoria; }
     Desfecho UltimoDesfecho() const { return m_desfecho; }
@@ -29,6 +40,7 @@ public:
     void LeituraLiberada(bool gravada);
     // A kept read has reached the disk.
     void GuardadaGravada();
+    void MudaMotivoDaGuarda(Guarda motivo);
     // Shows the outcome and plays its sound (unless the "Sons" setting is "N"); etiqueta names the label
     // it is the outcome of, when there is one.
     void Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta = {});
@@ -42,6 +54,11 @@ private:
     int m_pendentes = 0;
     int m_guardadas = 0;
     int m_soNaMemoria = 0;
+    Guarda m_motivo = Guarda::SemConexao;
     Desfecho m_desfecho = Desfecho::Nenhum;
     QString m_mensagem;
 };
+
+// What a screen says of the reads the queue keeps: "Sem conexão — 2 leituras guardadas"; while some are
+// not on the disk they are only "aguardando".
+QString TextoDaGuarda(TAcompanhamentoLeituras::Guarda motivo, int leituras, bool todasGravadas = true);

@@ -55,6 +55,16 @@ Memoria& memoria() {
     return unica;
 }
 
+QString normalizado(const QString& chave, QString valor)
+{
+    if (chave.compare(Config::URLServer, Qt::CaseInsensitive) == 0) {
+        valor = valor.trimmed();
+        while (valor.endsWith(u'/'))
+            valor.chop(1);
+    }
+    return valor;
+}
+
 } // namespace
 
 QString CaminhoConfig() {
@@ -63,7 +73,7 @@ QString CaminhoConfig() {
 }
 
 QString LerConfig(const QString& chave) {
-    return memoria().ler(CaminhoConfig(), chave);
+    return normalizado(chave, memoria().ler(CaminhoConfig(), chave));
 }
 
 qint32 FilialInteira() {
@@ -77,9 +87,12 @@ void GravarConfig(const QString& chave, const QString& valor) {
 }
 
 void GravarConfig(const QList<QPair<QString, QString>>& valores) {
+    QList<QPair<QString, QString>> gravados;
+    for (const auto& [chave, valor] : valores)
+        gravados.append({chave, normalizado(chave, valor)});
     platform::IniFile ini(CaminhoConfig());
     ini.setMaxSize(Config::TamanhoMaximoArquivo);
-    ini.writeStrings(Config::Secao, valores);
+    ini.writeStrings(Config::Secao, gravados);
     // The file's time may not tell two saves within its resolution apart.
     memoria().esquecer();
 }

@@ -18,14 +18,16 @@ inline const QString FilaDeLeituras = QStringLiteral("FilaDeLeituras");
 // Limits of every server call; absent or unusable values take the defaults of the channel.
 inline const QString TempoLimiteConexaoMs = QStringLiteral("TempoLimiteConexaoMs");
 inline const QString TempoLimiteRespostaMs = QStringLiteral("TempoLimiteRespostaMs");
+inline const QString TempoLimiteTotalMs = QStringLiteral("TempoLimiteTotalMs");
 inline const QString TamanhoMaximoResposta = QStringLiteral("TamanhoMaximoResposta");
 // A settings file is a few lines: anything larger is not read.
 constexpr qint64 TamanhoMaximoArquivo = 1024 * 1024;
 } // namespace Config
 
 QString CaminhoConfig();
-// Empty text when the file, the section or the key is absent. Throws (platform::IniError) when the
-// file is larger than Config::TamanhoMaximoArquivo.
+// Empty text when the file, the section or the key is absent. "URLServer" comes without the slashes
+// that may end it (and is saved without them), since every request adds its own. Throws (platform::IniError)
+// when the file is larger than Config::TamanhoMaximoArquivo.
 QString LerConfig(const QString& chave);
 // The "Filial" setting for the requests that send the branch as a number: 0 when it is not one.
 qint32 FilialInteira();

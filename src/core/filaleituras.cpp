@@ -60,8 +60,12 @@ QString TextoDoEstado(TFilaLeituras::Estado estado) {
         return QStringLiteral("aceita");
     case TFilaLeituras::Estado::Recusada:
         return QStringLiteral("recusada");
+    case TFilaLeituras::Estado::Reenviada:
+        return QStringLiteral("reenviada");
     case TFilaLeituras::Estado::Falhou:
         return QStringLiteral("falhou");
+    case TFilaLeituras::Estado::SemResposta:
+        return QStringLiteral("sem resposta");
     }
     return {};
 }
@@ -108,6 +112,10 @@ QString TFilaLeituras::AvisoDoDiario() const {
     return QStringLiteral("Não foi possível gravar as leituras pendentes: ") + m_diario->Falha();
 }
 
+int TFilaLeituras::ProximaTentativaMs() const {
+    return m_novaTentativa.isActive() ? m_novaTentativa.remainingTime() : -1;
+}
+
 bool TFilaLeituras::ligada() const {
     try {
         return LerConfig(Config::FilaDeLeituras).trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) !=
@@ -137,7 +145,7 @@ void TFilaLeituras::Recebe(std::unique_ptr<TProcessaEtiqueta> leitura) {
     }
     ++m_itensNaoGravados;
     Item& novo = m_itens.emplace(item.registro.Numero, std::move(item)).first->second;
-    if (m_semConexao || m_guardadas > 0)
+    if (m_guardando || m_guardadas > 0)
         guarda(novo);
     else
         envia(novo);
@@ -198,6 +206,36 @@ bool TFilaLeituras::PodeDescartar(qint64 numero) const {
     return it != m_itens.end() && it->second.estado == Estado::Aguardando;
 }
 
+bool TFilaLeituras::PodeReenviar(qint64 numero) const {
+    return m_semResposta.count(numero) > 0;
+}
+
+bool TFilaLeituras::Reenvia(qint64 numero) {
+    const auto encerrada = m_semResposta.find(numero);
+    if (encerrada == m_semResposta.end())
+        return false;
+    Item item = std::move(encerrada->second);
+    m_semResposta.erase(encerrada);
+    // Listed as waiting again: no longer among the finished reads that make way for newer ones.
+    m_concluidas.erase(std::remove(m_concluidas.begin(), m_concluidas.end(), numero), m_concluidas.end());
+    item.semResposta = 0;
+    item.leitura->Reabre();
+    // Its line was marked done: it is written again, and kept only once that is on the disk.
+    item.gravada = false;
+    if (m_diario) {
+        item.bilhete = m_diario->Acrescenta(item.registro);
+        m_naoGravadas.emplace(item.bilhete, numero);
+    }
+    ++m_itensNaoGravados;
+    Item& deNovo = m_itens.emplace(numero, std::move(item)).first->second;
+    if (m_guardando || m_guardadas > 0)
+        guarda(deNovo);
+    else
+        envia(deNovo);
+    emit mudou();
+    return true;
+}
+
 bool TFilaLeituras::Descarta(qint64 numero) {
     if (!PodeDescartar(numero))
         return false;
@@ -242,6 +280,7 @@ void TFilaLeituras::esquece(Itens::iterator it) {
 
 void TFilaLeituras::guarda(Item& item) {
     item.estado = Estado::Aguardando;
+    item.leitura->Acompanhamento().MudaMotivoDaGuarda(m_motivo);
     retem(item);
     mostra(item);
 }
@@ -251,7 +290,9 @@ void TFilaLeituras::envia(Item& item) {
     if (item.registro.Numero != m_sonda)
         libera(item);
     item.estado = Estado::Enviada;
-    ++m_enviadas;
+    // A read tried again after a lost reply has lost its place: the others do not wait for it.
+    item.emOrdem = item.semResposta == 0;
+    ++(item.emOrdem ? m_enviadas : m_foraDeOrdem);
     mostra(item);
     const QPointer<TFilaLeituras> fila(this);
     const qint64 numero = item.registro.Numero;
@@ -268,42 +309,99 @@ void TFilaLeituras::envia(Item& item) {
 }
 
 void TFilaLeituras::respondida(qint64 numero, RespostaServidor&& resposta) {
-    --m_enviadas;
     const auto it = m_itens.find(numero);
-    if (it == m_itens.end())
+    if (it == m_itens.end()) {
+        --m_enviadas; // only a read on its way is ever dropped from under its send, and that one is in order
         return;
+    }
     Item& item = it->second;
+    --(item.emOrdem ? m_enviadas : m_foraDeOrdem);
     const bool sonda = numero == m_sonda;
     if (sonda)
         m_sonda = 0;
-    if (resposta.falha() == RespostaServidor::Falha::Conexao && ligada())
-        perdeuConexao(item, sonda);
+    using Falha = RespostaServidor::Falha;
+    const Falha falha = ligada() ? resposta.falha() : Falha::Nenhuma;
+    if (falha == Falha::Conexao || falha == Falha::Certificado)
+        perdeuConexao(item, sonda, resposta);
+    else if (falha == Falha::SemResposta)
+        perdeuResposta(it, std::move(resposta));
     else
         conclui(it, std::move(resposta));
     despacha();
     emit mudou();
 }
 
-void TFilaLeituras::perdeuConexao(Item& item, bool sonda) {
+void TFilaLeituras::perdeuConexao(Item& item, bool sonda, const RespostaServidor& resposta) {
+    const Guarda motivo =
+        resposta.falha() == RespostaServidor::Falha::Certificado ? Guarda::Certificado : Guarda::SemConexao;
+    const bool novoMotivo = !m_guardando || m_motivo != motivo;
+    m_guardando = true;
+    m_motivo = motivo;
     guarda(item);
-    if (!m_semConexao) {
-        m_semConexao = true;
-        m_pausaMs = PausaInicialMs;
-        // One sound for the whole drop, not one per read.
-        item.leitura->Acompanhamento().Informa(
-            TAcompanhamentoLeituras::Desfecho::Falhou,
-            AvisoDoDiario().isEmpty()
-                ? QStringLiteral(
-                      "Sem conexão com o servidor. As leituras ficam guardadas e serão enviadas quando ele "
-                      "responder. Verifique Wireless.")
-                : QStringLiteral(
-                      "Sem conexão com o servidor. As leituras esperam na memória, sem gravar, e serão "
-                      "enviadas quando ele responder. Verifique Wireless."));
-    } else if (sonda) {
+    if (novoMotivo) {
+        for (auto& [numero, guardado] : m_itens) {
+            if (guardado.guardada)
+                guardado.leitura->Acompanhamento().MudaMotivoDaGuarda(motivo);
+        }
+        Acompanhamento.MudaMotivoDaGuarda(motivo);
+        m_novaTentativa.stop();
+        m_pausaMs = motivo == Guarda::Certificado ? PausaCertificadoMs : PausaInicialMs;
+        // One sound for the whole drop (or for a change of its cause), not one per read.
+        const bool noDisco = AvisoDoDiario().isEmpty();
+        QString mensagem;
+        if (motivo == Guarda::Certificado)
+            mensagem = resposta.detalhe() +
+                       (noDisco ? QStringLiteral(
+                                      "\nAs leituras ficam guardadas e serão enviadas quando ele for aceito.")
+                                : QStringLiteral("\nAs leituras esperam na memória, sem gravar, e serão enviadas "
+                                                 "quando ele for aceito."));
+        else
+            mensagem = noDisco ? QStringLiteral(
+                                     "Sem conexão com o servidor. As leituras ficam guardadas e serão enviadas "
+                                     "quando ele responder. Verifique Wireless.")
+                               : QStringLiteral(
+                                     "Sem conexão com o servidor. As leituras esperam na memória, sem gravar, e "
+                                     "serão enviadas quando ele responder. Verifique Wireless.");
+        item.leitura->Acompanhamento().Informa(TAcompanhamentoLeituras::Desfecho::Falhou, mensagem);
+    } else if (sonda && motivo == Guarda::SemConexao) {
         m_pausaMs = std::min(m_pausaMs * 2, PausaMaximaMs);
     }
     if (!m_novaTentativa.isActive() && m_sonda == 0)
         m_novaTentativa.start(m_pausaMs);
+}
+
+void TFilaLeituras::perdeuResposta(Itens::iterator it, RespostaServidor&& resposta) {
+    // The request got through: whatever kept the reads is over.
+    servidorRespondeu();
+    Item& item = it->second;
+    item.leitura->PerdeuResposta();
+    libera(item);
+    if (++item.semResposta >= MaximoDeTentativas) {
+        conclui(it, std::move(resposta));
+        return;
+    }
+    item.estado = Estado::Aguardando;
+    mostra(item, resposta.detalhe());
+    QTimer::singleShot(PausaSemRespostaMs, this, [this, numero = it->first] { voltaAEnviar(numero); });
+}
+
+void TFilaLeituras::voltaAEnviar(qint64 numero) {
+    const auto it = m_itens.find(numero);
+    if (it == m_itens.end() || it->second.guardada || it->second.estado != Estado::Aguardando)
+        return; // discarded meanwhile, or already kept
+    // A drop that began meanwhile keeps it with the others, in reading order.
+    if (m_guardando)
+        guarda(it->second);
+    else
+        envia(it->second);
+    emit mudou();
+}
+
+void TFilaLeituras::servidorRespondeu() {
+    if (!m_guardando)
+        return;
+    m_guardando = false;
+    m_novaTentativa.stop();
 }
 
 void TFilaLeituras::tentaDeNovo() {
@@ -316,11 +414,9 @@ void TFilaLeituras::tentaDeNovo() {
     emit mudou();
 }
 
-void TFilaLeituras::conclui(std::map<qint64, Item>::iterator it, RespostaServidor&& resposta) {
-    if (m_semConexao) {
-        m_semConexao = false;
-        m_novaTentativa.stop();
-    }
+void TFilaLeituras::conclui(Itens::iterator it, RespostaServidor&& resposta) {
+    servidorRespondeu();
+    const bool semResposta = resposta.falha() == RespostaServidor::Falha::SemResposta;
     Item& item = it->second;
     libera(item);
     item.leitura->Conclui(std::move(resposta));
@@ -332,21 +428,31 @@ void TFilaLeituras::conclui(std::map<qint64, Item>::iterator it, RespostaServido
     case TAcompanhamentoLeituras::Desfecho::Recusada:
         item.estado = Estado::Recusada;
         break;
+    case TAcompanhamentoLeituras::Desfecho::Reenviada:
+        item.estado = Estado::Reenviada;
+        break;
     case TAcompanhamentoLeituras::Desfecho::Falhou:
-        item.estado = Estado::Falhou;
+        item.estado = semResposta ? Estado::SemResposta : Estado::Falhou;
         break;
     }
     mostra(item, item.leitura->MensagemInformada());
     if (m_diario)
         m_diario->Conclui(item.registro.Numero);
     m_concluidas.push_back(item.registro.Numero);
-    esquece(it);
+    // The operator may send it again by hand: the read stays at hand while it is listed.
+    if (semResposta) {
+        if (!it->second.gravada)
+            --m_itensNaoGravados;
+        m_semResposta.insert(m_itens.extract(it));
+    } else {
+        esquece(it);
+    }
     esqueceAntigas();
 }
 
 void TFilaLeituras::despacha() {
     // Kept reads go out one at a time, so that the server sees them in reading order.
-    if (m_semConexao || m_enviadas > 0 || m_guardadas == 0)
+    if (m_guardando || m_enviadas > 0 || m_guardadas == 0)
         return;
     const auto it =
         std::find_if(m_itens.begin(), m_itens.end(), [](const auto& par) { return par.second.guardada; });
@@ -375,6 +481,7 @@ void TFilaLeituras::esqueceAntigas() {
     while (m_concluidas.size() > std::size_t(MaximoConcluidas)) {
         if (cdsLeituras.locate(QStringLiteral("Numero"), {m_concluidas.front()}))
             cdsLeituras.remove();
+        m_semResposta.erase(m_concluidas.front());
         m_concluidas.pop_front();
     }
 }

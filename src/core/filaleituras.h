@@ -21,8 +21,16 @@ class TProcessaEtiqueta;
 // server, the read is kept, and so is every read made after it; the oldest one is tried again after a
 // growing pause, and once the server answers, the kept reads go out one by one in reading order, each
 // reply applied by its flow as if it had come at once. The operator hears the error sound once, when the
-// drop starts. After a restart and a login, the operator's reads left in the journal are sent again
-// with the request recorded when the label was read; their outcome is listed in cdsLeituras.
+// drop starts. A certificate the handheld does not accept keeps the reads the same way, told as such,
+// and is tried again once a minute. After a restart and a login, the operator's reads left in the
+// journal are sent again with the request recorded when the label was read; their outcome is listed in
+// cdsLeituras.
+//
+// A read whose request reached the server without a whole reply coming back (cut, stalled, unreadable)
+// may have been applied there. It is tried again apart from the others, which never wait for it, at
+// most MaximoDeTentativas times in all; then it ends as "sem resposta do servidor" and stays listed, so
+// that the operator can send it again by hand. A refusal of a read sent again after such a loss is told
+// as a resend's.
 //
 // A read counts as kept ("guardada") only once its line is on the disk; a journal that cannot be
 // written is told at once, and the reads then wait in memory only, still sent when the server answers.
@@ -33,7 +41,8 @@ class TProcessaEtiqueta;
 class TFilaLeituras : public QObject {
     Q_OBJECT
 public:
-    enum class Estado { Aguardando, Enviada, Aceita, Recusada, Falhou };
+    enum class Estado { Aguardando, Enviada, Aceita, Recusada, Reenviada, Falhou, SemResposta };
+    using Guarda = TAcompanhamentoLeituras::Guarda;
 
     // journal: the file of the journal; empty for none (the reads then live in memory only).
     explicit TFilaLeituras(const QString& diario, QObject* parent = nullptr);
@@ -60,8 +69,18 @@ public:
     bool PodeDescartar(qint64 numero) const;
     // Drops a read that is waiting and not on its way; false when there is no such read.
     bool Descarta(qint64 numero);
+    // Whether that read ended without a reply and may be sent again by hand.
+    bool PodeReenviar(qint64 numero) const;
+    // Sends again a read that ended without a reply (with MaximoDeTentativas more tries); false when
+    // there is no such read.
+    bool Reenvia(qint64 numero);
 
-    bool SemConexao() const { return m_semConexao; }
+    // Whether reads are kept instead of sent, and why.
+    bool Guardando() const { return m_guardando; }
+    Guarda MotivoDaGuarda() const { return m_motivo; }
+    bool SemConexao() const { return m_guardando && m_motivo == Guarda::SemConexao; }
+    // How long until the kept reads are tried again; -1 when no try is due.
+    int ProximaTentativaMs() const;
     int Aguardando() const;
     // Of those, how many are not on the disk yet (or cannot be: the journal fails).
     int NaoGravadas() const { return m_itensNaoGravados; }
@@ -73,6 +92,11 @@ public:
     // The pauses between tries of a read that cannot reach the server.
     static constexpr int PausaInicialMs = 250;
     static constexpr int PausaMaximaMs = 4000;
+    // A refused certificate is not fixed by trying often.
+    static constexpr int PausaCertificadoMs = 60000;
+    // The tries of a read whose reply is lost, and the pause before each further one.
+    static constexpr int MaximoDeTentativas = 3;
+    static constexpr int PausaSemRespostaMs = 1000;
 
 signals:
     void mudou();
@@ -85,6 +109,8 @@ private:
         bool guardada = false; // held here until the server answers again
         bool gravada = false;  // its line is on the disk
         qint64 bilhete = 0;    // the journal's ticket for that line
+        int semResposta = 0;   // tries that reached the server and got no whole reply
+        bool emOrdem = true;   // the try on its way keeps the reading order (see despacha)
     };
     using Itens = std::map<qint64, Item>; // by reading order
 
@@ -99,7 +125,10 @@ private:
     void envia(Item& item);
     void respondida(qint64 numero, RespostaServidor&& resposta);
     void conclui(Itens::iterator it, RespostaServidor&& resposta);
-    void perdeuConexao(Item& item, bool sonda);
+    void perdeuConexao(Item& item, bool sonda, const RespostaServidor& resposta);
+    void perdeuResposta(Itens::iterator it, RespostaServidor&& resposta);
+    void voltaAEnviar(qint64 numero);
+    void servidorRespondeu();
     void tentaDeNovo();
     void despacha();
     void mostra(const Item& item, const QString& mensagem = {});
@@ -111,12 +140,15 @@ private:
     int m_itensNaoGravados = 0;
     QSet<QString> m_retomados; // operators whose reads of an earlier run are taken up, or being looked for
     Itens m_itens;
+    Itens m_semResposta;             // ended without a reply, listed, to be sent again by hand
     std::deque<qint64> m_concluidas; // finished reads still listed, oldest first
     qint64 m_proximo = 1;
-    int m_enviadas = 0;
+    int m_enviadas = 0;    // on their way and keeping the reading order
+    int m_foraDeOrdem = 0; // on their way again after a lost reply
     int m_guardadas = 0;
     qint64 m_sonda = 0; // the kept read being tried, 0 for none
-    bool m_semConexao = false;
+    bool m_guardando = false;
+    Guarda m_motivo = Guarda::SemConexao;
     int m_pausaMs = PausaInicialMs;
     QTimer m_novaTentativa;
     QString m_usuario;

@@ -2,6 +2,7 @@
 
 #include "envioleitura.h"
 #include "filaleituras.h"
+#include "texto.h"
 
 #include <memory>
 
@@ -34,8 +35,22 @@ void TProcessaEtiqueta::EnviaUmaVez(std::unique_ptr<TProcessaEtiqueta> leitura)
 void TProcessaEtiqueta::Informa(Desfecho desfecho, const QString& texto)
 {
     m_desfecho = desfecho;
-    m_mensagem = texto;
-    m_acompanhamento.Informa(desfecho, QStringLiteral("Etiqueta %1: %2").arg(m_etiqueta, texto), m_etiqueta);
+    m_mensagem = Trecho(texto);
+    if (desfecho == Desfecho::Recusada && m_reenviada) {
+        m_desfecho = Desfecho::Reenviada;
+        m_mensagem = QStringLiteral("reenviada após perda da resposta: ") + m_mensagem;
+    }
+    m_acompanhamento.Informa(m_desfecho, QStringLiteral("Etiqueta %1: %2").arg(m_etiqueta, m_mensagem),
+                             m_etiqueta);
+}
+
+void TProcessaEtiqueta::Reabre()
+{
+    m_desfecho = Desfecho::Nenhum;
+    m_mensagem.clear();
+    MsgErro.clear();
+    Resposta = RespostaServidor();
+    m_acompanhamento.LeituraEnviada();
 }
 
 void TProcessaEtiqueta::Descartada()
@@ -49,7 +64,9 @@ void TProcessaEtiqueta::Conclui(RespostaServidor resposta)
     Resposta = std::move(resposta);
     try {
         try {
-            if (!Resposta)
+            if (Resposta.falha() == RespostaServidor::Falha::SemResposta)
+                Informa(Desfecho::Falhou, SemRespostaDoServidor);
+            else if (!Resposta)
                 Informa(Desfecho::Falhou, TextoDaFalha(MensagemDeFalha(), Resposta));
             const bool semChamada = Resposta.falha() == RespostaServidor::Falha::Configuracao;
             if (Resposta || (ProcessaSemResposta() && !semChamada)) {

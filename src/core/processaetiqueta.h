@@ -16,6 +16,9 @@ class TProcessaEtiqueta {
 public:
     using Desfecho = TAcompanhamentoLeituras::Desfecho;
 
+    // What a read is told when the server got its request but no whole reply came back.
+    static inline const QString SemRespostaDoServidor = QStringLiteral("sem resposta do servidor");
+
     virtual ~TProcessaEtiqueta();
     TProcessaEtiqueta(const TProcessaEtiqueta&) = delete;
     TProcessaEtiqueta& operator=(const TProcessaEtiqueta&) = delete;
@@ -41,6 +44,13 @@ public:
     Desfecho DesfechoInformado() const { return m_desfecho; }
     QString MensagemInformada() const { return m_mensagem; }
 
+    // GUI thread: a try of this read reached the server and its reply was lost, so the server may have
+    // applied it already. From now on a refusal is told as a resend's ("reenviada após perda da resposta").
+    void PerdeuResposta() { m_reenviada = true; }
+    bool Reenviada() const { return m_reenviada; }
+    // GUI thread: the operator sends again a read that ended without a reply; it waits once more.
+    void Reabre();
+
 protected:
     // On the GUI thread, when the label is read: it counts as waiting from now on.
     TProcessaEtiqueta(TAcompanhamentoLeituras& acompanhamento, const QString& etiqueta);
@@ -63,7 +73,8 @@ protected:
     // call made). Its screen may have closed long before.
     virtual void LeituraEncerrada() {}
 
-    // GUI thread: tells the operator this label's outcome, with its sound.
+    // GUI thread: tells the operator this label's outcome, with its sound. A text quoted from the reply
+    // is cut to its start; a refusal after a lost reply is told as one (see PerdeuResposta).
     void Informa(Desfecho desfecho, const QString& texto);
 
 private:
@@ -71,4 +82,5 @@ private:
     const QString m_etiqueta;
     Desfecho m_desfecho = Desfecho::Nenhum;
     QString m_mensagem;
+    bool m_reenviada = false;
 };

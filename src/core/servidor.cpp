@@ -5,6 +5,7 @@
 #include "guithread.h"
 #include "httpget.h"
 #include "regiao.h"
+#include "texto.h"
 
 #include <QUrl>
 
@@ -27,19 +28,11 @@ QString erroDoServidor(const QByteArray& corpo)
     }
 }
 
-// A body in a message: its start only, so a page of HTML never fills the screen.
-QString trecho(const QByteArray& corpo)
-{
-    constexpr qsizetype maximo = 300;
-    const QString texto = QString::fromUtf8(corpo.left(maximo * 4));
-    return texto.size() > maximo ? texto.left(maximo) + QStringLiteral("…") : texto;
-}
-
 QString detalheDoStatus(const platform::HttpResult& resposta)
 {
     const QString erro = erroDoServidor(resposta.body);
     if (!erro.isEmpty())
-        return QStringLiteral("O servidor recusou o pedido: ") + trecho(erro.toUtf8());
+        return QStringLiteral("O servidor recusou o pedido: ") + Trecho(erro);
     return QStringLiteral("O servidor recusou o pedido (HTTP %1).").arg(resposta.status);
 }
 
@@ -55,6 +48,7 @@ platform::HttpLimits limitesConfigurados()
     platform::HttpLimits limites;
     limites.connectTimeoutMs = inteiroPositivo(Config::TempoLimiteConexaoMs, limites.connectTimeoutMs);
     limites.stallTimeoutMs = inteiroPositivo(Config::TempoLimiteRespostaMs, limites.stallTimeoutMs);
+    limites.totalTimeoutMs = inteiroPositivo(Config::TempoLimiteTotalMs, limites.totalTimeoutMs);
     limites.maxBytes = inteiroPositivo(Config::TamanhoMaximoResposta, int(limites.maxBytes));
     return limites;
 }
@@ -67,14 +61,34 @@ QString segundos(int ms)
 RespostaServidor falhaDeTransporte(const platform::HttpResult& resposta, const platform::HttpLimits& limites)
 {
     using Falha = RespostaServidor::Falha;
+    // Once the request is out, the server may have acted on it: that is not a connection problem.
+    const Falha semResposta = resposta.requestSent ? Falha::SemResposta : Falha::Conexao;
+    auto oServidor = [&](const QString& oQue) {
+        return (resposta.requestSent ? QStringLiteral("O servidor recebeu o pedido, mas ")
+                                     : QStringLiteral("O servidor ")) +
+               oQue;
+    };
     switch (resposta.failure) {
     case platform::HttpFailure::ConnectTimeout:
         return RespostaServidor::falhou(
-            Falha::Conexao, QStringLiteral("O servidor não atendeu em %1 s.").arg(segundos(limites.connectTimeoutMs)));
-    case platform::HttpFailure::Stalled:
-        return RespostaServidor::falhou(
             Falha::Conexao,
-            QStringLiteral("O servidor não respondeu a tempo (%1 s sem resposta).").arg(segundos(limites.stallTimeoutMs)));
+            QStringLiteral("O servidor não atendeu em %1 s.").arg(segundos(limites.connectTimeoutMs)));
+    case platform::HttpFailure::Tls:
+        return RespostaServidor::falhou(Falha::Certificado,
+                                        QStringLiteral("O certificado do servidor não foi aceito: ") +
+                                            resposta.error);
+    case platform::HttpFailure::Stalled:
+        return RespostaServidor::falhou(semResposta,
+                                        oServidor(QStringLiteral("não respondeu a tempo (%1 s sem resposta).")
+                                                      .arg(segundos(limites.stallTimeoutMs))));
+    case platform::HttpFailure::Deadline:
+        return RespostaServidor::falhou(
+            semResposta,
+            oServidor(
+                QStringLiteral("não terminou a resposta em %1 s.").arg(segundos(limites.totalTimeoutMs))));
+    case platform::HttpFailure::BadReply:
+        return RespostaServidor::falhou(
+            semResposta, oServidor(QStringLiteral("a resposta não pôde ser lida: ") + resposta.error));
     case platform::HttpFailure::TooLarge:
         return RespostaServidor::falhou(Falha::Servidor,
                                         QStringLiteral("A resposta do servidor passou do limite de %1 bytes.")
@@ -83,9 +97,29 @@ RespostaServidor falhaDeTransporte(const platform::HttpResult& resposta, const p
         return RespostaServidor::falhou(Falha::Configuracao,
                                         QStringLiteral("O endereço do servidor não pôde ser usado: ") + resposta.error);
     default:
-        return RespostaServidor::falhou(Falha::Conexao,
-                                        QStringLiteral("Não foi possivel conectar com servidor: ") + resposta.error);
+        if (resposta.requestSent)
+            return RespostaServidor::falhou(
+                Falha::SemResposta,
+                oServidor(QStringLiteral("a resposta não chegou inteira: ") + resposta.error));
+        return RespostaServidor::falhou(
+            Falha::Conexao, QStringLiteral("Não foi possivel conectar com servidor: ") + resposta.error);
     }
+}
+
+// Every way a parameter may show in a text about its request: as given, and as it travelled.
+QString semSegredos(QString texto, const PedidoServidor& pedido)
+{
+    for (const int posicao : pedido.segredos) {
+        if (posicao < 0 || posicao >= pedido.params.size())
+            continue;
+        const QString segredo = TextoDoParametro(pedido.params.at(posicao));
+        if (segredo.isEmpty())
+            continue;
+        const QString escapado = QString::fromLatin1(platform::escapePathSegment(segredo));
+        for (const QString& forma : {segredo, escapado, escapado.toLower()})
+            texto.replace(forma, QStringLiteral("***"));
+    }
+    return texto;
 }
 
 // The base address must be http(s) with a host: anything else is a mistake in the settings.
@@ -101,6 +135,40 @@ QString problemaNoEndereco(const QString& base)
         return QStringLiteral("O endereço do servidor (configuração %1) não é um endereço http(s) válido: \"%2\".")
             .arg(nome, base);
     return {};
+}
+
+RespostaServidor chamar(const PedidoServidor& pedido)
+{
+    using Falha = RespostaServidor::Falha;
+    QByteArray endereco;
+    platform::HttpLimits limites;
+    try {
+        const QString base = LerConfig(Config::URLServer);
+        if (const QString problema = problemaNoEndereco(base); !problema.isEmpty())
+            return RespostaServidor::falhou(Falha::Configuracao, problema);
+        limites = limitesConfigurados();
+        endereco = MontarEndereco(base, pedido.metodo, pedido.params);
+    } catch (const std::exception& erro) {
+        return RespostaServidor::falhou(Falha::Configuracao, QString::fromUtf8(erro.what()));
+    }
+
+    platform::HttpResult resposta;
+    if (platform::runKeepingGuiAlive([&] { resposta = platform::httpGet(endereco, limites); }))
+        platform::showWarning(
+            QStringLiteral("Uma leitura feita enquanto o servidor respondia foi descartada. "
+                           "Leia de novo."));
+    if (!resposta.transferOk)
+        return falhaDeTransporte(resposta, limites);
+    if (resposta.status != 200)
+        return RespostaServidor::falhou(Falha::Servidor, detalheDoStatus(resposta));
+    QString erro;
+    auto documento = platform::JsonReply::parse(resposta.body, &erro);
+    // A body that is not JSON is no reply: most often one cut short where nothing says how long it is.
+    if (!documento)
+        return RespostaServidor::falhou(Falha::SemResposta, QStringLiteral("Erro no Processo!\n") +
+                                                                Trecho(resposta.body) + QStringLiteral("\n") +
+                                                                erro);
+    return RespostaServidor::recebida(std::move(documento));
 }
 
 } // namespace
@@ -143,40 +211,17 @@ RespostaServidor RespostaServidor::falhou(Falha falha, const QString& detalhe)
     return resposta;
 }
 
-RespostaServidor ChamarServidor(const QString& metodo, const QList<Parametro>& params)
-{
-    using Falha = RespostaServidor::Falha;
-    QByteArray endereco;
-    platform::HttpLimits limites;
-    try {
-        const QString base = LerConfig(Config::URLServer);
-        if (const QString problema = problemaNoEndereco(base); !problema.isEmpty())
-            return RespostaServidor::falhou(Falha::Configuracao, problema);
-        limites = limitesConfigurados();
-        endereco = MontarEndereco(base, metodo, params);
-    } catch (const std::exception& erro) {
-        return RespostaServidor::falhou(Falha::Configuracao, QString::fromUtf8(erro.what()));
-    }
-
-    platform::HttpResult resposta;
-    if (platform::runKeepingGuiAlive([&] { resposta = platform::httpGet(endereco, limites); }))
-        platform::showWarning(QStringLiteral("Uma leitura feita enquanto o servidor respondia foi descartada. "
-                                             "Leia de novo."));
-    if (!resposta.transferOk)
-        return falhaDeTransporte(resposta, limites);
-    if (resposta.status != 200)
-        return RespostaServidor::falhou(Falha::Servidor, detalheDoStatus(resposta));
-    QString erro;
-    auto documento = platform::JsonReply::parse(resposta.body, &erro);
-    if (!documento)
-        return RespostaServidor::falhou(Falha::Servidor, QStringLiteral("Erro no Processo!\n") + trecho(resposta.body)
-                                                              + QStringLiteral("\n") + erro);
-    return RespostaServidor::recebida(std::move(documento));
-}
-
 RespostaServidor ChamarServidor(const PedidoServidor& pedido)
 {
-    return ChamarServidor(pedido.metodo, pedido.params);
+    RespostaServidor resposta = chamar(pedido);
+    if (resposta || pedido.segredos.isEmpty())
+        return resposta;
+    return RespostaServidor::falhou(resposta.falha(), semSegredos(resposta.detalhe(), pedido));
+}
+
+RespostaServidor ChamarServidor(const QString& metodo, const QList<Parametro>& params)
+{
+    return ChamarServidor(PedidoServidor{metodo, params});
 }
 
 QString TextoDaFalha(const QString& acao, const RespostaServidor& resposta)

@@ -19,8 +19,11 @@ class RespostaServidor {
 public:
     enum class Falha {
         Nenhuma,
-        Conexao,      // the server could not be reached, or did not answer in time
-        Servidor,     // the server answered with an error, or with something that cannot be read
+        Conexao,      // the request did not reach the server: no connection, or none in time
+        Certificado,  // the secure connection was refused: the server's certificate or the handshake
+        SemResposta,  // the request reached the server, but no whole reply came back (cut, stalled, past
+                      // the deadline, unreadable): the server may have acted on it
+        Servidor,     // the server answered with an error, or with more than the size limit
         Configuracao, // the call could not be made: the settings hold no usable address, or cannot be read
     };
 
@@ -49,6 +52,9 @@ private:
 struct PedidoServidor {
     QString metodo;
     QList<Parametro> params;
+    // The positions of parameters that no message may show (a password): a server that quotes the
+    // request in its error text gets them masked.
+    QList<int> segredos = {};
 };
 
 // Sends one GET to the configured server, within the time and size limits of the settings, and reads
@@ -59,11 +65,12 @@ RespostaServidor ChamarServidor(const QString& metodo, const QList<Parametro>& p
 RespostaServidor ChamarServidor(const PedidoServidor& pedido);
 
 // The one message for a failed call: the caller's action ("Não foi possivel buscar usuário.", or
-// nothing), then what went wrong. A server out of reach adds "Verifique Wireless.".
+// nothing), then what went wrong. Only a server out of reach adds "Verifique Wireless.".
 QString TextoDaFalha(const QString& acao, const RespostaServidor& resposta);
 
-// The address ChamarServidor sends to, from a base address (exposed for tests).
 // A parameter as it travels.
 QString TextoDoParametro(const Parametro& parametro);
 
+// The address ChamarServidor sends to, from a base address (exposed for tests): each parameter one
+// path segment, whatever it holds.
 QByteArray MontarEndereco(const QString& base, const QString& metodo, const QList<Parametro>& params);

@@ -15,3 +15,17 @@ QString RegraVinteCaracteres(const QString& leitura)
 {
     return leitura.size() == 20 ? leitura.mid(2) : leitura;
 }
+
+QString Trecho(const QString& texto)
+{
+    return texto.size() > TamanhoDoTrecho ? texto.left(TamanhoDoTrecho) + QStringLiteral("…") : texto;
+}
+
+QString Trecho(const QByteArray& utf8)
+{
+    // Four bytes are the most one character takes.
+    const QString inicio = QString::fromUtf8(utf8.left(TamanhoDoTrecho * 4));
+    return inicio.size() > TamanhoDoTrecho || utf8.size() > TamanhoDoTrecho * 4
+               ? inicio.left(TamanhoDoTrecho) + QStringLiteral("…")
+               : inicio;
+}

@@ -8,3 +8,10 @@ QString Aparar(const QString& texto);
 // A scanner read of exactly 20 characters carries the application identifier
 // "00" before an 18-digit SSCC: drop those two characters.
 QString RegraVinteCaracteres(const QString& leitura);
+
+// A text from a server reply as a message quotes it: at most its first TamanhoDoTrecho characters, then
+// "…". However large the reply, a message box or a status line stays quick to lay out and readable.
+constexpr qsizetype TamanhoDoTrecho = 300;
+QString Trecho(const QString& texto);
+// The same for a body not yet decoded: no more of it than is shown is read.
+QString Trecho(const QByteArray& utf8);

@@ -32,15 +32,18 @@ void TDadosDevolucao::LimpaLog()
     cdsErros.emptyTable();
 }
 
-TDadosDevolucao::Veredito TDadosDevolucao::RegistraVeredito(const platform::JsonReply& resposta)
+TDadosDevolucao::Veredito TDadosDevolucao::RegistraVeredito(const platform::JsonReply& resposta,
+                                                            bool reenviada)
 {
     const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
     Veredito veredito;
     veredito.Status = campos.get(QStringLiteral("Status")).asText();
     veredito.Mensagem = campos.get(QStringLiteral("Mensagem")).asText();
     veredito.CodBarra = campos.get(QStringLiteral("CodBarra")).asText();
-    m_log.Adiciona(veredito.Mensagem,
-                   veredito.CodBarra + QStringLiteral(" : ") + veredito.Status + QLatin1Char(' ') + veredito.Mensagem);
+    const QString reenvio =
+        reenviada && !veredito.aceito() ? QStringLiteral("reenviada após perda da resposta: ") : QString();
+    m_log.Adiciona(veredito.Mensagem, veredito.CodBarra + QStringLiteral(" : ") + reenvio + veredito.Status +
+                                          QLatin1Char(' ') + veredito.Mensagem);
     return veredito;
 }
 

@@ -36,8 +36,9 @@ public:
     // Each visit to a screen starts with an empty log.
     void LimpaLog();
     // The verdict line "CodBarra : Status Mensagem". A reply lacking one of the three values writes
-    // nothing and throws.
-    Veredito RegistraVeredito(const platform::JsonReply& resposta);
+    // nothing and throws. A refusal of a label sent again after its reply was lost says so, since the
+    // earlier try may have been applied: "CodBarra : reenviada após perda da resposta: Status Mensagem".
+    Veredito RegistraVeredito(const platform::JsonReply& resposta, bool reenviada = false);
     // A label that came to no verdict: "etiqueta : msgErro".
     void RegistraErro(const QString& etiqueta, const QString& msgErro);
 

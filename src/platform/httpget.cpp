@@ -64,9 +64,25 @@ HttpFailure failureOf(CURLcode code)
     case CURLE_UNSUPPORTED_PROTOCOL:
         return HttpFailure::BadAddress;
     case CURLE_OPERATION_TIMEDOUT:
-        return HttpFailure::ConnectTimeout;
+        return HttpFailure::ConnectTimeout; // the only time limit libcurl itself is given
     case CURLE_FILESIZE_EXCEEDED:
         return HttpFailure::TooLarge;
+    case CURLE_WEIRD_SERVER_REPLY:
+        return HttpFailure::BadReply;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+        return HttpFailure::Tls;
     default:
         return HttpFailure::Unreachable;
     }
@@ -76,6 +92,12 @@ bool isConnected(CURL* easy)
 {
     curl_off_t connectTime = 0;
     return curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
+}
+
+bool wasRequestSent(CURL* easy)
+{
+    long requestBytes = 0;
+    return curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK && requestBytes > 0;
 }
 
 struct EasyDeleter {
@@ -110,8 +132,12 @@ HttpResult httpGet(const QByteArray& url, const HttpLimits& limits)
         return result;
     }
 
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.constData());
+    // Left alone, libcurl resolves "." and ".." segments, which would drop or shift a parameter.
+    curl_easy_setopt(easy.get(), CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L); // we run on many threads
     curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, errorBuffer);
@@ -129,6 +155,7 @@ HttpResult httpGet(const QByteArray& url, const HttpLimits& limits)
     CURLcode code = CURLE_OK;
     bool aborted = false;
     bool stalled = false;
+    bool pastDeadline = false;
     bool connected = false;
     for (;;) {
         int running = 0;
@@ -155,23 +182,35 @@ HttpResult httpGet(const QByteArray& url, const HttpLimits& limits)
             stalled = true;
             break;
         }
+        if (sinceStart.hasExpired(limits.totalTimeoutMs)) {
+            pastDeadline = true;
+            break;
+        }
         curl_multi_poll(multi.get(), nullptr, 0, shutdownPollMs, nullptr);
     }
-    if (!aborted && !stalled) {
+    const bool cutShort = aborted || stalled || pastDeadline;
+    if (!cutShort) {
         int pending = 0;
         while (CURLMsg* message = curl_multi_info_read(multi.get(), &pending)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy.get())
                 code = message->data.result;
         }
     }
+    result.requestSent = wasRequestSent(easy.get());
     curl_multi_remove_handle(multi.get(), easy.get());
 
-    if (aborted || stalled) {
-        result.failure = aborted ? HttpFailure::Aborted : HttpFailure::Stalled;
-        result.error = aborted ? abortedText() : QString::fromUtf8(curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
+    if (cutShort) {
+        result.failure = aborted   ? HttpFailure::Aborted
+                         : stalled ? HttpFailure::Stalled
+                                   : HttpFailure::Deadline;
+        result.error =
+            aborted ? abortedText() : QString::fromUtf8(curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
         result.body.clear();
     } else if (code != CURLE_OK) {
         result.failure = transfer.tooLarge ? HttpFailure::TooLarge : failureOf(code);
+        // A reply libcurl cannot take (HTTP/0.9, say) comes as an "unsupported protocol" too.
+        if (result.failure == HttpFailure::BadAddress && result.requestSent)
+            result.failure = HttpFailure::BadReply;
         result.error = QString::fromUtf8(errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code));
         result.body.clear();
     } else {
@@ -186,6 +225,8 @@ QByteArray escapePathSegment(const QString& text)
     const QByteArray utf8 = text.toUtf8();
     if (utf8.isEmpty())
         return {}; // a length of 0 would make curl measure the text with strlen
+    if (utf8.count('.') == utf8.size())
+        return QByteArray("%2E").repeated(utf8.size());
     initCurlOnce();
     // The handle argument is ignored by current libcurl; escaping needs no transfer.
     char* escaped = curl_easy_escape(nullptr, utf8.constData(), int(utf8.size()));

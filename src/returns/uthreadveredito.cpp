@@ -16,11 +16,13 @@ QString TProcessaVeredito::PrefixoDoErro() const
 void TProcessaVeredito::ProcessaRetorno()
 {
     if (!Resposta) {
-        MsgErro = QStringLiteral("ERRO NO PROCESSO");
+        MsgErro = Resposta.falha() == RespostaServidor::Falha::SemResposta
+                      ? SemRespostaDoServidor
+                      : QStringLiteral("ERRO NO PROCESSO");
         MostraErro();
         return;
     }
-    const TDadosDevolucao::Veredito veredito = m_dados.RegistraVeredito(*Resposta);
+    const TDadosDevolucao::Veredito veredito = m_dados.RegistraVeredito(*Resposta, Reenviada());
     Informa(veredito.aceito() ? Desfecho::Aceita : Desfecho::Recusada,
             veredito.Status + QLatin1Char(' ') + veredito.Mensagem);
 }

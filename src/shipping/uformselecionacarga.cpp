@@ -119,7 +119,7 @@ void TFormSelecionaCarga::buscar(const QString& numero)
 // All of the load or none of it: a reply that cannot be read leaves no load to scan against.
 bool TFormSelecionaCarga::importar(const platform::JsonReply& resposta)
 {
-    const QString carga = resposta.get(QStringLiteral("result[0].fields.CodCarga")).asText();
+    const QString carga = Trecho(resposta.get(QStringLiteral("result[0].fields.CodCarga")).asText());
     try {
         const QString romaneio = resposta.get(QStringLiteral("result[0].fields.CodRomaneio")).asText();
         m_carga.CarregaCarga(resposta);
@@ -128,8 +128,8 @@ bool TFormSelecionaCarga::importar(const platform::JsonReply& resposta)
     } catch (const std::exception& erro) {
         // The reason may hold a long reply path: it goes to a box that wraps it, the red line stays short.
         mostrarResultado(QStringLiteral("Carga %1 não carregada.").arg(carga), Cor::Vermelho);
-        platform::showMessage(
-            QStringLiteral("Não foi possivel ler a carga %1: %2").arg(carga, QString::fromUtf8(erro.what())));
+        platform::showMessage(QStringLiteral("Não foi possivel ler a carga %1: %2")
+                                  .arg(carga, Trecho(QString::fromUtf8(erro.what()))));
         return false;
     }
 }

@@ -101,7 +101,7 @@ void TFormSelecionaTransferencia::buscar(const QString& documento)
         return;
     }
 
-    const QString codigo = resposta->get(QStringLiteral("result[0].fields.CodTransf")).asText();
+    const QString codigo = Trecho(resposta->get(QStringLiteral("result[0].fields.CodTransf")).asText());
     if (codigo == QLatin1String("0")) {
         mostrarResultado(QStringLiteral("Transferência não encontrada!"), Cor::Vermelho);
         return;
@@ -112,7 +112,7 @@ void TFormSelecionaTransferencia::buscar(const QString& documento)
         // The reason may hold a long reply path: it goes to a box that wraps it, the red line stays short.
         mostrarResultado(QStringLiteral("Transferência %1 não carregada.").arg(codigo), Cor::Vermelho);
         platform::showMessage(QStringLiteral("Não foi possivel carregar a transferência %1: %2")
-                                  .arg(codigo, QString::fromUtf8(erro.what())));
+                                  .arg(codigo, Trecho(QString::fromUtf8(erro.what()))));
         return;
     }
     resposta.reset();

@@ -7,6 +7,7 @@
 #include "filaleituras.h"
 #include "guithread.h"
 #include "leituradeteste.h"
+#include "rawhttprecorder.h"
 #include "soundrecorder.h"
 #include "testhome.h"
 #include "worker.h"
@@ -14,6 +15,9 @@
 #include <QtTest>
 
 namespace {
+
+using Comportamento = testsupport::RawHttpRecorder::Behaviour;
+using Desfecho = TAcompanhamentoLeituras::Desfecho;
 
 QString caminhoDe(const QString& etiqueta) {
     return LeituraDeTeste::Metodo + QStringLiteral("1/%1/ana").arg(etiqueta);
@@ -32,6 +36,21 @@ QList<TRegistroLeitura> aguardandoNoDiario(const QString& caminho,
     return TArquivoDiario(caminho)
         .Aguardando(usuario, std::numeric_limits<qint64>::max(), erro)
         .value_or(QList<TRegistroLeitura>());
+}
+
+// The labels of the requests that reached the raw server, in arrival order.
+QStringList etiquetasPedidas(const testsupport::RawHttpRecorder& servidor)
+{
+    QStringList etiquetas;
+    for (const QByteArray& linha : servidor.requestLines())
+        etiquetas << QString::fromUtf8(linha).section(u' ', 1, 1).section(u'/', -2, -2);
+    return etiquetas;
+}
+
+QString valorDe(platform::Dataset& tabela, const QString& etiqueta, const QString& nome)
+{
+    return tabela.locate(QStringLiteral("Etiqueta"), {etiqueta}) ? tabela.fieldByName(nome).asString()
+                                                                 : QString();
 }
 
 QStringList coluna(platform::Dataset& tabela, const QString& nome) {
@@ -222,6 +241,136 @@ private slots:
         restauraRede();
         QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.Pendentes(), 0, 15000);
         QCOMPARE(etiquetasPedidas(*servidor), QStringList{QStringLiteral("E1")});
+    }
+
+    // A read whose reply is always cut reached the server each time: it is tried three times, apart
+    // from the others, which go through meanwhile and are never kept; then it ends as "sem resposta do
+    // servidor" and stays listed. Sent again by hand, the server (which took an earlier try) refuses
+    // it, and that is told as a resend.
+    void respostaPerdidaNaoSeguraAsOutras()
+    {
+        testsupport::RawHttpRecorder bruto;
+        bruto.answer("/P/", Comportamento::CutMidBody, 200, LeituraDeTeste::veredito("OK", "entrou"), 3);
+        bruto.answer("/P/", Comportamento::Whole, 200,
+                     LeituraDeTeste::veredito("ERRO", "etiqueta já entrou"));
+        bruto.answerByDefault(Comportamento::Whole, 200, LeituraDeTeste::veredito("OK", "entrou"));
+        GravarConfig(Config::URLServer, QString::fromLatin1(bruto.baseUrl()));
+        testsupport::SoundRecorder sons;
+        TFilaLeituras fila(diario);
+        TFilaLeituras::Instala(&fila);
+        fila.Retoma(QStringLiteral("ana"));
+        TAcompanhamentoLeituras acompanhamento;
+        int guardadas = 0;
+        connect(&acompanhamento, &TAcompanhamentoLeituras::mudou, this,
+                [&] { guardadas = std::max(guardadas, acompanhamento.Guardadas()); });
+
+        le(acompanhamento, {QStringLiteral("P")});
+        QTRY_COMPARE(etiquetasPedidas(bruto).count(QStringLiteral("P")), 1);
+        le(acompanhamento, {QStringLiteral("A1"), QStringLiteral("A2")});
+        QTRY_COMPARE(acompanhamento.Pendentes(), 0);
+        const QStringList pedidas = etiquetasPedidas(bruto);
+        QCOMPARE(pedidas.count(QStringLiteral("P")), 3);
+        QVERIFY2(pedidas.indexOf(QStringLiteral("A2")) < pedidas.lastIndexOf(QStringLiteral("P")),
+                 qPrintable(pedidas.join(u' ')));
+        QCOMPARE(guardadas, 0);
+        QVERIFY(!fila.Guardando());
+        QCOMPARE(acompanhamento.UltimoDesfecho(), Desfecho::Falhou);
+        QCOMPARE(acompanhamento.UltimaMensagem(), QStringLiteral("Etiqueta P: sem resposta do servidor"));
+        QCOMPARE(sons.played().count(platform::Sound::Error), 1);
+        QCOMPARE(valorDe(fila.cdsLeituras, QStringLiteral("P"), QStringLiteral("Estado")),
+                 QStringLiteral("sem resposta"));
+        QCOMPARE(valorDe(fila.cdsLeituras, QStringLiteral("P"), QStringLiteral("Mensagem")),
+                 QStringLiteral("sem resposta do servidor"));
+        QCOMPARE(valorDe(fila.cdsLeituras, QStringLiteral("A2"), QStringLiteral("Estado")),
+                 QStringLiteral("aceita"));
+
+        QVERIFY(fila.cdsLeituras.locate(QStringLiteral("Etiqueta"), {QStringLiteral("A1")}));
+        QVERIFY(!fila.PodeReenviar(fila.cdsLeituras.fieldByName(QStringLiteral("Numero")).asInteger()));
+        QVERIFY(fila.cdsLeituras.locate(QStringLiteral("Etiqueta"), {QStringLiteral("P")}));
+        const qint64 numero = fila.cdsLeituras.fieldByName(QStringLiteral("Numero")).asInteger();
+        QVERIFY(fila.Reenvia(numero));
+        QVERIFY(!fila.Reenvia(numero));
+        QTRY_COMPARE(valorDe(fila.cdsLeituras, QStringLiteral("P"), QStringLiteral("Estado")),
+                     QStringLiteral("reenviada"));
+        QCOMPARE(acompanhamento.Pendentes(), 0);
+        QCOMPARE(acompanhamento.UltimoDesfecho(), Desfecho::Reenviada);
+        QCOMPARE(acompanhamento.UltimaMensagem(),
+                 QStringLiteral("Etiqueta P: reenviada após perda da resposta: etiqueta já entrou"));
+        QCOMPARE(etiquetasPedidas(bruto).count(QStringLiteral("P")), 4);
+        QCOMPARE(sons.played().count(platform::Sound::Refused), 1);
+    }
+
+    // Sent again by the queue after a lost reply: only a refusal is told apart, since the lost try may
+    // have been the one the server applied.
+    void reenvioContadoComoTal_data()
+    {
+        QTest::addColumn<int>("cortes");
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<int>("desfecho");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("recusada de primeira")
+            << 0 << QByteArray("ERRO") << int(Desfecho::Recusada) << QStringLiteral("Etiqueta R: já entrou");
+        QTest::newRow("recusada no reenvio")
+            << 1 << QByteArray("ERRO") << int(Desfecho::Reenviada)
+            << QStringLiteral("Etiqueta R: reenviada após perda da resposta: já entrou");
+        QTest::newRow("aceita no reenvio")
+            << 2 << QByteArray("OK") << int(Desfecho::Aceita) << QStringLiteral("Etiqueta R: já entrou");
+    }
+
+    void reenvioContadoComoTal()
+    {
+        QFETCH(int, cortes);
+        QFETCH(QByteArray, status);
+        QFETCH(int, desfecho);
+        QFETCH(QString, mensagem);
+        testsupport::RawHttpRecorder bruto;
+        if (cortes > 0)
+            bruto.answer("/R/", Comportamento::CutMidBody, 200, "{}", cortes);
+        bruto.answerByDefault(Comportamento::Whole, 200,
+                              LeituraDeTeste::veredito(status.constData(), "já entrou"));
+        GravarConfig(Config::URLServer, QString::fromLatin1(bruto.baseUrl()));
+        TFilaLeituras fila(diario);
+        TFilaLeituras::Instala(&fila);
+        TAcompanhamentoLeituras acompanhamento;
+
+        le(acompanhamento, {QStringLiteral("R")});
+        QTRY_COMPARE(acompanhamento.Pendentes(), 0);
+        QCOMPARE(bruto.requestLines().size(), cortes + 1);
+        QCOMPARE(int(acompanhamento.UltimoDesfecho()), desfecho);
+        QCOMPARE(acompanhamento.UltimaMensagem(), mensagem);
+    }
+
+    // A refused certificate keeps the reads as a drop does, told as what it is, and is not tried again
+    // for a minute: trying often does not fix it.
+    void certificadoRecusadoGuardaETentaUmaVezPorMinuto()
+    {
+        testsupport::RawHttpRecorder bruto;
+        bruto.useTls();
+        GravarConfig(Config::URLServer, QString::fromLatin1(bruto.baseUrl()));
+        testsupport::SoundRecorder sons;
+        TFilaLeituras fila(diario);
+        TFilaLeituras::Instala(&fila);
+        TAcompanhamentoLeituras acompanhamento;
+
+        le(acompanhamento, {QStringLiteral("C1")});
+        QTRY_COMPARE(acompanhamento.Guardadas(), 1);
+        le(acompanhamento, {QStringLiteral("C2"), QStringLiteral("C3")});
+        QCOMPARE(acompanhamento.Guardadas(), 3);
+        QVERIFY(fila.Guardando());
+        QVERIFY(!fila.SemConexao());
+        QCOMPARE(fila.MotivoDaGuarda(), TAcompanhamentoLeituras::Guarda::Certificado);
+        QCOMPARE(TextoDaGuarda(acompanhamento.MotivoDaGuarda(), acompanhamento.Pendentes()),
+                 QStringLiteral("Certificado recusado — 3 leituras guardadas"));
+        QVERIFY2(acompanhamento.UltimaMensagem().startsWith(
+                     QStringLiteral("O certificado do servidor não foi aceito: ")),
+                 qPrintable(acompanhamento.UltimaMensagem()));
+        QVERIFY(!acompanhamento.UltimaMensagem().contains(QStringLiteral("Wireless")));
+        QCOMPARE(sons.played().count(platform::Sound::Error), 1);
+        QCOMPARE(bruto.connectionCount(), 1);
+        QVERIFY2(fila.ProximaTentativaMs() > TFilaLeituras::PausaCertificadoMs - 5000,
+                 qPrintable(QString::number(fila.ProximaTentativaMs())));
+        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Estado")),
+                 QStringList(3, QStringLiteral("aguardando")));
     }
 };
 

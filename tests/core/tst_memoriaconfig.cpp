@@ -78,6 +78,20 @@ private slots:
         QCOMPARE(LerConfig(Config::URLServer), QStringLiteral("http://novo:2"));
         QCOMPARE(LerConfig(Config::Filial), QStringLiteral("02"));
     }
+
+    // Every request adds "/datasnap/…" to the server's address: slashes typed at its end are dropped,
+    // from a file edited by hand as from the settings screen. Other keys keep theirs.
+    void enderecoDoServidorSemBarrasNoFim()
+    {
+        escrever("[Brasquel]\nURLServer=http://servidor:8080//\nUsuario=ana/\n");
+        QCOMPARE(LerConfig(Config::URLServer), QStringLiteral("http://servidor:8080"));
+        QCOMPARE(LerConfig(Config::Usuario), QStringLiteral("ana/"));
+
+        GravarConfig({{Config::URLServer, QStringLiteral("http://10.0.0.5:8080/ ")},
+                      {Config::Usuario, QStringLiteral("ana/")}});
+        QVERIFY2(ler().contains("URLServer=http://10.0.0.5:8080\n"), ler());
+        QVERIFY(ler().contains("Usuario=ana/\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstMemoriaConfig)

@@ -1,7 +1,11 @@
 #include "config.h"
 #include "dialogrecorder.h"
+#include "diarioleituras.h"
 #include "fakeserver.h"
+#include "httpget.h"
+#include "inifile.h"
 #include "metodosservidor.h"
+#include "rawhttprecorder.h"
 #include "servidor.h"
 #include "testhome.h"
 
@@ -10,6 +14,31 @@
 #include <memory>
 
 using platform::DialogKind;
+using Comportamento = testsupport::RawHttpRecorder::Behaviour;
+
+namespace {
+
+// A request as it went out after a round trip through the label journal, as a read resumed after a
+// restart is sent.
+PedidoServidor passadoPeloDiario(const PedidoServidor& pedido, const QString& pasta)
+{
+    const QString caminho = QDir(pasta).filePath(QStringLiteral("leituras.diario"));
+    QFile::remove(caminho);
+    {
+        TDiarioLeituras diario(caminho);
+        diario.Abre();
+        TRegistroLeitura registro;
+        registro.Numero = 1;
+        registro.Quando = QDateTime::currentDateTimeUtc();
+        registro.Pedido = pedido;
+        diario.Acrescenta(registro);
+    }
+    TDiarioLeituras relido(caminho);
+    const QList<TRegistroLeitura> registros = relido.Abre();
+    return registros.isEmpty() ? PedidoServidor{} : registros.first().Pedido;
+}
+
+} // namespace
 
 Q_DECLARE_METATYPE(QList<Parametro>)
 
@@ -89,8 +118,10 @@ private slots:
                                         << acao + QStringLiteral("O servidor recusou o pedido (HTTP 404).");
         QTest::newRow("redirecionado") << 302 << QByteArray() << int(Falha::Servidor)
                                        << acao + QStringLiteral("O servidor recusou o pedido (HTTP 302).");
-        QTest::newRow("página HTML") << 200 << QByteArray("<html><body>Proxy</body></html>") << int(Falha::Servidor)
-                                     << acao + QStringLiteral("Erro no Processo!\n<html><body>Proxy</body></html>\n");
+        QTest::newRow("página HTML") << 200 << QByteArray("<html><body>Proxy</body></html>")
+                                     << int(Falha::SemResposta)
+                                     << acao + QStringLiteral(
+                                                   "Erro no Processo!\n<html><body>Proxy</body></html>\n");
     }
 
     void falhas()
@@ -165,20 +196,143 @@ private slots:
         QVERIFY(!mensagem.contains(QStringLiteral("Wireless")));
     }
 
-    // A server that accepts the connection and never answers: the call ends at the stall limit.
-    void servidorMudoEsgotaOTempo()
+    // Each parameter travels as exactly one path segment, whatever it holds and however the address in
+    // the settings ends, sent at once or replayed from the journal. The raw request line is what any
+    // server sees: nothing between the wire and the test folds slashes or resolves dots.
+    void cadaParametroUmSegmento_data()
     {
-        testsupport::FakeServer servidor;
-        testsupport::ReplyGate mudo = servidor.holdReply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), 200, "{}");
-        GravarConfig({{Config::URLServer, QString::fromLatin1(servidor.baseUrl())},
-                      {Config::TempoLimiteRespostaMs, QStringLiteral("300")}});
+        QTest::addColumn<QString>("parametro");
+        QTest::addColumn<QByteArray>("segmento");
+        QTest::addColumn<bool>("doDiario");
+        const QList<QPair<QString, QByteArray>> parametros{
+            {QStringLiteral("."), "%2E"},     {QStringLiteral(".."), "%2E%2E"},
+            {QStringLiteral("./x"), ".%2Fx"}, {QStringLiteral("x/.."), "x%2F.."},
+            {QStringLiteral("%2e"), "%252e"}, {QString(), ""},
+            {QStringLiteral("a/b"), "a%2Fb"}, {QStringLiteral("ç"), "%C3%A7"}};
+        for (const auto& [parametro, segmento] : parametros) {
+            for (const bool doDiario : {false, true})
+                QTest::addRow("\"%s\" %s", qUtf8Printable(parametro), doDiario ? "do diário" : "ao vivo")
+                    << parametro << segmento << doDiario;
+        }
+    }
+
+    void cadaParametroUmSegmento()
+    {
+        QFETCH(QString, parametro);
+        QFETCH(QByteArray, segmento);
+        QFETCH(bool, doDiario);
+        testsupport::RawHttpRecorder servidor;
+        PedidoServidor pedido{QStringLiteral("TSMExpedicao/fsEntradaTunnel"),
+                              {QStringLiteral("1"), parametro, QStringLiteral("ana")}};
+        if (doDiario)
+            pedido = passadoPeloDiario(pedido, home->path());
+        const QByteArray esperada =
+            "GET /datasnap/rest/TSMExpedicao/fsEntradaTunnel/1/" + segmento + "/ana HTTP/1.1";
+        for (const QByteArray& fim : {QByteArray(), QByteArray("/"), QByteArray("//")}) {
+            // Written by hand, as a device's file may be: the address is tidied when it is read.
+            platform::IniFile(CaminhoConfig())
+                .writeString(Config::Secao, Config::URLServer, QString::fromLatin1(servidor.baseUrl() + fim));
+            QVERIFY(ChamarServidor(pedido));
+            QCOMPARE(servidor.requestLines().last(), esperada);
+        }
+        QCOMPARE(servidor.requestLines().size(), 3);
+    }
+
+    // A server that quotes the request in its error text (the path, or the parameter it read) never
+    // gets the password into a message.
+    void senhaNuncaAparece_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corpo"); // CAMINHO and SENHA stand for what the server received
+        QTest::newRow("caminho no erro") << 404 << QByteArray(R"({"error":"GET CAMINHO: não atendido"})");
+        QTest::newRow("senha lida no erro") << 500 << QByteArray(R"({"error":"A senha SENHA expirou"})");
+        QTest::newRow("caminho na página") << 200 << QByteArray("<html>CAMINHO</html>");
+    }
+
+    void senhaNuncaAparece()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, corpo);
+        const QString senha = QStringLiteral("s3nh@ é/x");
+        const QByteArray caminho =
+            "/datasnap/rest/TSMExpedicao/fsLogin/ana/" + platform::escapePathSegment(senha);
+        testsupport::RawHttpRecorder servidor;
+        servidor.answerByDefault(
+            Comportamento::Whole, status,
+            QByteArray(corpo).replace("CAMINHO", caminho).replace("SENHA", senha.toUtf8()));
+        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+
+        const QString mensagem = TextoDaFalha(QStringLiteral("Não foi possivel buscar usuário."),
+                                              Servidor::fsLogin(QStringLiteral("ana"), senha));
+        QCOMPARE(servidor.requestLines(), QList<QByteArray>{"GET " + caminho + " HTTP/1.1"});
+        QVERIFY2(mensagem.contains(QStringLiteral("***")), qPrintable(mensagem));
+        for (const QString& forma :
+             {senha, QString::fromLatin1(platform::escapePathSegment(senha)), QStringLiteral("s3nh")})
+            QVERIFY2(!mensagem.contains(forma, Qt::CaseInsensitive), qPrintable(mensagem));
+    }
+
+    // A certificate the handheld refuses is told as such, never as the wireless.
+    void certificadoRecusadoNaoEOWireless()
+    {
+        testsupport::RawHttpRecorder servidor;
+        servidor.useTls();
+        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
 
         const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
-        // The request was sent: a slow server thread may only now be taking it.
-        QVERIFY(servidor.waitForRequests(1));
-        QCOMPARE(resposta.falha(), RespostaServidor::Falha::Conexao);
-        QVERIFY2(resposta.detalhe().contains(QStringLiteral("não respondeu a tempo")), qPrintable(resposta.detalhe()));
-        QVERIFY(resposta.detalhe().contains(QStringLiteral("0,3 s")));
+        QCOMPARE(resposta.falha(), RespostaServidor::Falha::Certificado);
+        const QString mensagem = TextoDaFalha(QStringLiteral("Não foi possivel X."), resposta);
+        QVERIFY2(mensagem.startsWith(
+                     QStringLiteral("Não foi possivel X.\nO certificado do servidor não foi aceito: ")),
+                 qPrintable(mensagem));
+        QVERIFY2(mensagem.contains(QStringLiteral("certificate")),
+                 qPrintable(mensagem)); // libcurl's own detail
+        QVERIFY(!mensagem.contains(QStringLiteral("Wireless")));
+        QCOMPARE(servidor.connectionCount(), 1);
+        QVERIFY(servidor.requestLines().isEmpty());
+    }
+
+    // The request reached the server and no whole reply came back: the server may have acted on it, so
+    // this is not told as a connection problem. Every call ends by the deadline, however the server
+    // trickles its bytes.
+    void pedidoChegouSemRespostaInteira_data()
+    {
+        QTest::addColumn<int>("comportamento");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("detalhe");
+        const QString recebeu = QStringLiteral("O servidor recebeu o pedido, mas ");
+        QTest::newRow("cortada no meio") << int(Comportamento::CutMidBody) << QString() << QString()
+                                         << recebeu + QStringLiteral("a resposta não chegou inteira: ");
+        QTest::newRow("não é HTTP") << int(Comportamento::NotHttp) << QString() << QString()
+                                    << recebeu + QStringLiteral("a resposta não pôde ser lida: ");
+        QTest::newRow("muda") << int(Comportamento::Silent) << Config::TempoLimiteRespostaMs
+                              << QStringLiteral("300")
+                              << recebeu + QStringLiteral("não respondeu a tempo (0,3 s sem resposta).");
+        QTest::newRow("um byte de cada vez")
+            << int(Comportamento::Trickle) << Config::TempoLimiteTotalMs << QStringLiteral("600")
+            << recebeu + QStringLiteral("não terminou a resposta em 0,6 s.");
+    }
+
+    void pedidoChegouSemRespostaInteira()
+    {
+        QFETCH(int, comportamento);
+        QFETCH(QString, chave);
+        QFETCH(QString, valor);
+        QFETCH(QString, detalhe);
+        testsupport::RawHttpRecorder servidor;
+        servidor.setTrickleInterval(50);
+        servidor.answerByDefault(Comportamento(comportamento), 200,
+                                 R"({"result":[{"fields":{"Status":"OK"}}]})");
+        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        if (!chave.isEmpty())
+            GravarConfig(chave, valor);
+
+        const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
+        QCOMPARE(resposta.falha(), RespostaServidor::Falha::SemResposta);
+        QVERIFY2(resposta.detalhe().startsWith(detalhe), qPrintable(resposta.detalhe()));
+        QVERIFY(!TextoDaFalha(QStringLiteral("Não foi possivel X."), resposta)
+                     .contains(QStringLiteral("Wireless")));
+        QCOMPARE(servidor.requestLines().size(), 1);
     }
 
     // A reply over the size limit is dropped, not held.

@@ -1,6 +1,7 @@
 #include "httpget.h"
 
 #include "fakeserver.h"
+#include "rawhttprecorder.h"
 
 #include <QTest>
 
@@ -24,6 +25,7 @@ private slots:
     void transportFailures_data();
     void transportFailures();
     void escapedSegmentsArriveIntact();
+    void pathIsSentAsGiven();
     void escapeTable_data();
     void escapeTable();
     void serverAnswersDelayedRequestsTogether();
@@ -93,6 +95,15 @@ void TestHttpGet::escapedSegmentsArriveIntact()
     QCOMPARE(server.paths(), QStringList{"/m/a%20b%2F%C3%A3/-5"});
 }
 
+// Dots, doubled slashes and escaped dots reach the server untouched: libcurl would otherwise resolve
+// them, and a parameter would vanish or shift.
+void TestHttpGet::pathIsSentAsGiven()
+{
+    testsupport::RawHttpRecorder server;
+    QVERIFY2(httpGet(server.baseUrl() + "/m/./x/../y//z/%2e/%2E%2E/").transferOk, "no reply");
+    QCOMPARE(server.requestLines(), QList<QByteArray>{"GET /m/./x/../y//z/%2e/%2E%2E/ HTTP/1.1"});
+}
+
 void TestHttpGet::escapeTable_data()
 {
     QTest::addColumn<QString>("text");
@@ -104,6 +115,11 @@ void TestHttpGet::escapeTable_data()
     QTest::newRow("non-ascii as utf-8") << QString::fromUtf8("ã€") << QByteArray("%C3%A3%E2%82%AC");
     QTest::newRow("reserved") << "?#%&+=:@" << QByteArray("%3F%23%25%26%2B%3D%3A%40");
     QTest::newRow("empty") << "" << QByteArray();
+    // Only dots would read as "this folder" or "the folder above" to anything that resolves the path.
+    QTest::newRow("dot") << "." << QByteArray("%2E");
+    QTest::newRow("two dots") << ".." << QByteArray("%2E%2E");
+    QTest::newRow("three dots") << "..." << QByteArray("%2E%2E%2E");
+    QTest::newRow("dots with more") << "..a" << QByteArray("..a");
 }
 
 void TestHttpGet::escapeTable()

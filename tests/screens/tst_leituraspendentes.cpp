@@ -1,12 +1,14 @@
 // "Leituras Pendentes": a read still waiting for the server is dropped only after a Yes, and never
 // sent; a read already answered cannot be dropped; the queue's own changes leave the chosen row chosen.
-// The screens say that reads are kept only while the journal holds them.
+// The screens say that reads are kept only while the journal holds them; a read that ended without a
+// reply is sent again only after a Yes.
 #include "config.h"
 #include "dialogrecorder.h"
 #include "fakeserver.h"
 #include "filaleituras.h"
 #include "leituradeteste.h"
 #include "linhastatus.h"
+#include "rawhttprecorder.h"
 #include "soundrecorder.h"
 #include "telateste.h"
 #include "testhome.h"
@@ -136,6 +138,76 @@ private slots:
         GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
         QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.Pendentes(), 0, 15000);
         QCOMPARE(servidor.requestCount(), 3);
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        TFilaLeituras::Instala(nullptr);
+    }
+
+    void reenviaSoOQueFicouSemResposta()
+    {
+        usarAparenciaDoPrograma();
+        testsupport::TestHome home;
+        testsupport::RawHttpRecorder servidor;
+        // P's reply is lost on each of its three tries; the server took the first and refuses it after.
+        servidor.answer("/P/", testsupport::RawHttpRecorder::Behaviour::CutMidBody, 200, "{}", 3);
+        servidor.answer("/P/", testsupport::RawHttpRecorder::Behaviour::Whole, 200,
+                        LeituraDeTeste::veredito("ERRO", "Etiqueta P já entrou no túnel às 10:42"));
+        servidor.answerByDefault(testsupport::RawHttpRecorder::Behaviour::Whole, 200,
+                                 LeituraDeTeste::veredito("OK", "entrou"));
+        testsupport::SoundRecorder sons;
+        testsupport::DialogRecorder dialogos;
+        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        TFilaLeituras fila(QDir(home.documentsPath()).filePath(QStringLiteral("Tervalo/leituras.diario")));
+        TFilaLeituras::Instala(&fila);
+        fila.Retoma(QStringLiteral("ana"));
+        TAcompanhamentoLeituras acompanhamento;
+        auto le = [&](const char* etiqueta) {
+            (new LeituraDeTeste(acompanhamento, QString::fromLatin1(etiqueta)))->start();
+        };
+        auto escolhe = [&](const char* etiqueta) {
+            return fila.cdsLeituras.locate(QStringLiteral("Etiqueta"), {QString::fromLatin1(etiqueta)});
+        };
+        auto estadoDe = [&](const char* etiqueta) {
+            const platform::KeepCurrentRecord escolhida(fila.cdsLeituras, QStringLiteral("Numero"));
+            return escolhe(etiqueta) ? fila.cdsLeituras.fieldByName(QStringLiteral("Estado")).asString()
+                                     : QString();
+        };
+
+        le("A1");
+        le("P");
+        QTRY_COMPARE_WITH_TIMEOUT(estadoDe("P"), QStringLiteral("sem resposta"), 15000);
+        TFormLeiturasPendentes tela(fila);
+        mostrar(tela);
+        cabeNaTela(tela);
+        guardarImagem(tela, QStringLiteral("leituraspendentes-sem-resposta"));
+        auto* reenviar = filho<QPushButton>(tela, "BtnReenviar");
+
+        QTRY_COMPARE(estadoDe("A1"), QStringLiteral("aceita"));
+        QVERIFY(escolhe("A1"));
+        reenviar->click();
+        QCOMPARE(dialogos.texts(),
+                 QStringList{QStringLiteral("Só uma leitura sem resposta do servidor pode ser reenviada.")});
+
+        dialogos.clear();
+        QVERIFY(escolhe("P"));
+        dialogos.setNextAnswer(false);
+        reenviar->click();
+        const QString pergunta =
+            QStringLiteral("Enviar de novo a leitura da etiqueta P? O servidor pode já tê-la recebido.");
+        QCOMPARE(dialogos.texts(), QStringList{pergunta});
+        QCOMPARE(estadoDe("P"), QStringLiteral("sem resposta"));
+        QCOMPARE(servidor.requestLines().size(), 4);
+
+        dialogos.clear();
+        dialogos.setNextAnswer(true);
+        reenviar->click();
+        QCOMPARE(dialogos.texts(), QStringList{pergunta});
+        QTRY_COMPARE(estadoDe("P"), QStringLiteral("reenviada"));
+        QCOMPARE(servidor.requestLines().size(), 5);
+        QCOMPARE(fila.Acompanhamento.Pendentes(), 0);
+        QCOMPARE(acompanhamento.UltimaMensagem(),
+                 QStringLiteral(
+                     "Etiqueta P: reenviada após perda da resposta: Etiqueta P já entrou no túnel às 10:42"));
+        guardarImagem(tela, QStringLiteral("leituraspendentes-reenviada"));
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         TFilaLeituras::Instala(nullptr);
     }

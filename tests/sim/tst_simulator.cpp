@@ -796,6 +796,11 @@ void TstSimulator::protocolErrors() {
     QCOMPARE(r.status, status);
     QVERIFY2(r.doc.object().value("error").isString(), r.body);
     QVERIFY(!r.doc.object().value("error").toString().isEmpty());
+    // What follows a method's name may be a password: an unserved target never shows it.
+    if (status == 404) {
+        QVERIFY2(!r.body.contains("/a/b"), r.body);
+        QVERIFY2(!log_.last().contains("/a/b"), qPrintable(log_.last()));
+    }
     QCOMPARE(get("ImprimirPalete", {"1"}).status, 200); // and the server goes on serving
 }
 

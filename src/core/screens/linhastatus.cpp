@@ -43,12 +43,15 @@ void TLinhaStatus::mostrar() {
     // On one line, a drop takes the whole line: it matters more than the last outcome.
     const bool comDesfecho = m_forma == Forma::Completa || (m_forma == Forma::UmaLinha && !semConexao);
     lbStatus->setVisible(comDesfecho && desfecho != Desfecho::Nenhum);
-    pintarTexto(lbStatus, desfecho == Desfecho::Aceita ? Cor::VerdeEscuro : Cor::Vermelho);
+    pintarTexto(lbStatus, desfecho == Desfecho::Aceita      ? Cor::VerdeEscuro
+                          : desfecho == Desfecho::Reenviada ? Cor::Ambar
+                                                            : Cor::Vermelho);
 
     if (m_forma == Forma::UmaLinha && !semConexao)
         lbPendentes->setText(QStringLiteral("%1 aguardando").arg(pendentes));
     else if (semConexao)
-        lbPendentes->setText(TextoSemConexao(pendentes, m_acompanhamento.SoNaMemoria() == 0));
+        lbPendentes->setText(TextoDaGuarda(m_acompanhamento.MotivoDaGuarda(), pendentes,
+                                           m_acompanhamento.SoNaMemoria() == 0));
     else
         lbPendentes->setText(pendentes == 1
                                  ? QStringLiteral("1 leitura aguardando resposta")
@@ -56,14 +59,6 @@ void TLinhaStatus::mostrar() {
     pintarTexto(lbPendentes, semConexao ? Cor::Vermelho : QColor(Qt::black));
     lbPendentes->setVisible(pendentes > 0);
     cortar();
-}
-
-QString TLinhaStatus::TextoSemConexao(int leituras, bool todasGravadas) {
-    if (todasGravadas)
-        return leituras == 1 ? QStringLiteral("Sem conexão — 1 leitura guardada")
-                             : QStringLiteral("Sem conexão — %1 leituras guardadas").arg(leituras);
-    return leituras == 1 ? QStringLiteral("Sem conexão — 1 leitura aguardando")
-                         : QStringLiteral("Sem conexão — %1 leituras aguardando").arg(leituras);
 }
 
 // The whole outcome stays readable where the line is cut: as the tip, and to screen readers.

@@ -6,9 +6,8 @@ class QLabel;
 class TAcompanhamentoLeituras;
 
 // The line under a scan box that tells the outcome of the last label (green when accepted, red when
-// refused or failed) and how many labels still wait for a reply, or are kept because the server is out
-// of reach. Follows the flow's tracking, which
-// outlives the screen.
+// refused or failed, amber when refused after a resend) and how many labels still wait for a reply, or are
+// kept because the server is out of reach. Follows the flow's tracking, which outlives the screen.
 class TLinhaStatus : public QWidget {
     Q_OBJECT
 public:
@@ -20,10 +19,6 @@ public:
 
     TLinhaStatus(TAcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr,
                  Forma forma = Forma::Completa);
-
-    // "Sem conexão — 3 leituras guardadas", or "… aguardando" while some of them are not on the disk:
-    // a read is said to be kept only once a crash cannot lose it.
-    static QString TextoSemConexao(int leituras, bool todasGravadas);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

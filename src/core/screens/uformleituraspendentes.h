@@ -12,7 +12,8 @@ class DBGrid;
 } // namespace platform
 
 // Every label read still waiting for the server, or recently answered, whatever flow it was read in:
-// its flow, label, state and the server's message. A waiting read can be discarded.
+// its flow, label, state and the server's message. A waiting read can be discarded; one that ended
+// without a reply from the server can be sent again.
 class TFormLeiturasPendentes : public TFormPadrao {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ private:
     void conectar();
     void mostrarConexao();
     void BtnDescartarClick();
+    void BtnReenviarClick();
 
     TFilaLeituras& m_fila;
 
@@ -32,4 +34,5 @@ private:
     TLinhaStatus* LinhaStatus;
     platform::DBGrid* GridLeituras;
     QPushButton* BtnDescartar;
+    QPushButton* BtnReenviar;
 };
