@@ -7,6 +7,7 @@ Seed: transfer 7003 holds the labels 500101-500150; pallet 2 (SSCC 0789123400000
 """
 
 import unittest
+from pathlib import Path
 
 from e2e import screenshot_dir, xharness
 from xharness import MESSAGE_TITLE, Session
@@ -24,6 +25,11 @@ def text_starting(s, title, start):
     """Waits for a text on the screen titled title that starts with start; returns it."""
     return xharness.wait_for(lambda: next((t for t in s.display.texts(title) if t.startswith(start)), None),
                              what=f"{start!r}... on {title!r}")
+
+
+def sent(s, method):
+    """How many times method reached the simulator, the calls whose reply it cut included."""
+    return sum(line.startswith(f"GET {method} ") for line in Path(s.sim.log_path).read_text().splitlines())
 
 
 def answer_sim(s, caption, expected):
@@ -86,7 +92,7 @@ class ChannelTest(unittest.TestCase):
             s.display.wait_steady(window)
             self.assertGreater(s.display.grab(window).count((0, 0, 240, 320), AMBER), 20, "the resend's colour")
             s.display.screenshot(shots / "lost-reply-resend.png")
-            self.assertEqual(len(s.sim.calls("InsereNoPalete")), 2)
+            self.assertEqual(sent(s, "InsereNoPalete"), 2)
             s.back(ASSEMBLY)
             s.back(SEARCH)
 
@@ -97,13 +103,15 @@ class ChannelTest(unittest.TestCase):
             line = "40000002 : sem resposta do servidor"
             xharness.wait_for(lambda: line in s.display.cells(TUNNEL), timeout=30, what="the read ended unanswered")
             s.display.screenshot(shots / "lost-reply-no-reply.png")
-            self.assertEqual(len(s.sim.calls("fsEntradaTunnel")), 3)
+            self.assertEqual(sent(s, "fsEntradaTunnel"), 3)
             s.back(TUNNEL)
 
             s.click_menu(PENDING)
             s.display.wait_window(PENDING)
             xharness.wait_for(lambda: "sem resposta" in s.display.cells(PENDING), what="the unanswered read listed")
             s.display.screenshot(shots / "lost-reply-pending.png")
+            # Its row is the second, under the pallet's box.
+            s.display.click(s.display.wait_window(PENDING), 40, 87)
             s.display.press(PENDING, "Reenviar")
             answer_sim(s, "Reenviar Leitura",
                        "Enviar de novo a leitura da etiqueta 40000002? O servidor pode já tê-la recebido.")
@@ -111,7 +119,7 @@ class ChannelTest(unittest.TestCase):
             window = s.display.wait_window(PENDING)
             s.display.wait_steady(window)
             s.display.screenshot(shots / "lost-reply-pending-resent.png")
-            self.assertEqual(len(s.sim.calls("fsEntradaTunnel")), 4)
+            self.assertEqual(sent(s, "fsEntradaTunnel"), 4)
             self.assertEqual(s.display.find_window(MESSAGE_TITLE), [])
 
 

@@ -53,9 +53,11 @@ private slots:
             QTest::addRow("%s: o servidor recusou o pedido", nome)
                 << fluxo << 500 << QByteArray(R"({"error":"fora do ar"})")
                 << QStringLiteral("40000021 : ERRO NO PROCESSO") << QStringLiteral("Erro") << platform::Sound::Error;
+            // A body that cannot be read is no reply: the server may have taken the label.
             QTest::addRow("%s: resposta que não é JSON", nome)
                 << fluxo << 200 << QByteArray("<html>")
-                << QStringLiteral("40000021 : ERRO NO PROCESSO") << QStringLiteral("Erro") << platform::Sound::Error;
+                << QStringLiteral("40000021 : sem resposta do servidor") << QStringLiteral("Erro")
+                << platform::Sound::Error;
             QTest::addRow("%s: resposta sem CodBarra", nome)
                 << fluxo << 200 << QByteArray(R"({"result":[{"fields":{"Status":"OK","Mensagem":"m"}}]})")
                 << QStringLiteral("40000021 : ERRO:Campo \"result[0].fields.CodBarra\"") << QStringLiteral("Erro")
