@@ -5,8 +5,7 @@
 
 namespace {
 
-bool sonsLigados()
-{
+bool sonsLigados() {
     try {
         return LerConfig(Config::Sons).trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
     } catch (const std::exception&) {
@@ -14,8 +13,7 @@ bool sonsLigados()
     }
 }
 
-platform::Sound somDe(TAcompanhamentoLeituras::Desfecho desfecho)
-{
+platform::Sound somDe(TAcompanhamentoLeituras::Desfecho desfecho) {
     switch (desfecho) {
     case TAcompanhamentoLeituras::Desfecho::Aceita:
         return platform::Sound::Accepted;
@@ -28,34 +26,43 @@ platform::Sound somDe(TAcompanhamentoLeituras::Desfecho desfecho)
 
 } // namespace
 
-void TAcompanhamentoLeituras::LeituraEnviada()
-{
+void TAcompanhamentoLeituras::LeituraEnviada() {
     ++m_pendentes;
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::LeituraRespondida()
-{
+void TAcompanhamentoLeituras::LeituraRespondida() {
     if (m_pendentes > 0)
         --m_pendentes;
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::LeituraGuardada()
-{
+void TAcompanhamentoLeituras::LeituraGuardada() {
     ++m_guardadas;
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::LeituraLiberada()
-{
+void TAcompanhamentoLeituras::LeituraLiberada() {
     if (m_guardadas > 0)
         --m_guardadas;
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta)
-{
+void TAcompanhamentoLeituras::Abre(const QString& assunto) {
+    if (assunto == m_assunto)
+        return;
+    m_assunto = assunto;
+    m_desfecho = Desfecho::Nenhum;
+    m_mensagem.clear();
+    emit mudou();
+}
+
+void TAcompanhamentoLeituras::Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta,
+                                      const QString& assunto) {
+    if (!assunto.isEmpty() && assunto != m_assunto) {
+        emit informado(etiqueta, desfecho);
+        return;
+    }
     m_desfecho = desfecho;
     m_mensagem = mensagem;
     if (desfecho != Desfecho::Nenhum && sonsLigados())

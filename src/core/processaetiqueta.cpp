@@ -5,17 +5,17 @@
 
 #include <memory>
 
-TProcessaEtiqueta::TProcessaEtiqueta(TAcompanhamentoLeituras& acompanhamento, const QString& etiqueta)
+TProcessaEtiqueta::TProcessaEtiqueta(TAcompanhamentoLeituras& acompanhamento, const QString& etiqueta,
+                                     const QString& assunto)
     : m_acompanhamento(acompanhamento)
     , m_etiqueta(etiqueta)
-{
+    , m_assunto(assunto) {
     m_acompanhamento.LeituraEnviada();
 }
 
 TProcessaEtiqueta::~TProcessaEtiqueta() = default;
 
-void TProcessaEtiqueta::start()
-{
+void TProcessaEtiqueta::start() {
     std::unique_ptr<TProcessaEtiqueta> leitura(this);
     if (TFilaLeituras* fila = TFilaLeituras::Instalada())
         fila->Recebe(std::move(leitura));
@@ -23,29 +23,27 @@ void TProcessaEtiqueta::start()
         EnviaUmaVez(std::move(leitura));
 }
 
-void TProcessaEtiqueta::EnviaUmaVez(std::unique_ptr<TProcessaEtiqueta> leitura)
-{
+void TProcessaEtiqueta::EnviaUmaVez(std::unique_ptr<TProcessaEtiqueta> leitura) {
     // The read lives as long as its one request.
     const std::shared_ptr<TProcessaEtiqueta> dono(std::move(leitura));
-    (new TEnvioLeitura(dono->PedidoAoServidor(), [dono](RespostaServidor&& resposta) { dono->Conclui(std::move(resposta)); }))
-        ->start();
+    (new TEnvioLeitura(dono->PedidoAoServidor(), [dono](RespostaServidor&& resposta) {
+        dono->Conclui(std::move(resposta));
+    }))->start();
 }
 
-void TProcessaEtiqueta::Informa(Desfecho desfecho, const QString& texto)
-{
+void TProcessaEtiqueta::Informa(Desfecho desfecho, const QString& texto) {
     m_desfecho = desfecho;
     m_mensagem = texto;
-    m_acompanhamento.Informa(desfecho, QStringLiteral("Etiqueta %1: %2").arg(m_etiqueta, texto), m_etiqueta);
+    m_acompanhamento.Informa(desfecho, QStringLiteral("Etiqueta %1: %2").arg(m_etiqueta, texto), m_etiqueta,
+                             m_assunto);
 }
 
-void TProcessaEtiqueta::Descartada()
-{
+void TProcessaEtiqueta::Descartada() {
     m_acompanhamento.LeituraRespondida();
     LeituraEncerrada();
 }
 
-void TProcessaEtiqueta::Conclui(RespostaServidor resposta)
-{
+void TProcessaEtiqueta::Conclui(RespostaServidor resposta) {
     Resposta = std::move(resposta);
     try {
         try {

@@ -8,3 +8,9 @@ QString Aparar(const QString& texto);
 // A scanner read of exactly 20 characters carries the application identifier
 // "00" before an 18-digit SSCC: drop those two characters.
 QString RegraVinteCaracteres(const QString& leitura);
+
+// Box labels have 12 characters or fewer; 18 is the SSCC of a pallet or a box. Any other length is a
+// misread.
+bool TamanhoDeEtiqueta(qsizetype tamanho);
+// Why a read of that length is refused on the handheld.
+QString MotivoTamanhoInvalido(qsizetype tamanho);
