@@ -239,6 +239,7 @@ void TDadosCarga::RegistraErro(const TRetEtiqueta& ret) {
     platform::Dataset& erros = m_log.cdsErros;
     const auto linha = [&](const QString& formatada) {
         erros.append();
+        m_log.Marca(TLogLeituras::Fluxo::Carga);
         erros.fieldByName(QStringLiteral("CodItem")).setAsInteger(ret.CodItem);
         erros.fieldByName(QStringLiteral("NomeItem")).setAsString(ret.NomeItem);
         erros.fieldByName(QStringLiteral("Quantidade")).setAsFloat(ret.PesoLiquido);
@@ -278,7 +279,7 @@ TDadosCarga::Apuracao TDadosCarga::AplicaRetornos(const QList<TRetEtiqueta>& ret
 }
 
 void TDadosCarga::RegistraFalha(const QString& etiqueta, const QString& msgErro) {
-    m_log.Adiciona(msgErro, etiqueta + QStringLiteral(" : ") + msgErro);
+    m_log.Adiciona(TLogLeituras::Fluxo::Carga, msgErro, etiqueta + QStringLiteral(" : ") + msgErro);
     m_log.cdsErros.last();
 }
 
@@ -305,6 +306,7 @@ void TDadosCarga::AbrePedido(qint32 codPedido) {
     cdsPedidoItem.setFiltered(false);
     cdsPedidoItem.setFilter(QStringLiteral("CodPedido = ") + QString::number(codPedido));
     cdsPedidoItem.setFiltered(true);
+    m_log.Mostra(TLogLeituras::Fluxo::Carga);
     Acompanhamento.Abre(Assunto(m_cargaEmTela, m_pedidoEmTela));
 }
 

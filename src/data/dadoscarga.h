@@ -84,7 +84,8 @@ public:
     // The current order's code; 0 when the load has no orders.
     qint32 CodPedidoAtual() const;
     // The items screen works on this order from now on: only its items are shown (until the next call,
-    // also after the screen closes), the labels read name it, and the outcome shown is one of its own.
+    // also after the screen closes), the labels read name it, the outcome shown is one of its own, and
+    // the log shows the load's lines.
     void AbrePedido(qint32 codPedido);
     // The order the items screen works on, and its load; 0 before the first.
     qint32 PedidoEmTela() const { return m_pedidoEmTela; }

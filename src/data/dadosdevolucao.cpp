@@ -18,25 +18,33 @@ TDadosDevolucao::TDadosDevolucao(const TPermissoesColetor& operador, TLogLeitura
     , m_log(log)
     , m_paletes(paletes) {}
 
-void TDadosDevolucao::LimpaLog() {
+void TDadosDevolucao::Abre(Fluxo fluxo) {
     if (!cdsErros.isOpen())
         cdsErros.open();
     cdsErros.emptyTable();
+    m_log.Mostra(fluxo);
+    Acompanhamento.Abre(Assunto(fluxo));
 }
 
-TDadosDevolucao::Veredito TDadosDevolucao::RegistraVeredito(const platform::JsonReply& resposta) {
+QString TDadosDevolucao::Assunto(Fluxo fluxo) {
+    return fluxo == Fluxo::Tunnel ? QStringLiteral("entrada no tunnel") : QStringLiteral("devolução");
+}
+
+TDadosDevolucao::Veredito TDadosDevolucao::RegistraVeredito(Fluxo fluxo,
+                                                            const platform::JsonReply& resposta) {
     const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
     Veredito veredito;
     veredito.Status = campos.get(QStringLiteral("Status")).asText();
     veredito.Mensagem = campos.get(QStringLiteral("Mensagem")).asText();
     veredito.CodBarra = campos.get(QStringLiteral("CodBarra")).asText();
-    m_log.Adiciona(veredito.Mensagem, veredito.CodBarra + QStringLiteral(" : ") + veredito.Status +
-                                          QLatin1Char(' ') + veredito.Mensagem);
+    m_log.Adiciona(fluxo, veredito.Mensagem,
+                   veredito.CodBarra + QStringLiteral(" : ") + veredito.Status + QLatin1Char(' ') +
+                       veredito.Mensagem);
     return veredito;
 }
 
-void TDadosDevolucao::RegistraErro(const QString& etiqueta, const QString& msgErro) {
-    m_log.Adiciona(Erro, etiqueta + QStringLiteral(" : ") + msgErro);
+void TDadosDevolucao::RegistraErro(Fluxo fluxo, const QString& etiqueta, const QString& msgErro) {
+    m_log.Adiciona(fluxo, Erro, etiqueta + QStringLiteral(" : ") + msgErro);
 }
 
 std::optional<QString> TDadosDevolucao::SSCCDoPaleteDaCaixa(const QString& leitura) {
@@ -45,7 +53,7 @@ std::optional<QString> TDadosDevolucao::SSCCDoPaleteDaCaixa(const QString& leitu
         return std::nullopt;
     if (!TamanhoDeEtiqueta(codigo.size())) {
         const QString linha = MotivoTamanhoInvalido(codigo.size());
-        m_log.Adiciona(Erro, linha);
+        m_log.Adiciona(Fluxo::Devolucao, Erro, linha);
         Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada, linha);
         return std::nullopt;
     }

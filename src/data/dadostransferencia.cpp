@@ -155,5 +155,6 @@ bool TDadosTransferencia::TransferenciaValidada() const {
 }
 
 void TDadosTransferencia::RegistraErro(const QString& codTransf, const QString& msgErro) {
-    m_log.Adiciona(QStringLiteral("Erro"), codTransf + QStringLiteral(" : ") + msgErro);
+    m_log.Adiciona(TLogLeituras::Fluxo::Transferencia, QStringLiteral("Erro"),
+                   codTransf + QStringLiteral(" : ") + msgErro);
 }

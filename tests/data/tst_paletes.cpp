@@ -114,7 +114,7 @@ private slots:
 
     void mesmoPaleteDuasVezesUmaLinha() {
         TDadosPaletes& p = dados->Paletes;
-        p.PreenchePalet(*json(palete(5, "S", 3)));
+        QVERIFY(p.EscolhePalete(p.PreenchePalet(*json(palete(5, "S", 3)))));
         p.PreenchePalet(*json(palete(5, "N", 4)));
         QCOMPARE(p.cdsPalet.recordCount(), 1);
         QCOMPARE(p.cdsPalet.fieldByName(QStringLiteral("Volumes")).asInteger(), 4);
@@ -124,14 +124,14 @@ private slots:
         // Any other value keeps the known status; a new row stays without one.
         p.PreenchePalet(*json(palete(5, "X")));
         QCOMPARE(p.StatusAtual(), QStringLiteral("Finalizado"));
-        p.PreenchePalet(*json(palete(6, "X")));
+        QVERIFY(p.EscolhePalete(p.PreenchePalet(*json(palete(6, "X")))));
         QCOMPARE(p.StatusAtual(), QString());
     }
 
     // A reply lacking a value leaves no half-written row behind.
     void respostaIncompletaNaoGravaMeiaLinha() {
         TDadosPaletes& p = dados->Paletes;
-        p.PreenchePalet(*json(palete(5, "S", 3)));
+        QVERIFY(p.EscolhePalete(p.PreenchePalet(*json(palete(5, "S", 3)))));
         QByteArray semVolumes = palete(5, "N", 9);
         semVolumes.replace("\"PAL_VOLUMES\":9,", "");
         QVERIFY_THROWS_EXCEPTION(platform::JsonError, p.PreenchePalet(*json(semVolumes)));
