@@ -79,6 +79,8 @@ class PalletsTest(unittest.TestCase):
             shown(s, ASSEMBLY, "3")
             s.display.screenshot(shots / "pallet-remove.png")
             s.display.press(ASSEMBLY, "Fechar")
+            xharness.wait_for(lambda: "Remover Etiqueta do Palete" not in s.display.texts(ASSEMBLY),
+                              what="the scan box back")
             s.display.scan("40000014")
             s.sim.wait_calls("InsereNoPalete", 2)
             shown(s, ASSEMBLY, "4")
