@@ -20,18 +20,17 @@ constexpr int Orders = 1000;
 constexpr int ItemsPerOrder = 10;
 
 // A list as the server marshals it: FCount, then its entries and the spare capacity as null slots.
-QByteArray list(const char* type, const QByteArray& entries, int count, int spare)
-{
-    QByteArray body = QByteArray(R"({"type":"TObjectList<)") + type + R"(>","id":0,"fields":{"FOwnsObjects":true,"FCount":)"
-        + QByteArray::number(count) + R"(,"FItems":[)" + entries;
+QByteArray list(const char* type, const QByteArray& entries, int count, int spare) {
+    QByteArray body = QByteArray(R"({"type":"TObjectList<)") + type +
+                      R"(>","id":0,"fields":{"FOwnsObjects":true,"FCount":)" + QByteArray::number(count) +
+                      R"(,"FItems":[)" + entries;
     for (int i = 0; i < spare; ++i)
         body += count + i > 0 ? ",null" : "null";
     return body + "]}}";
 }
 
 // Shaped like the simulator's BuscarCarga reply.
-QByteArray largeLoad()
-{
+QByteArray largeLoad() {
     int id = 1;
     QByteArray orders;
     for (int o = 0; o < Orders; ++o) {
@@ -39,16 +38,18 @@ QByteArray largeLoad()
         for (int i = 0; i < ItemsPerOrder; ++i) {
             if (i > 0)
                 items += ',';
-            items += QStringLiteral(R"({"type":"uClassesExpedicao.TItemPedido","id":%1,"fields":{"CodItem":%2,)"
-                                    R"("NomeItem":"ASA DE FRANGO CONGELADA IQF CAIXA 18KG LOTE %3 FRIGORIFICO SAO JOSE DO VALE",)"
-                                    R"("QuantPedido":%4,"QuantCarregado":%5,"Volumes":%6}})")
-                         .arg(id++)
-                         .arg(1000 + (o * 7 + i * 13) % 900)
-                         .arg(i)
-                         .arg(120.5 + i)
-                         .arg(i * 3)
-                         .arg(i)
-                         .toUtf8();
+            items +=
+                QStringLiteral(
+                    R"({"type":"uClassesExpedicao.TItemPedido","id":%1,"fields":{"CodItem":%2,)"
+                    R"("NomeItem":"ASA DE FRANGO CONGELADA IQF CAIXA 18KG LOTE %3 FRIGORIFICO SAO JOSE DO VALE",)"
+                    R"("QuantPedido":%4,"QuantCarregado":%5,"Volumes":%6}})")
+                    .arg(id++)
+                    .arg(1000 + (o * 7 + i * 13) % 900)
+                    .arg(i)
+                    .arg(120.5 + i)
+                    .arg(i * 3)
+                    .arg(i)
+                    .toUtf8();
         }
         if (o > 0)
             orders += ',';
@@ -60,32 +61,29 @@ QByteArray largeLoad()
                       .arg(1250.5)
                       .arg(o)
                       .arg(45)
-                      .toUtf8()
-            + list("uClassesExpedicao.TItemPedido", items, ItemsPerOrder, 2) + "}}";
+                      .toUtf8() +
+                  list("uClassesExpedicao.TItemPedido", items, ItemsPerOrder, 2) + "}}";
     }
     return R"({"result":[{"type":"uClassesExpedicao.TCarga","id":0,"fields":{"CodCarga":77,"CodRomaneio":15,)"
-           R"("Placa":"","NomeTransportadora":"","Motorista":"","Pedidos":)"
-        + list("uClassesExpedicao.TPedido", orders, Orders, 250) + "}}]}";
+           R"("Placa":"","NomeTransportadora":"","Motorista":"","Pedidos":)" +
+           list("uClassesExpedicao.TPedido", orders, Orders, 250) + "}}]}";
 }
 
-double ms(const std::function<void()>& run)
-{
+double ms(const std::function<void()>& run) {
     QElapsedTimer timer;
     timer.start();
     run();
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> times)
-{
+double median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QByteArray body = largeLoad();
     TDMDados dados;
@@ -107,36 +105,37 @@ int main(int argc, char** argv)
     std::vector<double> bare, import, parseOnly, load;
     for (int r = 0; r < Rounds; ++r) {
         bare.push_back(ms([&] { sink += QJsonDocument::fromJson(body).object().size(); }));
-        import.push_back(ms([&] { importa(body); }));
-        // Where the import's time goes: the reader's parse, then emptying and filling the tables.
-        parseOnly.push_back(ms([&] { sink += platform::JsonReply::parse(body, nullptr) != nullptr; }));
-        load.push_back(ms([&] { dados.Carga.CarregaCarga(*held); }));
-    }
-    if (dados.cdsPedido.recordCount() != Orders || dados.cdsPedidoItem.recordCount() != Orders * ItemsPerOrder) {
-        std::fprintf(stderr, "imported %d orders, %d items\n", dados.cdsPedido.recordCount(),
-                     dados.cdsPedidoItem.recordCount());
-        return 1;
-    }
+        import.push_back(ms([&] { importa(body);
+    }));
+    // Where the import's time goes: the reader's parse, then emptying and filling the tables.
+    parseOnly.push_back(ms([&] { sink += platform::JsonReply::parse(body, nullptr) != nullptr; }));
+    load.push_back(ms([&] { dados.Carga.CarregaCarga(*held); }));
+}
+if (dados.cdsPedido.recordCount() != Orders || dados.cdsPedidoItem.recordCount() != Orders * ItemsPerOrder) {
+    std::fprintf(stderr, "imported %d orders, %d items\n", dados.cdsPedido.recordCount(),
+                 dados.cdsPedidoItem.recordCount());
+    return 1;
+}
 
-    // What the items screen does when an order is picked: the order row, then its items alone.
-    std::vector<double> pick;
-    for (int r = 0; r < 31; ++r) {
-        pick.push_back(ms([&] {
-            const int row = (r * 379) % Orders;
-            dados.cdsPedido.moveTo(row);
-            dados.Carga.FiltraItensDoPedidoAtual();
-            dados.cdsPedidoItem.first();
-            sink += dados.cdsPedidoItem.recordCount();
-        }));
-    }
+// What the items screen does when an order is picked: the order row, then its items alone.
+std::vector<double> pick;
+for (int r = 0; r < 31; ++r) {
+    pick.push_back(ms([&] {
+        const int row = (r * 379) % Orders;
+        dados.cdsPedido.moveTo(row);
+        dados.Carga.AbrePedido(dados.Carga.CodPedidoAtual());
+        dados.cdsPedidoItem.first();
+        sink += dados.cdsPedidoItem.recordCount();
+    }));
+}
 
-    std::printf("reply: %.2f MB, %d orders x %d items (sink %lld)\n", double(body.size()) / 1e6, Orders,
-                ItemsPerOrder, static_cast<long long>(sink));
-    std::printf("median, bare QJsonDocument::fromJson:   %8.2f ms\n", median(bare));
-    std::printf("median, parse + CarregaCarga:           %8.2f ms\n", median(import));
-    std::printf("ratio import/bare: %.2fx (goal <= 2.5x)\n", median(import) / median(bare));
-    std::printf("  of which JsonReply::parse:            %8.2f ms\n", median(parseOnly));
-    std::printf("  of which CarregaCarga (held reply):   %8.2f ms\n", median(load));
-    std::printf("median, pick an order and filter items: %8.3f ms (goal < 16 ms)\n", median(pick));
-    return 0;
+std::printf("reply: %.2f MB, %d orders x %d items (sink %lld)\n", double(body.size()) / 1e6, Orders,
+            ItemsPerOrder, static_cast<long long>(sink));
+std::printf("median, bare QJsonDocument::fromJson:   %8.2f ms\n", median(bare));
+std::printf("median, parse + CarregaCarga:           %8.2f ms\n", median(import));
+std::printf("ratio import/bare: %.2fx (goal <= 2.5x)\n", median(import) / median(bare));
+std::printf("  of which JsonReply::parse:            %8.2f ms\n", median(parseOnly));
+std::printf("  of which CarregaCarga (held reply):   %8.2f ms\n", median(load));
+std::printf("median, pick an order and filter items: %8.3f ms (goal < 16 ms)\n", median(pick));
+return 0;
 }

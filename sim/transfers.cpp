@@ -79,13 +79,12 @@ QJsonValue Warehouse::setEtqTransferida(const Args& a) {
         return reply("ERRO", label->refusal);
     // A repeated validation is confirmed again; the first date and user stay on record.
     if (label->verifiedOn.isValid())
-        return reply("OK", QString("Etiqueta %1 já validada em %2 por %3.")
-                               .arg(number)
+        return reply("OK", QString("já validada em %1 por %2.")
                                .arg(label->verifiedOn.toString("dd/MM/yyyy"), label->verifiedBy));
     label->verifiedOn = QDate::currentDate();
     label->verifiedBy = user;
     noteApplied(QString::number(number));
-    return reply("OK", QString("Etiqueta %1 validada.").arg(number));
+    return reply("OK", QString("validada."));
 }
 
 } // namespace sim

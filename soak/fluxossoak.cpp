@@ -19,15 +19,13 @@ namespace {
 
 constexpr qint32 Filial = 1;
 
-const platform::JsonReply& respostaOuErro(const RespostaServidor& resposta, const char* oQue)
-{
+const platform::JsonReply& respostaOuErro(const RespostaServidor& resposta, const char* oQue) {
     if (!resposta)
         throw std::runtime_error(std::string(oQue) + ": " + resposta.detalhe().toStdString());
     return *resposta;
 }
 
-QLineEdit& caixaDe(QWidget& tela, const char* nome)
-{
+QLineEdit& caixaDe(QWidget& tela, const char* nome) {
     auto* caixa = tela.findChild<QLineEdit*>(QLatin1String(nome));
     if (!caixa)
         throw std::runtime_error(std::string("no scan box ") + nome);
@@ -39,23 +37,20 @@ QLineEdit& caixaDe(QWidget& tela, const char* nome)
 class FluxoCarga : public FluxoDoSoak {
 public:
     explicit FluxoCarga(TDadosCarga& dados)
-        : m_dados(dados)
-    {
-    }
+        : m_dados(dados) {}
     const char* nome() const override { return "load"; }
-    void preparar() override
-    {
-        const auto resposta = Servidor::BuscarCarga(QStringLiteral("01"), QString::number(Rotulos::Carga), Rotulos::Operador);
+    void preparar() override {
+        const auto resposta =
+            Servidor::BuscarCarga(QStringLiteral("01"), QString::number(Rotulos::Carga), Rotulos::Operador);
         m_dados.CarregaCarga(respostaOuErro(resposta, "BuscarCarga"));
     }
     QString etiqueta(int i) const override { return Rotulos::carga(i); }
-    void ler(int i) override
-    {
+    void ler(int i) override {
         if (m_pedido != Rotulos::pedido(i)) {
             m_pedido = Rotulos::pedido(i);
             if (!m_dados.LocalizaPedido(m_pedido))
                 throw std::runtime_error("order " + std::to_string(m_pedido) + " not in the load");
-            m_dados.FiltraItensDoPedidoAtual();
+            m_dados.AbrePedido(m_pedido);
         }
         EnviaEtiquetaCarga(m_dados, TRequisicao::Carregar, Filial, etiqueta(i));
     }
@@ -70,12 +65,9 @@ private:
 class FluxoPalete : public FluxoDoSoak {
 public:
     explicit FluxoPalete(TDadosPaletes& dados)
-        : m_dados(dados)
-    {
-    }
+        : m_dados(dados) {}
     const char* nome() const override { return "pallet"; }
-    void preparar() override
-    {
+    void preparar() override {
         if (!m_dados.GetPaletBySSCC(QString::number(Rotulos::Palete), QStringLiteral("P")))
             throw std::runtime_error("pallet not found");
     }
@@ -88,16 +80,12 @@ private:
 };
 
 // A flow read through its real screen's scan box.
-template <typename Tela, typename Dados>
-class FluxoNaTela : public FluxoDoSoak {
+template <typename Tela, typename Dados> class FluxoNaTela : public FluxoDoSoak {
 public:
     FluxoNaTela(Dados& dados, const char* nomeDaCaixa)
         : m_dados(dados)
-        , m_nomeDaCaixa(nomeDaCaixa)
-    {
-    }
-    void preparar() override
-    {
+        , m_nomeDaCaixa(nomeDaCaixa) {}
+    void preparar() override {
         m_tela = std::make_unique<Tela>(m_dados);
         m_tela->show();
         m_caixa = &caixaDe(*m_tela, m_nomeDaCaixa);
@@ -117,14 +105,11 @@ private:
 class FluxoTransferencia : public FluxoNaTela<TFormTransferencia, TDadosTransferencia> {
 public:
     explicit FluxoTransferencia(TDadosTransferencia& dados)
-        : FluxoNaTela(dados, "editDocumentoDevolucao")
-    {
-    }
+        : FluxoNaTela(dados, "editDocumentoDevolucao") {}
     const char* nome() const override { return "transfer"; }
-    void preparar() override
-    {
-        const auto resposta = Servidor::BuscarTransferencia(QStringLiteral("01"), QString::number(Rotulos::Transferencia),
-                                                            Rotulos::Operador);
+    void preparar() override {
+        const auto resposta = Servidor::BuscarTransferencia(
+            QStringLiteral("01"), QString::number(Rotulos::Transferencia), Rotulos::Operador);
         m_dados.CarregaTransferencia(respostaOuErro(resposta, "BuscarTransferencia"));
         FluxoNaTela::preparar();
     }
@@ -134,12 +119,9 @@ public:
 class FluxoDevolucao : public FluxoNaTela<TFormDevolucoes, TDadosDevolucao> {
 public:
     explicit FluxoDevolucao(TDadosDevolucao& dados)
-        : FluxoNaTela(dados, "EditDevolucao")
-    {
-    }
+        : FluxoNaTela(dados, "EditDevolucao") {}
     const char* nome() const override { return "returns"; }
-    void preparar() override
-    {
+    void preparar() override {
         FluxoNaTela::preparar();
         caixaDe(*m_tela, "editDocumentoDevolucao").setText(Rotulos::Documento);
     }
@@ -149,17 +131,14 @@ public:
 class FluxoTunel : public FluxoNaTela<TFormEntradaTunnel, TDadosDevolucao> {
 public:
     explicit FluxoTunel(TDadosDevolucao& dados)
-        : FluxoNaTela(dados, "EditDevolucao")
-    {
-    }
+        : FluxoNaTela(dados, "EditDevolucao") {}
     const char* nome() const override { return "tunnel"; }
     QString etiqueta(int i) const override { return Rotulos::tunel(i); }
 };
 
 } // namespace
 
-std::vector<std::unique_ptr<FluxoDoSoak>> criarFluxosDoSoak(TDMDados& dados)
-{
+std::vector<std::unique_ptr<FluxoDoSoak>> criarFluxosDoSoak(TDMDados& dados) {
     std::vector<std::unique_ptr<FluxoDoSoak>> fluxos;
     fluxos.push_back(std::make_unique<FluxoCarga>(dados.Carga));
     fluxos.push_back(std::make_unique<FluxoPalete>(dados.Paletes));

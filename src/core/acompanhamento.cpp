@@ -67,8 +67,21 @@ void TAcompanhamentoLeituras::MudaMotivoDaGuarda(Guarda motivo)
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta)
-{
+void TAcompanhamentoLeituras::Abre(const QString& assunto) {
+    if (assunto == m_assunto)
+        return;
+    m_assunto = assunto;
+    m_desfecho = Desfecho::Nenhum;
+    m_mensagem.clear();
+    emit mudou();
+}
+
+void TAcompanhamentoLeituras::Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta,
+                                      const QString& assunto) {
+    if (!assunto.isEmpty() && assunto != m_assunto) {
+        emit informado(etiqueta, desfecho);
+        return;
+    }
     m_desfecho = desfecho;
     m_mensagem = mensagem;
     if (desfecho != Desfecho::Nenhum && sonsLigados())

@@ -6,6 +6,12 @@
 // What the operator is told about the labels of one flow: how many wait for a reply, and the outcome of
 // the last one, each outcome with its sound. Lives as long as the flow's data, so a reply that arrives
 // after its screen has closed is still counted and told. GUI thread only.
+//
+// A flow's screen works on one subject at a time (a load's order, a pallet, a transfer: "palete 5"). The
+// outcome shown is always one of that subject's: opening another subject clears it, and the outcome of a
+// read made on another subject (a reply that comes after the operator moved on) is neither shown nor
+// sounded over the subject now open; its flow records it with that subject (its error lines, the log,
+// the list of pending reads).
 class TAcompanhamentoLeituras : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +38,7 @@ public:
     int SoNaMemoria() const { return m_soNaMemoria; }
     Desfecho UltimoDesfecho() const { return m_desfecho; }
     QString UltimaMensagem() const { return m_mensagem; }
+    QString Assunto() const { return m_assunto; }
 
     void LeituraEnviada();
     void LeituraRespondida();
@@ -41,13 +48,16 @@ public:
     // A kept read has reached the disk.
     void GuardadaGravada();
     void MudaMotivoDaGuarda(Guarda motivo);
+    // The flow's screen now works on this subject; an outcome of another one is cleared.
+    void Abre(const QString& assunto);
     // Shows the outcome and plays its sound (unless the "Sons" setting is "N"); etiqueta names the label
-    // it is the outcome of, when there is one.
-    void Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta = {});
+    // it is the outcome of, when there is one; assunto the subject it was read on (empty: the one open).
+    void Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta = {},
+                 const QString& assunto = {});
 
 signals:
     void mudou();
-    // After Informa: the outcome the operator has just been told, and of which label.
+    // After Informa: the outcome a label came to (told, unless it was read on another subject).
     void informado(const QString& etiqueta, TAcompanhamentoLeituras::Desfecho desfecho);
 
 private:
@@ -57,6 +67,7 @@ private:
     Guarda m_motivo = Guarda::SemConexao;
     Desfecho m_desfecho = Desfecho::Nenhum;
     QString m_mensagem;
+    QString m_assunto;
 };
 
 // What a screen says of the reads the queue keeps: "Sem conexão — 2 leituras guardadas"; while some are

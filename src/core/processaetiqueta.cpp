@@ -6,17 +6,17 @@
 
 #include <memory>
 
-TProcessaEtiqueta::TProcessaEtiqueta(TAcompanhamentoLeituras& acompanhamento, const QString& etiqueta)
+TProcessaEtiqueta::TProcessaEtiqueta(TAcompanhamentoLeituras& acompanhamento, const QString& etiqueta,
+                                     const QString& assunto)
     : m_acompanhamento(acompanhamento)
     , m_etiqueta(etiqueta)
-{
+    , m_assunto(assunto) {
     m_acompanhamento.LeituraEnviada();
 }
 
 TProcessaEtiqueta::~TProcessaEtiqueta() = default;
 
-void TProcessaEtiqueta::start()
-{
+void TProcessaEtiqueta::start() {
     std::unique_ptr<TProcessaEtiqueta> leitura(this);
     if (TFilaLeituras* fila = TFilaLeituras::Instalada())
         fila->Recebe(std::move(leitura));
@@ -24,16 +24,15 @@ void TProcessaEtiqueta::start()
         EnviaUmaVez(std::move(leitura));
 }
 
-void TProcessaEtiqueta::EnviaUmaVez(std::unique_ptr<TProcessaEtiqueta> leitura)
-{
+void TProcessaEtiqueta::EnviaUmaVez(std::unique_ptr<TProcessaEtiqueta> leitura) {
     // The read lives as long as its one request.
     const std::shared_ptr<TProcessaEtiqueta> dono(std::move(leitura));
-    (new TEnvioLeitura(dono->PedidoAoServidor(), [dono](RespostaServidor&& resposta) { dono->Conclui(std::move(resposta)); }))
-        ->start();
+    (new TEnvioLeitura(dono->PedidoAoServidor(), [dono](RespostaServidor&& resposta) {
+        dono->Conclui(std::move(resposta));
+    }))->start();
 }
 
-void TProcessaEtiqueta::Informa(Desfecho desfecho, const QString& texto)
-{
+void TProcessaEtiqueta::Informa(Desfecho desfecho, const QString& texto) {
     m_desfecho = desfecho;
     m_mensagem = Trecho(texto);
     if (desfecho == Desfecho::Recusada && m_reenviada) {
@@ -41,7 +40,7 @@ void TProcessaEtiqueta::Informa(Desfecho desfecho, const QString& texto)
         m_mensagem = QStringLiteral("reenviada após perda da resposta: ") + m_mensagem;
     }
     m_acompanhamento.Informa(m_desfecho, QStringLiteral("Etiqueta %1: %2").arg(m_etiqueta, m_mensagem),
-                             m_etiqueta);
+                             m_etiqueta, m_assunto);
 }
 
 void TProcessaEtiqueta::Reabre()
@@ -53,14 +52,12 @@ void TProcessaEtiqueta::Reabre()
     m_acompanhamento.LeituraEnviada();
 }
 
-void TProcessaEtiqueta::Descartada()
-{
+void TProcessaEtiqueta::Descartada() {
     m_acompanhamento.LeituraRespondida();
     LeituraEncerrada();
 }
 
-void TProcessaEtiqueta::Conclui(RespostaServidor resposta)
-{
+void TProcessaEtiqueta::Conclui(RespostaServidor resposta) {
     Resposta = std::move(resposta);
     try {
         try {

@@ -52,8 +52,10 @@ public:
     void Reabre();
 
 protected:
-    // On the GUI thread, when the label is read: it counts as waiting from now on.
-    TProcessaEtiqueta(TAcompanhamentoLeituras& acompanhamento, const QString& etiqueta);
+    // On the GUI thread, when the label is read: it counts as waiting from now on. assunto: what its
+    // screen was on (the order, the pallet, the transfer); its outcome is told only while that is open.
+    TProcessaEtiqueta(TAcompanhamentoLeituras& acompanhamento, const QString& etiqueta,
+                      const QString& assunto = {});
 
     // The action a failed call names, before its cause ("Não foi possivel fazer devolucao."); may be empty.
     virtual QString MensagemDeFalha() const = 0;
@@ -80,6 +82,7 @@ protected:
 private:
     TAcompanhamentoLeituras& m_acompanhamento;
     const QString m_etiqueta;
+    const QString m_assunto;
     Desfecho m_desfecho = Desfecho::Nenhum;
     QString m_mensagem;
     bool m_reenviada = false;

@@ -1,7 +1,6 @@
 #include "texto.h"
 
-QString Aparar(const QString& texto)
-{
+QString Aparar(const QString& texto) {
     qsizetype inicio = 0;
     qsizetype fim = texto.size();
     while (inicio < fim && texto.at(inicio).unicode() <= 32)
@@ -11,8 +10,7 @@ QString Aparar(const QString& texto)
     return texto.mid(inicio, fim - inicio);
 }
 
-QString RegraVinteCaracteres(const QString& leitura)
-{
+QString RegraVinteCaracteres(const QString& leitura) {
     return leitura.size() == 20 ? leitura.mid(2) : leitura;
 }
 
@@ -28,4 +26,12 @@ QString Trecho(const QByteArray& utf8)
     return inicio.size() > TamanhoDoTrecho || utf8.size() > TamanhoDoTrecho * 4
                ? inicio.left(TamanhoDoTrecho) + QStringLiteral("…")
                : inicio;
+}
+
+bool TamanhoDeEtiqueta(qsizetype tamanho) {
+    return tamanho <= 12 || tamanho == 18;
+}
+
+QString MotivoTamanhoInvalido(qsizetype tamanho) {
+    return QStringLiteral("Etiqueta invalida: tamanho:") + QString::number(tamanho);
 }

@@ -15,3 +15,9 @@ constexpr qsizetype TamanhoDoTrecho = 300;
 QString Trecho(const QString& texto);
 // The same for a body not yet decoded: no more of it than is shown is read.
 QString Trecho(const QByteArray& utf8);
+
+// Box labels have 12 characters or fewer; 18 is the SSCC of a pallet or a box. Any other length is a
+// misread.
+bool TamanhoDeEtiqueta(qsizetype tamanho);
+// Why a read of that length is refused on the handheld.
+QString MotivoTamanhoInvalido(qsizetype tamanho);

@@ -18,13 +18,11 @@ const QString ColunasDoItem = QStringLiteral("CodPedido;CodItem");
 class Molde {
 public:
     Molde(const platform::Dataset& tabela, std::initializer_list<const char*> colunas)
-        : largura_(tabela.fieldDefs().size())
-    {
+        : largura_(tabela.fieldDefs().size()) {
         for (const char* coluna : colunas)
             posicoes_ << tabela.columnIndex(QString::fromLatin1(coluna));
     }
-    QVariantList linha(std::initializer_list<QVariant> valores) const
-    {
+    QVariantList linha(std::initializer_list<QVariant> valores) const {
         QVariantList linha(largura_);
         qsizetype i = 0;
         for (const QVariant& valor : valores)
@@ -37,35 +35,29 @@ private:
     QList<int> posicoes_;
 };
 
-QString texto(const platform::JsonNode& campos, const QString& chave)
-{
+QString texto(const platform::JsonNode& campos, const QString& chave) {
     return campos.get(chave).asText();
 }
 
-int inteiro(const platform::JsonNode& campos, const QString& chave)
-{
+int inteiro(const platform::JsonNode& campos, const QString& chave) {
     return campos.get(chave).asInteger();
 }
 
-double numero(const platform::JsonNode& campos, const QString& chave)
-{
+double numero(const platform::JsonNode& campos, const QString& chave) {
     return campos.get(chave).asNumber();
 }
 
 // Entry i of a list's FItems, held so its fields are read relative to it.
-platform::JsonNode entrada(const platform::JsonNode& fitems, int i)
-{
+platform::JsonNode entrada(const platform::JsonNode& fitems, int i) {
     return fitems.at(i).get(QStringLiteral("fields"));
 }
 
-void soma(platform::Dataset& tabela, const QString& coluna, double quantidade)
-{
+void soma(platform::Dataset& tabela, const QString& coluna, double quantidade) {
     platform::Field campo = tabela.fieldByName(coluna);
     campo.setAsFloat(campo.asFloat() + quantidade);
 }
 
-QString filial()
-{
+QString filial() {
     return LerConfig(Config::Filial);
 }
 
@@ -78,16 +70,15 @@ TDadosCarga::TDadosCarga(const TPermissoesColetor& operador, TLogLeituras& log)
     , cdsTransportadora(QStringLiteral("cdsTransportadora"), Tabelas::transportadora())
     , cdsErros(log.cdsErros)
     , m_operador(operador)
-    , m_log(log)
-{
+    , m_log(log) {
     cdsPedidoItem.setIndexFieldNames(ColunasDoItem);
     for (platform::Dataset* tabela : {&cdsCarga, &cdsPedido, &cdsPedidoItem, &cdsTransportadora})
         tabela->open();
 }
 
-void TDadosCarga::LimpaCarga()
-{
-    for (platform::Dataset* tabela : {&cdsCarga, &cdsPedido, &cdsPedidoItem, &m_log.cdsErros, &cdsTransportadora}) {
+void TDadosCarga::LimpaCarga() {
+    for (platform::Dataset* tabela :
+         {&cdsCarga, &cdsPedido, &cdsPedidoItem, &m_log.cdsErros, &cdsTransportadora}) {
         if (!tabela->isOpen())
             tabela->open();
         // Every row, hidden by a filter or not.
@@ -100,8 +91,7 @@ void TDadosCarga::LimpaCarga()
         cdsPedidoItem.fieldByName(QString::fromLatin1(coluna)).setDisplayFormat(duasCasas);
 }
 
-void TDadosCarga::CarregaCarga(const platform::JsonReply& resposta)
-{
+void TDadosCarga::CarregaCarga(const platform::JsonReply& resposta) {
     LimpaCarga();
     try {
         preenche(resposta);
@@ -112,8 +102,7 @@ void TDadosCarga::CarregaCarga(const platform::JsonReply& resposta)
     }
 }
 
-void TDadosCarga::preenche(const platform::JsonReply& resposta)
-{
+void TDadosCarga::preenche(const platform::JsonReply& resposta) {
     const platform::JsonNode cabecalho = resposta.get(QStringLiteral("result[0].fields"));
     const int codCarga = inteiro(cabecalho, QStringLiteral("CodCarga"));
     const int codRomaneio = inteiro(cabecalho, QStringLiteral("CodRomaneio"));
@@ -162,8 +151,7 @@ void TDadosCarga::preenche(const platform::JsonReply& resposta)
     cdsPedidoItem.appendRecords(std::move(itens));
 }
 
-TRetEtiqueta TDadosCarga::LeRetEtiqueta(const platform::JsonNode& campos)
-{
+TRetEtiqueta TDadosCarga::LeRetEtiqueta(const platform::JsonNode& campos) {
     TRetEtiqueta ret;
     ret.Tipo = texto(campos, QStringLiteral("Tipo"));
     ret.CodBarra = texto(campos, QStringLiteral("CodBarra"));
@@ -178,8 +166,7 @@ TRetEtiqueta TDadosCarga::LeRetEtiqueta(const platform::JsonNode& campos)
     return ret;
 }
 
-QList<TRetEtiqueta> TDadosCarga::LeRetornosEtiqueta(const platform::JsonReply& resposta)
-{
+QList<TRetEtiqueta> TDadosCarga::LeRetornosEtiqueta(const platform::JsonReply& resposta) {
     const platform::JsonNode lista = resposta.get(QStringLiteral("result[0].fields"));
     const int total = TamanhoDaLista(lista);
     const platform::JsonNode fitems = lista.get(QStringLiteral("FItems"));
@@ -190,22 +177,19 @@ QList<TRetEtiqueta> TDadosCarga::LeRetornosEtiqueta(const platform::JsonReply& r
     return retornos;
 }
 
-void TDadosCarga::AplicaCarregamento(const TRetEtiqueta& ret)
-{
+void TDadosCarga::AplicaCarregamento(const TRetEtiqueta& ret) {
     somaNoPedido(ret.CodPedido, ret.PesoLiquido);
     // A package without a weight is one unit of its item.
     mudaItem(ret, ret.PesoLiquido > 0 ? ret.PesoLiquido : 1.0, 1);
 }
 
-void TDadosCarga::AplicaRemocao(const TRetEtiqueta& ret)
-{
+void TDadosCarga::AplicaRemocao(const TRetEtiqueta& ret) {
     somaNoPedido(ret.CodPedido, -ret.PesoLiquido);
     // Takes off what loading it put on, so loading and removing a package leaves the balance as it was.
     mudaItem(ret, ret.PesoLiquido > 0 ? -ret.PesoLiquido : -1.0, -1);
 }
 
-void TDadosCarga::somaNoPedido(qint32 codPedido, double quantidade)
-{
+void TDadosCarga::somaNoPedido(qint32 codPedido, double quantidade) {
     const QString coluna = QStringLiteral("CodPedido");
     // The operator stays on the order they chose.
     const platform::KeepCurrentRecord pedidoEscolhido(cdsPedido, coluna);
@@ -217,8 +201,7 @@ void TDadosCarga::somaNoPedido(qint32 codPedido, double quantidade)
     cdsPedido.post();
 }
 
-void TDadosCarga::mudaItem(const TRetEtiqueta& ret, double quantidade, int volumes)
-{
+void TDadosCarga::mudaItem(const TRetEtiqueta& ret, double quantidade, int volumes) {
     const QVariantList chave{ret.CodPedido, QString::number(ret.CodItem)};
     const auto muda = [&] {
         cdsPedidoItem.edit();
@@ -226,8 +209,8 @@ void TDadosCarga::mudaItem(const TRetEtiqueta& ret, double quantidade, int volum
         platform::Field volumesDoItem = cdsPedidoItem.fieldByName(QStringLiteral("Volumes"));
         volumesDoItem.setAsInteger(volumesDoItem.asInteger() + volumes);
         cdsPedidoItem.fieldByName(QStringLiteral("Saldo"))
-            .setAsFloat(cdsPedidoItem.fieldByName(QStringLiteral("QuantPedido")).asFloat()
-                        - cdsPedidoItem.fieldByName(QStringLiteral("QuantCarregado")).asFloat());
+            .setAsFloat(cdsPedidoItem.fieldByName(QStringLiteral("QuantPedido")).asFloat() -
+                        cdsPedidoItem.fieldByName(QStringLiteral("QuantCarregado")).asFloat());
         cdsPedidoItem.post();
     };
     // An item in view becomes current, so the operator sees the line the label changed.
@@ -252,11 +235,11 @@ void TDadosCarga::mudaItem(const TRetEtiqueta& ret, double quantidade, int volum
     cdsPedidoItem.setFiltered(true);
 }
 
-void TDadosCarga::RegistraErro(const TRetEtiqueta& ret)
-{
+void TDadosCarga::RegistraErro(const TRetEtiqueta& ret) {
     platform::Dataset& erros = m_log.cdsErros;
     const auto linha = [&](const QString& formatada) {
         erros.append();
+        m_log.Marca(TLogLeituras::Fluxo::Carga);
         erros.fieldByName(QStringLiteral("CodItem")).setAsInteger(ret.CodItem);
         erros.fieldByName(QStringLiteral("NomeItem")).setAsString(ret.NomeItem);
         erros.fieldByName(QStringLiteral("Quantidade")).setAsFloat(ret.PesoLiquido);
@@ -276,8 +259,7 @@ void TDadosCarga::RegistraErro(const TRetEtiqueta& ret)
     erros.last();
 }
 
-TDadosCarga::Apuracao TDadosCarga::AplicaRetornos(const QList<TRetEtiqueta>& retornos)
-{
+TDadosCarga::Apuracao TDadosCarga::AplicaRetornos(const QList<TRetEtiqueta>& retornos) {
     Apuracao apuracao;
     apuracao.processadas = int(retornos.size());
     for (const TRetEtiqueta& ret : retornos) {
@@ -296,66 +278,68 @@ TDadosCarga::Apuracao TDadosCarga::AplicaRetornos(const QList<TRetEtiqueta>& ret
     return apuracao;
 }
 
-void TDadosCarga::RegistraFalha(const QString& etiqueta, const QString& msgErro)
-{
-    m_log.Adiciona(msgErro, etiqueta + QStringLiteral(" : ") + msgErro);
+void TDadosCarga::RegistraFalha(const QString& etiqueta, const QString& msgErro) {
+    m_log.Adiciona(TLogLeituras::Fluxo::Carga, msgErro, etiqueta + QStringLiteral(" : ") + msgErro);
     m_log.cdsErros.last();
 }
 
-bool TDadosCarga::SemCaminhao() const
-{
+bool TDadosCarga::SemCaminhao() const {
     return !cdsCarga.isEmpty() && Aparar(cdsCarga.fieldByName(QStringLiteral("Placa")).asString()).isEmpty();
 }
 
-bool TDadosCarga::LocalizaPedido(qint32 codPedido)
-{
+bool TDadosCarga::LocalizaPedido(qint32 codPedido) {
     return cdsPedido.locate(QStringLiteral("CodPedido"), {codPedido});
 }
 
-qint32 TDadosCarga::CodPedidoAtual() const
-{
+qint32 TDadosCarga::CodPedidoAtual() const {
     return cdsPedido.isEmpty() ? 0 : cdsPedido.fieldByName(QStringLiteral("CodPedido")).asInteger();
 }
 
-qint32 TDadosCarga::CodCargaDoPedidoAtual() const
-{
-    return cdsPedido.isEmpty() ? 0 : cdsPedido.fieldByName(QStringLiteral("CodCarga")).asInteger();
-}
-
-void TDadosCarga::FiltraItensDoPedidoAtual()
-{
+void TDadosCarga::AbrePedido(qint32 codPedido) {
+    m_pedidoEmTela = codPedido;
+    m_cargaEmTela = 0;
+    const int pedido = cdsPedido.columnIndex(QStringLiteral("CodPedido"));
+    const int carga = cdsPedido.columnIndex(QStringLiteral("CodCarga"));
+    for (int linha = 0; linha < cdsPedido.recordCount(); ++linha)
+        if (cdsPedido.valueAt(linha, pedido).toInt() == codPedido)
+            m_cargaEmTela = cdsPedido.valueAt(linha, carga).toInt();
     cdsPedidoItem.setFiltered(false);
-    cdsPedidoItem.setFilter(QStringLiteral("CodPedido = ") + QString::number(CodPedidoAtual()));
+    cdsPedidoItem.setFilter(QStringLiteral("CodPedido = ") + QString::number(codPedido));
     cdsPedidoItem.setFiltered(true);
+    m_log.Mostra(TLogLeituras::Fluxo::Carga);
+    Acompanhamento.Abre(Assunto(m_cargaEmTela, m_pedidoEmTela));
 }
 
-bool TDadosCarga::BuscarCaminhao()
-{
-    return PedirAoServidor(QStringLiteral("Não foi possivel buscar a caminhao."), Servidor::BuscarCaminhao(filial()),
-                           [this](const platform::JsonReply& resposta) {
-                               const platform::JsonNode lista = resposta.get(QStringLiteral("result[0].fields"));
-                               const int total = TamanhoDaLista(lista);
-                               const platform::JsonNode fitems = lista.get(QStringLiteral("FItems"));
-                               QList<QVariantList> caminhoes;
-                               const Molde molde(cdsTransportadora, {"CodEntrada", "CodTransportadora",
-                                                                     "NomeTransportadora", "Placa", "Motorista"});
-                               for (int i = 0; i < total; ++i) {
-                                   const platform::JsonNode c = entrada(fitems, i);
-                                   caminhoes << molde.linha({inteiro(c, QStringLiteral("CodEntrada")),
-                                                             inteiro(c, QStringLiteral("CodTransportadora")),
-                                                             texto(c, QStringLiteral("NomeTransportadora")),
-                                                             texto(c, QStringLiteral("Placa")),
-                                                             texto(c, QStringLiteral("Motorista"))});
-                               }
-                               // A second fetch replaces the list rather than repeating it.
-                               cdsTransportadora.emptyTable();
-                               cdsTransportadora.appendRecords(std::move(caminhoes));
-                               cdsTransportadora.first();
-                           });
+QString TDadosCarga::Assunto(qint32 codCarga, qint32 codPedido) {
+    return QStringLiteral("carga %1, pedido %2").arg(codCarga).arg(codPedido);
 }
 
-TDadosCarga::Caminhao TDadosCarga::SetCaminhao()
-{
+bool TDadosCarga::BuscarCaminhao() {
+    return PedirAoServidor(
+        QStringLiteral("Não foi possivel buscar a caminhao."), Servidor::BuscarCaminhao(filial()),
+        [this](const platform::JsonReply& resposta) {
+            const platform::JsonNode lista = resposta.get(QStringLiteral("result[0].fields"));
+            const int total = TamanhoDaLista(lista);
+            const platform::JsonNode fitems = lista.get(QStringLiteral("FItems"));
+            QList<QVariantList> caminhoes;
+            const Molde molde(cdsTransportadora, {"CodEntrada", "CodTransportadora", "NomeTransportadora",
+                                                  "Placa", "Motorista"});
+            for (int i = 0; i < total; ++i) {
+                const platform::JsonNode c = entrada(fitems, i);
+                caminhoes << molde.linha({inteiro(c, QStringLiteral("CodEntrada")),
+                                          inteiro(c, QStringLiteral("CodTransportadora")),
+                                          texto(c, QStringLiteral("NomeTransportadora")),
+                                          texto(c, QStringLiteral("Placa")),
+                                          texto(c, QStringLiteral("Motorista"))});
+            }
+            // A second fetch replaces the list rather than repeating it.
+            cdsTransportadora.emptyTable();
+            cdsTransportadora.appendRecords(std::move(caminhoes));
+            cdsTransportadora.first();
+        });
+}
+
+TDadosCarga::Caminhao TDadosCarga::SetCaminhao() {
     if (cdsTransportadora.isEmpty())
         return Caminhao::Falhou;
     const QString acao = QStringLiteral("Não foi possivel Setar caminhao.");
@@ -364,10 +348,13 @@ TDadosCarga::Caminhao TDadosCarga::SetCaminhao()
         platform::showMessage(acao + QStringLiteral("\nA filial \"%1\" não é um número.").arg(filial()));
         return Caminhao::Falhou;
     }
-    const auto valor = [this](const char* coluna) { return cdsTransportadora.fieldByName(QString::fromLatin1(coluna)); };
+    const auto valor = [this](const char* coluna) {
+        return cdsTransportadora.fieldByName(QString::fromLatin1(coluna));
+    };
     bool atribuido = false;
     if (!PedirAoServidor(acao,
-                         Servidor::SetCaminhao(*codFilial, cdsCarga.fieldByName(QStringLiteral("CodCarga")).asInteger(),
+                         Servidor::SetCaminhao(*codFilial,
+                                               cdsCarga.fieldByName(QStringLiteral("CodCarga")).asInteger(),
                                                valor("CodEntrada").asInteger(), valor("Placa").asString(),
                                                valor("Motorista").asString()),
                          [&atribuido](const platform::JsonReply& resposta) {
@@ -378,7 +365,8 @@ TDadosCarga::Caminhao TDadosCarga::SetCaminhao()
         return Caminhao::Recusado;
     cdsCarga.edit();
     cdsCarga.fieldByName(QStringLiteral("Placa")).setAsString(valor("Placa").asString());
-    cdsCarga.fieldByName(QStringLiteral("NomeTransportadora")).setAsString(valor("NomeTransportadora").asString());
+    cdsCarga.fieldByName(QStringLiteral("NomeTransportadora"))
+        .setAsString(valor("NomeTransportadora").asString());
     cdsCarga.post();
     return Caminhao::Atribuido;
 }

@@ -15,8 +15,8 @@ class TLogLeituras;
 
 // The server's result for one label loaded onto or removed from the truck.
 struct TRetEtiqueta {
-    QString Tipo;     // "I": loaded; "R": removed
-    QString CodBarra; // the label the result is about
+    QString Tipo;       // "I": loaded; "R": removed
+    QString CodBarra;   // the label the result is about
     qint32 CodItem = 0; // 0 or less: the label is not tied to an item
     QString NomeItem;
     qint32 CodPedido = 0; // the order the result is booked on
@@ -81,11 +81,17 @@ public:
     bool SemCaminhao() const;
     // Makes the order of that code current; false when the load has none.
     bool LocalizaPedido(qint32 codPedido);
-    // The current order's codes; 0 when the load has no orders.
+    // The current order's code; 0 when the load has no orders.
     qint32 CodPedidoAtual() const;
-    qint32 CodCargaDoPedidoAtual() const;
-    // Shows only the items of the current order (until the next call, also after the screen closes).
-    void FiltraItensDoPedidoAtual();
+    // The items screen works on this order from now on: only its items are shown (until the next call,
+    // also after the screen closes), the labels read name it, the outcome shown is one of its own, and
+    // the log shows the load's lines.
+    void AbrePedido(qint32 codPedido);
+    // The order the items screen works on, and its load; 0 before the first.
+    qint32 PedidoEmTela() const { return m_pedidoEmTela; }
+    qint32 CargaEmTela() const { return m_cargaEmTela; }
+    // What the outcomes of an order's label reads are about.
+    static QString Assunto(qint32 codCarga, qint32 codPedido);
 
     // Fills cdsTransportadora with the trucks of the branch; false (told in a box) when that failed.
     bool BuscarCaminhao();
@@ -99,4 +105,6 @@ private:
 
     const TPermissoesColetor& m_operador;
     TLogLeituras& m_log;
+    qint32 m_pedidoEmTela = 0;
+    qint32 m_cargaEmTela = 0;
 };

@@ -9,32 +9,29 @@ namespace {
 
 const QString Erro = QStringLiteral("Erro");
 
-// Box labels are 12 characters or fewer; 18 is a pallet's or a box's SSCC.
-bool tamanhoDeEtiqueta(qsizetype tamanho)
-{
-    return tamanho <= 12 || tamanho == 18;
-}
-
 } // namespace
 
-TDadosDevolucao::TDadosDevolucao(const TPermissoesColetor& operador, TLogLeituras& log, TDadosPaletes& paletes)
+TDadosDevolucao::TDadosDevolucao(const TPermissoesColetor& operador, TLogLeituras& log,
+                                 TDadosPaletes& paletes)
     : cdsErros(log.cdsErros)
     , m_operador(operador)
     , m_log(log)
-    , m_paletes(paletes)
-{
-}
+    , m_paletes(paletes) {}
 
-void TDadosDevolucao::LimpaLog()
-{
+void TDadosDevolucao::Abre(Fluxo fluxo) {
     if (!cdsErros.isOpen())
         cdsErros.open();
     cdsErros.emptyTable();
+    m_log.Mostra(fluxo);
+    Acompanhamento.Abre(Assunto(fluxo));
 }
 
-TDadosDevolucao::Veredito TDadosDevolucao::RegistraVeredito(const platform::JsonReply& resposta,
-                                                            bool reenviada)
-{
+QString TDadosDevolucao::Assunto(Fluxo fluxo) {
+    return fluxo == Fluxo::Tunnel ? QStringLiteral("entrada no tunnel") : QStringLiteral("devolução");
+}
+
+TDadosDevolucao::Veredito TDadosDevolucao::RegistraVeredito(Fluxo fluxo, const platform::JsonReply& resposta,
+                                                            bool reenviada) {
     const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
     Veredito veredito;
     veredito.Status = campos.get(QStringLiteral("Status")).asText();
@@ -42,24 +39,23 @@ TDadosDevolucao::Veredito TDadosDevolucao::RegistraVeredito(const platform::Json
     veredito.CodBarra = campos.get(QStringLiteral("CodBarra")).asText();
     const QString reenvio =
         reenviada && !veredito.aceito() ? QStringLiteral("reenviada após perda da resposta: ") : QString();
-    m_log.Adiciona(veredito.Mensagem, veredito.CodBarra + QStringLiteral(" : ") + reenvio + veredito.Status +
-                                          QLatin1Char(' ') + veredito.Mensagem);
+    m_log.Adiciona(fluxo, veredito.Mensagem,
+                   veredito.CodBarra + QStringLiteral(" : ") + reenvio + veredito.Status + QLatin1Char(' ') +
+                       veredito.Mensagem);
     return veredito;
 }
 
-void TDadosDevolucao::RegistraErro(const QString& etiqueta, const QString& msgErro)
-{
-    m_log.Adiciona(Erro, etiqueta + QStringLiteral(" : ") + msgErro);
+void TDadosDevolucao::RegistraErro(Fluxo fluxo, const QString& etiqueta, const QString& msgErro) {
+    m_log.Adiciona(fluxo, Erro, etiqueta + QStringLiteral(" : ") + msgErro);
 }
 
-std::optional<QString> TDadosDevolucao::SSCCDoPaleteDaCaixa(const QString& leitura)
-{
+std::optional<QString> TDadosDevolucao::SSCCDoPaleteDaCaixa(const QString& leitura) {
     const QString codigo = RegraVinteCaracteres(Aparar(leitura));
     if (codigo.isEmpty())
         return std::nullopt;
-    if (!tamanhoDeEtiqueta(codigo.size())) {
-        const QString linha = QStringLiteral("Etiqueta invalida: tamanho:") + QString::number(codigo.size());
-        m_log.Adiciona(Erro, linha);
+    if (!TamanhoDeEtiqueta(codigo.size())) {
+        const QString linha = MotivoTamanhoInvalido(codigo.size());
+        m_log.Adiciona(Fluxo::Devolucao, Erro, linha);
         Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada, linha);
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "acompanhamento.h"
 #include "dataset.h"
+#include "logleituras.h"
 #include "permissoes.h"
 
 #include <QString>
@@ -12,7 +13,6 @@ namespace platform {
 class JsonReply;
 }
 class TDadosPaletes;
-class TLogLeituras;
 
 // Returns and tunnel entry: the server's verdict on each label, kept as a line of the log of label
 // operations (these screens' only status), and the pallet a returned box sits on, so that one read of
@@ -33,14 +33,19 @@ public:
     TAcompanhamentoLeituras Acompanhamento;
     platform::Dataset& cdsErros;
 
-    // Each visit to a screen starts with an empty log.
-    void LimpaLog();
+    using Fluxo = TLogLeituras::Fluxo; // Devolucao or Tunnel
+
+    // Each visit to a screen starts with an empty log, which shows that screen's lines; the outcomes
+    // told are those of its own reads.
+    void Abre(Fluxo fluxo);
+    // What the outcomes of a screen's reads are about.
+    static QString Assunto(Fluxo fluxo);
     // The verdict line "CodBarra : Status Mensagem". A reply lacking one of the three values writes
     // nothing and throws. A refusal of a label sent again after its reply was lost says so, since the
     // earlier try may have been applied: "CodBarra : reenviada após perda da resposta: Status Mensagem".
-    Veredito RegistraVeredito(const platform::JsonReply& resposta, bool reenviada = false);
+    Veredito RegistraVeredito(Fluxo fluxo, const platform::JsonReply& resposta, bool reenviada = false);
     // A label that came to no verdict: "etiqueta : msgErro".
-    void RegistraErro(const QString& etiqueta, const QString& msgErro);
+    void RegistraErro(Fluxo fluxo, const QString& etiqueta, const QString& msgErro);
 
     // The SSCC of the pallet holding the box of this label, to be read like any label. None when the
     // code was not looked up (blank, or a length no box label has: that is logged); empty when the

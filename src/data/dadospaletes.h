@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -23,6 +24,11 @@ struct TRetItem {
 // The pallets found, created or opened during the run, the error lines of their labels, and the
 // server operations on them. Every request runs on the GUI thread (the screen keeps painting); a failed
 // one tells the operator in one box naming the action and changes no table.
+//
+// The pallet the screens work on (the one searched, created or being assembled) is held here by its
+// code: the screens' actions and the label reads name it, whatever a reply does to the tables. A reply
+// is applied to the pallet it names; cdsPalet's current row and the error lines in view stay on the
+// pallet the screens work on.
 class TDadosPaletes {
 public:
     // What a reopening came to.
@@ -39,6 +45,8 @@ public:
     static std::optional<Busca> NormalizaBusca(const QString& codigo, const QString& tipo);
     // The tare as the server reads it: three decimals at most, "." as the separator.
     static QString TextoDaTara(double tara);
+    // What the outcomes of a pallet's label reads are about.
+    static QString Assunto(qint32 palete);
 
     explicit TDadosPaletes(const TPermissoesColetor& operador);
 
@@ -47,8 +55,10 @@ public:
     // The labels put on or taken off pallets: how many wait, and the last outcome.
     TAcompanhamentoLeituras Acompanhamento;
 
-    // Finds a pallet and makes its row current, with its error lines. False when nothing was loaded.
+    // Finds a pallet, with its error lines, and makes it the one the screens work on. False when
+    // nothing was loaded.
     bool GetPaletBySSCC(const QString& codigo, const QString& tipo);
+    // A new pallet, which the screens then work on.
     bool CriaPalete();
     // The new pallet's code; 0 when none was created.
     qint32 CriaPaleteProduto(qint32 item, const QString& subItem);
@@ -60,27 +70,40 @@ public:
     // Fills item when the server answers; false (item unchanged) when the request failed.
     bool ConsultaItem(TRetItem& item, const QString& codigo);
 
-    // The reply loaders, also used by the label worker. A reply lacking a value loads nothing of its
-    // pallet row (or of its error lines) and throws.
-    void PreenchePalet(const platform::JsonReply& resposta);
-    bool PreencheErrosPalet(const platform::JsonReply& resposta);
-    void LimpaErrosPalet();
+    // The reply loaders, also used by the label worker: each writes the pallet the reply names. A reply
+    // lacking a value loads nothing of its pallet row (or of its error lines) and throws.
+    // The code of the pallet loaded.
+    qint32 PreenchePalet(const platform::JsonReply& resposta);
+    // The texts of the lines added, the newest (highest ID) last; none when the reply has none.
+    QStringList PreencheErrosPalet(const platform::JsonReply& resposta);
+    // A label of that pallet that came to no reply: "etiqueta : msgErro".
+    void RegistraFalha(qint32 palete, const QString& etiqueta, const QString& msgErro);
+    // Removes the error lines of that pallet.
+    void LimpaErrosPalet(qint32 palete);
 
     // Only open pallets stay (the assembly screen works on open pallets only).
     void RemoveFinalizados();
 
-    // The current pallet row, as the screens and the label reads need it.
+    // Makes that pallet the one the screens work on; false, and nothing changes, when it has no row.
+    bool EscolhePalete(qint32 palete);
+    // The pallet the screens work on (0 when none, or when its row is gone), and its values.
     qint32 CodPaletAtual() const;
     QString StatusAtual() const;
     QString SSCCAtual() const;
     double TaraAtual() const;
-    // The current pallet holds as many boxes as it may (a limit of 0 or less is no limit).
+    // It holds as many boxes as it may (a limit of 0 or less is no limit).
     bool PaleteAtualCheio() const;
-    bool LocalizaPalete(qint32 palete);
     const TPermissoesColetor& Operador() const { return m_operador; }
 
 private:
-    void cdsPaletAfterScroll();
+    int linhaDoPalete(qint32 palete) const;
+    QVariant valorDoPaleteAtual(const char* coluna) const;
+    // The current row and the error lines in view follow the pallet the screens work on.
+    void mostraPaleteAtual();
+    void filtraErros(qint32 palete);
+    void acrescentaErros(const std::function<void()>& acrescentar);
+    void escolhe(qint32 palete);
 
     const TPermissoesColetor& m_operador;
+    qint32 m_paleteAtual = 0;
 };

@@ -12,8 +12,7 @@
 namespace {
 
 // A label's validation date travels as a day serial, or 0/null when it has none.
-bool maiorQueZero(const QVariant& valor)
-{
+bool maiorQueZero(const QVariant& valor) {
     if (valor.isNull() || !valor.isValid())
         return false;
     bool ok = false;
@@ -24,20 +23,17 @@ bool maiorQueZero(const QVariant& valor)
     return numero > 0;
 }
 
-void copiaTexto(platform::Dataset& tabela, const platform::JsonNode& origem, const char* campo)
-{
+void copiaTexto(platform::Dataset& tabela, const platform::JsonNode& origem, const char* campo) {
     const QString nome = QString::fromLatin1(campo);
     tabela.fieldByName(nome).setAsString(origem.get(nome).asText());
 }
 
-void copiaInteiro(platform::Dataset& tabela, const platform::JsonNode& origem, const char* campo)
-{
+void copiaInteiro(platform::Dataset& tabela, const platform::JsonNode& origem, const char* campo) {
     const QString nome = QString::fromLatin1(campo);
     tabela.fieldByName(nome).setAsInteger(origem.get(nome).asInteger());
 }
 
-void somar(platform::Dataset& tabela, const QString& coluna)
-{
+void somar(platform::Dataset& tabela, const QString& coluna) {
     platform::Field campo = tabela.fieldByName(coluna);
     campo.setAsInteger(campo.asInteger() + 1);
 }
@@ -48,15 +44,13 @@ TDadosTransferencia::TDadosTransferencia(const TPermissoesColetor& operador, TLo
     : cdsTransferencia(QStringLiteral("cdsTransferencia"), Tabelas::transferencia())
     , cdsTransferenciaItens(QStringLiteral("cdsTransferenciaItens"), Tabelas::transferenciaItens())
     , m_operador(operador)
-    , m_log(log)
-{
+    , m_log(log) {
     cdsTransferenciaItens.setIndexFieldNames(QStringLiteral("Emb_Codigo"));
     cdsTransferencia.open();
     cdsTransferenciaItens.open();
 }
 
-void TDadosTransferencia::CarregaTransferencia(const platform::JsonReply& resposta)
-{
+void TDadosTransferencia::CarregaTransferencia(const platform::JsonReply& resposta) {
     esvazia();
     try {
         preenche(resposta);
@@ -65,16 +59,21 @@ void TDadosTransferencia::CarregaTransferencia(const platform::JsonReply& respos
         esvazia();
         throw;
     }
+    m_codTransf = cdsTransferencia.fieldByName(QStringLiteral("CodTransf")).asString();
+    Acompanhamento.Abre(Assunto(m_codTransf));
 }
 
-void TDadosTransferencia::esvazia()
-{
+QString TDadosTransferencia::Assunto(const QString& codTransf) {
+    return QStringLiteral("transferência ") + codTransf;
+}
+
+void TDadosTransferencia::esvazia() {
+    m_codTransf.clear();
     cdsTransferencia.emptyTable();
     cdsTransferenciaItens.emptyTable();
 }
 
-void TDadosTransferencia::preenche(const platform::JsonReply& resposta)
-{
+void TDadosTransferencia::preenche(const platform::JsonReply& resposta) {
     const platform::JsonNode cabecalho = resposta.get(QStringLiteral("result[0].fields"));
     // The header stays in insertion while the transfer is loaded: the validation updates its counter there.
     cdsTransferencia.append();
@@ -111,36 +110,26 @@ void TDadosTransferencia::preenche(const platform::JsonReply& resposta)
     }
 }
 
-TDadosTransferencia::Leitura TDadosTransferencia::LocalizaEtiqueta(const QString& etiqueta)
-{
+TDadosTransferencia::Leitura TDadosTransferencia::LocalizaEtiqueta(const QString& etiqueta) {
     const std::optional<int> codigo = platform::convert::integerFromText(etiqueta);
     if (!codigo)
         return Leitura::NaoENumero;
     return localiza(*codigo) ? Leitura::DaTransferencia : Leitura::ForaDaTransferencia;
 }
 
-bool TDadosTransferencia::localiza(qint32 codigo)
-{
+bool TDadosTransferencia::localiza(qint32 codigo) {
     return cdsTransferenciaItens.locate(QStringLiteral("Emb_Codigo"), {codigo});
 }
 
-QString TDadosTransferencia::CodTransf() const
-{
-    return cdsTransferencia.fieldByName(QStringLiteral("CodTransf")).asString();
+bool TDadosTransferencia::Carregada(const QString& codTransf) const {
+    return !m_codTransf.isEmpty() && m_codTransf == codTransf;
 }
 
-bool TDadosTransferencia::Carregada(const QString& codTransf) const
-{
-    return !cdsTransferencia.isEmpty() && CodTransf() == codTransf;
-}
-
-qint32 TDadosTransferencia::IdMovimentoAtual() const
-{
+qint32 TDadosTransferencia::IdMovimentoAtual() const {
     return cdsTransferenciaItens.fieldByName(QStringLiteral("BNI_IDMOV")).asInteger();
 }
 
-bool TDadosTransferencia::MarcaEtiquetaTransferida(const QString& codBarra)
-{
+bool TDadosTransferencia::MarcaEtiquetaTransferida(const QString& codBarra) {
     if (LocalizaEtiqueta(codBarra) != Leitura::DaTransferencia)
         return false;
 
@@ -160,13 +149,12 @@ bool TDadosTransferencia::MarcaEtiquetaTransferida(const QString& codBarra)
     return true;
 }
 
-bool TDadosTransferencia::TransferenciaValidada() const
-{
-    return cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger()
-        == cdsTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger();
+bool TDadosTransferencia::TransferenciaValidada() const {
+    return cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger() ==
+           cdsTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger();
 }
 
-void TDadosTransferencia::RegistraErro(const QString& codTransf, const QString& msgErro)
-{
-    m_log.Adiciona(QStringLiteral("Erro"), codTransf + QStringLiteral(" : ") + msgErro);
+void TDadosTransferencia::RegistraErro(const QString& codTransf, const QString& msgErro) {
+    m_log.Adiciona(TLogLeituras::Fluxo::Transferencia, QStringLiteral("Erro"),
+                   codTransf + QStringLiteral(" : ") + msgErro);
 }

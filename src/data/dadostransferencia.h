@@ -29,9 +29,12 @@ public:
 
     // Makes the label of that number current (leading zeros and surrounding blanks do not matter).
     Leitura LocalizaEtiqueta(const QString& etiqueta);
-    QString CodTransf() const;
+    // The transfer loaded now; empty when none is.
+    QString CodTransf() const { return m_codTransf; }
     // Whether codTransf is the transfer loaded now (a reply for any other belongs nowhere).
     bool Carregada(const QString& codTransf) const;
+    // What the outcomes of a transfer's label reads are about.
+    static QString Assunto(const QString& codTransf);
     qint32 IdMovimentoAtual() const; // BNI_IDMOV of the current label
 
     // Applies the server's acceptance of a label: marks it validated by the operator logged in now,
@@ -52,4 +55,5 @@ private:
 
     const TPermissoesColetor& m_operador;
     TLogLeituras& m_log;
+    QString m_codTransf;
 };

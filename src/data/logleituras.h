@@ -3,12 +3,20 @@
 #include "dataset.h"
 
 // The log of label operations (loads, returns, tunnel entry, transfer validation): the lines the
-// error grids show by MensagemFormatada.
+// error grids show by MensagemFormatada. Each line keeps the flow that wrote it, and the grids show one
+// flow's lines: a reply that comes after the operator has moved to another flow's screen never lands
+// in that screen's grid.
 class TLogLeituras {
 public:
+    enum class Fluxo { Carga, Devolucao, Tunnel, Transferencia };
+
     TLogLeituras();
 
     platform::Dataset cdsErros;
 
-    void Adiciona(const QString& mensagem, const QString& mensagemFormatada);
+    void Adiciona(Fluxo fluxo, const QString& mensagem, const QString& mensagemFormatada);
+    // Writes the flow of a line being added to cdsErros.
+    void Marca(Fluxo fluxo);
+    // The grids show only that flow's lines from now on.
+    void Mostra(Fluxo fluxo);
 };

@@ -4,69 +4,70 @@ using platform::FieldDef;
 using platform::FieldType;
 
 namespace {
-FieldDef inteiro(const char* nome) { return {QString::fromLatin1(nome), FieldType::Integer}; }
-FieldDef numero(const char* nome) { return {QString::fromLatin1(nome), FieldType::Number}; }
-FieldDef data(const char* nome) { return {QString::fromLatin1(nome), FieldType::Date}; }
-FieldDef texto(const char* nome, int bytes) { return {QString::fromLatin1(nome), FieldType::Text, bytes}; }
+FieldDef inteiro(const char* nome) {
+    return {QString::fromLatin1(nome), FieldType::Integer};
+}
+FieldDef numero(const char* nome) {
+    return {QString::fromLatin1(nome), FieldType::Number};
+}
+FieldDef data(const char* nome) {
+    return {QString::fromLatin1(nome), FieldType::Date};
+}
+FieldDef texto(const char* nome, int bytes) {
+    return {QString::fromLatin1(nome), FieldType::Text, bytes};
+}
 } // namespace
 
 namespace Tabelas {
 
-QList<FieldDef> carga()
-{
-    return {inteiro("CodCarga"), inteiro("CodRomaneio"), texto("NomeTransportadora", 255), texto("Placa", 30)};
+QList<FieldDef> carga() {
+    return {inteiro("CodCarga"), inteiro("CodRomaneio"), texto("NomeTransportadora", 255),
+            texto("Placa", 30)};
 }
 
-QList<FieldDef> pedido()
-{
+QList<FieldDef> pedido() {
     return {inteiro("CodPedido"), numero("QtdPedido"), texto("NomeCliente", 255), numero("QtdCarregada"),
             inteiro("CodCarga")};
 }
 
-QList<FieldDef> pedidoItem()
-{
-    return {texto("CodItem", 30),     texto("NomeItem", 255), numero("QuantPedido"), numero("QuantCarregado"),
-            inteiro("CodPedido"),     numero("Saldo"),        inteiro("Volumes"),    inteiro("CodCarga")};
+QList<FieldDef> pedidoItem() {
+    return {texto("CodItem", 30), texto("NomeItem", 255), numero("QuantPedido"), numero("QuantCarregado"),
+            inteiro("CodPedido"), numero("Saldo"),        inteiro("Volumes"),    inteiro("CodCarga")};
 }
 
-QList<FieldDef> erros()
-{
-    return {inteiro("CodCarga"),  inteiro("CodPedido"),   inteiro("CodItem"),
-            texto("NomeItem", 255), numero("Quantidade"), texto("Mensagem", 500),
-            texto("MensagemFormatada", 5000)};
+QList<FieldDef> erros() {
+    return {inteiro("CodCarga"), inteiro("CodPedido"), inteiro("CodItem"), texto("NomeItem", 255),
+            numero("Quantidade"), texto("Mensagem", 500), texto("MensagemFormatada", 5000),
+            // Which flow wrote the line: each flow's screen shows its own.
+            texto("Fluxo", 20)};
 }
 
-QList<FieldDef> transportadora()
-{
+QList<FieldDef> transportadora() {
     return {inteiro("CodEntrada"), inteiro("CodTransportadora"), texto("NomeTransportadora", 255),
             texto("Placa", 30), texto("Motorista", 50)};
 }
 
-QList<FieldDef> errosPalet()
-{
-    return {inteiro("CodItem"),       texto("NomeItem", 255),          numero("Quantidade"),
-            texto("Mensagem", 500),   texto("MensagemFormatada", 5000), inteiro("CodPalet"),
+QList<FieldDef> errosPalet() {
+    return {inteiro("CodItem"),     texto("NomeItem", 255),           numero("Quantidade"),
+            texto("Mensagem", 500), texto("MensagemFormatada", 5000), inteiro("CodPalet"),
             inteiro("ID")};
 }
 
-QList<FieldDef> palet()
-{
-    return {inteiro("CodPalet"),    texto("CodItem", 30),  texto("DescItem", 100), numero("PesoLiquido"),
-            numero("PesoBruto"),    inteiro("Volumes"),    texto("CodSSCC", 30),   numero("PesoTara"),
-            numero("PesoTotal"),    inteiro("TamanhoMax"), texto("Status", 50)};
+QList<FieldDef> palet() {
+    return {inteiro("CodPalet"), texto("CodItem", 30),  texto("DescItem", 100), numero("PesoLiquido"),
+            numero("PesoBruto"), inteiro("Volumes"),    texto("CodSSCC", 30),   numero("PesoTara"),
+            numero("PesoTotal"), inteiro("TamanhoMax"), texto("Status", 50)};
 }
 
-QList<FieldDef> transferencia()
-{
+QList<FieldDef> transferencia() {
     return {texto("CodTransf", 20), texto("Situacao", 100), data("Lancamento"), inteiro("Qtd_Transferencia"),
             inteiro("Qtd_Validado")};
 }
 
-QList<FieldDef> transferenciaItens()
-{
-    return {texto("CodTransf", 20),    inteiro("BNI_IDMOV"),     inteiro("Emb_Codigo"),
-            texto("CodItem", 30),      texto("NomeItem", 75),    texto("Verificado", 5),
-            data("DataVerficado"),     texto("UsuarioVerificado", 25)};
+QList<FieldDef> transferenciaItens() {
+    return {texto("CodTransf", 20), inteiro("BNI_IDMOV"),          inteiro("Emb_Codigo"),
+            texto("CodItem", 30),   texto("NomeItem", 75),         texto("Verificado", 5),
+            data("DataVerficado"),  texto("UsuarioVerificado", 25)};
 }
 
 } // namespace Tabelas

@@ -30,9 +30,9 @@ namespace {
 
 const QString Ativo = QStringLiteral("Ativo");
 const QString NaoAtivo = QStringLiteral("Esse Palet não esta ativo!");
+const QString Cheio = QStringLiteral("Palete cheio");
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
-{
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
     auto* b = criar<QPushButton>(pai, nome);
     b->setText(texto);
     b->setAutoDefault(false);
@@ -41,30 +41,19 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
     return b;
 }
 
-platform::DBText* valor(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna)
-{
+platform::DBText* valor(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna) {
     platform::DBText* texto = criarTextoNegrito(pai, nome, fonte, coluna);
     texto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return texto;
 }
 
-// Labels of 13 characters or more are box or pallet codes only when they have 18: anything else is a
-// misread, dropped without a word.
-bool pareceEtiqueta(const QString& codigo)
-{
-    if (Aparar(codigo).isEmpty())
-        return false;
-    return codigo.size() < 13 || codigo.size() == 18;
-}
-
 } // namespace
 
-void TFrmCarregaPalet::AbrirPalete(TDadosPaletes& dados, qint32 codigo)
-{
+void TFrmCarregaPalet::AbrirPalete(TDadosPaletes& dados, qint32 codigo) {
     if (codigo == 0) {
         if (!dados.CriaPalete())
             return;
-    } else if (!dados.LocalizaPalete(codigo)) {
+    } else if (!dados.EscolhePalete(codigo)) {
         if (!dados.GetPaletBySSCC(QString::number(codigo), QStringLiteral("P")))
             return;
     }
@@ -73,8 +62,7 @@ void TFrmCarregaPalet::AbrirPalete(TDadosPaletes& dados, qint32 codigo)
 
 TFrmCarregaPalet::TFrmCarregaPalet(TDadosPaletes& dados, QWidget* parent)
     : TFormPadrao(QStringLiteral("Montar Palete"), parent)
-    , m_dados(dados)
-{
+    , m_dados(dados) {
     setObjectName(QStringLiteral("FrmCarregaPalet"));
     criarControles();
     montarLayout();
@@ -82,8 +70,7 @@ TFrmCarregaPalet::TFrmCarregaPalet(TDadosPaletes& dados, QWidget* parent)
     FormCreate();
 }
 
-void TFrmCarregaPalet::criarControles()
-{
+void TFrmCarregaPalet::criarControles() {
     dsPalet = new platform::DataSource(this);
     dsPalet->setObjectName(QStringLiteral("dsPalet"));
     dsPalet->setDataSet(&m_dados.cdsPalet);
@@ -147,8 +134,7 @@ void TFrmCarregaPalet::criarControles()
     TimerFoco->setInterval(1500);
 }
 
-void TFrmCarregaPalet::montarLayout()
-{
+void TFrmCarregaPalet::montarLayout() {
     auto* barras = new QVBoxLayout(GroupBarras);
     barras->setContentsMargins(4, 2, 4, 4);
     barras->addWidget(EditCodBarras);
@@ -202,8 +188,7 @@ void TFrmCarregaPalet::montarLayout()
     layout->addWidget(PanelErros, 1);
 }
 
-void TFrmCarregaPalet::conectar()
-{
+void TFrmCarregaPalet::conectar() {
     connect(TimerFoco, &QTimer::timeout, this, [this] { platform::guarded([this] { TimerFocoTimer(); }); });
     connect(pgPaletes, &QTabBar::currentChanged, this,
             [this](int indice) { platform::guarded([this, indice] { pgPaletesChange(indice); }); });
@@ -218,8 +203,7 @@ void TFrmCarregaPalet::conectar()
     connect(BtnTara, &QPushButton::clicked, this, [this] { BtnTaraClick(); });
 }
 
-void TFrmCarregaPalet::FormCreate()
-{
+void TFrmCarregaPalet::FormCreate() {
     BtnVoltar->setFocusPolicy(Qt::NoFocus);
     Filial = FilialInteira();
     PanelRemoveETQ->hide();
@@ -241,49 +225,33 @@ void TFrmCarregaPalet::FormCreate()
     EditCodBarras->setFocus();
 }
 
-bool TFrmCarregaPalet::event(QEvent* event)
-{
+bool TFrmCarregaPalet::event(QEvent* event) {
     // Activation happens when the screen opens and each time a screen opened from here closes.
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         platform::guarded([this] { FormActivate(); });
     return TFormPadrao::event(event);
 }
 
-void TFrmCarregaPalet::FormActivate()
-{
+void TFrmCarregaPalet::FormActivate() {
     BtnRemover->setVisible(m_dados.Operador().RemoverEtiquetas);
 }
 
-void TFrmCarregaPalet::pgPaletesChange(int indice)
-{
+void TFrmCarregaPalet::pgPaletesChange(int indice) {
     if (indice >= 0)
-        m_dados.LocalizaPalete(pgPaletes->tabData(indice).toInt());
+        m_dados.EscolhePalete(pgPaletes->tabData(indice).toInt());
 }
 
-void TFrmCarregaPalet::TimerFocoTimer()
-{
-    if (m_dados.cdsPalet.isOpen() && !m_dados.cdsPalet.isEmpty()) {
-        if (!m_dados.PaleteAtualCheio()) {
-            if (m_avisoCheio) {
-                EditCodBarras->clear();
-                m_avisoCheio = false;
-                EditCodBarras->setEnabled(true);
-            }
-        } else if (!m_avisoCheio && !GroupBarras->isHidden()) {
-            // In remove mode the scan box is out of sight: the notice waits for it to come back.
-            EditCodBarras->setText(QStringLiteral("Tamanho Max. Atingido!"));
-            m_avisoCheio = true;
-            EditCodBarras->setEnabled(false);
-        }
-    }
+void TFrmCarregaPalet::TimerFocoTimer() {
+    // A full pallet's box says so, and still takes reads: each is refused with its reason, none lost.
+    EditCodBarras->setPlaceholderText(m_dados.PaleteAtualCheio() ? QStringLiteral("Tamanho Max. Atingido!")
+                                                                 : QString());
     if (PodeReceberFoco(EditCodBarras) && !EditCodBarras->hasFocus())
         EditCodBarras->setFocus();
     if (PodeReceberFoco(EditRemoveETQ) && !EditRemoveETQ->hasFocus())
         EditRemoveETQ->setFocus();
 }
 
-void TFrmCarregaPalet::EditCodBarrasKeyDown()
-{
+void TFrmCarregaPalet::EditCodBarrasKeyDown() {
     if (!LeituraNova(EditCodBarras))
         return;
     const QString lido = EditCodBarras->text();
@@ -293,19 +261,22 @@ void TFrmCarregaPalet::EditCodBarrasKeyDown()
 }
 
 // The same label may be taken off twice in a row (a box put back and taken off again): no repeat guard.
-void TFrmCarregaPalet::EditRemoveETQKeyDown()
-{
+void TFrmCarregaPalet::EditRemoveETQKeyDown() {
     const QString lido = EditRemoveETQ->text();
     platform::guarded([&] { retirar(lido); });
     EditRemoveETQ->clear();
     focar(EditRemoveETQ);
 }
 
-void TFrmCarregaPalet::inserir(const QString& lido)
-{
+// A bare Enter is no read; any other read is sent, or refused here with its reason.
+void TFrmCarregaPalet::inserir(const QString& lido) {
     const QString codigo = RegraVinteCaracteres(lido);
-    if (!pareceEtiqueta(codigo))
+    if (Aparar(codigo).isEmpty())
         return;
+    if (!TamanhoDeEtiqueta(codigo.size())) {
+        recusar(MotivoTamanhoInvalido(codigo.size()));
+        return;
+    }
     // 18 characters starting with "0" are a pallet's SSCC: putting a pallet on another needs its permission.
     if (!m_dados.Operador().InserirPaleteEmPalete && codigo.size() == 18 &&
         codigo.startsWith(QLatin1Char('0'))) {
@@ -316,14 +287,21 @@ void TFrmCarregaPalet::inserir(const QString& lido)
         recusar(NaoAtivo);
         return;
     }
+    if (m_dados.PaleteAtualCheio()) {
+        recusar(Cheio);
+        return;
+    }
     InsereEtiquetaPalete(m_dados, Filial, codigo);
 }
 
-void TFrmCarregaPalet::retirar(const QString& lido)
-{
+void TFrmCarregaPalet::retirar(const QString& lido) {
     const QString codigo = RegraVinteCaracteres(lido);
-    if (!pareceEtiqueta(codigo))
+    if (Aparar(codigo).isEmpty())
         return;
+    if (!TamanhoDeEtiqueta(codigo.size())) {
+        recusar(MotivoTamanhoInvalido(codigo.size()));
+        return;
+    }
     if (!paleteAtivo()) {
         recusar(NaoAtivo);
         return;
@@ -331,42 +309,35 @@ void TFrmCarregaPalet::retirar(const QString& lido)
     RetiraEtiquetaPalete(m_dados, Filial, codigo);
 }
 
-bool TFrmCarregaPalet::paleteAtivo()
-{
-    return !m_dados.cdsPalet.isEmpty() && m_dados.StatusAtual() == Ativo;
+bool TFrmCarregaPalet::paleteAtivo() {
+    return m_dados.StatusAtual() == Ativo;
 }
 
-// A label refused here, before the server: the status line and the sound as for any refusal, and a box
-// the operator must acknowledge.
-void TFrmCarregaPalet::recusar(const QString& motivo)
-{
+// A label refused here, before the server: the status line and the sound as for any refusal. No box:
+// the scan that follows would go into it.
+void TFrmCarregaPalet::recusar(const QString& motivo) {
     m_dados.Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada, motivo);
-    platform::showMessage(motivo);
 }
 
-void TFrmCarregaPalet::focar(QLineEdit* edit)
-{
+void TFrmCarregaPalet::focar(QLineEdit* edit) {
     if (PodeReceberFoco(edit))
         edit->setFocus();
 }
 
 // One box leaves before the other comes: both at once would make the screen taller than the display.
-void TFrmCarregaPalet::BtnRemoverClick()
-{
+void TFrmCarregaPalet::BtnRemoverClick() {
     GroupBarras->hide();
     PanelRemoveETQ->show();
     EditRemoveETQ->setFocus();
 }
 
-void TFrmCarregaPalet::BtnFecharClick()
-{
+void TFrmCarregaPalet::BtnFecharClick() {
     PanelRemoveETQ->hide();
     GroupBarras->show();
     EditCodBarras->setFocus();
 }
 
-void TFrmCarregaPalet::BtnFinalizarPaleteClick()
-{
+void TFrmCarregaPalet::BtnFinalizarPaleteClick() {
     if (!platform::askQuestion(QStringLiteral("Finalizar Palete"),
                                QStringLiteral("Deseja Finalizar o Palete Selecionado?")))
         return;
@@ -379,14 +350,12 @@ void TFrmCarregaPalet::BtnFinalizarPaleteClick()
     BtnVoltarClick();
 }
 
-void TFrmCarregaPalet::BtnImprimirClick()
-{
+void TFrmCarregaPalet::BtnImprimirClick() {
     if (m_dados.ImprimirPalete(m_dados.CodPaletAtual()))
         platform::showMessage(QStringLiteral("Impressao Solicitada."));
 }
 
-void TFrmCarregaPalet::BtnTaraClick()
-{
+void TFrmCarregaPalet::BtnTaraClick() {
     BtnTara->setEnabled(false);
     platform::guarded([this] { TFormTara::Exibir(m_dados); });
     BtnTara->setEnabled(true);

@@ -55,8 +55,6 @@ private:
     TDadosPaletes& m_dados;
     // The "Filial" setting as read when the screen was created; 0 when it is not a whole number.
     qint32 Filial = 0;
-    // The scan box shows that the pallet is full (and is disabled) until the pallet has room again.
-    bool m_avisoCheio = false;
 
     platform::DataSource* dsPalet;
     platform::DataSource* dsErros;

@@ -12,8 +12,7 @@
 
 TFormNovoPalete::TFormNovoPalete(TDadosPaletes& dados, QWidget* parent)
     : TFormPadrao(QStringLiteral("FormNovoPalete"), parent)
-    , m_dados(dados)
-{
+    , m_dados(dados) {
     setObjectName(QStringLiteral("FormNovoPalete"));
     criarControles();
     montarLayout();
@@ -21,8 +20,7 @@ TFormNovoPalete::TFormNovoPalete(TDadosPaletes& dados, QWidget* parent)
     FormCreate();
 }
 
-void TFormNovoPalete::criarControles()
-{
+void TFormNovoPalete::criarControles() {
     Label1 = criarRotulo(corpo(), "Label1", QStringLiteral("Digite o Codigo do Item:"));
     EdtCodItem = criar<QLineEdit>(corpo(), "EdtCodItem");
     EdtCodItem->setFont(arial(16));
@@ -41,8 +39,7 @@ void TFormNovoPalete::criarControles()
     }
 }
 
-void TFormNovoPalete::montarLayout()
-{
+void TFormNovoPalete::montarLayout() {
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(8, 10, 8, 8);
     layout->setSpacing(6);
@@ -55,31 +52,28 @@ void TFormNovoPalete::montarLayout()
     layout->addWidget(BtnAbrirNovoPalete);
 }
 
-void TFormNovoPalete::conectar()
-{
+void TFormNovoPalete::conectar() {
     connect(EdtCodItem, &QLineEdit::returnPressed, this, [this] { EdtCodItemKeyDown(); });
-    connect(BtnBuscar, &QPushButton::clicked, this, [this] { platform::guarded([this] { BtnBuscarClick(); }); });
+    connect(BtnBuscar, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BtnBuscarClick(); }); });
     connect(BtnAbrirNovoPalete, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { BtnAbrirNovoPaleteClick(); }); });
     connect(BtnAbrirExistente, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { BtnAbrirExistenteClick(); }); });
 }
 
-void TFormNovoPalete::FormCreate()
-{
+void TFormNovoPalete::FormCreate() {
     BtnAbrirExistente->setEnabled(false);
     BtnAbrirNovoPalete->setEnabled(false);
     LbNomeDoItem->hide();
     EdtCodItem->setFocus();
 }
 
-void TFormNovoPalete::EdtCodItemKeyDown()
-{
+void TFormNovoPalete::EdtCodItemKeyDown() {
     BtnBuscar->click();
 }
 
-void TFormNovoPalete::BtnBuscarClick()
-{
+void TFormNovoPalete::BtnBuscarClick() {
     BtnAbrirExistente->setEnabled(false);
     BtnAbrirNovoPalete->setEnabled(false);
     // Scanners of item codes give these separators where the server writes "-".
@@ -106,22 +100,20 @@ void TFormNovoPalete::BtnBuscarClick()
     BtnAbrirNovoPalete->setEnabled(true);
 }
 
-void TFormNovoPalete::BtnAbrirNovoPaleteClick()
-{
+void TFormNovoPalete::BtnAbrirNovoPaleteClick() {
     LbNomeDoItem->setText(QStringLiteral("Criando Palete...."));
     const qint32 palete = m_dados.CriaPaleteProduto(m_item.CodItem, m_item.SubCodItem);
     if (palete <= 0) {
         LbNomeDoItem->setText(QStringLiteral("Nao foi possivel criar palete."));
         return;
     }
-    m_dados.LocalizaPalete(palete);
+    m_dados.EscolhePalete(palete);
     TFormTara::Exibir(m_dados);
     TFrmCarregaPalet::AbrirPalete(m_dados, palete);
     accept();
 }
 
-void TFormNovoPalete::BtnAbrirExistenteClick()
-{
+void TFormNovoPalete::BtnAbrirExistenteClick() {
     // Closes once the assembly screen opened on top of it is left.
     accept();
     TFrmCarregaPalet::AbrirPalete(m_dados, m_item.CodPaleteAberto);

@@ -24,8 +24,7 @@
 
 TFrmPalets::TFrmPalets(TDadosPaletes& dados, QWidget* parent)
     : TFormPadrao(QStringLiteral("Criação de Paletes"), parent)
-    , m_dados(dados)
-{
+    , m_dados(dados) {
     setObjectName(QStringLiteral("FrmPalets"));
     criarControles();
     montarLayout();
@@ -33,8 +32,7 @@ TFrmPalets::TFrmPalets(TDadosPaletes& dados, QWidget* parent)
     FormCreate();
 }
 
-void TFrmPalets::criarControles()
-{
+void TFrmPalets::criarControles() {
     dsPaletes = new platform::DataSource(this);
     dsPaletes->setObjectName(QStringLiteral("dsPaletes"));
 
@@ -87,8 +85,7 @@ void TFrmPalets::criarControles()
     TimerFoco->setInterval(1500);
 }
 
-void TFrmPalets::montarLayout()
-{
+void TFrmPalets::montarLayout() {
     auto* tipos = new QHBoxLayout(RadioTipoPesquisa);
     tipos->setContentsMargins(6, 2, 6, 2);
     tipos->addWidget(rbPalete);
@@ -127,47 +124,44 @@ void TFrmPalets::montarLayout()
     layout->addWidget(BtnReabrePalet);
 }
 
-void TFrmPalets::conectar()
-{
+void TFrmPalets::conectar() {
     connect(TimerFoco, &QTimer::timeout, this, [this] { TimerFocoTimer(); });
     connect(EditLocalizarPaletes, &QLineEdit::returnPressed, this,
             [this] { platform::guarded([this] { EditLocalizarPaletesKeyDown(); }); });
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { platform::guarded([this] { BtnImprimirClick(); }); });
+    connect(BtnImprimir, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BtnImprimirClick(); }); });
     connect(BtnAlterarPalet, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { BtnAlterarPaletClick(); }); });
     connect(BtnReabrePalet, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { BtnReabrePaletClick(); }); });
-    connect(BtnNovoPalet, &QPushButton::clicked, this, [this] { platform::guarded([this] { BtnNovoPaletClick(); }); });
+    connect(BtnNovoPalet, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BtnNovoPaletClick(); }); });
 }
 
-void TFrmPalets::FormCreate()
-{
+void TFrmPalets::FormCreate() {
     dsPaletes->setDataSet(&m_dados.cdsPalet);
     TimerFoco->start();
     EditLocalizarPaletes->setFocus();
 }
 
-bool TFrmPalets::event(QEvent* evento)
-{
+bool TFrmPalets::event(QEvent* evento) {
     if (evento->type() == QEvent::WindowActivate)
         FormActivate();
     return TFormPadrao::event(evento);
 }
 
-void TFrmPalets::FormActivate()
-{
+void TFrmPalets::FormActivate() {
     if (EditLocalizarPaletes->isEnabled() && EditLocalizarPaletes->isVisible())
         EditLocalizarPaletes->setFocus();
 }
 
-void TFrmPalets::TimerFocoTimer()
-{
-    if (EditLocalizarPaletes->isEnabled() && EditLocalizarPaletes->isVisible() && !EditLocalizarPaletes->hasFocus())
+void TFrmPalets::TimerFocoTimer() {
+    if (EditLocalizarPaletes->isEnabled() && EditLocalizarPaletes->isVisible() &&
+        !EditLocalizarPaletes->hasFocus())
         EditLocalizarPaletes->setFocus();
 }
 
-void TFrmPalets::EditLocalizarPaletesKeyDown()
-{
+void TFrmPalets::EditLocalizarPaletesKeyDown() {
     if (!LeituraNova(EditLocalizarPaletes))
         return;
     const QString codigo = RegraVinteCaracteres(EditLocalizarPaletes->text());
@@ -178,20 +172,17 @@ void TFrmPalets::EditLocalizarPaletesKeyDown()
     EditLocalizarPaletes->setFocus();
 }
 
-qint32 TFrmPalets::paleteAtual() const
-{
-    return m_dados.cdsPalet.isEmpty() ? 0 : std::max(0, m_dados.CodPaletAtual());
+qint32 TFrmPalets::paleteAtual() const {
+    return std::max(0, m_dados.CodPaletAtual());
 }
 
-void TFrmPalets::BtnImprimirClick()
-{
+void TFrmPalets::BtnImprimirClick() {
     const qint32 palete = paleteAtual();
     if (palete > 0 && m_dados.ImprimirPalete(palete))
         platform::showMessage(QStringLiteral("Impressao Solicitada."));
 }
 
-void TFrmPalets::BtnAlterarPaletClick()
-{
+void TFrmPalets::BtnAlterarPaletClick() {
     const qint32 palete = paleteAtual();
     if (palete <= 0)
         return;
@@ -204,19 +195,18 @@ void TFrmPalets::BtnAlterarPaletClick()
     TFrmCarregaPalet::AbrirPalete(m_dados, palete);
 }
 
-void TFrmPalets::BtnReabrePaletClick()
-{
+void TFrmPalets::BtnReabrePaletClick() {
     const qint32 palete = paleteAtual();
     if (palete <= 0 || m_dados.StatusAtual() == QLatin1String("Ativo"))
         return;
-    if (!platform::askQuestion(QStringLiteral("Reabrir Palete"), QStringLiteral("Deseja Reabrir o Palete Selecionado?")))
+    if (!platform::askQuestion(QStringLiteral("Reabrir Palete"),
+                               QStringLiteral("Deseja Reabrir o Palete Selecionado?")))
         return;
     const TDadosPaletes::Reabertura reabertura = m_dados.ReabrePalete(palete, m_dados.SSCCAtual());
     if (reabertura.desfecho == TDadosPaletes::Reabertura::Desfecho::Recusado)
         platform::showMessage(reabertura.motivo);
 }
 
-void TFrmPalets::BtnNovoPaletClick()
-{
+void TFrmPalets::BtnNovoPaletClick() {
     AbrirTela<TFormNovoPalete>(m_dados);
 }

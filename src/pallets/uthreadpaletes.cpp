@@ -6,8 +6,8 @@
 
 namespace {
 
-void iniciar(TDadosPaletes& dados, qint32 tipo, qint32 filial, const QString& etiqueta, const QString& usuario)
-{
+void iniciar(TDadosPaletes& dados, qint32 tipo, qint32 filial, const QString& etiqueta,
+             const QString& usuario) {
     TRequisicaoEtqItemPalete requisicao;
     requisicao.Tipo = tipo;
     requisicao.Filial = filial;
@@ -19,54 +19,47 @@ void iniciar(TDadosPaletes& dados, qint32 tipo, qint32 filial, const QString& et
 
 } // namespace
 
-void InsereEtiquetaPalete(TDadosPaletes& dados, qint32 filial, const QString& etiqueta)
-{
+void InsereEtiquetaPalete(TDadosPaletes& dados, qint32 filial, const QString& etiqueta) {
     iniciar(dados, TRequisicaoEtqItemPalete::Inserir, filial, etiqueta, dados.Operador().Usuario);
 }
 
-void RetiraEtiquetaPalete(TDadosPaletes& dados, qint32 filial, const QString& etiqueta)
-{
+void RetiraEtiquetaPalete(TDadosPaletes& dados, qint32 filial, const QString& etiqueta) {
     iniciar(dados, TRequisicaoEtqItemPalete::Retirar, filial, etiqueta, {});
 }
 
-TProcessaItemPaleteThread::TProcessaItemPaleteThread(const TRequisicaoEtqItemPalete& requisicao, TDadosPaletes& dados)
-    : TProcessaEtiqueta(dados.Acompanhamento, requisicao.Etiqueta)
+TProcessaItemPaleteThread::TProcessaItemPaleteThread(const TRequisicaoEtqItemPalete& requisicao,
+                                                     TDadosPaletes& dados)
+    : TProcessaEtiqueta(dados.Acompanhamento, requisicao.Etiqueta,
+                        TDadosPaletes::Assunto(requisicao.CodPalet))
     , Requisicao(requisicao)
-    , m_dados(dados)
-{
-}
+    , m_dados(dados) {}
 
-PedidoServidor TProcessaItemPaleteThread::PedidoAoServidor() const
-{
+PedidoServidor TProcessaItemPaleteThread::PedidoAoServidor() const {
     const QString etiqueta = RegraVinteCaracteres(Requisicao.Etiqueta);
     if (Requisicao.Tipo == TRequisicaoEtqItemPalete::Inserir)
-        return Servidor::Pedido::InsereNoPalete(Requisicao.Filial, Requisicao.CodPalet, etiqueta, Requisicao.Usuario);
+        return Servidor::Pedido::InsereNoPalete(Requisicao.Filial, Requisicao.CodPalet, etiqueta,
+                                                Requisicao.Usuario);
     return Servidor::Pedido::RetiraDoPalete_SemCarga(Requisicao.Filial, Requisicao.CodPalet, etiqueta);
 }
 
-QString TProcessaItemPaleteThread::MensagemDeFalha() const
-{
-    return Requisicao.Tipo == TRequisicaoEtqItemPalete::Inserir ? QStringLiteral("Não foi possivel Inserir Etiqueta.")
-                                                                : QStringLiteral("Não foi possivel Retirar do Palete.");
+QString TProcessaItemPaleteThread::MensagemDeFalha() const {
+    return Requisicao.Tipo == TRequisicaoEtqItemPalete::Inserir
+               ? QStringLiteral("Não foi possivel Inserir Etiqueta.")
+               : QStringLiteral("Não foi possivel Retirar do Palete.");
 }
 
-void TProcessaItemPaleteThread::ProcessaRetorno()
-{
+// The reply names its pallet, and goes to it, whichever pallet the screens are on by now.
+void TProcessaItemPaleteThread::ProcessaRetorno() {
     m_dados.PreenchePalet(*Resposta);
-    if (m_dados.PreencheErrosPalet(*Resposta))
-        Informa(Desfecho::Recusada, m_dados.cdsErrosPalet.fieldByName(QStringLiteral("MensagemFormatada")).asString());
+    const QStringList erros = m_dados.PreencheErrosPalet(*Resposta);
+    if (!erros.isEmpty())
+        Informa(Desfecho::Recusada, erros.last());
     else
         Informa(Desfecho::Aceita, Requisicao.Tipo == TRequisicaoEtqItemPalete::Inserir
                                       ? QStringLiteral("no palete %1.").arg(Requisicao.CodPalet)
                                       : QStringLiteral("retirada do palete %1.").arg(Requisicao.CodPalet));
 }
 
-void TProcessaItemPaleteThread::MostraErro()
-{
-    m_dados.cdsErrosPalet.append();
-    m_dados.cdsErrosPalet.fieldByName(QStringLiteral("Mensagem")).setAsString(MsgErro);
-    m_dados.cdsErrosPalet.fieldByName(QStringLiteral("MensagemFormatada"))
-        .setAsString(Requisicao.Etiqueta + QStringLiteral(" : ") + MsgErro);
-    m_dados.cdsErrosPalet.fieldByName(QStringLiteral("CodPalet")).setAsInteger(Requisicao.CodPalet);
-    m_dados.cdsErrosPalet.post();
+void TProcessaItemPaleteThread::MostraErro() {
+    m_dados.RegistraFalha(Requisicao.CodPalet, Requisicao.Etiqueta, MsgErro);
 }

@@ -6,8 +6,8 @@
 #include "datasource.h"
 #include "dialogs.h"
 #include "errorhandler.h"
-#include "linhastatus.h"
 #include "grupolog.h"
+#include "linhastatus.h"
 #include "telas.h"
 #include "texto.h"
 #include "uthreaddevolucao.h"
@@ -25,8 +25,7 @@ namespace {
 
 const QString DocumentoObrigatorio = QStringLiteral("Documento Devolução Obrigatório!");
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, int largura)
-{
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, int largura) {
     auto* b = criar<QPushButton>(pai, nome);
     b->setText(texto);
     b->setAutoDefault(false);
@@ -38,8 +37,7 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, int lar
 
 TFormDevolucoes::TFormDevolucoes(TDadosDevolucao& dados, QWidget* parent)
     : TFormPadrao(QStringLiteral("Devoluções"), parent)
-    , m_dados(dados)
-{
+    , m_dados(dados) {
     setObjectName(QStringLiteral("FormDevolucoes"));
     criarControles();
     montarLayout();
@@ -47,13 +45,13 @@ TFormDevolucoes::TFormDevolucoes(TDadosDevolucao& dados, QWidget* parent)
     FormCreate();
 }
 
-void TFormDevolucoes::criarControles()
-{
+void TFormDevolucoes::criarControles() {
     dsErros = new platform::DataSource(this);
     dsErros->setObjectName(QStringLiteral("dsErros"));
     dsErros->setDataSet(&m_dados.cdsErros);
 
-    BtnVoltar1 = adicionarBotaoTopo(QStringLiteral("BtnVoltar1"), QStringLiteral("Pesquisar Pallet Por caixa"), 158);
+    BtnVoltar1 =
+        adicionarBotaoTopo(QStringLiteral("BtnVoltar1"), QStringLiteral("Pesquisar Pallet Por caixa"), 158);
     BtnVoltar1->setFocusPolicy(Qt::NoFocus);
 
     GroupBoxLocalizar1 = criar<QGroupBox>(corpo(), "GroupBoxLocalizar1");
@@ -78,8 +76,7 @@ void TFormDevolucoes::criarControles()
 }
 
 // Laid over the top of the screen, just under the top bar, while the operator looks a pallet up.
-void TFormDevolucoes::criarPainelPesquisa()
-{
+void TFormDevolucoes::criarPainelPesquisa() {
     PanelPesquisaPalet = criar<QFrame>(this, "PanelPesquisaPalet", QRect(0, AlturaBarra, 232, 129));
     PanelPesquisaPalet->setFrameShape(QFrame::StyledPanel);
     pintarFundo(PanelPesquisaPalet, Cor::AmareloClaro);
@@ -96,8 +93,7 @@ void TFormDevolucoes::criarPainelPesquisa()
     PanelPesquisaPalet->hide();
 }
 
-void TFormDevolucoes::montarLayout()
-{
+void TFormDevolucoes::montarLayout() {
     auto* documento = new QVBoxLayout(GroupBoxLocalizar1);
     documento->setContentsMargins(4, 4, 4, 4);
     documento->addWidget(editDocumentoDevolucao);
@@ -129,10 +125,10 @@ void TFormDevolucoes::montarLayout()
     painel->addStretch();
 }
 
-void TFormDevolucoes::conectar()
-{
+void TFormDevolucoes::conectar() {
     connect(TimerFoco, &QTimer::timeout, this, [this] { TimerFocoTimer(); });
-    connect(editDocumentoDevolucao, &QLineEdit::returnPressed, this, [this] { editDocumentoDevolucaoKeyDown(); });
+    connect(editDocumentoDevolucao, &QLineEdit::returnPressed, this,
+            [this] { editDocumentoDevolucaoKeyDown(); });
     connect(EditDevolucao, &QLineEdit::returnPressed, this, [this] { ProcessaEtiqueta(); });
     connect(ButtonLer, &QPushButton::clicked, this, [this] { ProcessaEtiqueta(); });
     connect(BtnVoltar1, &QPushButton::clicked, this, [this] { BtnVoltar1Click(); });
@@ -140,44 +136,39 @@ void TFormDevolucoes::conectar()
     connect(BtnFechar, &QPushButton::clicked, this, [this] { BtnFecharClick(); });
 }
 
-void TFormDevolucoes::FormCreate()
-{
-    m_dados.LimpaLog();
+void TFormDevolucoes::FormCreate() {
+    m_dados.Abre(TDadosDevolucao::Fluxo::Devolucao);
     editDocumentoDevolucao->setFocus();
 }
 
-void TFormDevolucoes::showEvent(QShowEvent* evento)
-{
+void TFormDevolucoes::showEvent(QShowEvent* evento) {
     TFormPadrao::showEvent(evento);
     FormShow();
 }
 
-void TFormDevolucoes::FormShow()
-{
+void TFormDevolucoes::FormShow() {
     TimerFoco->start();
 }
 
 // The scanner types into the document box until there is a document, then into the label box; an
 // operator editing the document keeps it.
-void TFormDevolucoes::TimerFocoTimer()
-{
+void TFormDevolucoes::TimerFocoTimer() {
     if (PanelPesquisaPalet->isVisible()) {
         if (PodeReceberFoco(EditPesquisaPalet))
             EditPesquisaPalet->setFocus();
     } else if (editDocumentoDevolucao->text().isEmpty() && PodeReceberFoco(editDocumentoDevolucao)) {
         editDocumentoDevolucao->setFocus();
-    } else if (PodeReceberFoco(EditDevolucao) && !EditDevolucao->hasFocus() && !editDocumentoDevolucao->hasFocus()) {
+    } else if (PodeReceberFoco(EditDevolucao) && !EditDevolucao->hasFocus() &&
+               !editDocumentoDevolucao->hasFocus()) {
         EditDevolucao->setFocus();
     }
 }
 
-void TFormDevolucoes::editDocumentoDevolucaoKeyDown()
-{
+void TFormDevolucoes::editDocumentoDevolucaoKeyDown() {
     EditDevolucao->setFocus();
 }
 
-bool TFormDevolucoes::temDocumento()
-{
+bool TFormDevolucoes::temDocumento() {
     if (!editDocumentoDevolucao->text().isEmpty())
         return true;
     platform::showMessage(DocumentoObrigatorio);
@@ -185,15 +176,13 @@ bool TFormDevolucoes::temDocumento()
     return false;
 }
 
-void TFormDevolucoes::ProcessaEtiqueta()
-{
+void TFormDevolucoes::ProcessaEtiqueta() {
     platform::guarded([this] { enviar(); });
     EditDevolucao->clear();
     EditDevolucao->setFocus();
 }
 
-void TFormDevolucoes::enviar()
-{
+void TFormDevolucoes::enviar() {
     if (!temDocumento())
         return;
     const QString etiqueta = RegraVinteCaracteres(EditDevolucao->text());
@@ -207,8 +196,7 @@ void TFormDevolucoes::enviar()
     (new TProcessaDevolucao(requisicao, m_dados))->start();
 }
 
-void TFormDevolucoes::BtnVoltar1Click()
-{
+void TFormDevolucoes::BtnVoltar1Click() {
     if (!temDocumento())
         return;
     EditDevolucao->clear();
@@ -221,8 +209,7 @@ void TFormDevolucoes::BtnVoltar1Click()
         EditPesquisaPalet->setFocus();
 }
 
-void TFormDevolucoes::EditPesquisaPaletKeyDown()
-{
+void TFormDevolucoes::EditPesquisaPaletKeyDown() {
     platform::guarded([this] {
         if (const std::optional<QString> sscc = m_dados.SSCCDoPaleteDaCaixa(EditPesquisaPalet->text()))
             EditDevolucao->setText(*sscc);
@@ -232,14 +219,12 @@ void TFormDevolucoes::EditPesquisaPaletKeyDown()
 }
 
 // The label box takes the focus at once: the next scan must not wait for the focus timer.
-void TFormDevolucoes::BtnFecharClick()
-{
+void TFormDevolucoes::BtnFecharClick() {
     PanelPesquisaPalet->hide();
     EditDevolucao->setFocus();
 }
 
-void TFormDevolucoes::BtnVoltarClick()
-{
+void TFormDevolucoes::BtnVoltarClick() {
     TimerFoco->stop();
     TFormPadrao::BtnVoltarClick();
 }

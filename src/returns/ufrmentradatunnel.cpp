@@ -5,8 +5,8 @@
 #include "dadosdevolucao.h"
 #include "datasource.h"
 #include "errorhandler.h"
-#include "linhastatus.h"
 #include "grupolog.h"
+#include "linhastatus.h"
 #include "telas.h"
 #include "texto.h"
 #include "uthreadentradatunnel.h"
@@ -18,8 +18,7 @@
 
 TFormEntradaTunnel::TFormEntradaTunnel(TDadosDevolucao& dados, QWidget* parent)
     : TFormPadrao(QStringLiteral("Entrada no Tunnel"), parent)
-    , m_dados(dados)
-{
+    , m_dados(dados) {
     setObjectName(QStringLiteral("FormEntradaTunnel"));
     criarControles();
     montarLayout();
@@ -27,8 +26,7 @@ TFormEntradaTunnel::TFormEntradaTunnel(TDadosDevolucao& dados, QWidget* parent)
     FormCreate();
 }
 
-void TFormEntradaTunnel::criarControles()
-{
+void TFormEntradaTunnel::criarControles() {
     dsErros = new platform::DataSource(this);
     dsErros->setObjectName(QStringLiteral("dsErros"));
     dsErros->setDataSet(&m_dados.cdsErros);
@@ -46,8 +44,7 @@ void TFormEntradaTunnel::criarControles()
     TimerFoco->setInterval(1000);
 }
 
-void TFormEntradaTunnel::montarLayout()
-{
+void TFormEntradaTunnel::montarLayout() {
     auto* etiqueta = new QVBoxLayout(GroupBoxLocalizar);
     etiqueta->setContentsMargins(4, 4, 4, 4);
     etiqueta->addWidget(EditDevolucao);
@@ -60,37 +57,31 @@ void TFormEntradaTunnel::montarLayout()
     layout->addWidget(GroupErros, 1);
 }
 
-void TFormEntradaTunnel::conectar()
-{
+void TFormEntradaTunnel::conectar() {
     connect(TimerFoco, &QTimer::timeout, this, [this] { TimerFocoTimer(); });
     connect(EditDevolucao, &QLineEdit::returnPressed, this, [this] { EditDevolucaoKeyDown(); });
 }
 
-void TFormEntradaTunnel::FormCreate()
-{
-    m_dados.LimpaLog();
+void TFormEntradaTunnel::FormCreate() {
+    m_dados.Abre(TDadosDevolucao::Fluxo::Tunnel);
     EditDevolucao->setFocus();
 }
 
-void TFormEntradaTunnel::showEvent(QShowEvent* evento)
-{
+void TFormEntradaTunnel::showEvent(QShowEvent* evento) {
     TFormPadrao::showEvent(evento);
     FormShow();
 }
 
-void TFormEntradaTunnel::FormShow()
-{
+void TFormEntradaTunnel::FormShow() {
     TimerFoco->start();
 }
 
-void TFormEntradaTunnel::TimerFocoTimer()
-{
+void TFormEntradaTunnel::TimerFocoTimer() {
     if (PodeReceberFoco(EditDevolucao) && !EditDevolucao->hasFocus())
         EditDevolucao->setFocus();
 }
 
-void TFormEntradaTunnel::EditDevolucaoKeyDown()
-{
+void TFormEntradaTunnel::EditDevolucaoKeyDown() {
     if (!LeituraNova(EditDevolucao))
         return;
     const QString etiqueta = RegraVinteCaracteres(EditDevolucao->text());
@@ -99,8 +90,7 @@ void TFormEntradaTunnel::EditDevolucaoKeyDown()
     EditDevolucao->setFocus();
 }
 
-void TFormEntradaTunnel::enviar(const QString& etiqueta)
-{
+void TFormEntradaTunnel::enviar(const QString& etiqueta) {
     if (etiqueta.isEmpty())
         return;
     TReqEntradaTunnel requisicao;
@@ -110,8 +100,7 @@ void TFormEntradaTunnel::enviar(const QString& etiqueta)
     (new TProcessaEntrada(requisicao, m_dados))->start();
 }
 
-void TFormEntradaTunnel::BtnVoltarClick()
-{
+void TFormEntradaTunnel::BtnVoltarClick() {
     TimerFoco->stop();
     TFormPadrao::BtnVoltarClick();
 }

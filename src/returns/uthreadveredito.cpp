@@ -1,20 +1,16 @@
 #include "uthreadveredito.h"
 
-#include "dadosdevolucao.h"
-
-TProcessaVeredito::TProcessaVeredito(TDadosDevolucao& dados, const QString& etiqueta)
-    : TProcessaEtiqueta(dados.Acompanhamento, etiqueta)
+TProcessaVeredito::TProcessaVeredito(TDadosDevolucao& dados, TDadosDevolucao::Fluxo fluxo,
+                                     const QString& etiqueta)
+    : TProcessaEtiqueta(dados.Acompanhamento, etiqueta, TDadosDevolucao::Assunto(fluxo))
     , m_dados(dados)
-{
-}
+    , m_fluxo(fluxo) {}
 
-QString TProcessaVeredito::PrefixoDoErro() const
-{
+QString TProcessaVeredito::PrefixoDoErro() const {
     return QStringLiteral("ERRO:");
 }
 
-void TProcessaVeredito::ProcessaRetorno()
-{
+void TProcessaVeredito::ProcessaRetorno() {
     if (!Resposta) {
         MsgErro = Resposta.falha() == RespostaServidor::Falha::SemResposta
                       ? SemRespostaDoServidor
@@ -22,12 +18,11 @@ void TProcessaVeredito::ProcessaRetorno()
         MostraErro();
         return;
     }
-    const TDadosDevolucao::Veredito veredito = m_dados.RegistraVeredito(*Resposta, Reenviada());
+    const TDadosDevolucao::Veredito veredito = m_dados.RegistraVeredito(m_fluxo, *Resposta, Reenviada());
     Informa(veredito.aceito() ? Desfecho::Aceita : Desfecho::Recusada,
             veredito.Status + QLatin1Char(' ') + veredito.Mensagem);
 }
 
-void TProcessaVeredito::MostraErro()
-{
-    m_dados.RegistraErro(Etiqueta(), MsgErro);
+void TProcessaVeredito::MostraErro() {
+    m_dados.RegistraErro(m_fluxo, Etiqueta(), MsgErro);
 }

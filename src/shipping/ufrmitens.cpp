@@ -35,8 +35,7 @@ const QColor AmareloClaro = platform::colorFromBgr(9304058);
 const QColor ItemCompleto = platform::colorFromBgr(14089959); // light green
 const QColor ItemFaltando = platform::colorFromBgr(14081790); // light salmon
 
-platform::DBText* valor(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna)
-{
+platform::DBText* valor(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna) {
     auto* texto = criar<platform::DBText>(pai, nome);
     texto->setDataSource(fonte);
     texto->setDataField(QString::fromLatin1(coluna));
@@ -44,15 +43,13 @@ platform::DBText* valor(QWidget* pai, const char* nome, platform::DataSource* fo
     return texto;
 }
 
-void sublinhado(QLabel* rotulo)
-{
+void sublinhado(QLabel* rotulo) {
     QFont fonte = rotulo->font();
     fonte.setUnderline(true);
     rotulo->setFont(fonte);
 }
 
-bool podeFocar(const QWidget* widget)
-{
+bool podeFocar(const QWidget* widget) {
     return widget->isVisible() && widget->isEnabled();
 }
 
@@ -61,8 +58,7 @@ bool podeFocar(const QWidget* widget)
 TFormPedidoItens::TFormPedidoItens(TDadosCarga& carga, TDadosPaletes& paletes, QWidget* parent)
     : TFormPadrao(QStringLiteral("Itens do Pedido"), parent)
     , m_carga(carga)
-    , m_paletes(paletes)
-{
+    , m_paletes(paletes) {
     // The label workers find the open screen by this name.
     setObjectName(NomeDaTela);
     criarControles();
@@ -71,8 +67,7 @@ TFormPedidoItens::TFormPedidoItens(TDadosCarga& carga, TDadosPaletes& paletes, Q
     FormCreate();
 }
 
-TFormPedidoItens* TFormPedidoItens::Aberta()
-{
+TFormPedidoItens* TFormPedidoItens::Aberta() {
     for (QWidget* janela : QApplication::topLevelWidgets())
         if (janela->objectName() == NomeDaTela)
             if (auto* tela = qobject_cast<TFormPedidoItens*>(janela))
@@ -80,8 +75,7 @@ TFormPedidoItens* TFormPedidoItens::Aberta()
     return nullptr;
 }
 
-void TFormPedidoItens::criarControles()
-{
+void TFormPedidoItens::criarControles() {
     dsPedidosItens = new platform::DataSource(this);
     dsPedidosItens->setObjectName(QStringLiteral("dsPedidosItens"));
     dsErros = new platform::DataSource(this);
@@ -103,8 +97,9 @@ void TFormPedidoItens::criarControles()
     GridItens->setMinimumHeight(40);
     // Green once nothing is missing (over-loaded too), salmon while something is.
     GridItens->setRowColor([](platform::Dataset& itens, int linha) {
-        return itens.valueAt(linha, itens.columnIndex(QStringLiteral("Saldo"))).toDouble() <= 0 ? ItemCompleto
-                                                                                                 : ItemFaltando;
+        return itens.valueAt(linha, itens.columnIndex(QStringLiteral("Saldo"))).toDouble() <= 0
+                   ? ItemCompleto
+                   : ItemFaltando;
     });
 
     criarPainelDeErros();
@@ -115,8 +110,7 @@ void TFormPedidoItens::criarControles()
     TimerFoco->setInterval(1500);
 }
 
-void TFormPedidoItens::criarPainelDoItem()
-{
+void TFormPedidoItens::criarPainelDoItem() {
     Panel1 = criar<QFrame>(PanelGrid, "Panel1");
     Panel1->setFixedHeight(90);
     Panel1->setFont(arial(13));
@@ -145,8 +139,7 @@ void TFormPedidoItens::criarPainelDoItem()
     LinhaStatus->setFont(arial(12));
 }
 
-void TFormPedidoItens::criarPainelDeErros()
-{
+void TFormPedidoItens::criarPainelDeErros() {
     PanelErros = criar<QFrame>(corpo(), "PanelErros");
     PanelErros->setFixedHeight(105);
     pintarFundo(PanelErros, RosaClaro);
@@ -170,8 +163,7 @@ void TFormPedidoItens::criarPainelDeErros()
     GridErros->setMinimumHeight(40);
 }
 
-void TFormPedidoItens::criarPainelDeRemocao()
-{
+void TFormPedidoItens::criarPainelDeRemocao() {
     PanelRemoveETQ = criar<QFrame>(corpo(), "PanelRemoveETQ");
     pintarFundo(PanelRemoveETQ, AmareloClaro);
     lbRemove = criarRotulo(PanelRemoveETQ, "lbRemove", QStringLiteral("Remover Etiqueta da Carga"));
@@ -184,13 +176,13 @@ void TFormPedidoItens::criarPainelDeRemocao()
     BtnFechar->setFocusPolicy(Qt::NoFocus);
     BtnFechar->setFixedSize(70, 24);
     LinhaStatusRemocao = new TLinhaStatus(m_carga.Acompanhamento, PanelRemoveETQ);
-    lbProcessandoSaida = criarRotulo(PanelRemoveETQ, "lbProcessandoSaida", QStringLiteral("Processando......."));
+    lbProcessandoSaida =
+        criarRotulo(PanelRemoveETQ, "lbProcessandoSaida", QStringLiteral("Processando......."));
     negrito(lbProcessandoSaida);
     pintarTexto(lbProcessandoSaida, Qt::black);
 }
 
-void TFormPedidoItens::montarLayout()
-{
+void TFormPedidoItens::montarLayout() {
     auto* item = new QGridLayout(Panel1);
     item->setContentsMargins(4, 2, 4, 2);
     item->setHorizontalSpacing(4);
@@ -252,23 +244,22 @@ void TFormPedidoItens::montarLayout()
     layout->addWidget(PanelErros);
 }
 
-void TFormPedidoItens::conectar()
-{
+void TFormPedidoItens::conectar() {
     connect(TimerFoco, &QTimer::timeout, this, [this] { TimerFocoTimer(); });
     connect(EditCodBarras, &QLineEdit::returnPressed, this, [this] { EditCodBarrasKeyDown(); });
     connect(EditRemoveETQ, &QLineEdit::returnPressed, this, [this] { EditRemoveETQKeyDown(); });
     connect(BtnRemover, &QPushButton::clicked, this, [this] { BtnRemoverClick(); });
     connect(BtnFechar, &QPushButton::clicked, this, [this] { BtnFecharClick(); });
-    connect(BtnAtualizar, &QPushButton::clicked, this, [this] { platform::guarded([this] { BtnAtualizarClick(); }); });
+    connect(BtnAtualizar, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BtnAtualizarClick(); }); });
 }
 
-void TFormPedidoItens::FormCreate()
-{
+void TFormPedidoItens::FormCreate() {
     BtnVoltar->setFocusPolicy(Qt::NoFocus);
     Filial = FilialInteira();
     dsErros->setDataSet(&m_carga.cdsErros);
     dsPedidosItens->setDataSet(&m_carga.cdsPedidoItem);
-    m_carga.FiltraItensDoPedidoAtual();
+    m_carga.AbrePedido(m_carga.CodPedidoAtual());
     platform::FocusColors::install(EditCodBarras, Cor::EditSemFoco, Cor::EditComFoco);
     platform::FocusColors::install(EditRemoveETQ, Cor::EditSemFoco, Cor::EditComFoco);
     PanelRemoveETQ->hide();
@@ -278,8 +269,7 @@ void TFormPedidoItens::FormCreate()
     EditCodBarras->setFocus();
 }
 
-bool TFormPedidoItens::eventFilter(QObject* objeto, QEvent* evento)
-{
+bool TFormPedidoItens::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::MouseButtonRelease) {
         if (objeto == LbErros)
             LbErrosClick();
@@ -289,15 +279,13 @@ bool TFormPedidoItens::eventFilter(QObject* objeto, QEvent* evento)
     return TFormPadrao::eventFilter(objeto, evento);
 }
 
-void TFormPedidoItens::TimerFocoTimer()
-{
+void TFormPedidoItens::TimerFocoTimer() {
     QLineEdit* caixa = PanelRemoveETQ->isHidden() ? EditCodBarras : EditRemoveETQ;
     if (podeFocar(caixa) && !caixa->hasFocus())
         caixa->setFocus();
 }
 
-void TFormPedidoItens::EditCodBarrasKeyDown()
-{
+void TFormPedidoItens::EditCodBarrasKeyDown() {
     if (!LeituraNova(EditCodBarras))
         return;
     const QString etiqueta = RegraVinteCaracteres(EditCodBarras->text());
@@ -309,8 +297,7 @@ void TFormPedidoItens::EditCodBarrasKeyDown()
 }
 
 // The same label may be taken off twice in a row: no repeat guard here.
-void TFormPedidoItens::EditRemoveETQKeyDown()
-{
+void TFormPedidoItens::EditRemoveETQKeyDown() {
     const QString etiqueta = RegraVinteCaracteres(EditRemoveETQ->text());
     EditRemoveETQ->clear();
     EditRemoveETQ->setFocus();
@@ -322,45 +309,35 @@ void TFormPedidoItens::EditRemoveETQKeyDown()
 
 // The new view's box takes the focus at once, even while the screen is not the active window (a box
 // has just closed): the scan that follows must not wait for the focus timer, nor start in a hidden box.
-void TFormPedidoItens::BtnRemoverClick()
-{
+void TFormPedidoItens::BtnRemoverClick() {
     PanelGrid->hide();
     PanelRemoveETQ->show();
     EditRemoveETQ->setFocus();
 }
 
-void TFormPedidoItens::BtnFecharClick()
-{
+void TFormPedidoItens::BtnFecharClick() {
     PanelRemoveETQ->hide();
     PanelGrid->show();
     EditCodBarras->setFocus();
 }
 
-void TFormPedidoItens::BtnAtualizarClick()
-{
-    const QString pedido = m_carga.cdsPedido.isEmpty()
-        ? QString()
-        : m_carga.cdsPedido.fieldByName(QStringLiteral("CodPedido")).asString();
-    if (!pedido.isEmpty())
-        m_paletes.GetPaletBySSCC(pedido, QStringLiteral("P"));
+void TFormPedidoItens::BtnAtualizarClick() {
+    if (m_carga.PedidoEmTela() != 0)
+        m_paletes.GetPaletBySSCC(QString::number(m_carga.PedidoEmTela()), QStringLiteral("P"));
 }
 
-void TFormPedidoItens::LbErrosClick()
-{
+void TFormPedidoItens::LbErrosClick() {
     MostraErros();
 }
 
-void TFormPedidoItens::Label5Click()
-{
+void TFormPedidoItens::Label5Click() {
     PanelErros->hide();
 }
 
-void TFormPedidoItens::MostraErros()
-{
+void TFormPedidoItens::MostraErros() {
     PanelErros->show();
 }
 
-void TFormPedidoItens::EscondeProcessando()
-{
+void TFormPedidoItens::EscondeProcessando() {
     lbProcessandoSaida->hide();
 }

@@ -8,8 +8,7 @@
 
 namespace {
 
-QString resumo(const TDadosCarga::Apuracao& apuracao)
-{
+QString resumo(const TDadosCarga::Apuracao& apuracao) {
     return QStringLiteral("Foram Processadas %1 etiquetas.\r\nErros : %2\r\nSucesso : %3")
         .arg(apuracao.processadas)
         .arg(apuracao.recusadas)
@@ -18,53 +17,47 @@ QString resumo(const TDadosCarga::Apuracao& apuracao)
 
 } // namespace
 
-void EnviaEtiquetaCarga(TDadosCarga& dados, qint32 tipo, qint32 filial, const QString& etiqueta)
-{
+void EnviaEtiquetaCarga(TDadosCarga& dados, qint32 tipo, qint32 filial, const QString& etiqueta) {
     TRequisicao requisicao;
     requisicao.Tipo = tipo;
     requisicao.Filial = filial;
-    requisicao.CodCarga = dados.CodCargaDoPedidoAtual();
-    requisicao.CodPedido = dados.CodPedidoAtual();
+    requisicao.CodCarga = dados.CargaEmTela();
+    requisicao.CodPedido = dados.PedidoEmTela();
     requisicao.Etiqueta = etiqueta;
     requisicao.Usuario = dados.Operador().Usuario;
     (new TProcessaEtqThread(requisicao, dados))->start();
 }
 
 TProcessaEtqThread::TProcessaEtqThread(const TRequisicao& requisicao, TDadosCarga& dados)
-    : TProcessaEtiqueta(dados.Acompanhamento, requisicao.Etiqueta)
+    : TProcessaEtiqueta(dados.Acompanhamento, requisicao.Etiqueta,
+                        TDadosCarga::Assunto(requisicao.CodCarga, requisicao.CodPedido))
     , Requisicao(requisicao)
-    , m_dados(dados)
-{
-}
+    , m_dados(dados) {}
 
-QString TProcessaEtqThread::NormalizaEtiqueta(const QString& etiqueta)
-{
+QString TProcessaEtqThread::NormalizaEtiqueta(const QString& etiqueta) {
     const QString semPrefixo = RegraVinteCaracteres(etiqueta);
     return semPrefixo.startsWith(QLatin1String("(0")) ? semPrefixo.mid(4) : semPrefixo;
 }
 
-PedidoServidor TProcessaEtqThread::PedidoAoServidor() const
-{
+PedidoServidor TProcessaEtqThread::PedidoAoServidor() const {
     const QString etiqueta = NormalizaEtiqueta(Requisicao.Etiqueta);
     if (Requisicao.Tipo == TRequisicao::Carregar)
-        return Servidor::Pedido::CarregarEtiqueta_Carga(Requisicao.Filial, Requisicao.CodCarga, Requisicao.CodPedido,
-                                                        etiqueta, Requisicao.Usuario);
-    return Servidor::Pedido::RemoverEtiqueta_Carga(Requisicao.Filial, Requisicao.CodCarga, Requisicao.CodPedido,
-                                                   etiqueta, Requisicao.Usuario);
+        return Servidor::Pedido::CarregarEtiqueta_Carga(Requisicao.Filial, Requisicao.CodCarga,
+                                                        Requisicao.CodPedido, etiqueta, Requisicao.Usuario);
+    return Servidor::Pedido::RemoverEtiqueta_Carga(Requisicao.Filial, Requisicao.CodCarga,
+                                                   Requisicao.CodPedido, etiqueta, Requisicao.Usuario);
 }
 
-QString TProcessaEtqThread::MensagemDeFalha() const
-{
+QString TProcessaEtqThread::MensagemDeFalha() const {
     return Requisicao.Tipo == TRequisicao::Carregar ? QStringLiteral("Não foi possivel carregar a etiqueta.")
                                                     : QStringLiteral("Não foi possivel remover a etiqueta.");
 }
 
-void TProcessaEtqThread::ProcessaRetorno()
-{
+void TProcessaEtqThread::ProcessaRetorno() {
     // Read whole before anything is booked: a reply that cannot be read changes nothing.
     const TDadosCarga::Apuracao apuracao = m_dados.AplicaRetornos(TDadosCarga::LeRetornosEtiqueta(*Resposta));
-    // The items screen, if the operator is still on one; the tables change either way.
-    TFormPedidoItens* tela = TFormPedidoItens::Aberta();
+    // The items screen, if the operator is still on this order; the tables change either way.
+    TFormPedidoItens* tela = telaDoPedido();
     if (tela != nullptr && apuracao.recusadas > 0)
         tela->MostraErros();
 
@@ -84,24 +77,28 @@ void TProcessaEtqThread::ProcessaRetorno()
         platform::showInformation(tela, QStringLiteral("Processo Finalizado!"), resumo(apuracao));
 }
 
-QString TProcessaEtqThread::aceitas(int quantas) const
-{
+QString TProcessaEtqThread::aceitas(int quantas) const {
     const bool carregar = Requisicao.Tipo == TRequisicao::Carregar;
     if (quantas == 1)
         return carregar ? QStringLiteral("carregada.") : QStringLiteral("retirada da carga.");
-    return (carregar ? QStringLiteral("%1 volumes carregados.") : QStringLiteral("%1 volumes retirados da carga."))
+    return (carregar ? QStringLiteral("%1 volumes carregados.")
+                     : QStringLiteral("%1 volumes retirados da carga."))
         .arg(quantas);
 }
 
-void TProcessaEtqThread::MostraErro()
-{
+void TProcessaEtqThread::MostraErro() {
     m_dados.RegistraFalha(Requisicao.Etiqueta, MsgErro);
-    if (TFormPedidoItens* tela = TFormPedidoItens::Aberta())
+    if (TFormPedidoItens* tela = telaDoPedido())
         tela->MostraErros();
 }
 
-void TProcessaEtqThread::LeituraEncerrada()
-{
-    if (TFormPedidoItens* tela = TFormPedidoItens::Aberta())
+void TProcessaEtqThread::LeituraEncerrada() {
+    if (TFormPedidoItens* tela = telaDoPedido())
         tela->EscondeProcessando();
+}
+
+TFormPedidoItens* TProcessaEtqThread::telaDoPedido() const {
+    if (m_dados.PedidoEmTela() != Requisicao.CodPedido || m_dados.CargaEmTela() != Requisicao.CodCarga)
+        return nullptr;
+    return TFormPedidoItens::Aberta();
 }

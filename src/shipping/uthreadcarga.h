@@ -5,6 +5,7 @@
 #include <QString>
 
 class TDadosCarga;
+class TFormPedidoItens;
 
 // One label to load onto the truck or take off it, copied on the GUI thread when it is read.
 struct TRequisicao {
@@ -40,9 +41,11 @@ protected:
 private:
     // What the operator is told of accepted results.
     QString aceitas(int quantas) const;
+    // The items screen, while it is on the order this label was read for.
+    TFormPedidoItens* telaDoPedido() const;
 
     TDadosCarga& m_dados;
 };
 
-// Starts a worker for a label read on the current order of `dados`, and returns at once.
+// Starts a worker for a label read on the order the items screen works on, and returns at once.
 void EnviaEtiquetaCarga(TDadosCarga& dados, qint32 tipo, qint32 filial, const QString& etiqueta);

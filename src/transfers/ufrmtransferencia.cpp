@@ -7,7 +7,6 @@
 #include "dbedit.h"
 #include "dbgrid.h"
 #include "dbtext.h"
-#include "dialogs.h"
 #include "errorhandler.h"
 #include "linhastatus.h"
 #include "texto.h"
@@ -22,8 +21,7 @@
 
 TFormTransferencia::TFormTransferencia(TDadosTransferencia& dados, QWidget* parent)
     : TFormPadrao(QStringLiteral("Transferência"), parent)
-    , m_dados(dados)
-{
+    , m_dados(dados) {
     setObjectName(QStringLiteral("FormTransferencia"));
     criarControles();
     montarLayout();
@@ -31,8 +29,7 @@ TFormTransferencia::TFormTransferencia(TDadosTransferencia& dados, QWidget* pare
     FormCreate();
 }
 
-void TFormTransferencia::criarControles()
-{
+void TFormTransferencia::criarControles() {
     dsTransferencia = new platform::DataSource(this);
     dsTransferencia->setObjectName(QStringLiteral("dsTransferencia"));
     dsTransferencia->setDataSet(&m_dados.cdsTransferencia);
@@ -72,8 +69,7 @@ void TFormTransferencia::criarControles()
     TimerFoco->setInterval(1500);
 }
 
-void TFormTransferencia::montarLayout()
-{
+void TFormTransferencia::montarLayout() {
     auto* grade = new QGridLayout(GroupBoxLocalizar1);
     grade->setContentsMargins(4, 4, 4, 4);
     grade->setHorizontalSpacing(3);
@@ -103,49 +99,42 @@ void TFormTransferencia::montarLayout()
     layout->addWidget(Panel1);
 }
 
-void TFormTransferencia::conectar()
-{
+void TFormTransferencia::conectar() {
     connect(TimerFoco, &QTimer::timeout, this, [this] { TimerFocoTimer(); });
-    connect(editDocumentoDevolucao, &QLineEdit::returnPressed, this, [this] { editDocumentoDevolucaoKeyDown(); });
+    connect(editDocumentoDevolucao, &QLineEdit::returnPressed, this,
+            [this] { editDocumentoDevolucaoKeyDown(); });
 }
 
-void TFormTransferencia::FormCreate()
-{
+void TFormTransferencia::FormCreate() {
     TimerFoco->start();
     editDocumentoDevolucao->setFocus();
 }
 
-void TFormTransferencia::TimerFocoTimer()
-{
+void TFormTransferencia::TimerFocoTimer() {
     if (editDocumentoDevolucao->isEnabled() && editDocumentoDevolucao->isVisible())
         editDocumentoDevolucao->setFocus();
 }
 
-void TFormTransferencia::editDocumentoDevolucaoKeyDown()
-{
+void TFormTransferencia::editDocumentoDevolucaoKeyDown() {
     ValidaEtiqueta();
 }
 
-void TFormTransferencia::ValidaEtiqueta()
-{
+void TFormTransferencia::ValidaEtiqueta() {
     const QString etiqueta = editDocumentoDevolucao->text();
     platform::guarded([&] { enviar(etiqueta); });
     editDocumentoDevolucao->clear();
     editDocumentoDevolucao->setFocus();
 }
 
-// A label refused here, before the server: the line and the sound as for any refusal, and a box the
-// operator must acknowledge.
-void TFormTransferencia::recusar(const QString& motivo)
-{
+// A label refused here, before the server: the line and the sound as for any refusal. No box: the
+// scan that follows would go into it.
+void TFormTransferencia::recusar(const QString& motivo) {
     m_dados.Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada, motivo);
-    platform::showMessage(motivo);
 }
 
-void TFormTransferencia::enviar(const QString& etiqueta)
-{
+void TFormTransferencia::enviar(const QString& etiqueta) {
     if (Aparar(etiqueta).isEmpty()) {
-        platform::showMessage(QStringLiteral("Informe a etiqueta!"));
+        recusar(QStringLiteral("Informe a etiqueta!"));
         return;
     }
 
@@ -154,7 +143,8 @@ void TFormTransferencia::enviar(const QString& etiqueta)
         recusar(QStringLiteral("Etiqueta inválida: \"%1\" não é um número de etiqueta.").arg(etiqueta));
         return;
     case TDadosTransferencia::Leitura::ForaDaTransferencia:
-        recusar(QStringLiteral("Etiqueta: ") + etiqueta + QStringLiteral(" não pertence a essa transferência!"));
+        recusar(QStringLiteral("Etiqueta: ") + etiqueta +
+                QStringLiteral(" não pertence a essa transferência!"));
         return;
     case TDadosTransferencia::Leitura::DaTransferencia:
         break;

@@ -4,31 +4,27 @@
 #include "dialogs.h"
 #include "metodosservidor.h"
 
-TProcessaTransferencia::TProcessaTransferencia(const TReqTransferencia& requisicao, TDadosTransferencia& dados)
-    : TProcessaEtiqueta(dados.Acompanhamento, requisicao.Etiqueta)
+TProcessaTransferencia::TProcessaTransferencia(const TReqTransferencia& requisicao,
+                                               TDadosTransferencia& dados)
+    : TProcessaEtiqueta(dados.Acompanhamento, requisicao.Etiqueta,
+                        TDadosTransferencia::Assunto(requisicao.CodTransf))
     , Requisicao(requisicao)
-    , m_dados(dados)
-{
-}
+    , m_dados(dados) {}
 
-PedidoServidor TProcessaTransferencia::PedidoAoServidor() const
-{
+PedidoServidor TProcessaTransferencia::PedidoAoServidor() const {
     return Servidor::Pedido::SetEtqTransferida(Requisicao.Filial, Requisicao.Etiqueta, Requisicao.BNI_IDMOV,
-                                       Requisicao.CodTransf, Requisicao.Usuario);
+                                               Requisicao.CodTransf, Requisicao.Usuario);
 }
 
-QString TProcessaTransferencia::MensagemDeFalha() const
-{
+QString TProcessaTransferencia::MensagemDeFalha() const {
     return QStringLiteral("Não foi possivel fazer Transferencia.");
 }
 
-QString TProcessaTransferencia::PrefixoDoErro() const
-{
+QString TProcessaTransferencia::PrefixoDoErro() const {
     return QStringLiteral("ERRO:");
 }
 
-void TProcessaTransferencia::ProcessaRetorno()
-{
+void TProcessaTransferencia::ProcessaRetorno() {
     const platform::JsonNode campos = Resposta->get(QStringLiteral("result[0].fields"));
     const QString status = campos.get(QStringLiteral("Status")).asText();
     const QString mensagem = campos.get(QStringLiteral("Mensagem")).asText();
@@ -37,27 +33,31 @@ void TProcessaTransferencia::ProcessaRetorno()
     if (!m_dados.Carregada(Requisicao.CodTransf)) {
         // The server's verdict still counts; only the screen it was read on is gone.
         if (status == QLatin1String("OK"))
-            Informa(Desfecho::Aceita, QStringLiteral("validada na transferência %1, que não está mais aberta.")
-                                          .arg(Requisicao.CodTransf));
+            Informa(Desfecho::Aceita,
+                    QStringLiteral("validada na transferência %1, que não está mais aberta.")
+                        .arg(Requisicao.CodTransf));
         else
-            Informa(Desfecho::Recusada, mensagem.isEmpty() ? QStringLiteral("recusada pelo servidor.") : mensagem);
+            Informa(Desfecho::Recusada,
+                    mensagem.isEmpty() ? QStringLiteral("recusada pelo servidor.") : mensagem);
         return;
     }
     if (status != QLatin1String("OK")) {
-        Informa(Desfecho::Recusada, mensagem.isEmpty() ? QStringLiteral("recusada pelo servidor.") : mensagem);
+        Informa(Desfecho::Recusada,
+                mensagem.isEmpty() ? QStringLiteral("recusada pelo servidor.") : mensagem);
         return;
     }
     if (!m_dados.MarcaEtiquetaTransferida(codBarra)) {
         Informa(Desfecho::Recusada,
-                QStringLiteral("o servidor respondeu pela etiqueta %1, que não é desta transferência.").arg(codBarra));
+                QStringLiteral("o servidor respondeu pela etiqueta %1, que não é desta transferência.")
+                    .arg(codBarra));
         return;
     }
-    Informa(Desfecho::Aceita, QStringLiteral("validada."));
+    // The server's own words, as for a label validated before ("já validada em … por …").
+    Informa(Desfecho::Aceita, mensagem.isEmpty() ? QStringLiteral("validada.") : mensagem);
     if (m_dados.TransferenciaValidada())
         platform::showMessage(QStringLiteral("Validado com Sucesso!"));
 }
 
-void TProcessaTransferencia::MostraErro()
-{
+void TProcessaTransferencia::MostraErro() {
     m_dados.RegistraErro(Requisicao.CodTransf, MsgErro);
 }

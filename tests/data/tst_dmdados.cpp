@@ -10,15 +10,13 @@ using testsupport::json;
 
 namespace {
 
-QByteArray transferencia(const QByteArray& etiquetas, const QByteArray& lancamento = "\"10/12/2026\"")
-{
+QByteArray transferencia(const QByteArray& etiquetas, const QByteArray& lancamento = "\"10/12/2026\"") {
     return R"({"result":[{"type":"TTransferencia","id":1,"fields":{"CodTransf":"TR-9","Situacao":"Aberta",)"
-           R"("Lancamento":)" + lancamento + R"(,"ListaEtiquetas":{"type":"TList","fields":{"FItems":[)"
-           + etiquetas + "]}}}}]}";
+           R"("Lancamento":)" +
+           lancamento + R"(,"ListaEtiquetas":{"type":"TList","fields":{"FItems":[)" + etiquetas + "]}}}}]}";
 }
 
-QByteArray etiqueta(int codigo, const char* verificado, const char* data, const char* usuario = "")
-{
+QByteArray etiqueta(int codigo, const char* verificado, const char* data, const char* usuario = "") {
     return QStringLiteral(R"({"type":"TEtq","fields":{"CodTransf":"TR-9","BNI_IDMOV":%1,"Emb_Codigo":%2,)"
                           R"("CodItem":"A1","NomeItem":"Caixa","Verificado":"%3","DataVerficado":%4,)"
                           R"("UsuarioVerificado":"%5"}})")
@@ -28,23 +26,20 @@ QByteArray etiqueta(int codigo, const char* verificado, const char* data, const 
         .toUtf8();
 }
 
-void adicionarPalete(platform::Dataset& palet, int codigo)
-{
+void adicionarPalete(platform::Dataset& palet, int codigo) {
     palet.append();
     palet.fieldByName(QStringLiteral("CodPalet")).setAsInteger(codigo);
     palet.post();
 }
 
-void adicionarErroPalete(platform::Dataset& erros, int palete, int id)
-{
+void adicionarErroPalete(platform::Dataset& erros, int palete, int id) {
     erros.append();
     erros.fieldByName(QStringLiteral("CodPalet")).setAsInteger(palete);
     erros.fieldByName(QStringLiteral("ID")).setAsInteger(id);
     erros.post();
 }
 
-QList<int> ids(platform::Dataset& tabela)
-{
+QList<int> ids(platform::Dataset& tabela) {
     QList<int> lista;
     for (tabela.first(); !tabela.eof(); tabela.next())
         lista << tabela.fieldByName(QStringLiteral("ID")).asInteger();
@@ -58,19 +53,18 @@ class TstDMDados : public QObject {
     std::unique_ptr<TDMDados> dados;
 
 private slots:
-    void init()
-    {
+    void init() {
         // The machine's own locale, as the tests run: the data module brings the product's.
         QLocale::setDefault(QLocale::system());
         dados = std::make_unique<TDMDados>();
     }
     void cleanup() { dados.reset(); }
 
-    void criadoComTabelasAbertasEVazias()
-    {
-        for (platform::Dataset* t : {&dados->cdsCarga, &dados->cdsPedido, &dados->cdsPedidoItem, &dados->cdsErros,
-                                     &dados->cdsTransportadora, &dados->cdsPalet, &dados->cdsErrosPalet,
-                                     &dados->cdsTransferencia, &dados->cdsTransferenciaItens}) {
+    void criadoComTabelasAbertasEVazias() {
+        for (platform::Dataset* t :
+             {&dados->cdsCarga, &dados->cdsPedido, &dados->cdsPedidoItem, &dados->cdsErros,
+              &dados->cdsTransportadora, &dados->cdsPalet, &dados->cdsErrosPalet, &dados->cdsTransferencia,
+              &dados->cdsTransferenciaItens}) {
             QVERIFY2(t->isOpen(), qPrintable(t->name()));
             QVERIFY2(t->isEmpty(), qPrintable(t->name()));
         }
@@ -78,8 +72,7 @@ private slots:
         QVERIFY(!dados->Permissoes.Expedicao && !dados->Permissoes.ValidarTransferencia);
     }
 
-    void pesosDoPaleteComSeparadoresDoAparelho()
-    {
+    void pesosDoPaleteComSeparadoresDoAparelho() {
         platform::Dataset& palet = dados->cdsPalet;
         palet.append();
         palet.fieldByName(QStringLiteral("PesoLiquido")).setAsFloat(1234.5);
@@ -89,8 +82,8 @@ private slots:
         QCOMPARE(palet.fieldByName(QStringLiteral("Volumes")).displayText(), QStringLiteral("1.200"));
     }
 
-    void errosDoPaleteSeguemOPaleteCorrente()
-    {
+    // The lines in view are the chosen pallet's: moving the table's cursor does not change them.
+    void errosDoPaleteSeguemOPaleteEscolhido() {
         platform::Dataset& palet = dados->cdsPalet;
         platform::Dataset& erros = dados->cdsErrosPalet;
         adicionarErroPalete(erros, 7, 3);
@@ -100,11 +93,14 @@ private slots:
         adicionarPalete(palet, 8);
         adicionarPalete(palet, 0);
 
-        QVERIFY(palet.locate(QStringLiteral("CodPalet"), {7}));
+        QVERIFY(dados->Paletes.EscolhePalete(7));
         QCOMPARE(ids(erros), (QList<int>{1, 3}));
-        QVERIFY(palet.locate(QStringLiteral("CodPalet"), {8}));
+        QVERIFY(dados->Paletes.EscolhePalete(8));
         QCOMPARE(ids(erros), (QList<int>{2}));
-        QVERIFY(palet.locate(QStringLiteral("CodPalet"), {0}));
+        QCOMPARE(palet.fieldByName(QStringLiteral("CodPalet")).asInteger(), 8);
+        QVERIFY(dados->Paletes.EscolhePalete(0));
+        QCOMPARE(ids(erros), (QList<int>{2}));
+        QVERIFY(palet.locate(QStringLiteral("CodPalet"), {7}));
         QCOMPARE(ids(erros), (QList<int>{2}));
 
         erros.deleteVisible();
@@ -112,8 +108,7 @@ private slots:
         QCOMPARE(ids(erros), (QList<int>{1, 3}));
     }
 
-    void carregaTransferencia_data()
-    {
+    void carregaTransferencia_data() {
         QTest::addColumn<QByteArray>("etiquetas");
         QTest::addColumn<int>("total");
         QTest::addColumn<int>("validados");
@@ -121,17 +116,19 @@ private slots:
         QTest::addColumn<QList<QDate>>("datas");
         QTest::newRow("lista vazia") << QByteArray() << 0 << 0 << QStringList{} << QList<QDate>{};
         QTest::newRow("sim, vazio e outro texto")
-            << etiqueta(30, "Sim", "45000", "ana") + "," + etiqueta(10, "", "0") + "," + etiqueta(20, "Parc", "null")
+            << etiqueta(30, "Sim", "45000", "ana") + "," + etiqueta(10, "", "0") + "," +
+                   etiqueta(20, "Parc", "null")
             << 3 << 1 << QStringList{QStringLiteral("Não"), QStringLiteral("Parc"), QStringLiteral("Sim")}
             << QList<QDate>{QDate(), QDate(), QDate(2023, 3, 15)};
-        QTest::newRow("data como texto") << etiqueta(5, "Sim", "\"45001\"") << 1 << 1 << QStringList{QStringLiteral("Sim")}
-                                         << QList<QDate>{QDate(2023, 3, 16)};
-        QTest::newRow("vagas nulas no fim da lista") << etiqueta(1, "", "0") + ",null,null" << 1 << 0
-                                                     << QStringList{QStringLiteral("Não")} << QList<QDate>{QDate()};
+        QTest::newRow("data como texto")
+            << etiqueta(5, "Sim", "\"45001\"") << 1 << 1 << QStringList{QStringLiteral("Sim")}
+            << QList<QDate>{QDate(2023, 3, 16)};
+        QTest::newRow("vagas nulas no fim da lista")
+            << etiqueta(1, "", "0") + ",null,null" << 1 << 0 << QStringList{QStringLiteral("Não")}
+            << QList<QDate>{QDate()};
     }
 
-    void carregaTransferencia()
-    {
+    void carregaTransferencia() {
         QFETCH(QByteArray, etiquetas);
         QFETCH(int, total);
         QFETCH(int, validados);
@@ -159,21 +156,20 @@ private slots:
     }
 
     // A server's dates and numbers read and show the same whatever the machine's locale.
-    void regiaoDoProdutoEmQualquerMaquina_data()
-    {
+    void regiaoDoProdutoEmQualquerMaquina_data() {
         QTest::addColumn<QLocale>("maquina");
         QTest::newRow("C") << QLocale::c();
         QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
     }
 
-    void regiaoDoProdutoEmQualquerMaquina()
-    {
+    void regiaoDoProdutoEmQualquerMaquina() {
         QFETCH(QLocale, maquina);
         dados.reset();
         QLocale::setDefault(maquina);
         dados = std::make_unique<TDMDados>();
 
-        dados->Transferencia.CarregaTransferencia(*json(transferencia(etiqueta(1, "Sim", "46000"), "\"02/05/2024\"")));
+        dados->Transferencia.CarregaTransferencia(
+            *json(transferencia(etiqueta(1, "Sim", "46000"), "\"02/05/2024\"")));
         const platform::Field lancamento = dados->cdsTransferencia.fieldByName(QStringLiteral("Lancamento"));
         QCOMPARE(lancamento.asDate(), QDate(2024, 5, 2));
         QCOMPARE(lancamento.displayText(), QStringLiteral("02/05/2024"));
@@ -188,9 +184,9 @@ private slots:
         palet.cancel();
     }
 
-    void segundaTransferenciaSubstituiAPrimeira()
-    {
-        dados->Transferencia.CarregaTransferencia(*json(transferencia(etiqueta(1, "Sim", "1") + "," + etiqueta(2, "", "0"))));
+    void segundaTransferenciaSubstituiAPrimeira() {
+        dados->Transferencia.CarregaTransferencia(
+            *json(transferencia(etiqueta(1, "Sim", "1") + "," + etiqueta(2, "", "0"))));
         dados->Transferencia.CarregaTransferencia(*json(transferencia(etiqueta(3, "", "0"))));
         QCOMPARE(dados->cdsTransferencia.recordCount(), 1);
         QCOMPARE(dados->cdsTransferenciaItens.recordCount(), 1);
@@ -198,18 +194,17 @@ private slots:
         QCOMPARE(dados->cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger(), 0);
     }
 
-    void falhasNaImportacao_data()
-    {
+    void falhasNaImportacao_data() {
         QTest::addColumn<QByteArray>("corpo");
         QTest::newRow("sem a lista") << QByteArray(R"({"result":[{"fields":{"CodTransf":"1","Situacao":"",)"
                                                    R"("Lancamento":""}}]})");
         QTest::newRow("data ilegível") << transferencia(etiqueta(1, "", "0"), "\"ontem\"");
         QTest::newRow("data de verificação não numérica") << transferencia(etiqueta(1, "", "\"abc\""));
-        QTest::newRow("código não inteiro") << transferencia(R"({"fields":{"CodTransf":"1","BNI_IDMOV":"x"}})");
+        QTest::newRow("código não inteiro")
+            << transferencia(R"({"fields":{"CodTransf":"1","BNI_IDMOV":"x"}})");
     }
 
-    void falhasNaImportacao()
-    {
+    void falhasNaImportacao() {
         QFETCH(QByteArray, corpo);
         QVERIFY_THROWS_EXCEPTION(std::exception, dados->Transferencia.CarregaTransferencia(*json(corpo)));
     }

@@ -16,12 +16,12 @@ using testsupport::json;
 namespace {
 
 QByteArray palete(int codigo, const char* transferencia, int volumes = 3, const QByteArray& erros = {},
-                  int quantidadeErros = 0)
-{
-    return QStringLiteral(R"({"result":[{"fields":{"PAL_CODIGO":%1,"PAL_ITEM_CODIGO":"1001","PAL_ITEM_DESCRICAO":"CAIXA",)"
-                          R"("PAL_PESO_LIQUIDO":1234.5,"PAL_PESO_BRUTO":1300,"PAL_PESO_TARA":20,"PAL_PESO_TOTAL":1320,)"
-                          R"("PAL_VOLUMES":%2,"TAMANHO_MAXIMO":10,"PAL_SSCC":"078912340000000017",)"
-                          R"("PAL_TRANSFERENCIA":"%3","QTD_ERROS":%4,"FERROS":{"fields":{"FItems":[%5]}}}}]})")
+                  int quantidadeErros = 0) {
+    return QStringLiteral(
+               R"({"result":[{"fields":{"PAL_CODIGO":%1,"PAL_ITEM_CODIGO":"1001","PAL_ITEM_DESCRICAO":"CAIXA",)"
+               R"("PAL_PESO_LIQUIDO":1234.5,"PAL_PESO_BRUTO":1300,"PAL_PESO_TARA":20,"PAL_PESO_TOTAL":1320,)"
+               R"("PAL_VOLUMES":%2,"TAMANHO_MAXIMO":10,"PAL_SSCC":"078912340000000017",)"
+               R"("PAL_TRANSFERENCIA":"%3","QTD_ERROS":%4,"FERROS":{"fields":{"FItems":[%5]}}}}]})")
         .arg(codigo)
         .arg(volumes)
         .arg(QLatin1String(transferencia))
@@ -30,9 +30,9 @@ QByteArray palete(int codigo, const char* transferencia, int volumes = 3, const 
         .toUtf8();
 }
 
-QByteArray erro(int palete, int id, const char* obs)
-{
-    return QStringLiteral(R"({"fields":{"R_CODIGO":7,"R_DESC_ITEM":"X","R_QTDE":1,"R_OBS":"%1","ERR_PAL_CODIGO":%2,"R_ID":%3}})")
+QByteArray erro(int palete, int id, const char* obs) {
+    return QStringLiteral(
+               R"({"fields":{"R_CODIGO":7,"R_DESC_ITEM":"X","R_QTDE":1,"R_OBS":"%1","ERR_PAL_CODIGO":%2,"R_ID":%3}})")
         .arg(QLatin1String(obs))
         .arg(palete)
         .arg(id)
@@ -47,42 +47,40 @@ class TstPaletes : public QObject {
     std::unique_ptr<TDMDados> dados;
 
 private slots:
-    void init()
-    {
+    void init() {
         home = std::make_unique<testsupport::TestHome>();
         dados = std::make_unique<TDMDados>();
         dados->Permissoes.Usuario = QStringLiteral("op");
     }
-    void cleanup()
-    {
+    void cleanup() {
         dados.reset();
         home.reset();
     }
 
-    void normalizaBusca_data()
-    {
+    void normalizaBusca_data() {
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("enviado"); // "-": nothing is sent
         QTest::addColumn<QString>("tipoEnviado");
         const QString sscc = QStringLiteral("078912340000000017");
-        QTest::newRow("brancos, 00 e SSCC") << QStringLiteral("  00") + sscc + QStringLiteral(" ") << QString() << sscc
-                                            << QStringLiteral("P");
-        QTest::newRow("(00) e SSCC") << QStringLiteral("(00)") + sscc << QString() << sscc << QStringLiteral("P");
+        QTest::newRow("brancos, 00 e SSCC") << QStringLiteral("  00") + sscc + QStringLiteral(" ")
+                                            << QString() << sscc << QStringLiteral("P");
+        QTest::newRow("(00) e SSCC") << QStringLiteral("(00)") + sscc << QString() << sscc
+                                     << QStringLiteral("P");
         QTest::newRow("20 começando 12") << QStringLiteral("12345678901234567890") << QString()
                                          << QStringLiteral("12345678901234567890") << QStringLiteral("I");
         QTest::newRow("19 começando 00") << QStringLiteral("0012345678901234567") << QString()
                                          << QStringLiteral("12345678901234567") << QStringLiteral("I");
-        QTest::newRow("25: nada") << QString(25, QLatin1Char('1')) << QString() << QStringLiteral("-") << QString();
+        QTest::newRow("25: nada") << QString(25, QLatin1Char('1')) << QString() << QStringLiteral("-")
+                                  << QString();
         QTest::newRow("18 começando 1") << QStringLiteral("178912340000000017") << QString()
                                         << QStringLiteral("178912340000000017") << QStringLiteral("I");
-        QTest::newRow("10 caracteres") << QStringLiteral("4000000012") << QString() << QStringLiteral("4000000012")
-                                       << QStringLiteral("I");
+        QTest::newRow("10 caracteres") << QStringLiteral("4000000012") << QString()
+                                       << QStringLiteral("4000000012") << QStringLiteral("I");
         QTest::newRow("tipo dado nunca muda") << sscc << QStringLiteral("I") << sscc << QStringLiteral("I");
     }
 
-    void normalizaBusca()
-    {
+    void normalizaBusca() {
         QFETCH(QString, codigo);
         QFETCH(QString, tipo);
         QFETCH(QString, enviado);
@@ -97,8 +95,7 @@ private slots:
         QCOMPARE(busca->tipo, tipoEnviado);
     }
 
-    void textoDaTara_data()
-    {
+    void textoDaTara_data() {
         QTest::addColumn<double>("tara");
         QTest::addColumn<QString>("texto");
         QTest::newRow("12.5") << 12.5 << QStringLiteral("12.5");
@@ -109,34 +106,32 @@ private slots:
         QTest::newRow("7.25") << 7.25 << QStringLiteral("7.25");
     }
 
-    void textoDaTara()
-    {
+    void textoDaTara() {
         QFETCH(double, tara);
         QFETCH(QString, texto);
         QCOMPARE(TDadosPaletes::TextoDaTara(tara), texto);
     }
 
-    void mesmoPaleteDuasVezesUmaLinha()
-    {
+    void mesmoPaleteDuasVezesUmaLinha() {
         TDadosPaletes& p = dados->Paletes;
-        p.PreenchePalet(*json(palete(5, "S", 3)));
+        QVERIFY(p.EscolhePalete(p.PreenchePalet(*json(palete(5, "S", 3)))));
         p.PreenchePalet(*json(palete(5, "N", 4)));
         QCOMPARE(p.cdsPalet.recordCount(), 1);
         QCOMPARE(p.cdsPalet.fieldByName(QStringLiteral("Volumes")).asInteger(), 4);
         QCOMPARE(p.StatusAtual(), QStringLiteral("Finalizado"));
-        QCOMPARE(p.cdsPalet.fieldByName(QStringLiteral("PesoLiquido")).displayText(), QStringLiteral("1.234,50"));
+        QCOMPARE(p.cdsPalet.fieldByName(QStringLiteral("PesoLiquido")).displayText(),
+                 QStringLiteral("1.234,50"));
         // Any other value keeps the known status; a new row stays without one.
         p.PreenchePalet(*json(palete(5, "X")));
         QCOMPARE(p.StatusAtual(), QStringLiteral("Finalizado"));
-        p.PreenchePalet(*json(palete(6, "X")));
+        QVERIFY(p.EscolhePalete(p.PreenchePalet(*json(palete(6, "X")))));
         QCOMPARE(p.StatusAtual(), QString());
     }
 
     // A reply lacking a value leaves no half-written row behind.
-    void respostaIncompletaNaoGravaMeiaLinha()
-    {
+    void respostaIncompletaNaoGravaMeiaLinha() {
         TDadosPaletes& p = dados->Paletes;
-        p.PreenchePalet(*json(palete(5, "S", 3)));
+        QVERIFY(p.EscolhePalete(p.PreenchePalet(*json(palete(5, "S", 3)))));
         QByteArray semVolumes = palete(5, "N", 9);
         semVolumes.replace("\"PAL_VOLUMES\":9,", "");
         QVERIFY_THROWS_EXCEPTION(platform::JsonError, p.PreenchePalet(*json(semVolumes)));
@@ -149,20 +144,31 @@ private slots:
         QCOMPARE(p.cdsPalet.recordCount(), 1);
     }
 
-    void linhasDeErroDoPaleteAtual()
-    {
+    // Error lines go to the pallet each names; those in view stay the chosen pallet's, newest current.
+    void linhasDeErroPorPalete() {
         TDadosPaletes& p = dados->Paletes;
-        p.PreenchePalet(*json(palete(7, "S")));
-        QVERIFY(!p.PreencheErrosPalet(*json(palete(7, "S"))));
-        QVERIFY(p.PreencheErrosPalet(*json(palete(7, "S", 3, erro(7, 3, "c") + "," + erro(7, 1, "a") + "," + erro(7, 2, "b"), 3))));
-        p.PreenchePalet(*json(palete(8, "S")));
-        p.PreencheErrosPalet(*json(palete(8, "S", 3, erro(8, 4, "d"), 1)));
-        QVERIFY(p.LocalizaPalete(7));
+        QVERIFY(p.EscolhePalete(p.PreenchePalet(*json(palete(7, "S")))));
+        QVERIFY(p.PreencheErrosPalet(*json(palete(7, "S"))).isEmpty());
+        QCOMPARE(p.PreencheErrosPalet(*json(
+                     palete(7, "S", 3, erro(7, 3, "c") + "," + erro(7, 1, "a") + "," + erro(7, 2, "b"), 3))),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        QCOMPARE(p.PreenchePalet(*json(palete(8, "S"))), 8);
+        QCOMPARE(p.PreencheErrosPalet(*json(palete(8, "S", 3, erro(8, 4, "d"), 1))),
+                 QStringList{QStringLiteral("d")});
+        QCOMPARE(p.CodPaletAtual(), 7);
+        QCOMPARE(p.cdsPalet.fieldByName(QStringLiteral("CodPalet")).asInteger(), 7);
         QCOMPARE(p.cdsErrosPalet.recordCount(), 3);
-        p.LimpaErrosPalet();
+        QCOMPARE(p.cdsErrosPalet.fieldByName(QStringLiteral("MensagemFormatada")).asString(),
+                 QStringLiteral("c"));
+
+        p.LimpaErrosPalet(8);
+        QCOMPARE(p.cdsErrosPalet.recordCount(), 3);
+        p.LimpaErrosPalet(7);
         QVERIFY(p.cdsErrosPalet.isEmpty());
-        QVERIFY(p.LocalizaPalete(8));
-        QCOMPARE(p.cdsErrosPalet.recordCount(), 1);
+        QVERIFY(p.EscolhePalete(8));
+        QCOMPARE(p.cdsErrosPalet.recordCount(), 0);
+        QVERIFY(!p.EscolhePalete(9)); // no such row: the chosen pallet stays
+        QCOMPARE(p.CodPaletAtual(), 8);
     }
 };
 

@@ -64,10 +64,14 @@ class PalletsTest(unittest.TestCase):
             s.display.scan("40000014")
             s.sim.wait_calls("InsereNoPalete", 1)
             shown(s, ASSEMBLY, "4")
-            xharness.wait_for(lambda: "Tamanho Max. Atingido!" in self.scan_box(s), what="the full notice")
+            # Full: the scan box still takes reads, and the handheld refuses each with its reason.
+            s.display.scan("40000099")
+            shown(s, ASSEMBLY, "Palete cheio")
+            self.assertEqual(self.scan_box(s)[0], "", "the read is taken, not left in the box")
             s.display.screenshot(shots / "pallet-full.png")
+            self.assertEqual(len(s.sim.calls("InsereNoPalete")), 1, "a full pallet sends nothing")
 
-            # Taking the box off frees the scan box again.
+            # Taking a box off makes room: the next box goes.
             s.display.press(ASSEMBLY, "Remover Etiqueta")
             shown(s, ASSEMBLY, "Remover Etiqueta do Palete")
             s.display.scan("40000014")
@@ -75,7 +79,11 @@ class PalletsTest(unittest.TestCase):
             shown(s, ASSEMBLY, "3")
             s.display.screenshot(shots / "pallet-remove.png")
             s.display.press(ASSEMBLY, "Fechar")
-            xharness.wait_for(lambda: "Tamanho Max. Atingido!" not in self.scan_box(s), what="the notice to go")
+            xharness.wait_for(lambda: "Remover Etiqueta do Palete" not in s.display.texts(ASSEMBLY),
+                              what="the scan box back")
+            s.display.scan("40000014")
+            s.sim.wait_calls("InsereNoPalete", 2)
+            shown(s, ASSEMBLY, "4")
 
             s.display.press(ASSEMBLY, "Imprimir")
             answer_message(s, "Impressao Solicitada.")

@@ -135,7 +135,7 @@ class QueueTest(unittest.TestCase):
             s.click_menu("Leituras Pendentes")
             s.display.wait_window("Leituras Pendentes")
             # The last one's verdict, told on the list's screen since its own screen is gone.
-            expected = ["Nenhuma leitura aguardando resposta", "Etiqueta 500120: Etiqueta 500120 validada."]
+            expected = ["Nenhuma leitura aguardando resposta", "Etiqueta 500120: validada."]
             self.assertEqual(xharness.settle(lambda: s.display.texts("Leituras Pendentes"), expected), expected)
             s.display.screenshot(shots / "queue-pending-list.png")
             self.assertEqual(len(s.sim.calls("SetEtqTransferida")), 20, "each once")

@@ -44,17 +44,24 @@ class TransferTest(unittest.TestCase):
             # The scanner's leading zeros: the label is found, and sent as read.
             verified_after("0500003", "3")
 
-            # A label of no transfer line: refused on the handheld, the server is not asked.
+            # A label of no transfer line: refused on the handheld, under the scan box (no box to take the
+            # next scan); the server is not asked.
             s.display.scan("999")
-            box, text = s.display.wait_message()
+            refused = "Etiqueta: 999 não pertence a essa transferência!"
+            xharness.wait_for(lambda: refused in s.display.texts("Transferência"), what="the refusal")
             s.display.screenshot(shots / "transfer-not-in-transfer.png")
-            self.assertEqual(text, "Etiqueta: 999 não pertence a essa transferência!")
-            s.display.close_message(box)
+            self.assertEqual(s.display.find_window(MESSAGE_TITLE), [], "no box for a refusal")
 
-            # Read twice: the server confirms both, the count goes up once.
+            # Read twice: the server confirms both, the count goes up once, and the second read shows the
+            # server's words.
             verified_after("500004", "4")
             s.display.scan("500004")
             s.sim.wait_calls("SetEtqTransferida", 3)
+            again = xharness.wait_for(
+                lambda: [t for t in s.display.texts("Transferência") if "já validada em" in t],
+                what="the server's words for a label validated before")
+            self.assertRegex(again[0], r"^Etiqueta 500004: já validada em \d\d/\d\d/\d{4} por conferente\.$")
+            s.display.screenshot(shots / "transfer-validated-before.png")
             verified_after("500005", "5")
 
             box, text = s.display.wait_message()

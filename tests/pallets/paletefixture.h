@@ -26,8 +26,7 @@ struct PaleteFixture : OperadorFixture {
         QString descricao = QStringLiteral("CAIXA");
     };
 
-    static QByteArray palete(const Palete& p)
-    {
+    static QByteArray palete(const Palete& p) {
         return QStringLiteral(
                    R"({"result":[{"fields":{"PAL_CODIGO":%1,"PAL_ITEM_CODIGO":"1001","PAL_ITEM_DESCRICAO":"%2",)"
                    R"("PAL_PESO_LIQUIDO":1234.5,"PAL_PESO_BRUTO":1300,"PAL_PESO_TARA":%3,"PAL_PESO_TOTAL":1320,)"
@@ -44,8 +43,7 @@ struct PaleteFixture : OperadorFixture {
             .toUtf8();
     }
 
-    static QByteArray erro(int palete, int id, const QString& obs)
-    {
+    static QByteArray erro(int palete, int id, const QString& obs) {
         return QStringLiteral(
                    R"({"fields":{"R_CODIGO":7,"R_DESC_ITEM":"X","R_QTDE":1,"R_OBS":"%1","ERR_PAL_CODIGO":%2,"R_ID":%3}})")
             .arg(obs)
@@ -54,17 +52,15 @@ struct PaleteFixture : OperadorFixture {
             .toUtf8();
     }
 
-    // Makes the pallet the current row of cdsPalet, as a lookup would.
-    void carregar(const Palete& p)
-    {
+    // Loads the pallet and makes it the one the screens work on, as a lookup would.
+    void carregar(const Palete& p) {
         QString falha;
         const auto resposta = platform::JsonReply::parse(palete(p), &falha);
         QVERIFY2(resposta, qPrintable(falha));
-        paletes.PreenchePalet(*resposta);
+        QVERIFY(paletes.EscolhePalete(paletes.PreenchePalet(*resposta)));
     }
 
-    static QString caminho(const QString& metodo, const QString& parametros)
-    {
+    static QString caminho(const QString& metodo, const QString& parametros) {
         return Raiz + metodo + QLatin1Char('/') + parametros;
     }
 

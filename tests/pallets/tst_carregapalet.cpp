@@ -2,6 +2,7 @@
 #include "dbgrid.h"
 #include "modalhelper.h"
 #include "paletefixture.h"
+#include "soundrecorder.h"
 #include "ufrmcarregapalet.h"
 #include "ufrmtara.h"
 #include "worker.h"
@@ -23,19 +24,16 @@ class TstCarregaPalet : public QObject {
 
 private slots:
     void initTestCase() { usarAparenciaDoPrograma(); }
-    void init()
-    {
+    void init() {
         f = std::make_unique<PaleteFixture>();
         f->carregar({});
     }
-    void cleanup()
-    {
+    void cleanup() {
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         f.reset();
     }
 
-    void abrirPalete_data()
-    {
+    void abrirPalete_data() {
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("pedido"); // empty: none
         QTest::addColumn<int>("aberto");
@@ -47,8 +45,7 @@ private slots:
             << 9 << PaleteFixture::caminho(QStringLiteral("GetPaletBySSCC"), QStringLiteral("01/9/S/P")) << 9;
     }
 
-    void abrirPalete()
-    {
+    void abrirPalete() {
         QFETCH(int, codigo);
         QFETCH(QString, pedido);
         QFETCH(int, aberto);
@@ -87,16 +84,14 @@ private slots:
         QCOMPARE(f->servidor.paths(), pedido.isEmpty() ? QStringList{} : QStringList{pedido});
     }
 
-    void falhaAoAbrirNaoMostraATela_data()
-    {
+    void falhaAoAbrirNaoMostraATela_data() {
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("criar") << 0 << QStringLiteral("Não foi possivel Criar palete.");
         QTest::newRow("buscar") << 9 << QStringLiteral("Não foi possivel buscar palete.");
     }
 
-    void falhaAoAbrirNaoMostraATela()
-    {
+    void falhaAoAbrirNaoMostraATela() {
         QFETCH(int, codigo);
         QFETCH(QString, mensagem);
         f->servidor.reply(PaleteFixture::Raiz, 500, R"({"error":"fora"})");
@@ -109,31 +104,44 @@ private slots:
         QCOMPARE(f->paletes.CodPaletAtual(), 5);
     }
 
-    // Full pallet: the scan box says so and takes no reads until a box comes off.
-    void paleteCheioBloqueiaALeituraAteSairUmaCaixa()
-    {
+    // Full pallet: the scan box says so and still takes reads, each refused with its reason and the
+    // refusal's sound, none sent, until a box comes off (removals go on as ever).
+    void paleteCheioRecusaCadaLeituraAteSairUmaCaixa() {
         f->carregar({.volumes = 10, .tamanhoMax = 10});
         f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("RetiraDoPalete_SemCarga/"), 200,
                           PaleteFixture::palete({.volumes = 9, .tamanhoMax = 10}));
+        f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("InsereNoPalete/"), 200,
+                          PaleteFixture::palete({.volumes = 10, .tamanhoMax = 10}));
+        testsupport::SoundRecorder sons;
         TFrmCarregaPalet tela(f->paletes);
         mostrar(tela);
         auto* caixa = filho<QLineEdit>(tela, "EditCodBarras");
+        auto* status = filho<QLabel>(tela, "lbStatus");
         tique(tela);
-        QCOMPARE(caixa->text(), Cheio);
-        QVERIFY(!caixa->isEnabled());
-        tique(tela);
-        QCOMPARE(caixa->text(), Cheio);
+        QCOMPARE(caixa->placeholderText(), Cheio);
+        QVERIFY(caixa->isEnabled());
+        for (const QString& leitura : {QStringLiteral("111"), QStringLiteral("222")}) {
+            ler(caixa, leitura);
+            QCOMPARE(caixa->text(), QString());
+            QVERIFY(caixa->hasFocus());
+        }
+        QCOMPARE(status->text(), QStringLiteral("Palete cheio"));
+        QCOMPARE(sons.played(), (QList<platform::Sound>{platform::Sound::Refused, platform::Sound::Refused}));
+        QCOMPARE(f->servidor.requestCount(), 0);
 
         filho<QPushButton>(tela, "BtnRemover")->click();
         ler(filho<QLineEdit>(tela, "EditRemoveETQ"), QStringLiteral("111"));
         QTRY_COMPARE(f->valor("Volumes"), 9.0);
+        filho<QPushButton>(tela, "BtnFechar")->click();
         tique(tela);
-        QCOMPARE(caixa->text(), QString());
-        QVERIFY(caixa->isEnabled());
+        QCOMPARE(caixa->placeholderText(), QString());
+        ler(caixa, QStringLiteral("333"));
+        QTRY_COMPARE(f->servidor.paths().last(),
+                     PaleteFixture::caminho(QStringLiteral("InsereNoPalete"), QStringLiteral("1/5/333/op")));
+        QVERIFY(f->dialogos.entries().isEmpty());
     }
 
-    void semLimiteOuComFolgaNaoBloqueia_data()
-    {
+    void semLimiteOuComFolgaNaoBloqueia_data() {
         QTest::addColumn<int>("tamanhoMax");
         QTest::addColumn<int>("volumes");
         QTest::newRow("sem limite") << 0 << 50;
@@ -141,8 +149,7 @@ private slots:
         QTest::newRow("uma vaga") << 10 << 9;
     }
 
-    void semLimiteOuComFolgaNaoBloqueia()
-    {
+    void semLimiteOuComFolgaNaoBloqueia() {
         QFETCH(int, tamanhoMax);
         QFETCH(int, volumes);
         f->carregar({.volumes = volumes, .tamanhoMax = tamanhoMax});
@@ -152,33 +159,11 @@ private slots:
         QTest::keyClicks(caixa, QStringLiteral("12"));
         tique(tela);
         QCOMPARE(caixa->text(), QStringLiteral("12"));
-        QVERIFY(caixa->isEnabled());
+        QCOMPARE(caixa->placeholderText(), QString());
         QVERIFY(caixa->hasFocus());
     }
 
-    // In remove mode the scan box is out of sight: the notice waits until it comes back, and the next
-    // tick gives it.
-    void cheioEmModoRemocaoAvisaAoVoltar()
-    {
-        f->carregar({.volumes = 10, .tamanhoMax = 10});
-        TFrmCarregaPalet tela(f->paletes);
-        mostrar(tela);
-        auto* caixa = filho<QLineEdit>(tela, "EditCodBarras");
-        filho<QPushButton>(tela, "BtnRemover")->click();
-        tique(tela);
-        QCOMPARE(caixa->text(), QString());
-        QVERIFY(caixa->isEnabled());
-        QVERIFY(filho<QLineEdit>(tela, "EditRemoveETQ")->hasFocus());
-
-        filho<QPushButton>(tela, "BtnFechar")->click();
-        QCOMPARE(caixa->text(), QString());
-        tique(tela);
-        QCOMPARE(caixa->text(), Cheio);
-        QVERIFY(!caixa->isEnabled());
-    }
-
-    void modoRemocao()
-    {
+    void modoRemocao() {
         TFrmCarregaPalet tela(f->paletes);
         mostrar(tela);
         auto* barras = filho<QGroupBox>(tela, "GroupBarras");
@@ -202,15 +187,13 @@ private slots:
         QVERIFY(filho<QLineEdit>(tela, "EditCodBarras")->hasFocus());
     }
 
-    void removerSoComPermissao_data()
-    {
+    void removerSoComPermissao_data() {
         QTest::addColumn<bool>("permissao");
         QTest::newRow("com permissão") << true;
         QTest::newRow("sem permissão") << false;
     }
 
-    void removerSoComPermissao()
-    {
+    void removerSoComPermissao() {
         QFETCH(bool, permissao);
         f->dados.Permissoes.RemoverEtiquetas = permissao;
         TFrmCarregaPalet tela(f->paletes);
@@ -218,8 +201,7 @@ private slots:
         QCOMPARE(filho<QPushButton>(tela, "BtnRemover")->isVisible(), permissao);
     }
 
-    void imprimir_data()
-    {
+    void imprimir_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("mensagens");
         QTest::newRow("aceito") << 200 << QStringList{QStringLiteral("Impressao Solicitada.")};
@@ -229,8 +211,7 @@ private slots:
                    QStringLiteral("Não foi possivel Imprimir Palete.\nO servidor recusou o pedido: fora")};
     }
 
-    void imprimir()
-    {
+    void imprimir() {
         QFETCH(int, status);
         QFETCH(QStringList, mensagens);
         f->servidor.reply(
@@ -243,8 +224,7 @@ private slots:
         QCOMPARE(f->servidor.requestCount(), 1);
     }
 
-    void finalizar_data()
-    {
+    void finalizar_data() {
         QTest::addColumn<bool>("sim");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("fecha");
@@ -253,8 +233,7 @@ private slots:
         QTest::newRow("servidor recusa") << true << 500 << false;
     }
 
-    void finalizar()
-    {
+    void finalizar() {
         QFETCH(bool, sim);
         QFETCH(int, status);
         QFETCH(bool, fecha);
@@ -286,8 +265,7 @@ private slots:
         }
     }
 
-    void taraComOBotaoDesligado()
-    {
+    void taraComOBotaoDesligado() {
         TFrmCarregaPalet tela(f->paletes);
         mostrar(tela);
         auto* botao = filho<QPushButton>(tela, "BtnTara");
@@ -303,8 +281,7 @@ private slots:
     }
 
     // A long description, a status line and error lines, in both modes: everything stays on the screen.
-    void cabeNaTelaDoColetor()
-    {
+    void cabeNaTelaDoColetor() {
         const QString longa =
             QStringLiteral("PORCELANATO ACETINADO 60X60 CINZA RETIFICADO ") + QString(60, QLatin1Char('M'));
         f->carregar(

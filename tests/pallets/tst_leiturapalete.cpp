@@ -13,20 +13,17 @@ namespace {
 const QString NaoAtivo = QStringLiteral("Esse Palet não esta ativo!");
 const QString SemPermissao = QStringLiteral("Usuario não tem permissao para inserir um palete em outro.");
 
-QString insercao(const QString& etiqueta)
-{
+QString insercao(const QString& etiqueta) {
     return PaleteFixture::caminho(QStringLiteral("InsereNoPalete"),
                                   QStringLiteral("1/5/%1/op").arg(etiqueta));
 }
 
-QString retirada(const QString& etiqueta)
-{
+QString retirada(const QString& etiqueta) {
     return PaleteFixture::caminho(QStringLiteral("RetiraDoPalete_SemCarga"),
                                   QStringLiteral("1/5/%1").arg(etiqueta));
 }
 
-QLineEdit* caixaDeLeitura(TFrmCarregaPalet& tela, bool remover)
-{
+QLineEdit* caixaDeLeitura(TFrmCarregaPalet& tela, bool remover) {
     if (!remover)
         return filho<QLineEdit>(tela, "EditCodBarras");
     filho<QPushButton>(tela, "BtnRemover")->click();
@@ -40,8 +37,7 @@ class TstLeituraPalete : public QObject {
     std::unique_ptr<PaleteFixture> f;
 
 private slots:
-    void init()
-    {
+    void init() {
         f = std::make_unique<PaleteFixture>();
         f->carregar({});
         f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("InsereNoPalete/"), 200,
@@ -49,39 +45,43 @@ private slots:
         f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("RetiraDoPalete_SemCarga/"), 200,
                           PaleteFixture::palete({.volumes = 2}));
     }
-    void cleanup()
-    {
+    void cleanup() {
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         f.reset();
     }
 
-    void tamanhosDaLeitura_data()
-    {
+    void tamanhosDaLeitura_data() {
         QTest::addColumn<bool>("remover");
         QTest::addColumn<QString>("leitura");
-        QTest::addColumn<QString>("enviada"); // empty: nothing travels, and nothing is said
+        QTest::addColumn<QString>("enviada"); // empty: nothing travels
+        QTest::addColumn<QString>("motivo");  // what the status line says of a read refused here
         for (const bool remover : {false, true}) {
             const char* caixa = remover ? "retirar: " : "colocar: ";
             auto linha = [&](const char* nome) -> QTestData& {
                 return QTest::newRow((QByteArray(caixa) + nome).constData());
             };
             linha("20 perde os dois primeiros") << remover << QStringLiteral("00178912340000000099")
-                                                << QStringLiteral("178912340000000099");
+                                                << QStringLiteral("178912340000000099") << QString();
             linha("18 vai") << remover << QStringLiteral("178912340000000017")
-                            << QStringLiteral("178912340000000017");
-            linha("12 vai") << remover << QStringLiteral("123456789012") << QStringLiteral("123456789012");
-            linha("13 fica") << remover << QStringLiteral("1234567890123") << QString();
-            linha("15 fica") << remover << QStringLiteral("123456789012345") << QString();
-            linha("19 fica") << remover << QStringLiteral("1234567890123456789") << QString();
-            linha("brancos ficam") << remover << QStringLiteral("   ") << QString();
+                            << QStringLiteral("178912340000000017") << QString();
+            linha("12 vai") << remover << QStringLiteral("123456789012") << QStringLiteral("123456789012")
+                            << QString();
+            linha("13 recusada") << remover << QStringLiteral("1234567890123") << QString()
+                                 << QStringLiteral("Etiqueta invalida: tamanho:13");
+            linha("17 recusada") << remover << QStringLiteral("12345678901234567") << QString()
+                                 << QStringLiteral("Etiqueta invalida: tamanho:17");
+            linha("19 recusada") << remover << QStringLiteral("1234567890123456789") << QString()
+                                 << QStringLiteral("Etiqueta invalida: tamanho:19");
+            linha("brancos: nenhuma leitura") << remover << QStringLiteral("   ") << QString() << QString();
         }
     }
 
-    void tamanhosDaLeitura()
-    {
+    void tamanhosDaLeitura() {
         QFETCH(bool, remover);
         QFETCH(QString, leitura);
         QFETCH(QString, enviada);
+        QFETCH(QString, motivo);
+        testsupport::SoundRecorder sons;
         TFrmCarregaPalet tela(f->paletes);
         mostrar(tela);
         QLineEdit* caixa = caixaDeLeitura(tela, remover);
@@ -91,6 +91,10 @@ private slots:
         if (enviada.isEmpty()) {
             QCOMPARE(platform::liveWorkerCount(), 0);
             QCOMPARE(f->servidor.requestCount(), 0);
+            // A misread is told once, with the refusal's sound; a bare Enter is no read at all.
+            QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), motivo);
+            QCOMPARE(sons.played(), motivo.isEmpty() ? QList<platform::Sound>{}
+                                                     : QList<platform::Sound>{platform::Sound::Refused});
         } else {
             QTRY_COMPARE(f->valor("Volumes"), remover ? 2.0 : 4.0);
             QCOMPARE(f->servidor.paths(), QStringList{remover ? retirada(enviada) : insercao(enviada)});
@@ -100,8 +104,7 @@ private slots:
 
     // An SSCC (18 characters starting with "0") is a whole pallet: putting it on another needs the
     // permission. Taking labels off never asks for it.
-    void paleteEmOutroPalete_data()
-    {
+    void paleteEmOutroPalete_data() {
         QTest::addColumn<bool>("permissao");
         QTest::addColumn<QString>("leitura");
         QTest::addColumn<QString>("enviada"); // empty: refused
@@ -110,14 +113,13 @@ private slots:
         QTest::newRow("SSCC lido com o 00, sem permissão")
             << false << QStringLiteral("00") + sscc << QString();
         QTest::newRow("SSCC com permissão") << true << sscc << sscc;
-        QTest::newRow("18 começando 1, sem permissão") << false << QStringLiteral("178912340000000099")
-                                                       << QStringLiteral("178912340000000099");
-        QTest::newRow("18 começando 1, com permissão") << true << QStringLiteral("178912340000000099")
-                                                       << QStringLiteral("178912340000000099");
+        QTest::newRow("18 começando 1, sem permissão")
+            << false << QStringLiteral("178912340000000099") << QStringLiteral("178912340000000099");
+        QTest::newRow("18 começando 1, com permissão")
+            << true << QStringLiteral("178912340000000099") << QStringLiteral("178912340000000099");
     }
 
-    void paleteEmOutroPalete()
-    {
+    void paleteEmOutroPalete() {
         QFETCH(bool, permissao);
         QFETCH(QString, leitura);
         QFETCH(QString, enviada);
@@ -128,37 +130,36 @@ private slots:
         ler(filho<QLineEdit>(tela, "EditCodBarras"), leitura);
         QCOMPARE(filho<QLineEdit>(tela, "EditCodBarras")->text(), QString());
         if (enviada.isEmpty()) {
-            QCOMPARE(f->dialogos.texts(), QStringList{SemPermissao});
             QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), SemPermissao);
             QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});
             QCOMPARE(platform::liveWorkerCount(), 0);
             QCOMPARE(f->servidor.requestCount(), 0);
         } else {
             QTRY_COMPARE(f->servidor.paths(), QStringList{insercao(enviada)});
-            QVERIFY(f->dialogos.entries().isEmpty());
         }
+        QVERIFY(f->dialogos.entries().isEmpty());
 
         ler(caixaDeLeitura(tela, true), PaleteFixture::Sscc);
         QTRY_VERIFY(f->servidor.paths().contains(retirada(PaleteFixture::Sscc)));
     }
 
-    void paleteFinalizadoNaoRecebeNemPerde_data()
-    {
+    void paleteFinalizadoNaoRecebeNemPerde_data() {
         QTest::addColumn<bool>("remover");
         QTest::newRow("colocar") << false;
         QTest::newRow("retirar") << true;
     }
 
-    void paleteFinalizadoNaoRecebeNemPerde()
-    {
+    void paleteFinalizadoNaoRecebeNemPerde() {
         QFETCH(bool, remover);
         f->carregar({.transferencia = "N"});
+        testsupport::SoundRecorder sons;
         TFrmCarregaPalet tela(f->paletes);
         mostrar(tela);
         QLineEdit* caixa = caixaDeLeitura(tela, remover);
         ler(caixa, QStringLiteral("123456"));
-        QCOMPARE(f->dialogos.texts(), QStringList{NaoAtivo});
+        QVERIFY(f->dialogos.entries().isEmpty());
         QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), NaoAtivo);
+        QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});
         QCOMPARE(caixa->text(), QString());
         QVERIFY(caixa->hasFocus());
         QCOMPARE(platform::liveWorkerCount(), 0);
@@ -167,16 +168,14 @@ private slots:
 
     // The scanner may send one read twice: the scan box drops the repeat. Taking off the same label
     // twice is meant, and goes twice.
-    void leituraRepetida_data()
-    {
+    void leituraRepetida_data() {
         QTest::addColumn<bool>("remover");
         QTest::addColumn<int>("pedidos");
         QTest::newRow("colocar: uma vez") << false << 1;
         QTest::newRow("retirar: duas vezes") << true << 2;
     }
 
-    void leituraRepetida()
-    {
+    void leituraRepetida() {
         QFETCH(bool, remover);
         QFETCH(int, pedidos);
         TFrmCarregaPalet tela(f->paletes);
@@ -197,8 +196,7 @@ private slots:
 
     // Two labels whose replies come back the other way round: each reply is applied when it comes,
     // with its error line, and nothing waits any more.
-    void respostasEmOrdemInversa()
-    {
+    void respostasEmOrdemInversa() {
         testsupport::ReplyGate primeira = f->servidor.holdReply(
             insercao(QStringLiteral("111")), 200,
             PaleteFixture::palete({.volumes = 5,
@@ -227,8 +225,20 @@ private slots:
         QCOMPARE(f->palet().recordCount(), 1);
     }
 
-    void telaFechadaAntesDaRespostaAindaAtualiza()
-    {
+    // Another pallet opens with a clean line: never "... no palete 5." over pallet 2.
+    void outroPaleteAbreComALinhaLimpa() {
+        {
+            TFrmCarregaPalet tela(f->paletes);
+            ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("111"));
+            QTRY_COMPARE(filho<QLabel>(tela, "lbStatus")->text(),
+                         QStringLiteral("Etiqueta 111: no palete 5."));
+        }
+        f->carregar({.codigo = 2});
+        TFrmCarregaPalet tela(f->paletes);
+        QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), QString());
+    }
+
+    void telaFechadaAntesDaRespostaAindaAtualiza() {
         testsupport::ReplyGate resposta = f->servidor.holdReply(insercao(QStringLiteral("111")), 200,
                                                                 PaleteFixture::palete({.volumes = 4}));
         {
@@ -242,16 +252,14 @@ private slots:
     }
 
     // The branch goes to the server as the whole number the setting holds; 0 when it holds none.
-    void filialDaConfiguracao_data()
-    {
+    void filialDaConfiguracao_data() {
         QTest::addColumn<QString>("filial");
         QTest::addColumn<QString>("enviada");
         QTest::newRow("02") << QStringLiteral("02") << QStringLiteral("2");
         QTest::newRow("não numérica") << QStringLiteral("A1") << QStringLiteral("0");
     }
 
-    void filialDaConfiguracao()
-    {
+    void filialDaConfiguracao() {
         QFETCH(QString, filial);
         QFETCH(QString, enviada);
         GravarConfig(Config::Filial, filial);

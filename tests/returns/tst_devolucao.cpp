@@ -13,8 +13,7 @@ const QString SsccAntigo = QStringLiteral("078912340000000019");
 const QString SsccAchado = QStringLiteral("078912340000000040");
 
 // A GetPaletBySSCC reply for a pallet with that code and SSCC.
-QByteArray palete(int codigo, const QString& sscc)
-{
+QByteArray palete(int codigo, const QString& sscc) {
     return QStringLiteral(
                R"({"result":[{"fields":{"PAL_CODIGO":%1,"PAL_ITEM_CODIGO":"1003","PAL_ITEM_DESCRICAO":"QUEIJO",)"
                R"("PAL_PESO_LIQUIDO":60,"PAL_PESO_BRUTO":62,"PAL_PESO_TARA":20,"PAL_PESO_TOTAL":82,)"
@@ -37,34 +36,32 @@ class TstDevolucao : public QObject {
     QLineEdit* pesquisa() { return filho<QLineEdit>(*tela, "EditPesquisaPalet"); }
     QFrame* painel() { return filho<QFrame>(*tela, "PanelPesquisaPalet"); }
 
-    void abrirPainel()
-    {
+    void abrirPainel() {
         filho<QPushButton>(*tela, "BtnVoltar1")->click();
         QVERIFY(painel()->isVisible());
     }
 
 private slots:
     void initTestCase() { usarAparenciaDoPrograma(); }
-    void init()
-    {
+    void init() {
         f = std::make_unique<DevolucaoFixture>();
         tela = std::make_unique<TFormDevolucoes>(f->dados.Devolucao);
         mostrar(*tela);
     }
-    void cleanup()
-    {
+    void cleanup() {
         tela.reset();
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         f.reset();
     }
 
-    void controlesDaTela()
-    {
+    void controlesDaTela() {
         QCOMPARE(tela->windowTitle(), QStringLiteral("Devoluções"));
-        QCOMPARE(filho<QPushButton>(*tela, "BtnVoltar1")->text(), QStringLiteral("Pesquisar Pallet Por caixa"));
+        QCOMPARE(filho<QPushButton>(*tela, "BtnVoltar1")->text(),
+                 QStringLiteral("Pesquisar Pallet Por caixa"));
         QCOMPARE(filho<QPushButton>(*tela, "ButtonLer")->text(), QStringLiteral("Ler "));
         QCOMPARE(filho<QLabel>(*tela, "lbRemove1")->text(),
-                 QStringLiteral("Atenção: Vai retornar todas\r\nas   caixas   do   palet  Ao \r\nclicar no botão Ler"));
+                 QStringLiteral(
+                     "Atenção: Vai retornar todas\r\nas   caixas   do   palet  Ao \r\nclicar no botão Ler"));
         auto* timer = filho<QTimer>(*tela, "TimerFoco");
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 1000);
@@ -82,14 +79,12 @@ private slots:
     }
 
     // Enter in the document box moves on to the label box; the document goes with every label.
-    void rotulosLidosViajamComODocumento_data()
-    {
+    void rotulosLidosViajamComODocumento_data() {
         DevolucaoFixture::comprimentosDeEtiqueta();
         QTest::newRow("curta") << QStringLiteral("40000021") << QStringLiteral("40000021");
     }
 
-    void rotulosLidosViajamComODocumento()
-    {
+    void rotulosLidosViajamComODocumento() {
         QFETCH(QString, leitura);
         QFETCH(QString, enviada);
         ler(documento(), DevolucaoFixture::Documento);
@@ -102,10 +97,10 @@ private slots:
     }
 
     // No repeated-scan guard here: each read is a request of its own, and a line.
-    void mesmaEtiquetaDuasVezesDuasDevolucoes()
-    {
+    void mesmaEtiquetaDuasVezesDuasDevolucoes() {
         f->servidor.reply(DevolucaoFixture::metodo(Fluxo::Devolucao), 200,
-                          DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("ok"), QStringLiteral("40000022")));
+                          DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("ok"),
+                                                     QStringLiteral("40000022")));
         ler(documento(), DevolucaoFixture::Documento);
         DevolucaoFixture::lerEtiqueta(*tela, QStringLiteral("40000022"));
         DevolucaoFixture::lerEtiqueta(*tela, QStringLiteral("40000022"));
@@ -116,15 +111,13 @@ private slots:
 
     // Without a document nothing is sent, by Enter or by "Ler ": the box is emptied all the same, and the
     // next tick takes the focus back to the document.
-    void semDocumentoNadaViaja_data()
-    {
+    void semDocumentoNadaViaja_data() {
         QTest::addColumn<bool>("botaoLer");
         QTest::newRow("Enter") << false;
         QTest::newRow("Ler") << true;
     }
 
-    void semDocumentoNadaViaja()
-    {
+    void semDocumentoNadaViaja() {
         QFETCH(bool, botaoLer);
         QTest::keyClicks(etiqueta(), QStringLiteral("40000021"));
         if (botaoLer)
@@ -139,8 +132,7 @@ private slots:
         QCOMPARE(f->servidor.requestCount(), 0);
     }
 
-    void etiquetaVaziaNaoViaja()
-    {
+    void etiquetaVaziaNaoViaja() {
         ler(documento(), DevolucaoFixture::Documento);
         ler(etiqueta(), QString());
         filho<QPushButton>(*tela, "ButtonLer")->click();
@@ -152,8 +144,7 @@ private slots:
 
     // The scanner types into the document box until there is a document, then into the label box; an
     // operator editing the document keeps it.
-    void focoSegueODocumento()
-    {
+    void focoSegueODocumento() {
         etiqueta()->setFocus();
         tique(*tela);
         QVERIFY(documento()->hasFocus());
@@ -165,8 +156,7 @@ private slots:
         QVERIFY(etiqueta()->hasFocus());
     }
 
-    void painelPedeDocumento()
-    {
+    void painelPedeDocumento() {
         filho<QPushButton>(*tela, "BtnVoltar1")->click();
         QVERIFY(painel()->isHidden());
         QCOMPARE(f->dialogos.texts(), QStringList{Obrigatorio});
@@ -175,15 +165,16 @@ private slots:
 
     // The search box takes box labels (12 characters or fewer) and 18-digit codes; a 20-character read
     // loses its "00". Any other length is logged and not looked up. Every Enter closes the panel.
-    void pesquisaPorTamanho_data()
-    {
+    void pesquisaPorTamanho_data() {
         QTest::addColumn<QString>("leitura");
         QTest::addColumn<QString>("buscada"); // empty: not looked up
         QTest::addColumn<QString>("linha");   // the log line, if any
         QTest::newRow("1") << QStringLiteral("7") << QStringLiteral("7") << QString();
         QTest::newRow("12") << QStringLiteral("400000210000") << QStringLiteral("400000210000") << QString();
-        QTest::newRow("brancos em volta") << QStringLiteral(" 40000021 ") << QStringLiteral("40000021") << QString();
-        QTest::newRow("18") << QStringLiteral("178912340000000511") << QStringLiteral("178912340000000511") << QString();
+        QTest::newRow("brancos em volta")
+            << QStringLiteral(" 40000021 ") << QStringLiteral("40000021") << QString();
+        QTest::newRow("18") << QStringLiteral("178912340000000511") << QStringLiteral("178912340000000511")
+                            << QString();
         QTest::newRow("20: sem o 00")
             << QStringLiteral("00178912340000000511") << QStringLiteral("178912340000000511") << QString();
         for (int tamanho : {13, 14, 15, 16, 17, 19, 21})
@@ -192,12 +183,12 @@ private slots:
         QTest::newRow("só brancos") << QStringLiteral("   ") << QString() << QString();
     }
 
-    void pesquisaPorTamanho()
-    {
+    void pesquisaPorTamanho() {
         QFETCH(QString, leitura);
         QFETCH(QString, buscada);
         QFETCH(QString, linha);
-        f->servidor.reply(DevolucaoFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200, palete(4, SsccAchado));
+        f->servidor.reply(DevolucaoFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200,
+                          palete(4, SsccAchado));
         ler(documento(), DevolucaoFixture::Documento);
         QTest::keyClicks(etiqueta(), QStringLiteral("digitado"));
         abrirPainel();
@@ -208,18 +199,20 @@ private slots:
         QCOMPARE(pesquisa()->text(), leitura);
         QCOMPARE(f->servidor.paths(),
                  buscada.isEmpty() ? QStringList{}
-                                   : QStringList{DevolucaoFixture::Raiz + QStringLiteral("GetPaletBySSCC/01/%1/S/I").arg(buscada)});
+                                   : QStringList{DevolucaoFixture::Raiz +
+                                                 QStringLiteral("GetPaletBySSCC/01/%1/S/I").arg(buscada)});
         QCOMPARE(etiqueta()->text(), buscada.isEmpty() ? QString() : SsccAchado);
         QCOMPARE(f->log(), linha.isEmpty() ? QStringList{} : QStringList{linha});
         if (!linha.isEmpty())
-            QCOMPARE(f->dados.cdsErros.fieldByName(QStringLiteral("Mensagem")).asString(), QStringLiteral("Erro"));
+            QCOMPARE(f->dados.cdsErros.fieldByName(QStringLiteral("Mensagem")).asString(),
+                     QStringLiteral("Erro"));
         QVERIFY(f->dialogos.entries().isEmpty());
     }
 
     // The SSCC found is read like any label: one request returns the whole pallet.
-    void paleteAchadoDevolveInteiro()
-    {
-        f->servidor.reply(DevolucaoFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200, palete(4, SsccAchado));
+    void paleteAchadoDevolveInteiro() {
+        f->servidor.reply(DevolucaoFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200,
+                          palete(4, SsccAchado));
         ler(documento(), DevolucaoFixture::Documento);
         abrirPainel();
         ler(pesquisa(), QStringLiteral("40000021"));
@@ -229,22 +222,22 @@ private slots:
     }
 
     // The last code searched stays in the box, and the next read replaces it.
-    void novaPesquisaSubstituiACodigoAnterior()
-    {
-        f->servidor.reply(DevolucaoFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200, palete(4, SsccAchado));
+    void novaPesquisaSubstituiACodigoAnterior() {
+        f->servidor.reply(DevolucaoFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200,
+                          palete(4, SsccAchado));
         ler(documento(), DevolucaoFixture::Documento);
         abrirPainel();
         ler(pesquisa(), QStringLiteral("40000021"));
         abrirPainel();
         QCOMPARE(pesquisa()->text(), QStringLiteral("40000021"));
         ler(pesquisa(), QStringLiteral("40000023"));
-        QCOMPARE(f->servidor.paths().last(), DevolucaoFixture::Raiz + QStringLiteral("GetPaletBySSCC/01/40000023/S/I"));
+        QCOMPARE(f->servidor.paths().last(),
+                 DevolucaoFixture::Raiz + QStringLiteral("GetPaletBySSCC/01/40000023/S/I"));
         QVERIFY(f->log().isEmpty());
     }
 
     // A lookup that fails never offers the pallet an earlier lookup left in the table.
-    void pesquisaQueFalhaDeixaACaixaVazia_data()
-    {
+    void pesquisaQueFalhaDeixaACaixaVazia_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("corpo");
         QTest::addColumn<bool>("aviso"); // the lookup's failure box
@@ -253,13 +246,13 @@ private slots:
         QTest::newRow("palete não encontrado") << 200 << palete(0, QString()) << false;
     }
 
-    void pesquisaQueFalhaDeixaACaixaVazia()
-    {
+    void pesquisaQueFalhaDeixaACaixaVazia() {
         QFETCH(int, status);
         QFETCH(QByteArray, corpo);
         QFETCH(bool, aviso);
         QString erro;
-        f->dados.Paletes.PreenchePalet(*platform::JsonReply::parse(palete(1, SsccAntigo), &erro));
+        QVERIFY(f->dados.Paletes.EscolhePalete(
+            f->dados.Paletes.PreenchePalet(*platform::JsonReply::parse(palete(1, SsccAntigo), &erro))));
         QCOMPARE(f->dados.Paletes.SSCCAtual(), SsccAntigo);
         f->servidor.reply(DevolucaoFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), status, corpo);
 
@@ -271,12 +264,12 @@ private slots:
         QVERIFY(painel()->isHidden());
         QCOMPARE(f->dialogos.count(), aviso ? 1 : 0);
         if (aviso)
-            QVERIFY2(f->dialogos.texts().first().startsWith(QStringLiteral("Não foi possivel buscar palete.")),
-                     qPrintable(f->dialogos.texts().first()));
+            QVERIFY2(
+                f->dialogos.texts().first().startsWith(QStringLiteral("Não foi possivel buscar palete.")),
+                qPrintable(f->dialogos.texts().first()));
     }
 
-    void fecharEscondeOPainel()
-    {
+    void fecharEscondeOPainel() {
         ler(documento(), DevolucaoFixture::Documento);
         abrirPainel();
         etiqueta()->setFocus();

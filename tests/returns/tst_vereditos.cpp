@@ -12,8 +12,7 @@ class TstVereditos : public QObject {
     Q_OBJECT
     std::unique_ptr<DevolucaoFixture> f;
 
-    static void porFluxo()
-    {
+    static void porFluxo() {
         QTest::addColumn<Fluxo>("fluxo");
         QTest::newRow("devolução") << Fluxo::Devolucao;
         QTest::newRow("túnel") << Fluxo::Tunnel;
@@ -21,15 +20,13 @@ class TstVereditos : public QObject {
 
 private slots:
     void init() { f = std::make_unique<DevolucaoFixture>(); }
-    void cleanup()
-    {
+    void cleanup() {
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         f.reset();
     }
 
     // Every outcome is one line, in the grid, with its sound; none opens a box.
-    void linhaDeCadaDesfecho_data()
-    {
+    void linhaDeCadaDesfecho_data() {
         QTest::addColumn<Fluxo>("fluxo");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("corpo");
@@ -41,13 +38,16 @@ private slots:
             const char* nome = fluxo == Fluxo::Devolucao ? "devolução" : "túnel";
             QTest::addRow("%s: aceita", nome)
                 << fluxo << 200
-                << DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("Devolvido: QUEIJO."), QStringLiteral("40000021"))
+                << DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("Devolvido: QUEIJO."),
+                                              QStringLiteral("40000021"))
                 << QStringLiteral("40000021 : OK Devolvido: QUEIJO.") << QStringLiteral("Devolvido: QUEIJO.")
                 << platform::Sound::Accepted;
             // The server's status is shown as it comes; only "OK" sounds accepted.
             QTest::addRow("%s: recusada", nome)
                 << fluxo << 200
-                << DevolucaoFixture::veredito(QStringLiteral("ERRO"), QStringLiteral("Etiqueta já foi devolvida."), QStringLiteral("0040000021"))
+                << DevolucaoFixture::veredito(QStringLiteral("ERRO"),
+                                              QStringLiteral("Etiqueta já foi devolvida."),
+                                              QStringLiteral("0040000021"))
                 << QStringLiteral("0040000021 : ERRO Etiqueta já foi devolvida.")
                 << QStringLiteral("Etiqueta já foi devolvida.") << platform::Sound::Refused;
             QTest::addRow("%s: o servidor recusou o pedido", nome)
@@ -60,13 +60,12 @@ private slots:
                 << platform::Sound::Error;
             QTest::addRow("%s: resposta sem CodBarra", nome)
                 << fluxo << 200 << QByteArray(R"({"result":[{"fields":{"Status":"OK","Mensagem":"m"}}]})")
-                << QStringLiteral("40000021 : ERRO:Campo \"result[0].fields.CodBarra\"") << QStringLiteral("Erro")
-                << platform::Sound::Error;
+                << QStringLiteral("40000021 : ERRO:Campo \"result[0].fields.CodBarra\"")
+                << QStringLiteral("Erro") << platform::Sound::Error;
         }
     }
 
-    void linhaDeCadaDesfecho()
-    {
+    void linhaDeCadaDesfecho() {
         QFETCH(Fluxo, fluxo);
         QFETCH(int, status);
         QFETCH(QByteArray, corpo);
@@ -79,7 +78,8 @@ private slots:
         DevolucaoFixture::lerEtiqueta(*tela, QStringLiteral("40000021"));
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
 
-        QCOMPARE(f->servidor.paths(), QStringList{DevolucaoFixture::pedido(fluxo, QStringLiteral("40000021"))});
+        QCOMPARE(f->servidor.paths(),
+                 QStringList{DevolucaoFixture::pedido(fluxo, QStringLiteral("40000021"))});
         const QStringList log = f->log();
         QCOMPARE(log.size(), 1);
         QVERIFY2(log.first().startsWith(linha), qPrintable(log.first()));
@@ -91,8 +91,7 @@ private slots:
 
     // A call that cannot even be made (no usable address) still leaves its line, with the reason.
     void chamadaImpossivelDeixaOMotivo_data() { porFluxo(); }
-    void chamadaImpossivelDeixaOMotivo()
-    {
+    void chamadaImpossivelDeixaOMotivo() {
         QFETCH(Fluxo, fluxo);
         GravarConfig(Config::URLServer, QString());
         const auto tela = f->abrir(fluxo);
@@ -105,8 +104,7 @@ private slots:
 
     // Lines come in the order the replies do, not the order of the reads.
     void linhasNaOrdemDasRespostas_data() { porFluxo(); }
-    void linhasNaOrdemDasRespostas()
-    {
+    void linhasNaOrdemDasRespostas() {
         QFETCH(Fluxo, fluxo);
         testsupport::ReplyGate primeira = f->servidor.holdReply(
             DevolucaoFixture::pedido(fluxo, QStringLiteral("111")), 200,
@@ -129,13 +127,13 @@ private slots:
 
     // A reply that comes after its screen has closed still writes its line; the next visit starts empty.
     void telaFechadaComLeituraPendente_data() { porFluxo(); }
-    void telaFechadaComLeituraPendente()
-    {
+    void telaFechadaComLeituraPendente() {
         QFETCH(Fluxo, fluxo);
         testsupport::ReplyGate resposta = f->servidor.holdReply(
             DevolucaoFixture::metodo(fluxo), 200,
             DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("ok"), QStringLiteral("333")));
-        f->dados.Log.Adiciona(QStringLiteral("x"), QStringLiteral("linha de outra visita"));
+        f->dados.Log.Adiciona(TLogLeituras::Fluxo::Devolucao, QStringLiteral("x"),
+                              QStringLiteral("linha de outra visita"));
         {
             const auto tela = f->abrir(fluxo);
             QVERIFY(f->log().isEmpty());
@@ -149,6 +147,34 @@ private slots:
 
         const auto outraVisita = f->abrir(fluxo);
         QVERIFY(f->log().isEmpty());
+    }
+
+    // A verdict that comes once the operator is on the other screen is kept, but neither shown in that
+    // screen's log nor sounded there.
+    void respostaAtrasadaNaoEntraNaOutraTela_data() { porFluxo(); }
+    void respostaAtrasadaNaoEntraNaOutraTela() {
+        QFETCH(Fluxo, fluxo);
+        const Fluxo outro = fluxo == Fluxo::Devolucao ? Fluxo::Tunnel : Fluxo::Devolucao;
+        testsupport::ReplyGate resposta =
+            f->servidor.holdReply(DevolucaoFixture::metodo(fluxo), 200,
+                                  DevolucaoFixture::veredito(QStringLiteral("ERRO"), QStringLiteral("tarde"),
+                                                             QStringLiteral("333")));
+        f->servidor.reply(
+            DevolucaoFixture::metodo(outro), 200,
+            DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("aqui"), QStringLiteral("444")));
+        {
+            const auto tela = f->abrir(fluxo);
+            DevolucaoFixture::lerEtiqueta(*tela, QStringLiteral("333"));
+            QVERIFY(f->servidor.waitForRequests(1));
+        }
+        const auto tela = f->abrir(outro);
+        testsupport::SoundRecorder sons;
+        DevolucaoFixture::lerEtiqueta(*tela, QStringLiteral("444"));
+        QTRY_COMPARE(f->log(), QStringList{QStringLiteral("444 : OK aqui")});
+        resposta.release();
+        QTRY_COMPARE(f->dados.Devolucao.Acompanhamento.Pendentes(), 0);
+        QCOMPARE(f->log(), QStringList{QStringLiteral("444 : OK aqui")});
+        QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Accepted});
     }
 };
 

@@ -15,61 +15,63 @@ struct CargaFixture : OperadorFixture {
     TDadosCarga& carga = dados.Carga;
 
     // Load 77: order 5 (items "9", "10" and "7"; "10" is over-loaded) and order 3 (items "9" and "60").
-    static QByteArray cargaPadrao(const char* placa = "ABC1D23")
-    {
+    static QByteArray cargaPadrao(const char* placa = "ABC1D23") {
         using namespace respostas;
-        return envelope(respostas::carga(77,
-                              {pedido(5, {item("9", 10, 4, 1), item("10", 10, 12, 3), item("7", 2, 0)}, 22, true,
-                                      QStringLiteral("MERCADO-CENTRAL")),
-                               pedido(3, {item("9", 10, 0), item("60", 1, 0)}, 11, true, QStringLiteral("EMPORIO"))},
-                              placa));
+        return envelope(respostas::carga(
+            77,
+            {pedido(5, {item("9", 10, 4, 1), item("10", 10, 12, 3), item("7", 2, 0)}, 22, true,
+                    QStringLiteral("MERCADO-CENTRAL")),
+             pedido(3, {item("9", 10, 0), item("60", 1, 0)}, 11, true, QStringLiteral("EMPORIO"))},
+            placa));
     }
 
-    void carregar(const QByteArray& resposta = cargaPadrao()) { carga.CarregaCarga(*testsupport::json(resposta)); }
+    void carregar(const QByteArray& resposta = cargaPadrao()) {
+        carga.CarregaCarga(*testsupport::json(resposta));
+    }
 
     // The order the operator chose, as the order screen leaves it.
-    void escolher(int codPedido)
-    {
+    void escolher(int codPedido) {
         QVERIFY(carga.LocalizaPedido(codPedido));
-        carga.FiltraItensDoPedidoAtual();
+        carga.AbrePedido(codPedido);
     }
 
-    static QString caminho(const QString& metodo, const QString& parametros)
-    {
+    static QString caminho(const QString& metodo, const QString& parametros) {
         return Raiz + metodo + QLatin1Char('/') + parametros;
     }
     // A label sent for order `pedido` of load 77, as the server receives it.
-    static QString carregamento(const QString& etiqueta, int pedido = 5)
-    {
-        return caminho(QStringLiteral("CarregarEtiqueta_Carga"), QStringLiteral("1/77/%1/%2/op").arg(pedido).arg(etiqueta));
+    static QString carregamento(const QString& etiqueta, int pedido = 5) {
+        return caminho(QStringLiteral("CarregarEtiqueta_Carga"),
+                       QStringLiteral("1/77/%1/%2/op").arg(pedido).arg(etiqueta));
     }
-    static QString remocao(const QString& etiqueta, int pedido = 5)
-    {
-        return caminho(QStringLiteral("RemoverEtiqueta_Carga"), QStringLiteral("1/77/%1/%2/op").arg(pedido).arg(etiqueta));
+    static QString remocao(const QString& etiqueta, int pedido = 5) {
+        return caminho(QStringLiteral("RemoverEtiqueta_Carga"),
+                       QStringLiteral("1/77/%1/%2/op").arg(pedido).arg(etiqueta));
     }
 
     // A column of an order's row, or of one of its items (wherever the current rows stand, and with
     // any filter the screen left on).
-    double doPedido(int codPedido, const char* coluna)
-    {
+    double doPedido(int codPedido, const char* coluna) {
         for (int i = 0; i < carga.cdsPedido.recordCount(); ++i)
-            if (carga.cdsPedido.valueAt(i, carga.cdsPedido.columnIndex(QStringLiteral("CodPedido"))).toInt() == codPedido)
-                return carga.cdsPedido.valueAt(i, carga.cdsPedido.columnIndex(QString::fromLatin1(coluna))).toDouble();
+            if (carga.cdsPedido.valueAt(i, carga.cdsPedido.columnIndex(QStringLiteral("CodPedido")))
+                    .toInt() == codPedido)
+                return carga.cdsPedido.valueAt(i, carga.cdsPedido.columnIndex(QString::fromLatin1(coluna)))
+                    .toDouble();
         return -999;
     }
-    double doItem(int codPedido, const char* codItem, const char* coluna)
-    {
+    double doItem(int codPedido, const char* codItem, const char* coluna) {
         platform::Dataset& itens = carga.cdsPedidoItem;
         const QString chave = QStringLiteral("CodPedido;CodItem");
-        const QVariantList atual = itens.isEmpty() ? QVariantList()
-                                                   : QVariantList{itens.fieldByName(QStringLiteral("CodPedido")).value(),
-                                                                  itens.fieldByName(QStringLiteral("CodItem")).value()};
+        const QVariantList atual = itens.isEmpty()
+                                       ? QVariantList()
+                                       : QVariantList{itens.fieldByName(QStringLiteral("CodPedido")).value(),
+                                                      itens.fieldByName(QStringLiteral("CodItem")).value()};
         const bool filtrado = itens.isFiltered();
         itens.setFiltered(false);
         double lido = -999;
         for (int i = 0; i < itens.recordCount(); ++i)
-            if (itens.valueAt(i, itens.columnIndex(QStringLiteral("CodPedido"))).toInt() == codPedido
-                && itens.valueAt(i, itens.columnIndex(QStringLiteral("CodItem"))).toString() == QLatin1String(codItem))
+            if (itens.valueAt(i, itens.columnIndex(QStringLiteral("CodPedido"))).toInt() == codPedido &&
+                itens.valueAt(i, itens.columnIndex(QStringLiteral("CodItem"))).toString() ==
+                    QLatin1String(codItem))
                 lido = itens.valueAt(i, itens.columnIndex(QString::fromLatin1(coluna))).toDouble();
         itens.setFiltered(filtrado);
         // Reading leaves the operator's row current.
@@ -78,8 +80,7 @@ struct CargaFixture : OperadorFixture {
         return lido;
     }
 
-    QStringList linhasDeErro() const
-    {
+    QStringList linhasDeErro() const {
         QStringList linhas;
         const platform::Dataset& erros = carga.cdsErros;
         for (int i = 0; i < erros.recordCount(); ++i)

@@ -13,27 +13,23 @@ using namespace respostas;
 
 namespace {
 
-QLineEdit* caixaDeLeitura(TFormPedidoItens& tela, bool remover)
-{
+QLineEdit* caixaDeLeitura(TFormPedidoItens& tela, bool remover) {
     if (!remover)
         return filho<QLineEdit>(tela, "EditCodBarras");
     filho<QPushButton>(tela, "BtnRemover")->click();
     return filho<QLineEdit>(tela, "EditRemoveETQ");
 }
 
-QWidget* painelDeErros(TFormPedidoItens& tela)
-{
+QWidget* painelDeErros(TFormPedidoItens& tela) {
     return filho<QWidget>(tela, "PanelErros");
 }
 
-QLabel* processando(TFormPedidoItens& tela)
-{
+QLabel* processando(TFormPedidoItens& tela) {
     return filho<QLabel>(tela, "lbProcessandoSaida");
 }
 
 // The outcome line of the item panel, whole (on screen it is cut to one line).
-QString linhaDeStatus(TFormPedidoItens& tela)
-{
+QString linhaDeStatus(TFormPedidoItens& tela) {
     return filho<QLabel>(tela, "lbStatus")->accessibleName();
 }
 
@@ -47,20 +43,17 @@ class TstItens : public QObject {
 
 private slots:
     void initTestCase() { usarAparenciaDoPrograma(); }
-    void init()
-    {
+    void init() {
         f = std::make_unique<CargaFixture>();
         f->carregar();
         f->escolher(5);
     }
-    void cleanup()
-    {
+    void cleanup() {
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         f.reset();
     }
 
-    void abreComOsItensDoPedido()
-    {
+    void abreComOsItensDoPedido() {
         f->escolher(3);
         TFormPedidoItens tela(f->carga, f->dados.Paletes);
         QCOMPARE(tela.objectName(), QStringLiteral("FormPedidoItens"));
@@ -80,8 +73,7 @@ private slots:
     }
 
     // What each read sends: the 20-character rule on the screen, the "(00)" form in the worker.
-    void etiquetaEnviada_data()
-    {
+    void etiquetaEnviada_data() {
         QTest::addColumn<bool>("remover");
         QTest::addColumn<QString>("leitura");
         QTest::addColumn<QString>("enviada"); // empty: nothing is sent
@@ -90,14 +82,13 @@ private slots:
             const QByteArray caixa = remover ? "retirar: " : "carregar: ";
             QTest::newRow(caixa + "20 perde o 00") << remover << QStringLiteral("00") + sscc << sscc;
             QTest::newRow(caixa + "(00) e 18 dígitos") << remover << QStringLiteral("(00)") + sscc << sscc;
-            QTest::newRow(caixa + "curta vai como lida") << remover << QStringLiteral("30001002")
-                                                        << QStringLiteral("30001002");
+            QTest::newRow(caixa + "curta vai como lida")
+                << remover << QStringLiteral("30001002") << QStringLiteral("30001002");
             QTest::newRow(caixa + "Enter sozinho") << remover << QString() << QString();
         }
     }
 
-    void etiquetaEnviada()
-    {
+    void etiquetaEnviada() {
         QFETCH(bool, remover);
         QFETCH(QString, leitura);
         QFETCH(QString, enviada);
@@ -113,15 +104,14 @@ private slots:
             QVERIFY(processando(tela)->isHidden());
         } else {
             QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
-            QCOMPARE(f->servidor.paths(),
-                     QStringList{remover ? CargaFixture::remocao(enviada) : CargaFixture::carregamento(enviada)});
+            QCOMPARE(f->servidor.paths(), QStringList{remover ? CargaFixture::remocao(enviada)
+                                                              : CargaFixture::carregamento(enviada)});
         }
         QCOMPARE(f->servidor.requestCount(), enviada.isEmpty() ? 0 : 1);
     }
 
     // The scanner may send one read twice: the scan box drops the repeat; the removal box sends both.
-    void leituraRepetida()
-    {
+    void leituraRepetida() {
         f->servidor.reply(CargaFixture::Raiz, 200, retornos({{.peso = 1}}));
         TFormPedidoItens tela(f->carga, f->dados.Paletes);
         mostrar(tela);
@@ -141,8 +131,7 @@ private slots:
 
     // Loading then removing a package leaves the balance where it was; a package without a weight is one
     // unit of its item and nothing of the order's total.
-    void carregaERemove_data()
-    {
+    void carregaERemove_data() {
         QTest::addColumn<double>("peso");
         QTest::addColumn<double>("noItem");
         QTest::addColumn<double>("noPedido");
@@ -150,8 +139,7 @@ private slots:
         QTest::newRow("sem peso") << 0.0 << 1.0 << 0.0;
     }
 
-    void carregaERemove()
-    {
+    void carregaERemove() {
         QFETCH(double, peso);
         QFETCH(double, noItem);
         QFETCH(double, noPedido);
@@ -167,7 +155,8 @@ private slots:
         QCOMPARE(f->doItem(5, "9", "Saldo"), 6 - noItem);
         QCOMPARE(f->doPedido(5, "QtdCarregada"), noPedido);
         // The line the label changed is the one in view.
-        QCOMPARE(f->carga.cdsPedidoItem.fieldByName(QStringLiteral("CodItem")).asString(), QStringLiteral("9"));
+        QCOMPARE(f->carga.cdsPedidoItem.fieldByName(QStringLiteral("CodItem")).asString(),
+                 QStringLiteral("9"));
         QCOMPARE(filho<QLabel>(tela, "DBVolumes")->text(), QStringLiteral("2"));
         QCOMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: carregada."));
 
@@ -187,22 +176,22 @@ private slots:
 
     // A refusal writes its lines and opens the error panel; a reply of several results ends with a
     // summary owned by the screen, unless only one was accepted and one refused.
-    void recusasEResumo_data()
-    {
+    void recusasEResumo_data() {
         QTest::addColumn<QByteArray>("resposta");
         QTest::addColumn<QStringList>("linhas");
         QTest::addColumn<QString>("resumo"); // empty: no box
         QTest::addColumn<QString>("status");
         QTest::addColumn<double>("carregado"); // the order's total afterwards
-        QTest::newRow("recusa sem item") << retornos({{.item = 0, .sucesso = "N"}})
-                                         << QStringList{QStringLiteral("CB1-Etiqueta recusada")} << QString()
-                                         << QStringLiteral("Etiqueta 111: Etiqueta recusada") << 0.0;
+        QTest::newRow("recusa sem item")
+            << retornos({{.item = 0, .sucesso = "N"}}) << QStringList{QStringLiteral("CB1-Etiqueta recusada")}
+            << QString() << QStringLiteral("Etiqueta 111: Etiqueta recusada") << 0.0;
         QTest::newRow("recusa do item 55")
             << retornos({{.item = 55, .sucesso = "N"}})
-            << QStringList{QStringLiteral("Item: 55-ITEM 55"), QStringLiteral("Etiqueta recusada")} << QString()
-            << QStringLiteral("Etiqueta 111: Etiqueta recusada") << 0.0;
+            << QStringList{QStringLiteral("Item: 55-ITEM 55"), QStringLiteral("Etiqueta recusada")}
+            << QString() << QStringLiteral("Etiqueta 111: Etiqueta recusada") << 0.0;
         QTest::newRow("2 aceitas e 1 recusada")
-            << retornos({{.peso = 2}, {.item = 0, .sucesso = "N", .mensagem = QStringLiteral("Já carregada")},
+            << retornos({{.peso = 2},
+                         {.item = 0, .sucesso = "N", .mensagem = QStringLiteral("Já carregada")},
                          {.item = 7, .peso = 1}})
             << QStringList{QStringLiteral("CB1-Já carregada")} << Resumo3
             << QStringLiteral("Etiqueta 111: 1 de 3 recusadas. Já carregada") << 3.0;
@@ -210,13 +199,14 @@ private slots:
             << retornos({{.peso = 2}, {.item = 0, .sucesso = "N"}})
             << QStringList{QStringLiteral("CB1-Etiqueta recusada")} << QString()
             << QStringLiteral("Etiqueta 111: 1 de 2 recusadas. Etiqueta recusada") << 2.0;
-        QTest::newRow("3 aceitas") << retornos({{.peso = 2}, {.peso = 2}, {.item = 7, .peso = 1}}) << QStringList{}
-                                   << QStringLiteral("Foram Processadas 3 etiquetas.\r\nErros : 0\r\nSucesso : 3")
+        QTest::newRow("3 aceitas") << retornos({{.peso = 2}, {.peso = 2}, {.item = 7, .peso = 1}})
+                                   << QStringList{}
+                                   << QStringLiteral(
+                                          "Foram Processadas 3 etiquetas.\r\nErros : 0\r\nSucesso : 3")
                                    << QStringLiteral("Etiqueta 111: 3 volumes carregados.") << 5.0;
     }
 
-    void recusasEResumo()
-    {
+    void recusasEResumo() {
         QFETCH(QByteArray, resposta);
         QFETCH(QStringList, linhas);
         QFETCH(QString, resumo);
@@ -248,10 +238,9 @@ private slots:
 
     // A reply that comes back after the operator moved to another order is booked on the order it names;
     // the order in view stays. Replies are applied as they come, the later one last.
-    void respostasForaDeOrdemVaoParaOPedidoDoResultado()
-    {
-        testsupport::ReplyGate primeira = f->servidor.holdReply(CargaFixture::carregamento(QStringLiteral("111")), 200,
-                                                                retornos({{.peso = 2}}));
+    void respostasForaDeOrdemVaoParaOPedidoDoResultado() {
+        testsupport::ReplyGate primeira = f->servidor.holdReply(
+            CargaFixture::carregamento(QStringLiteral("111")), 200, retornos({{.peso = 2}}));
         f->servidor.reply(CargaFixture::carregamento(QStringLiteral("222")), 200,
                           retornos({{.item = 10, .peso = 3, .codBarra = QStringLiteral("222")}}));
         TFormPedidoItens tela(f->carga, f->dados.Paletes);
@@ -275,9 +264,64 @@ private slots:
         QCOMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: carregada."));
     }
 
+    // The line under the scan box tells only the outcomes of the order on screen: another order opens
+    // with a clean line, and a late reply for the order left is neither shown nor sounded there (nor does
+    // it open the error panel); its lines still go to the log.
+    void linhaDeStatusSoDoPedidoEmTela() {
+        f->servidor.reply(CargaFixture::carregamento(QStringLiteral("111")), 200,
+                          retornos({{.item = 0, .sucesso = "N", .codBarra = QStringLiteral("111")}}));
+        testsupport::ReplyGate atrasada =
+            f->servidor.holdReply(CargaFixture::carregamento(QStringLiteral("222")), 200,
+                                  retornos({{.item = 0,
+                                             .sucesso = "N",
+                                             .codBarra = QStringLiteral("222"),
+                                             .mensagem = QStringLiteral("tarde")}}));
+        {
+            TFormPedidoItens tela(f->carga, f->dados.Paletes);
+            mostrar(tela);
+            ler(caixaDeLeitura(tela, false), QStringLiteral("111"));
+            QTRY_COMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: Etiqueta recusada"));
+            ler(caixaDeLeitura(tela, false), QStringLiteral("222"));
+            QVERIFY(f->servidor.waitForRequests(2));
+        }
+        {
+            // The same order again is still its own outcome.
+            TFormPedidoItens tela(f->carga, f->dados.Paletes);
+            QCOMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: Etiqueta recusada"));
+        }
+
+        f->escolher(3);
+        testsupport::SoundRecorder sons;
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        mostrar(tela);
+        QCOMPARE(linhaDeStatus(tela), QString());
+        QVERIFY(filho<QLabel>(tela, "lbStatus")->isHidden());
+        atrasada.release();
+        QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+        QCOMPARE(linhaDeStatus(tela), QString());
+        QVERIFY(painelDeErros(tela)->isHidden());
+        QCOMPARE(sons.played(), QList<platform::Sound>{});
+        QVERIFY(f->linhasDeErro().contains(QStringLiteral("222-tarde")));
+        QVERIFY(f->dialogos.entries().isEmpty());
+    }
+
+    // Another load opens with a clean line, even on an order of the same number.
+    void outraCargaAbreSemODesfechoDaAnterior() {
+        f->servidor.reply(CargaFixture::carregamento(QStringLiteral("111")), 200,
+                          retornos({{.item = 0, .sucesso = "N", .codBarra = QStringLiteral("111")}}));
+        {
+            TFormPedidoItens tela(f->carga, f->dados.Paletes);
+            ler(caixaDeLeitura(tela, false), QStringLiteral("111"));
+            QTRY_COMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: Etiqueta recusada"));
+        }
+        f->carregar(envelope(carga(1005, {pedido(5, {item("9", 10, 0)})})));
+        f->escolher(5);
+        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        QCOMPARE(linhaDeStatus(tela), QString());
+    }
+
     // The screen closed before the reply: the tables still change, no screen step runs, the worker ends.
-    void telaFechadaAntesDaResposta()
-    {
+    void telaFechadaAntesDaResposta() {
         testsupport::ReplyGate resposta = f->servidor.holdReply(
             CargaFixture::remocao(QStringLiteral("111")), 200,
             retornos({{.peso = 2, .tipo = "R"}, {.item = 0, .sucesso = "N"}, {.peso = 1, .tipo = "R"}}));
@@ -298,8 +342,7 @@ private slots:
     }
 
     // A failed call or an unreadable reply: told on the status line, nothing booked, "Processando" gone.
-    void falhaDoTrabalhador_data()
-    {
+    void falhaDoTrabalhador_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("corpo");
         QTest::addColumn<QString>("status_");
@@ -316,8 +359,7 @@ private slots:
             << QStringLiteral("Etiqueta 111: ") << true;
     }
 
-    void falhaDoTrabalhador()
-    {
+    void falhaDoTrabalhador() {
         QFETCH(int, status);
         QFETCH(QByteArray, corpo);
         QFETCH(QString, status_);
@@ -329,8 +371,7 @@ private slots:
         QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
         QVERIFY(processando(tela)->isHidden());
         QCOMPARE(f->carga.Acompanhamento.UltimoDesfecho(), TAcompanhamentoLeituras::Desfecho::Falhou);
-        QVERIFY2(linhaDeStatus(tela).startsWith(status_),
-                 qPrintable(linhaDeStatus(tela)));
+        QVERIFY2(linhaDeStatus(tela).startsWith(status_), qPrintable(linhaDeStatus(tela)));
         QCOMPARE(f->doItem(5, "9", "Volumes"), 1.0); // nothing of the reply is booked
         QCOMPARE(f->linhasDeErro().size(), linhaDeErro ? 1 : 0);
         QCOMPARE(painelDeErros(tela)->isVisible(), linhaDeErro);
@@ -340,19 +381,18 @@ private slots:
     }
 
     // Green once nothing is missing (also over-loaded), salmon while something is.
-    void coresPeloSaldo()
-    {
+    void coresPeloSaldo() {
         TFormPedidoItens tela(f->carga, f->dados.Paletes);
         const QAbstractItemModel* modelo = filho<platform::DBGrid>(tela, "GridItens")->model();
         QStringList cores;
         for (int linha = 0; linha < modelo->rowCount(); ++linha)
             cores << modelo->index(linha, 0).data(Qt::BackgroundRole).value<QColor>().name();
         // Items "10" (saldo -2), "7" (2), "9" (6).
-        QCOMPARE(cores, (QStringList{QStringLiteral("#e7fed6"), QStringLiteral("#feded6"), QStringLiteral("#feded6")}));
+        QCOMPARE(cores, (QStringList{QStringLiteral("#e7fed6"), QStringLiteral("#feded6"),
+                                     QStringLiteral("#feded6")}));
     }
 
-    void focoVoltaParaACaixaDaVista()
-    {
+    void focoVoltaParaACaixaDaVista() {
         TFormPedidoItens tela(f->carga, f->dados.Paletes);
         mostrar(tela);
         filho<platform::DBGrid>(tela, "GridItens")->setFocus();
@@ -365,8 +405,7 @@ private slots:
 
     // A tap on "Remover" may come while the screen is not the active window (a box has just closed):
     // the scan that follows, once it is active again, still goes whole into the removal box.
-    void removerFocaACaixaDeRemocaoMesmoForaDeFoco()
-    {
+    void removerFocaACaixaDeRemocaoMesmoForaDeFoco() {
         TFormPedidoItens tela(f->carga, f->dados.Paletes);
         mostrar(tela);
         QWidget outra;
@@ -377,8 +416,7 @@ private slots:
         QCOMPARE(tela.focusWidget(), filho<QLineEdit>(tela, "EditCodBarras"));
     }
 
-    void painelDeErrosAbreEFecha()
-    {
+    void painelDeErrosAbreEFecha() {
         TFormPedidoItens tela(f->carga, f->dados.Paletes);
         mostrar(tela);
         QTest::mouseClick(filho<QLabel>(tela, "LbErros"), Qt::LeftButton);
@@ -387,21 +425,21 @@ private slots:
         QVERIFY(painelDeErros(tela)->isHidden());
     }
 
-    void atualizarBuscaOPaleteDoPedido()
-    {
+    void atualizarBuscaOPaleteDoPedido() {
         TFormPedidoItens tela(f->carga, f->dados.Paletes);
         filho<QPushButton>(tela, "BtnAtualizar")->click();
         QCOMPARE(f->servidor.paths(), QStringList{CargaFixture::caminho(QStringLiteral("GetPaletBySSCC"),
-                                                                         QStringLiteral("01/5/S/P"))});
+                                                                        QStringLiteral("01/5/S/P"))});
     }
 
     // Long texts in every view: everything stays on the handheld's screen.
-    void cabeNaTelaDoColetor()
-    {
-        f->servidor.reply(CargaFixture::Raiz, 200,
-                          retornos({{.item = 55, .sucesso = "N",
-                                     .mensagem = QStringLiteral("Etiqueta 30001002 pertence ao pedido 70001, não ao "
-                                                                "pedido 70003.")}}));
+    void cabeNaTelaDoColetor() {
+        f->servidor.reply(
+            CargaFixture::Raiz, 200,
+            retornos({{.item = 55,
+                       .sucesso = "N",
+                       .mensagem = QStringLiteral("Etiqueta 30001002 pertence ao pedido 70001, não ao "
+                                                  "pedido 70003.")}}));
         TFormPedidoItens tela(f->carga, f->dados.Paletes);
         mostrar(tela);
         cabeNaTela(tela);
@@ -413,8 +451,9 @@ private slots:
         auto* status = filho<QLabel>(tela, "lbStatus");
         QVERIFY2(status->text().endsWith(QChar(0x2026)), qPrintable(status->text()));
         QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
-        QCOMPARE(status->toolTip(), QStringLiteral("Etiqueta 30001002: Etiqueta 30001002 pertence ao pedido 70001, "
-                                                   "não ao pedido 70003."));
+        QCOMPARE(status->toolTip(),
+                 QStringLiteral("Etiqueta 30001002: Etiqueta 30001002 pertence ao pedido 70001, "
+                                "não ao pedido 70003."));
         QVERIFY(filho<platform::DBGrid>(tela, "GridItens")->height() >= 30);
         guardarImagem(tela, QStringLiteral("itens-erros"));
         filho<QPushButton>(tela, "BtnRemover")->click();

@@ -4,7 +4,6 @@
 #include "ufrmtransferencia.h"
 #include "worker.h"
 
-
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,8 +14,7 @@ Q_DECLARE_METATYPE(platform::Sound)
 
 namespace {
 
-void ler(TFormTransferencia& tela, const QString& etiqueta)
-{
+void ler(TFormTransferencia& tela, const QString& etiqueta) {
     auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("editDocumentoDevolucao"));
     QTest::keyClicks(edit, etiqueta);
     QTest::keyClick(edit, Qt::Key_Return);
@@ -32,19 +30,16 @@ class TstValidacao : public QObject {
     std::unique_ptr<TransferFixture> f;
 
 private slots:
-    void init()
-    {
+    void init() {
         f = std::make_unique<TransferFixture>();
         f->carregar({{123, QString()}, {456, QString()}, {789, QStringLiteral("Sim")}});
     }
-    void cleanup()
-    {
+    void cleanup() {
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         f.reset();
     }
 
-    void zerosAEsquerdaAchamAEtiquetaEViajamComoDigitadas()
-    {
+    void zerosAEsquerdaAchamAEtiquetaEViajamComoDigitadas() {
         f->servidor.reply(TransferFixture::pedido(QStringLiteral("000123"), 123), 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
         TFormTransferencia tela(f->dados.Transferencia);
@@ -61,36 +56,35 @@ private slots:
         QVERIFY(!f->dialogos.contains(Sucesso));
     }
 
-    void leiturasQueNaoViajam_data()
-    {
+    void leiturasQueNaoViajam_data() {
         QTest::addColumn<QString>("leitura");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("fora da transferência") << QStringLiteral("555")
-                                               << QStringLiteral("Etiqueta: 555 não pertence a essa transferência!");
+        QTest::newRow("fora da transferência")
+            << QStringLiteral("555") << QStringLiteral("Etiqueta: 555 não pertence a essa transferência!");
         QTest::newRow("vazia") << QString() << QStringLiteral("Informe a etiqueta!");
         QTest::newRow("só brancos") << QStringLiteral("   ") << QStringLiteral("Informe a etiqueta!");
-        QTest::newRow("não numérica") << QStringLiteral("12a") << QStringLiteral("Etiqueta inválida: \"12a\"");
-        QTest::newRow("grande demais") << QStringLiteral("99999999999") << QStringLiteral("Etiqueta inválida");
+        QTest::newRow("não numérica")
+            << QStringLiteral("12a") << QStringLiteral("Etiqueta inválida: \"12a\"");
+        QTest::newRow("grande demais")
+            << QStringLiteral("99999999999") << QStringLiteral("Etiqueta inválida");
     }
 
-    void leiturasQueNaoViajam()
-    {
+    void leiturasQueNaoViajam() {
         QFETCH(QString, leitura);
         QFETCH(QString, mensagem);
         testsupport::SoundRecorder sons;
         TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, leitura);
-        // A refused label sounds as a refusal; an empty read is no label at all.
-        const bool vazia = mensagem.startsWith(QStringLiteral("Informe"));
-        QCOMPARE(sons.played(), vazia ? QList<platform::Sound>{} : QList<platform::Sound>{platform::Sound::Refused});
-        QCOMPARE(f->dialogos.count(), 1);
-        QVERIFY2(f->dialogos.texts().first().startsWith(mensagem), qPrintable(f->dialogos.texts().first()));
+        // Told once, on the line with the refusal's sound: a box would take the next scan.
+        const QString linha = tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text();
+        QVERIFY2(linha.startsWith(mensagem), qPrintable(linha));
+        QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});
+        QVERIFY(f->dialogos.entries().isEmpty());
         QCOMPARE(f->servidor.requestCount(), 0);
         QCOMPARE(platform::liveWorkerCount(), 0);
     }
 
-    void brancosEmVoltaViajamComoDigitados()
-    {
+    void brancosEmVoltaViajamComoDigitados() {
         f->servidor.reply(TransferFixture::pedido(QStringLiteral("%20456%20"), 456), 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
         TFormTransferencia tela(f->dados.Transferencia);
@@ -98,8 +92,7 @@ private slots:
         QTRY_COMPARE(f->validados(), 2);
     }
 
-    void mesmaEtiquetaDuasVezesContaUmaVez()
-    {
+    void mesmaEtiquetaDuasVezesContaUmaVez() {
         f->servidor.reply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
         TFormTransferencia tela(f->dados.Transferencia);
@@ -110,16 +103,17 @@ private slots:
         QCOMPARE(f->validados(), 2);
     }
 
-    void recusaOuRespostaEstranhaNaoMudaNada_data()
-    {
+    void recusaOuRespostaEstranhaNaoMudaNada_data() {
         QTest::addColumn<QByteArray>("corpo");
-        QTest::newRow("status recusado") << TransferFixture::veredito(QStringLiteral("ERRO"), QStringLiteral("123"));
-        QTest::newRow("ok minúsculo") << TransferFixture::veredito(QStringLiteral("ok"), QStringLiteral("123"));
-        QTest::newRow("código fora da lista") << TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("999"));
+        QTest::newRow("status recusado")
+            << TransferFixture::veredito(QStringLiteral("ERRO"), QStringLiteral("123"));
+        QTest::newRow("ok minúsculo")
+            << TransferFixture::veredito(QStringLiteral("ok"), QStringLiteral("123"));
+        QTest::newRow("código fora da lista")
+            << TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("999"));
     }
 
-    void recusaOuRespostaEstranhaNaoMudaNada()
-    {
+    void recusaOuRespostaEstranhaNaoMudaNada() {
         QFETCH(QByteArray, corpo);
         f->servidor.reply(TransferFixture::Validacao, 200, corpo);
         TFormTransferencia tela(f->dados.Transferencia);
@@ -132,43 +126,51 @@ private slots:
         QVERIFY(f->dados.cdsErros.isEmpty());
     }
 
-    void respostaSemCamposViraLinhaDeErro()
-    {
+    void respostaSemCamposViraLinhaDeErro() {
         f->servidor.reply(TransferFixture::Validacao, 200, R"({"result":[{"fields":{"Status":"OK"}}]})");
         TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, QStringLiteral("123"));
         QTRY_VERIFY(!f->dados.cdsErros.isEmpty());
         const QString linha = f->dados.cdsErros.fieldByName(QStringLiteral("MensagemFormatada")).asString();
         QVERIFY2(linha.startsWith(QStringLiteral("TR-9 : ERRO:")), qPrintable(linha));
-        QCOMPARE(f->dados.cdsErros.fieldByName(QStringLiteral("Mensagem")).asString(), QStringLiteral("Erro"));
+        QCOMPARE(f->dados.cdsErros.fieldByName(QStringLiteral("Mensagem")).asString(),
+                 QStringLiteral("Erro"));
         QCOMPARE(f->validados(), 1);
     }
 
     // Every outcome of a label goes to the line under the scan box, with its sound; no box piles up.
-    void desfechoNaLinhaDeStatus_data()
-    {
+    void desfechoNaLinhaDeStatus_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("corpo");
         QTest::addColumn<QString>("linha");
         QTest::addColumn<bool>("verde");
         QTest::addColumn<platform::Sound>("som");
-        QTest::newRow("aceita") << 200 << TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123"))
-                                << QStringLiteral("Etiqueta 123: validada.") << true << platform::Sound::Accepted;
+        QTest::newRow("aceita")
+            << 200 << QByteArray(R"({"result":[{"fields":{"Status":"OK","Mensagem":"","CodBarra":"123"}}]})")
+            << QStringLiteral("Etiqueta 123: validada.") << true << platform::Sound::Accepted;
+        QTest::newRow("validada antes: as palavras do servidor")
+            << 200
+            << QByteArray(
+                   R"({"result":[{"fields":{"Status":"OK","Mensagem":"já validada em 02/03/2026 por ana",)"
+                   R"("CodBarra":"123"}}]})")
+            << QStringLiteral("Etiqueta 123: já validada em 02/03/2026 por ana") << true
+            << platform::Sound::Accepted;
         QTest::newRow("recusada com o motivo do servidor")
             << 200
-            << QByteArray(R"({"result":[{"fields":{"Status":"ERRO","Mensagem":"Etiqueta bloqueada","CodBarra":"123"}}]})")
+            << QByteArray(
+                   R"({"result":[{"fields":{"Status":"ERRO","Mensagem":"Etiqueta bloqueada","CodBarra":"123"}}]})")
             << QStringLiteral("Etiqueta 123: Etiqueta bloqueada") << false << platform::Sound::Refused;
-        QTest::newRow("resposta malformada") << 200 << QByteArray(R"({"result":[{"fields":{"Status":"OK"}}]})")
-                                             << QStringLiteral("Etiqueta 123: ERRO:Campo") << false
-                                             << platform::Sound::Error;
+        QTest::newRow("resposta malformada")
+            << 200 << QByteArray(R"({"result":[{"fields":{"Status":"OK"}}]})")
+            << QStringLiteral("Etiqueta 123: ERRO:Campo") << false << platform::Sound::Error;
         QTest::newRow("servidor recusou o pedido")
             << 500 << QByteArray(R"({"error":"fora"})")
-            << QStringLiteral("Etiqueta 123: Não foi possivel fazer Transferencia.\nO servidor recusou o pedido: fora")
+            << QStringLiteral(
+                   "Etiqueta 123: Não foi possivel fazer Transferencia.\nO servidor recusou o pedido: fora")
             << false << platform::Sound::Error;
     }
 
-    void desfechoNaLinhaDeStatus()
-    {
+    void desfechoNaLinhaDeStatus() {
         QFETCH(int, status);
         QFETCH(QByteArray, corpo);
         QFETCH(QString, linha);
@@ -191,12 +193,13 @@ private slots:
     }
 
     // While replies are held the screen says how many labels wait; the count falls as they come.
-    void pendentesNaTela()
-    {
-        testsupport::ReplyGate r123 = f->servidor.holdReply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
-                                                            TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
-        testsupport::ReplyGate r456 = f->servidor.holdReply(TransferFixture::pedido(QStringLiteral("456"), 456), 200,
-                                                            TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
+    void pendentesNaTela() {
+        testsupport::ReplyGate r123 =
+            f->servidor.holdReply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
+                                  TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
+        testsupport::ReplyGate r456 =
+            f->servidor.holdReply(TransferFixture::pedido(QStringLiteral("456"), 456), 200,
+                                  TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
         TFormTransferencia tela(f->dados.Transferencia);
         tela.show();
         auto* pendentes = tela.findChild<QLabel*>(QStringLiteral("lbPendentes"));
@@ -211,11 +214,12 @@ private slots:
         QTRY_VERIFY(pendentes->isHidden());
     }
 
-    // A reply for a transfer no longer loaded belongs nowhere: it changes nothing and says so.
-    void respostaAtrasadaDeOutraTransferenciaNaoMudaNada()
-    {
-        testsupport::ReplyGate atrasada = f->servidor.holdReply(
-            TransferFixture::Validacao, 200, TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
+    // A reply for a transfer no longer loaded belongs nowhere: it changes nothing, and the screen of the
+    // transfer loaded since neither shows nor sounds it.
+    void respostaAtrasadaDeOutraTransferenciaNaoMudaNada() {
+        testsupport::ReplyGate atrasada =
+            f->servidor.holdReply(TransferFixture::Validacao, 200,
+                                  TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
         {
             TFormTransferencia tela(f->dados.Transferencia);
             ler(tela, QStringLiteral("123"));
@@ -227,18 +231,56 @@ private slots:
             TransferFixture::transferencia({{123, QString()}}).replace("TR-9", "TR-10"), &erro);
         f->dados.Transferencia.CarregaTransferencia(*outra);
         TFormTransferencia tela(f->dados.Transferencia);
+        testsupport::SoundRecorder sons;
         atrasada.release();
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        QTRY_COMPARE(f->dados.Transferencia.Acompanhamento.Pendentes(), 0);
 
         QCOMPARE(f->verificado(123), QStringLiteral("Não"));
         QCOMPARE(f->validados(), 0);
-        const QString linha = tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text();
-        QVERIFY2(linha.contains(QStringLiteral("TR-9")) && linha.contains(QStringLiteral("não está mais aberta")),
+        QCOMPARE(tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text(), QString());
+        QCOMPARE(sons.played(), QList<platform::Sound>{});
+    }
+
+    // A late reply while no other transfer has been loaded is still told: the transfer it names is gone.
+    void respostaAtrasadaSemOutraTransferenciaDizQueFechou() {
+        testsupport::ReplyGate atrasada =
+            f->servidor.holdReply(TransferFixture::Validacao, 200,
+                                  TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
+        {
+            TFormTransferencia tela(f->dados.Transferencia);
+            ler(tela, QStringLiteral("123"));
+        }
+        QVERIFY(f->servidor.waitForRequests(1));
+        // A lookup whose reply cannot be read leaves no transfer loaded.
+        QString erro;
+        const auto ruim =
+            platform::JsonReply::parse(R"({"result":[{"fields":{"CodTransf":"TR-11"}}]})", &erro);
+        QVERIFY_THROWS_EXCEPTION(std::exception, f->dados.Transferencia.CarregaTransferencia(*ruim));
+        atrasada.release();
+        QTRY_COMPARE(f->dados.Transferencia.Acompanhamento.Pendentes(), 0);
+        const QString linha = f->dados.Transferencia.Acompanhamento.UltimaMensagem();
+        QVERIFY2(linha.contains(QStringLiteral("TR-9")) &&
+                     linha.contains(QStringLiteral("não está mais aberta")),
                  qPrintable(linha));
     }
 
-    void respostasEmOrdemInversaValidamTudo()
-    {
+    // Another transfer opens with a clean line.
+    void outraTransferenciaAbreComALinhaLimpa() {
+        {
+            TFormTransferencia tela(f->dados.Transferencia);
+            ler(tela, QStringLiteral("555"));
+            QVERIFY(!tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text().isEmpty());
+        }
+        QString erro;
+        const auto outra = platform::JsonReply::parse(
+            TransferFixture::transferencia({{123, QString()}}).replace("TR-9", "TR-10"), &erro);
+        f->dados.Transferencia.CarregaTransferencia(*outra);
+        TFormTransferencia tela(f->dados.Transferencia);
+        QCOMPARE(tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text(), QString());
+    }
+
+    void respostasEmOrdemInversaValidamTudo() {
         testsupport::ReplyGate resposta123 =
             f->servidor.holdReply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
                                   TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
@@ -264,10 +306,10 @@ private slots:
         QCOMPARE(f->validados(), 3);
     }
 
-    void telaFechadaAntesDaRespostaAindaAtualiza()
-    {
-        testsupport::ReplyGate resposta = f->servidor.holdReply(
-            TransferFixture::Validacao, 200, TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
+    void telaFechadaAntesDaRespostaAindaAtualiza() {
+        testsupport::ReplyGate resposta =
+            f->servidor.holdReply(TransferFixture::Validacao, 200,
+                                  TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
         {
             TFormTransferencia tela(f->dados.Transferencia);
             ler(tela, QStringLiteral("123"));
@@ -277,20 +319,19 @@ private slots:
         QTRY_COMPARE(f->validados(), 2);
     }
 
-    void transferenciaSemEtiquetasRecusaTudo()
-    {
+    void transferenciaSemEtiquetasRecusaTudo() {
         f->carregar({});
         TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, QStringLiteral("123"));
-        QCOMPARE(f->dialogos.texts(), QStringList{QStringLiteral("Etiqueta: 123 não pertence a essa transferência!")});
+        QCOMPARE(tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text(),
+                 QStringLiteral("Etiqueta: 123 não pertence a essa transferência!"));
         QCOMPARE(f->servidor.requestCount(), 0);
     }
 
     // Ten reads in a row while the network holds every reply: the box is free at once, as many requests
     // as the pool runs are out together (the rest wait their turn, none is lost) and every label is
     // applied once they answer.
-    void leituraNuncaEsperaARede()
-    {
+    void leituraNuncaEsperaARede() {
         QList<QPair<int, QString>> etiquetas;
         std::vector<testsupport::ReplyGate> respostas;
         for (int codigo = 1; codigo <= 10; ++codigo) {
