@@ -486,6 +486,10 @@ class Display:
         self.type(code)
         self.key("Return")
 
+    def scan_burst(self, code, delay_ms=2):
+        """A fast scanner's read: the code and its Enter in one burst, delay_ms apart, as no person types."""
+        self.xdotool("type", "--delay", str(delay_ms), "--", code + "\n")
+
     def replace_text(self, text):
         """Replaces the text of the focused edit box."""
         self.key("ctrl+a", "BackSpace")

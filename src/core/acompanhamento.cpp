@@ -21,6 +21,8 @@ platform::Sound somDe(TAcompanhamentoLeituras::Desfecho desfecho)
         return platform::Sound::Accepted;
     case TAcompanhamentoLeituras::Desfecho::Recusada:
         return platform::Sound::Refused;
+    case TAcompanhamentoLeituras::Desfecho::Repetida:
+        return platform::Sound::Repeated;
     default:
         return platform::Sound::Error;
     }

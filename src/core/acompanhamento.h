@@ -9,7 +9,8 @@
 class TAcompanhamentoLeituras : public QObject {
     Q_OBJECT
 public:
-    enum class Desfecho { Nenhum, Aceita, Recusada, Falhou };
+    // Repetida: dropped on the handheld as a repeat of the read before it (never sent).
+    enum class Desfecho { Nenhum, Aceita, Recusada, Falhou, Repetida };
     Q_ENUM(Desfecho)
 
     using QObject::QObject;

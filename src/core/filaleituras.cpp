@@ -297,6 +297,7 @@ void TFilaLeituras::conclui(std::map<qint64, Item>::iterator it, RespostaServido
     switch (item.leitura->DesfechoInformado()) {
     case TAcompanhamentoLeituras::Desfecho::Aceita:
     case TAcompanhamentoLeituras::Desfecho::Nenhum:
+    case TAcompanhamentoLeituras::Desfecho::Repetida: // told on the screen; a read sent is never one
         item.estado = Estado::Aceita;
         break;
     case TAcompanhamentoLeituras::Desfecho::Recusada:

@@ -49,15 +49,19 @@ void TDadosDevolucao::RegistraErro(const QString& etiqueta, const QString& msgEr
     m_log.Adiciona(Erro, etiqueta + QStringLiteral(" : ") + msgErro);
 }
 
+void TDadosDevolucao::RecusaLeitura(const QString& motivo)
+{
+    m_log.Adiciona(Erro, motivo);
+    Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada, motivo);
+}
+
 std::optional<QString> TDadosDevolucao::SSCCDoPaleteDaCaixa(const QString& leitura)
 {
     const QString codigo = RegraVinteCaracteres(Aparar(leitura));
     if (codigo.isEmpty())
         return std::nullopt;
     if (!tamanhoDeEtiqueta(codigo.size())) {
-        const QString linha = QStringLiteral("Etiqueta invalida: tamanho:") + QString::number(codigo.size());
-        m_log.Adiciona(Erro, linha);
-        Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada, linha);
+        RecusaLeitura(QStringLiteral("Etiqueta invalida: tamanho:") + QString::number(codigo.size()));
         return std::nullopt;
     }
     if (!m_paletes.GetPaletBySSCC(codigo, QStringLiteral("I")))

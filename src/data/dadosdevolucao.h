@@ -40,6 +40,8 @@ public:
     Veredito RegistraVeredito(const platform::JsonReply& resposta);
     // A label that came to no verdict: "etiqueta : msgErro".
     void RegistraErro(const QString& etiqueta, const QString& msgErro);
+    // A read refused on the handheld, before the server: a line of the log, with a refusal's sound.
+    void RecusaLeitura(const QString& motivo);
 
     // The SSCC of the pallet holding the box of this label, to be read like any label. None when the
     // code was not looked up (blank, or a length no box label has: that is logged); empty when the

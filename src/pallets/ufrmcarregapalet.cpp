@@ -74,6 +74,7 @@ void TFrmCarregaPalet::AbrirPalete(TDadosPaletes& dados, qint32 codigo)
 TFrmCarregaPalet::TFrmCarregaPalet(TDadosPaletes& dados, QWidget* parent)
     : TFormPadrao(QStringLiteral("Montar Palete"), parent)
     , m_dados(dados)
+    , m_guarda(dados.Acompanhamento)
 {
     setObjectName(QStringLiteral("FrmCarregaPalet"));
     criarControles();
@@ -256,6 +257,7 @@ void TFrmCarregaPalet::FormActivate()
 
 void TFrmCarregaPalet::pgPaletesChange(int indice)
 {
+    m_guarda.Esquece();
     if (indice >= 0)
         m_dados.LocalizaPalete(pgPaletes->tabData(indice).toInt());
 }
@@ -284,7 +286,7 @@ void TFrmCarregaPalet::TimerFocoTimer()
 
 void TFrmCarregaPalet::EditCodBarrasKeyDown()
 {
-    if (!LeituraNova(EditCodBarras))
+    if (!m_guarda.LeituraNova(EditCodBarras))
         return;
     const QString lido = EditCodBarras->text();
     platform::guarded([&] { inserir(lido); });
@@ -336,12 +338,10 @@ bool TFrmCarregaPalet::paleteAtivo()
     return !m_dados.cdsPalet.isEmpty() && m_dados.StatusAtual() == Ativo;
 }
 
-// A label refused here, before the server: the status line and the sound as for any refusal, and a box
-// the operator must acknowledge.
+// A label refused here, before the server: the status line and the sound as for any refusal.
 void TFrmCarregaPalet::recusar(const QString& motivo)
 {
     m_dados.Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada, motivo);
-    platform::showMessage(motivo);
 }
 
 void TFrmCarregaPalet::focar(QLineEdit* edit)

@@ -176,11 +176,16 @@ void TFormDevolucoes::editDocumentoDevolucaoKeyDown()
     EditDevolucao->setFocus();
 }
 
-bool TFormDevolucoes::temDocumento()
+// A label read without a document is refused in the log, where the operator reads every outcome: a box
+// would take the next read. A tap on the search button is answered with a box.
+bool TFormDevolucoes::temDocumento(Pedido pedido)
 {
     if (!editDocumentoDevolucao->text().isEmpty())
         return true;
-    platform::showMessage(DocumentoObrigatorio);
+    if (pedido == Pedido::Leitura)
+        m_dados.RecusaLeitura(DocumentoObrigatorio);
+    else
+        platform::showMessage(DocumentoObrigatorio);
     editDocumentoDevolucao->setFocus();
     return false;
 }
@@ -194,7 +199,7 @@ void TFormDevolucoes::ProcessaEtiqueta()
 
 void TFormDevolucoes::enviar()
 {
-    if (!temDocumento())
+    if (!temDocumento(Pedido::Leitura))
         return;
     const QString etiqueta = RegraVinteCaracteres(EditDevolucao->text());
     if (etiqueta.isEmpty())
@@ -209,7 +214,7 @@ void TFormDevolucoes::enviar()
 
 void TFormDevolucoes::BtnVoltar1Click()
 {
-    if (!temDocumento())
+    if (!temDocumento(Pedido::Busca))
         return;
     EditDevolucao->clear();
     PanelPesquisaPalet->move(0, AlturaBarra);

@@ -19,6 +19,7 @@
 TFormEntradaTunnel::TFormEntradaTunnel(TDadosDevolucao& dados, QWidget* parent)
     : TFormPadrao(QStringLiteral("Entrada no Tunnel"), parent)
     , m_dados(dados)
+    , m_guarda(dados.Acompanhamento)
 {
     setObjectName(QStringLiteral("FormEntradaTunnel"));
     criarControles();
@@ -38,7 +39,8 @@ void TFormEntradaTunnel::criarControles()
     EditDevolucao = criar<QLineEdit>(GroupBoxLocalizar, "EditDevolucao");
 
     GroupErros = criarGrupoLog(corpo(), dsErros);
-    // The log tells each outcome; the line says how many still wait, or that the network is down.
+    // The log tells each verdict; the line says how many still wait, that the network is down, or that a
+    // read was dropped as a repeat.
     LinhaStatus = new TLinhaStatus(m_dados.Acompanhamento, corpo(), TLinhaStatus::Forma::SoPendentes);
 
     TimerFoco = new QTimer(this);
@@ -91,7 +93,7 @@ void TFormEntradaTunnel::TimerFocoTimer()
 
 void TFormEntradaTunnel::EditDevolucaoKeyDown()
 {
-    if (!LeituraNova(EditDevolucao))
+    if (!m_guarda.LeituraNova(EditDevolucao))
         return;
     const QString etiqueta = RegraVinteCaracteres(EditDevolucao->text());
     platform::guarded([&] { enviar(etiqueta); });

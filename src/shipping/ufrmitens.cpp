@@ -62,6 +62,7 @@ TFormPedidoItens::TFormPedidoItens(TDadosCarga& carga, TDadosPaletes& paletes, Q
     : TFormPadrao(QStringLiteral("Itens do Pedido"), parent)
     , m_carga(carga)
     , m_paletes(paletes)
+    , m_guarda(carga.Acompanhamento)
 {
     // The label workers find the open screen by this name.
     setObjectName(NomeDaTela);
@@ -298,7 +299,7 @@ void TFormPedidoItens::TimerFocoTimer()
 
 void TFormPedidoItens::EditCodBarrasKeyDown()
 {
-    if (!LeituraNova(EditCodBarras))
+    if (!m_guarda.LeituraNova(EditCodBarras))
         return;
     const QString etiqueta = RegraVinteCaracteres(EditCodBarras->text());
     EditCodBarras->clear();

@@ -7,7 +7,6 @@
 #include "dbedit.h"
 #include "dbgrid.h"
 #include "dbtext.h"
-#include "dialogs.h"
 #include "errorhandler.h"
 #include "linhastatus.h"
 #include "texto.h"
@@ -134,18 +133,16 @@ void TFormTransferencia::ValidaEtiqueta()
     editDocumentoDevolucao->setFocus();
 }
 
-// A label refused here, before the server: the line and the sound as for any refusal, and a box the
-// operator must acknowledge.
+// A label refused here, before the server: the line and the sound as for any refusal.
 void TFormTransferencia::recusar(const QString& motivo)
 {
     m_dados.Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada, motivo);
-    platform::showMessage(motivo);
 }
 
 void TFormTransferencia::enviar(const QString& etiqueta)
 {
     if (Aparar(etiqueta).isEmpty()) {
-        platform::showMessage(QStringLiteral("Informe a etiqueta!"));
+        recusar(QStringLiteral("Informe a etiqueta!"));
         return;
     }
 

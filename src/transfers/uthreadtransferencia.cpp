@@ -1,7 +1,6 @@
 #include "uthreadtransferencia.h"
 
 #include "dadostransferencia.h"
-#include "dialogs.h"
 #include "metodosservidor.h"
 
 TProcessaTransferencia::TProcessaTransferencia(const TReqTransferencia& requisicao, TDadosTransferencia& dados)
@@ -52,9 +51,10 @@ void TProcessaTransferencia::ProcessaRetorno()
                 QStringLiteral("o servidor respondeu pela etiqueta %1, que não é desta transferência.").arg(codBarra));
         return;
     }
-    Informa(Desfecho::Aceita, QStringLiteral("validada."));
-    if (m_dados.TransferenciaValidada())
-        platform::showMessage(QStringLiteral("Validado com Sucesso!"));
+    // The last label completes the transfer: told on the line, where no scan can answer it.
+    Informa(Desfecho::Aceita, m_dados.TransferenciaValidada()
+                                  ? QStringLiteral("validada. Validado com Sucesso!")
+                                  : QStringLiteral("validada."));
 }
 
 void TProcessaTransferencia::MostraErro()

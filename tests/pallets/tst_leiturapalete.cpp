@@ -127,15 +127,15 @@ private slots:
         mostrar(tela);
         ler(filho<QLineEdit>(tela, "EditCodBarras"), leitura);
         QCOMPARE(filho<QLineEdit>(tela, "EditCodBarras")->text(), QString());
+        // Refused here, on the status line: a box would take the next read.
+        QVERIFY(f->dialogos.entries().isEmpty());
         if (enviada.isEmpty()) {
-            QCOMPARE(f->dialogos.texts(), QStringList{SemPermissao});
             QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), SemPermissao);
             QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});
             QCOMPARE(platform::liveWorkerCount(), 0);
             QCOMPARE(f->servidor.requestCount(), 0);
         } else {
             QTRY_COMPARE(f->servidor.paths(), QStringList{insercao(enviada)});
-            QVERIFY(f->dialogos.entries().isEmpty());
         }
 
         ler(caixaDeLeitura(tela, true), PaleteFixture::Sscc);
@@ -157,7 +157,7 @@ private slots:
         mostrar(tela);
         QLineEdit* caixa = caixaDeLeitura(tela, remover);
         ler(caixa, QStringLiteral("123456"));
-        QCOMPARE(f->dialogos.texts(), QStringList{NaoAtivo});
+        QVERIFY(f->dialogos.entries().isEmpty());
         QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), NaoAtivo);
         QCOMPARE(caixa->text(), QString());
         QVERIFY(caixa->hasFocus());

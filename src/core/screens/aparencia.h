@@ -24,6 +24,7 @@ extern const QColor Vermelho;
 extern const QColor VerdeEscuro;
 extern const QColor VermelhoClaro;
 extern const QColor AmareloClaro; // the side panels that lay a second task over a screen
+extern const QColor Ambar;        // a read dropped as a repeat: dark enough to read on every panel
 } // namespace Cor
 
 // The handheld's Arial, sized in pixels so that it looks the same on any display.
