@@ -13,8 +13,6 @@ from xharness import ROOT, Session, wait_for  # noqa: E402  (needs the path abov
 
 # The transfer screen below its label box: the grid and the two counters.
 TRANSFER_GRID = (0, 130, 240, 170)
-# The first line of the order list.
-SHIPPING_FIRST_ORDER = (60, 37)
 
 
 def returns_steps(s, shot):
@@ -97,7 +95,7 @@ def tour(s, folder):
     shot("shipping-trucks", window)
     d.press("Selecione o Caminhão", "Selecionar Caminhão")
     window = d.wait_window("Selecione o Pedido")
-    d.click(window, *SHIPPING_FIRST_ORDER)
+    d.key("Down")  # the first order, selected with the arrow key
     wait_for(lambda: "54,00" in d.texts("Selecione o Pedido"), what="order 70003 chosen")
     shot("shipping-order-70003", window)
     d.press("Selecione o Pedido", "Selecionar Pedido")

@@ -527,6 +527,10 @@ class Display(DisplayBase):
     def key(self, *names):
         self.xdotool("key", "--delay", "30", *names)
 
+    def scan_burst(self, code, delay_ms=2):
+        """A fast scanner's read: the code and its Enter in one burst, delay_ms apart, as no person types."""
+        self.xdotool("type", "--delay", str(delay_ms), "--", code + "\n")
+
 
 class Simulator:
     """coletor-sim on a free loopback port; every request it received is read back from its log."""

@@ -20,6 +20,8 @@ platform::Sound somDe(TAcompanhamentoLeituras::Desfecho desfecho) {
     case TAcompanhamentoLeituras::Desfecho::Recusada:
     case TAcompanhamentoLeituras::Desfecho::Reenviada:
         return platform::Sound::Refused;
+    case TAcompanhamentoLeituras::Desfecho::Repetida:
+        return platform::Sound::Repeated;
     default:
         return platform::Sound::Error;
     }

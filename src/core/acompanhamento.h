@@ -23,6 +23,8 @@ public:
         // Refused when sent again because the reply to an earlier try was lost: that try may have been
         // applied, so the refusal may only say so. Told apart from a plain refusal.
         Reenviada,
+        // Dropped on the handheld as a repeat of the read before it (never sent).
+        Repetida,
     };
     Q_ENUM(Desfecho)
     // Why the label queue keeps reads instead of sending them.

@@ -423,6 +423,7 @@ void TFilaLeituras::conclui(Itens::iterator it, RespostaServidor&& resposta) {
     switch (item.leitura->DesfechoInformado()) {
     case TAcompanhamentoLeituras::Desfecho::Aceita:
     case TAcompanhamentoLeituras::Desfecho::Nenhum:
+    case TAcompanhamentoLeituras::Desfecho::Repetida: // told on the screen; a read sent is never one
         item.estado = Estado::Aceita;
         break;
     case TAcompanhamentoLeituras::Desfecho::Recusada:

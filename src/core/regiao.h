@@ -6,5 +6,6 @@
 // grouping), whatever the machine's locale: the server's texts follow them.
 QLocale RegiaoDoProduto();
 
-// Makes them the program's default, which the tables' conversions and display formats use.
+// Makes them the program's default, which the tables' conversions and display formats use, and puts
+// Qt's own texts (the standard buttons) in its language once there is an application object.
 void UsarRegiaoDoProduto();

@@ -49,14 +49,17 @@ void TDadosDevolucao::RegistraErro(Fluxo fluxo, const QString& etiqueta, const Q
     m_log.Adiciona(fluxo, Erro, etiqueta + QStringLiteral(" : ") + msgErro);
 }
 
+void TDadosDevolucao::RecusaLeitura(Fluxo fluxo, const QString& motivo) {
+    m_log.Adiciona(fluxo, Erro, motivo);
+    Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada, motivo);
+}
+
 std::optional<QString> TDadosDevolucao::SSCCDoPaleteDaCaixa(const QString& leitura) {
     const QString codigo = RegraVinteCaracteres(Aparar(leitura));
     if (codigo.isEmpty())
         return std::nullopt;
     if (!TamanhoDeEtiqueta(codigo.size())) {
-        const QString linha = MotivoTamanhoInvalido(codigo.size());
-        m_log.Adiciona(Fluxo::Devolucao, Erro, linha);
-        Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada, linha);
+        RecusaLeitura(Fluxo::Devolucao, MotivoTamanhoInvalido(codigo.size()));
         return std::nullopt;
     }
     if (!m_paletes.GetPaletBySSCC(codigo, QStringLiteral("I")))

@@ -46,6 +46,8 @@ public:
     Veredito RegistraVeredito(Fluxo fluxo, const platform::JsonReply& resposta, bool reenviada = false);
     // A label that came to no verdict: "etiqueta : msgErro".
     void RegistraErro(Fluxo fluxo, const QString& etiqueta, const QString& msgErro);
+    // A read refused on the handheld, before the server: a line of the log, with a refusal's sound.
+    void RecusaLeitura(Fluxo fluxo, const QString& motivo);
 
     // The SSCC of the pallet holding the box of this label, to be read like any label. None when the
     // code was not looked up (blank, or a length no box label has: that is logged); empty when the

@@ -62,7 +62,9 @@ void TFrmCarregaPalet::AbrirPalete(TDadosPaletes& dados, qint32 codigo) {
 
 TFrmCarregaPalet::TFrmCarregaPalet(TDadosPaletes& dados, QWidget* parent)
     : TFormPadrao(QStringLiteral("Montar Palete"), parent)
-    , m_dados(dados) {
+    , m_dados(dados)
+    , m_guarda(dados.Acompanhamento)
+{
     setObjectName(QStringLiteral("FrmCarregaPalet"));
     criarControles();
     montarLayout();
@@ -236,7 +238,9 @@ void TFrmCarregaPalet::FormActivate() {
     BtnRemover->setVisible(m_dados.Operador().RemoverEtiquetas);
 }
 
-void TFrmCarregaPalet::pgPaletesChange(int indice) {
+void TFrmCarregaPalet::pgPaletesChange(int indice)
+{
+    m_guarda.Esquece();
     if (indice >= 0)
         m_dados.EscolhePalete(pgPaletes->tabData(indice).toInt());
 }
@@ -251,8 +255,9 @@ void TFrmCarregaPalet::TimerFocoTimer() {
         EditRemoveETQ->setFocus();
 }
 
-void TFrmCarregaPalet::EditCodBarrasKeyDown() {
-    if (!LeituraNova(EditCodBarras))
+void TFrmCarregaPalet::EditCodBarrasKeyDown()
+{
+    if (!m_guarda.LeituraNova(EditCodBarras))
         return;
     const QString lido = EditCodBarras->text();
     platform::guarded([&] { inserir(lido); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "telas.h"
 #include "ufrmpadrao.h"
 
 class QFrame;
@@ -53,6 +54,8 @@ private:
     void focar(QLineEdit* edit);
 
     TDadosPaletes& m_dados;
+    // Forgotten when the operator moves to another pallet's tab.
+    TGuardaLeitura m_guarda;
     // The "Filial" setting as read when the screen was created; 0 when it is not a whole number.
     qint32 Filial = 0;
 

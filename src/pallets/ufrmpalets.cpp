@@ -6,6 +6,7 @@
 #include "dbtext.h"
 #include "dialogs.h"
 #include "errorhandler.h"
+#include "linhastatus.h"
 #include "telas.h"
 #include "texto.h"
 #include "ufrmcarregapalet.h"
@@ -47,6 +48,7 @@ void TFrmPalets::criarControles() {
     GroupBoxLocalizar = criar<QGroupBox>(corpo(), "GroupBoxLocalizar");
     GroupBoxLocalizar->setTitle(QStringLiteral("Localizar Palete"));
     EditLocalizarPaletes = criar<QLineEdit>(GroupBoxLocalizar, "EditLocalizarPaletes");
+    LinhaStatus = new TLinhaStatus(m_leituras, corpo());
     Label5 = criarRotulo(GroupBoxLocalizar, "Label5", QStringLiteral("Palet: "));
     DBText5 = criarTextoNegrito(GroupBoxLocalizar, "DBText5", dsPaletes, "CodPalet");
     BtnImprimir = criar<QPushButton>(GroupBoxLocalizar, "BtnImprimir");
@@ -118,6 +120,7 @@ void TFrmPalets::montarLayout() {
     layout->setSpacing(2);
     layout->addWidget(RadioTipoPesquisa);
     layout->addWidget(GroupBoxLocalizar);
+    layout->addWidget(LinhaStatus);
     layout->addWidget(BtnAlterarPalet);
     layout->addWidget(BtnNovoPalet);
     layout->addStretch();
@@ -126,6 +129,8 @@ void TFrmPalets::montarLayout() {
 
 void TFrmPalets::conectar() {
     connect(TimerFoco, &QTimer::timeout, this, [this] { TimerFocoTimer(); });
+    // The same code read as a box's after a pallet's is another search.
+    connect(rbPalete, &QRadioButton::toggled, this, [this] { m_guarda.Esquece(); });
     connect(EditLocalizarPaletes, &QLineEdit::returnPressed, this,
             [this] { platform::guarded([this] { EditLocalizarPaletesKeyDown(); }); });
     connect(BtnImprimir, &QPushButton::clicked, this,
@@ -161,9 +166,11 @@ void TFrmPalets::TimerFocoTimer() {
         EditLocalizarPaletes->setFocus();
 }
 
-void TFrmPalets::EditLocalizarPaletesKeyDown() {
-    if (!LeituraNova(EditLocalizarPaletes))
+void TFrmPalets::EditLocalizarPaletesKeyDown()
+{
+    if (!m_guarda.LeituraNova(EditLocalizarPaletes))
         return;
+    m_leituras.Informa(TAcompanhamentoLeituras::Desfecho::Nenhum, {});
     const QString codigo = RegraVinteCaracteres(EditLocalizarPaletes->text());
     const QString tipo = rbPalete->isChecked() ? QStringLiteral("P") : QStringLiteral("I");
     EditLocalizarPaletes->clear();
@@ -193,6 +200,8 @@ void TFrmPalets::BtnAlterarPaletClick() {
     }
     m_dados.RemoveFinalizados();
     TFrmCarregaPalet::AbrirPalete(m_dados, palete);
+    // The pallet may have changed there: reading its code again looks it up afresh.
+    m_guarda.Esquece();
 }
 
 void TFrmPalets::BtnReabrePaletClick() {
@@ -203,10 +212,12 @@ void TFrmPalets::BtnReabrePaletClick() {
                                QStringLiteral("Deseja Reabrir o Palete Selecionado?")))
         return;
     const TDadosPaletes::Reabertura reabertura = m_dados.ReabrePalete(palete, m_dados.SSCCAtual());
+    m_guarda.Esquece();
     if (reabertura.desfecho == TDadosPaletes::Reabertura::Desfecho::Recusado)
         platform::showMessage(reabertura.motivo);
 }
 
 void TFrmPalets::BtnNovoPaletClick() {
     AbrirTela<TFormNovoPalete>(m_dados);
+    m_guarda.Esquece();
 }

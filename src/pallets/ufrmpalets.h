@@ -1,5 +1,7 @@
 #pragma once
 
+#include "acompanhamento.h"
+#include "telas.h"
 #include "ufrmpadrao.h"
 
 class QGroupBox;
@@ -8,6 +10,7 @@ class QLineEdit;
 class QRadioButton;
 class QTimer;
 class TDadosPaletes;
+class TLinhaStatus;
 
 namespace platform {
 class DataSource;
@@ -40,6 +43,10 @@ private:
     qint32 paleteAtual() const;
 
     TDadosPaletes& m_dados;
+    // What this screen tells of its own reads (only a repeat: a lookup shows its pallet), and its guard,
+    // forgotten when the kind of search or the pallet changes.
+    TAcompanhamentoLeituras m_leituras;
+    TGuardaLeitura m_guarda{m_leituras};
 
     platform::DataSource* dsPaletes;
     QGroupBox* RadioTipoPesquisa;
@@ -47,6 +54,7 @@ private:
     QRadioButton* rbCaixa;
     QGroupBox* GroupBoxLocalizar;
     QLineEdit* EditLocalizarPaletes;
+    TLinhaStatus* LinhaStatus;
     QLabel* Label5;
     platform::DBText* DBText5;
     QPushButton* BtnImprimir;

@@ -16,7 +16,8 @@ public:
     virtual void message(const QString& text) = 0;                                             // plain, OK
     virtual void warning(const QString& text) = 0;                                             // warning icon, OK
     virtual void information(QWidget* owner, const QString& caption, const QString& text) = 0; // info icon, OK
-    virtual bool question(const QString& caption, const QString& text) = 0; // info icon, Yes/No; true = Yes
+    // info icon, Yes/No with No the default (Enter alone answers No); true = Yes
+    virtual bool question(const QString& caption, const QString& text) = 0;
 };
 
 // The installed implementation; the program installs its message boxes at start.

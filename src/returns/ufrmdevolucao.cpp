@@ -168,10 +168,16 @@ void TFormDevolucoes::editDocumentoDevolucaoKeyDown() {
     EditDevolucao->setFocus();
 }
 
-bool TFormDevolucoes::temDocumento() {
+// A label read without a document is refused in the log, where the operator reads every outcome: a box
+// would take the next read. A tap on the search button is answered with a box.
+bool TFormDevolucoes::temDocumento(Pedido pedido)
+{
     if (!editDocumentoDevolucao->text().isEmpty())
         return true;
-    platform::showMessage(DocumentoObrigatorio);
+    if (pedido == Pedido::Leitura)
+        m_dados.RecusaLeitura(TDadosDevolucao::Fluxo::Devolucao, DocumentoObrigatorio);
+    else
+        platform::showMessage(DocumentoObrigatorio);
     editDocumentoDevolucao->setFocus();
     return false;
 }
@@ -182,8 +188,9 @@ void TFormDevolucoes::ProcessaEtiqueta() {
     EditDevolucao->setFocus();
 }
 
-void TFormDevolucoes::enviar() {
-    if (!temDocumento())
+void TFormDevolucoes::enviar()
+{
+    if (!temDocumento(Pedido::Leitura))
         return;
     const QString etiqueta = RegraVinteCaracteres(EditDevolucao->text());
     if (etiqueta.isEmpty())
@@ -196,8 +203,9 @@ void TFormDevolucoes::enviar() {
     (new TProcessaDevolucao(requisicao, m_dados))->start();
 }
 
-void TFormDevolucoes::BtnVoltar1Click() {
-    if (!temDocumento())
+void TFormDevolucoes::BtnVoltar1Click()
+{
+    if (!temDocumento(Pedido::Busca))
         return;
     EditDevolucao->clear();
     PanelPesquisaPalet->move(0, AlturaBarra);

@@ -41,8 +41,10 @@ private:
     void BtnVoltar1Click();
     void EditPesquisaPaletKeyDown();
     void BtnFecharClick();
+    // What needs the document: a label read ("Ler " or Enter), or the pallet search.
+    enum class Pedido { Leitura, Busca };
     // Says a document is needed and puts the focus there; false when there is none.
-    bool temDocumento();
+    bool temDocumento(Pedido pedido);
 
     TDadosDevolucao& m_dados;
 

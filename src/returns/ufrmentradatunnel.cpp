@@ -18,7 +18,9 @@
 
 TFormEntradaTunnel::TFormEntradaTunnel(TDadosDevolucao& dados, QWidget* parent)
     : TFormPadrao(QStringLiteral("Entrada no Tunnel"), parent)
-    , m_dados(dados) {
+    , m_dados(dados)
+    , m_guarda(dados.Acompanhamento)
+{
     setObjectName(QStringLiteral("FormEntradaTunnel"));
     criarControles();
     montarLayout();
@@ -36,7 +38,8 @@ void TFormEntradaTunnel::criarControles() {
     EditDevolucao = criar<QLineEdit>(GroupBoxLocalizar, "EditDevolucao");
 
     GroupErros = criarGrupoLog(corpo(), dsErros);
-    // The log tells each outcome; the line says how many still wait, or that the network is down.
+    // The log tells each verdict; the line says how many still wait, that the network is down, or that a
+    // read was dropped as a repeat.
     LinhaStatus = new TLinhaStatus(m_dados.Acompanhamento, corpo(), TLinhaStatus::Forma::SoPendentes);
 
     TimerFoco = new QTimer(this);
@@ -81,8 +84,9 @@ void TFormEntradaTunnel::TimerFocoTimer() {
         EditDevolucao->setFocus();
 }
 
-void TFormEntradaTunnel::EditDevolucaoKeyDown() {
-    if (!LeituraNova(EditDevolucao))
+void TFormEntradaTunnel::EditDevolucaoKeyDown()
+{
+    if (!m_guarda.LeituraNova(EditDevolucao))
         return;
     const QString etiqueta = RegraVinteCaracteres(EditDevolucao->text());
     platform::guarded([&] { enviar(etiqueta); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "telas.h"
 #include "ufrmpadrao.h"
 
 class QGroupBox;
@@ -14,7 +15,7 @@ class DataSource;
 }
 
 // "Entrada no Tunnel": each box scanned as it enters the tunnel goes to the server on a worker; the
-// verdicts fill the log. The same label read twice in a row is dropped.
+// verdicts fill the log. The same label read twice in a row is dropped, and told.
 class TFormEntradaTunnel : public TFormPadrao {
     Q_OBJECT
 public:
@@ -35,6 +36,7 @@ private:
     void enviar(const QString& etiqueta);
 
     TDadosDevolucao& m_dados;
+    TGuardaLeitura m_guarda;
 
     platform::DataSource* dsErros;
     QGroupBox* GroupBoxLocalizar;

@@ -58,7 +58,9 @@ bool podeFocar(const QWidget* widget) {
 TFormPedidoItens::TFormPedidoItens(TDadosCarga& carga, TDadosPaletes& paletes, QWidget* parent)
     : TFormPadrao(QStringLiteral("Itens do Pedido"), parent)
     , m_carga(carga)
-    , m_paletes(paletes) {
+    , m_paletes(paletes)
+    , m_guarda(carga.Acompanhamento)
+{
     // The label workers find the open screen by this name.
     setObjectName(NomeDaTela);
     criarControles();
@@ -285,8 +287,9 @@ void TFormPedidoItens::TimerFocoTimer() {
         caixa->setFocus();
 }
 
-void TFormPedidoItens::EditCodBarrasKeyDown() {
-    if (!LeituraNova(EditCodBarras))
+void TFormPedidoItens::EditCodBarrasKeyDown()
+{
+    if (!m_guarda.LeituraNova(EditCodBarras))
         return;
     const QString etiqueta = RegraVinteCaracteres(EditCodBarras->text());
     EditCodBarras->clear();

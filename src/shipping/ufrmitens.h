@@ -1,5 +1,6 @@
 #pragma once
 
+#include "telas.h"
 #include "ufrmpadrao.h"
 
 class QFrame;
@@ -53,6 +54,8 @@ private:
 
     TDadosCarga& m_carga;
     TDadosPaletes& m_paletes;
+    // The screen is for one order: its repeated-scan memory starts and ends with it.
+    TGuardaLeitura m_guarda;
     // The "Filial" setting as read when the screen was created; 0 when it is not a whole number.
     qint32 Filial = 0;
 

@@ -1,18 +1,20 @@
 #include "uthreadcarga.h"
 
 #include "dadoscarga.h"
-#include "dialogs.h"
 #include "metodosservidor.h"
 #include "texto.h"
 #include "ufrmitens.h"
 
 namespace {
 
-QString resumo(const TDadosCarga::Apuracao& apuracao) {
-    return QStringLiteral("Foram Processadas %1 etiquetas.\r\nErros : %2\r\nSucesso : %3")
-        .arg(apuracao.processadas)
-        .arg(apuracao.recusadas)
-        .arg(apuracao.aceitas);
+// The summary of a reply of several results, on one line, followed by the last refusal when there is one.
+QString resumo(const TDadosCarga::Apuracao& apuracao)
+{
+    const QString contagem = QStringLiteral("Foram Processadas %1 etiquetas. Erros : %2 Sucesso : %3")
+                                 .arg(apuracao.processadas)
+                                 .arg(apuracao.recusadas)
+                                 .arg(apuracao.aceitas);
+    return apuracao.recusadas > 0 ? contagem + QStringLiteral(". ") + apuracao.ultimaRecusa : contagem;
 }
 
 } // namespace
@@ -63,8 +65,11 @@ void TProcessaEtqThread::ProcessaRetorno() {
 
     if (apuracao.processadas == 0)
         Informa(Desfecho::Falhou, QStringLiteral("o servidor não devolveu nenhum resultado."));
+    // The summary is told like any outcome: a box would wait for an answer while the operator scans on.
+    else if (apuracao.recusadas > 1 || apuracao.aceitas > 1)
+        Informa(apuracao.recusadas > 0 ? Desfecho::Recusada : Desfecho::Aceita, resumo(apuracao));
     else if (apuracao.recusadas == 0)
-        Informa(Desfecho::Aceita, aceitas(apuracao.aceitas));
+        Informa(Desfecho::Aceita, aceita());
     else if (apuracao.processadas == 1)
         Informa(Desfecho::Recusada, apuracao.ultimaRecusa);
     else
@@ -72,18 +77,12 @@ void TProcessaEtqThread::ProcessaRetorno() {
                                         .arg(apuracao.recusadas)
                                         .arg(apuracao.processadas)
                                         .arg(apuracao.ultimaRecusa));
-
-    if (tela != nullptr && (apuracao.recusadas > 1 || apuracao.aceitas > 1))
-        platform::showInformation(tela, QStringLiteral("Processo Finalizado!"), resumo(apuracao));
 }
 
-QString TProcessaEtqThread::aceitas(int quantas) const {
-    const bool carregar = Requisicao.Tipo == TRequisicao::Carregar;
-    if (quantas == 1)
-        return carregar ? QStringLiteral("carregada.") : QStringLiteral("retirada da carga.");
-    return (carregar ? QStringLiteral("%1 volumes carregados.")
-                     : QStringLiteral("%1 volumes retirados da carga."))
-        .arg(quantas);
+QString TProcessaEtqThread::aceita() const
+{
+    return Requisicao.Tipo == TRequisicao::Carregar ? QStringLiteral("carregada.")
+                                                    : QStringLiteral("retirada da carga.");
 }
 
 void TProcessaEtqThread::MostraErro() {

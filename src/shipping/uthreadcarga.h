@@ -19,7 +19,7 @@ struct TRequisicao {
 };
 
 // Sends one label of a load to the server and books the results of its reply on their orders; a
-// refusal opens the items screen's error panel, and a reply of several results ends with a summary.
+// refusal opens the items screen's error panel, and a reply of several results is told as a summary.
 class TProcessaEtqThread : public TProcessaEtiqueta {
 public:
     TProcessaEtqThread(const TRequisicao& requisicao, TDadosCarga& dados);
@@ -39,8 +39,8 @@ protected:
     void LeituraEncerrada() override;
 
 private:
-    // What the operator is told of accepted results.
-    QString aceitas(int quantas) const;
+    // What the operator is told of a single accepted result.
+    QString aceita() const;
     // The items screen, while it is on the order this label was read for.
     TFormPedidoItens* telaDoPedido() const;
 

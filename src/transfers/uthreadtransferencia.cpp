@@ -1,7 +1,6 @@
 #include "uthreadtransferencia.h"
 
 #include "dadostransferencia.h"
-#include "dialogs.h"
 #include "metodosservidor.h"
 
 TProcessaTransferencia::TProcessaTransferencia(const TReqTransferencia& requisicao,
@@ -52,10 +51,11 @@ void TProcessaTransferencia::ProcessaRetorno() {
                     .arg(codBarra));
         return;
     }
-    // The server's own words, as for a label validated before ("já validada em … por …").
-    Informa(Desfecho::Aceita, mensagem.isEmpty() ? QStringLiteral("validada.") : mensagem);
-    if (m_dados.TransferenciaValidada())
-        platform::showMessage(QStringLiteral("Validado com Sucesso!"));
+    // The server's own words, as for a label validated before ("já validada em … por …"). The last label
+    // completes the transfer: told on the line, where no scan can answer it.
+    const QString validada = mensagem.isEmpty() ? QStringLiteral("validada.") : mensagem;
+    Informa(Desfecho::Aceita, m_dados.TransferenciaValidada() ? validada + QStringLiteral(" Validado com Sucesso!")
+                                                              : validada);
 }
 
 void TProcessaTransferencia::MostraErro() {

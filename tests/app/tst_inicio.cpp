@@ -1,14 +1,12 @@
 #include "config.h"
 #include "dialogrecorder.h"
 #include "modalhelper.h"
-#include "telas.h"
 #include "testhome.h"
 #include "udmdados.h"
 #include "ufrmpadrao.h"
 #include "ufrminicio.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -130,27 +128,6 @@ private slots:
         QCOMPARE(aberta, titulo);
         QVERIFY(dialogos.entries().isEmpty());
         QVERIFY(menu.isVisible());
-    }
-
-    // The last accepted read is one memory for the whole program.
-    void leituraNovaCompartilhadaEntreTelas()
-    {
-        UltimaLeitura().clear();
-        QLineEdit primeiraTela;
-        QLineEdit segundaTela;
-
-        primeiraTela.setText(QStringLiteral("123456"));
-        QVERIFY(LeituraNova(&primeiraTela));
-        QCOMPARE(primeiraTela.text(), QStringLiteral("123456"));
-
-        segundaTela.setText(QStringLiteral("123456"));
-        QVERIFY(!LeituraNova(&segundaTela));
-        QCOMPARE(segundaTela.text(), QString());
-
-        segundaTela.setText(QStringLiteral("999"));
-        QVERIFY(LeituraNova(&segundaTela));
-        segundaTela.setText(QStringLiteral("123456"));
-        QVERIFY(LeituraNova(&segundaTela));
     }
 };
 

@@ -20,12 +20,12 @@ def shown(s, title, text):
 
 
 def answer_yes(s, caption, expected):
-    """Answers Yes (the default button, as Enter does) to the question box titled caption."""
+    """Answers "Sim" to the question box titled caption, with a tap: Enter would answer "Não"."""
     box = s.display.wait_window(caption)
     s.display.wait_steady(box)
     texts = xharness.wait_for(lambda: s.display.texts(caption), what=f"the text of {caption!r}")
     assert expected in texts, texts
-    s.display.key("Return")
+    s.display.press(caption, "Sim")
     s.display.wait_window_gone(caption)
 
 

@@ -56,9 +56,8 @@ class QueueTest(unittest.TestCase):
             for label in LABELS[30:]:
                 s.display.scan(label)
 
-            box, text = s.display.wait_message(timeout=60)
-            self.assertEqual(text, "Validado com Sucesso!")
-            s.display.close_message(box)
+            xharness.wait_for(lambda: any(t.endswith("Validado com Sucesso!") for t in texts(s)), timeout=60,
+                              what="the transfer told complete under the scan box")
             self.assertEqual(xharness.settle(lambda: counter(s, "Qtd Verificada:"), "50"), "50")
             self.assertIsNone(xharness.settle(lambda: waiting_line(s), None))
             s.display.screenshot(shots / "queue-back-online.png")
@@ -75,7 +74,7 @@ class QueueTest(unittest.TestCase):
             s.open_flow("Expedição", "Selecionar Carga")
             s.display.scan("1005")
             s.display.wait_window(ORDERS)
-            s.display.press(ORDERS, "Selecionar Pedido")
+            s.display.scan("10050001")
             window = s.display.wait_window(ITEMS)
             s.display.wait_steady(window)
             for label in BOXES[:25]:

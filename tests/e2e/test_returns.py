@@ -28,12 +28,14 @@ class ReturnsTest(unittest.TestCase):
             s.display.wait_steady(window)
             s.display.screenshot(shots / "returns-empty.png")
 
-            # Without a document nothing goes to the server.
+            # Without a document nothing goes to the server: a read says so in the log (a box would take the
+            # next read), the pallet search button in a box.
             s.display.press(RETURNS, "Ler ")
-            box, text = s.display.wait_message()
+            refused = "Documento Devolução Obrigatório!"
+            self.assertEqual(log_shows(s, [refused]), [refused])
+            s.display.wait_steady(window)
             s.display.screenshot(shots / "returns-no-document.png")
-            self.assertEqual(text, "Documento Devolução Obrigatório!")
-            s.display.close_message(box)
+            self.assertEqual(s.display.find_window(MESSAGE_TITLE), [])
             s.display.press(RETURNS, "Pesquisar Pallet Por caixa")
             box, text = s.display.wait_message()
             self.assertEqual(text, "Documento Devolução Obrigatório!")
@@ -45,14 +47,14 @@ class ReturnsTest(unittest.TestCase):
             s.display.scan("40000024")
             s.sim.wait_calls("Devolver", 1)
             first = "40000024 : OK Devolvido: FILÉ DE PEITO CONGELADO CX 15KG."
-            lines = log_shows(s, [first])
-            self.assertEqual(lines, [first])
+            lines = log_shows(s, [refused, first])
+            self.assertEqual(lines, [refused, first])
 
             # The same label again is sent again; the server says it is back already.
             s.display.scan("40000024")
             s.sim.wait_calls("Devolver", 2)
             again = "40000024 : ERRO Etiqueta 40000024 já foi devolvida."
-            self.assertEqual(log_shows(s, [first, again]), [first, again])
+            self.assertEqual(log_shows(s, [refused, first, again]), [refused, first, again])
 
             # A box label finds its pallet; the pallet's SSCC in the label box returns every box.
             s.display.press(RETURNS, "Pesquisar Pallet Por caixa")
@@ -67,7 +69,7 @@ class ReturnsTest(unittest.TestCase):
             s.display.press(RETURNS, "Ler ")
             s.sim.wait_calls("Devolver", 3)
             whole = f"{PALLET_4} : OK 3 caixa(s) do palete 4 devolvida(s)."
-            self.assertEqual(log_shows(s, [first, again, whole]), [first, again, whole])
+            self.assertEqual(log_shows(s, [refused, first, again, whole]), [refused, first, again, whole])
             s.display.screenshot(shots / "returns-pallet-returned.png")
 
             # A search code of no label's length is logged and not looked up.
@@ -75,7 +77,7 @@ class ReturnsTest(unittest.TestCase):
             xharness.wait_for(lambda: "Localizar Palete por Caixa" in s.display.texts(RETURNS), what="the panel")
             s.display.scan("1234567890123")
             invalid = "Etiqueta invalida: tamanho:13"
-            self.assertEqual(log_shows(s, [first, again, whole, invalid]), [first, again, whole, invalid])
+            self.assertEqual(log_shows(s, [refused, first, again, whole, invalid]), [refused, first, again, whole, invalid])
             self.assertEqual(len(s.sim.calls("GetPaletBySSCC")), 1)
             s.display.screenshot(shots / "returns-log.png")
 

@@ -1,5 +1,6 @@
 """Loading a truck with the scanner against the simulator: the load lookup, the truck of a load without a
-plate, an order, accepted, refused and repeated labels, a pallet SSCC of several boxes, and a removal.
+plate, an order chosen with the arrow keys or by its number, accepted, refused and repeated labels, a pallet
+SSCC of several boxes, and a removal.
 
 Seed load 1002 has no plate; its order 70003 has boxes 30003001-30003003 (item 1004, all three on closed
 pallet 3, SSCC 078912340000000033) and 30003004-30003005 (item 1005). Box 30001002 belongs to order 70001.
@@ -15,9 +16,8 @@ LOOKUP = "Selecionar Carga"
 TRUCKS = "Selecione o Caminhão"
 ORDERS = "Selecione o Pedido"
 ITEMS = "Itens do Pedido"
-SUMMARY = "Processo Finalizado!"
-# The first line of the order list, in the order screen's client area.
-FIRST_ORDER = (60, 37)
+# A read dropped as a repeat is told in this colour.
+AMBER = "8C4A00"
 # The second truck of the truck grid (under its header).
 SECOND_TRUCK = (60, 74)
 
@@ -57,9 +57,9 @@ class ShippingTest(unittest.TestCase):
             self.assertEqual(s.sim.calls("BuscarCaminhao"), [["01"]])
             self.assertEqual(s.sim.calls("SetCaminhao"), [["1", "1002", "3002", "QWE7R89", "MARCOS SILVA"]])
 
-            # The list ends on the last order; tapping the first shows its totals.
+            # The list ends on the last order, none selected; the arrow key selects the first and shows its totals.
             xharness.wait_for(lambda: "30,00" in s.display.texts(ORDERS), what="the last order's totals")
-            s.display.click(window, *FIRST_ORDER)
+            s.display.key("Down")
             xharness.wait_for(lambda: "54,00" in s.display.texts(ORDERS), what="order 70003's totals")
             s.display.wait_steady(window)
             s.display.screenshot(shots / "shipping-orders.png")
@@ -73,6 +73,12 @@ class ShippingTest(unittest.TestCase):
             s.sim.wait_calls("CarregarEtiqueta_Carga", 1)
             assert_status(self, s, "Etiqueta 30003004: carregada.")
             s.display.scan("30003004")
+            repeated = "Leitura repetida: 30003004"
+            xharness.wait_for(lambda: repeated in s.display.texts(ITEMS), what="the repeat told")
+            s.display.wait_steady(window)
+            s.display.screenshot(shots / "shipping-repeat.png")
+            shot = s.display.grab(window)
+            self.assertGreater(shot.count((0, 0, shot.width, shot.height), AMBER), 0, "the repeat in amber")
             # Refused: another order's box; the error panel opens with the item and the reason.
             s.display.scan("30001002")
             s.sim.wait_calls("CarregarEtiqueta_Carga", 2)
@@ -87,18 +93,17 @@ class ShippingTest(unittest.TestCase):
             s.sim.wait_calls("CarregarEtiqueta_Carga", 3)
             assert_status(self, s, "Etiqueta 30003004: Etiqueta 30003004 já foi carregada.")
 
-            # A pallet's SSCC: one result per box, and a summary of them.
+            # A pallet's SSCC: one result per box, and their summary on the status line, where no read can
+            # answer it as a box's OK.
             s.display.scan("30003001")
             s.sim.wait_calls("CarregarEtiqueta_Carga", 4)
             assert_status(self, s, "Etiqueta 30003001: carregada.")
             s.display.scan("078912340000000033")
-            box = s.display.wait_window(SUMMARY)
-            s.display.wait_steady(box)
-            text = " ".join(xharness.wait_for(lambda: s.display.texts(SUMMARY), what="the summary's text"))
+            summary = "Etiqueta 078912340000000033: Foram Processadas 3 etiquetas. Erros : 1 Sucesso : 2. "
+            xharness.wait_for(lambda: any(t.startswith(summary) for t in status(s)), what="the summary")
+            s.display.wait_steady(window)
             s.display.screenshot(shots / "shipping-summary.png")
-            self.assertEqual(text.split(), "Foram Processadas 3 etiquetas. Erros : 1 Sucesso : 2".split())
-            s.display.key("Return")
-            s.display.wait_window_gone(SUMMARY)
+            self.assertEqual(s.display.find_window(MESSAGE_TITLE), [])
 
             self.assertEqual([c[3] for c in s.sim.calls("CarregarEtiqueta_Carga")],
                              ["30003004", "30001002", "30003004", "30003001", "078912340000000033"])
@@ -135,7 +140,8 @@ class ShippingTest(unittest.TestCase):
             s.display.wait_steady(window)
             s.display.screenshot(shots / "shipping-large-orders.png")
             self.assertEqual(s.sim.calls("BuscarCaminhao"), [], "load 1004 has its truck")
-            s.display.press(ORDERS, "Selecionar Pedido")
+            # The last of a thousand orders, by its number.
+            s.display.scan("10041000")
             window = s.display.wait_window(ITEMS)
             s.display.scan("61000011")
             s.sim.wait_calls("CarregarEtiqueta_Carga", 1)

@@ -9,6 +9,11 @@ from e2e import screenshot_dir, xharness
 from xharness import MESSAGE_TITLE, Session
 
 
+def status_shows(s, line):
+    """Waits until the status line under the scan box reads line (a box would take the next read)."""
+    return xharness.wait_for(lambda: line in s.display.texts("Transferência"), what=f"{line!r} under the scan box")
+
+
 def counter(s, caption):
     """The number shown after caption ("Qtd Verificada:") on the transfer screen."""
     texts = s.display.texts("Transferência")
@@ -47,10 +52,9 @@ class TransferTest(unittest.TestCase):
             # A label of no transfer line: refused on the handheld, under the scan box (no box to take the
             # next scan); the server is not asked.
             s.display.scan("999")
-            refused = "Etiqueta: 999 não pertence a essa transferência!"
-            xharness.wait_for(lambda: refused in s.display.texts("Transferência"), what="the refusal")
+            status_shows(s, "Etiqueta: 999 não pertence a essa transferência!")
             s.display.screenshot(shots / "transfer-not-in-transfer.png")
-            self.assertEqual(s.display.find_window(MESSAGE_TITLE), [], "no box for a refusal")
+            self.assertEqual(s.display.find_window(MESSAGE_TITLE), [])
 
             # Read twice: the server confirms both, the count goes up once, and the second read shows the
             # server's words.
@@ -64,12 +68,8 @@ class TransferTest(unittest.TestCase):
             s.display.screenshot(shots / "transfer-validated-before.png")
             verified_after("500005", "5")
 
-            box, text = s.display.wait_message()
+            status_shows(s, "Etiqueta 500005: validada. Validado com Sucesso!")
             s.display.screenshot(shots / "transfer-validated.png")
-            self.assertEqual(text, "Validado com Sucesso!")
-            s.display.close_message(box)
-            s.display.wait_window("Transferência")
-            s.display.screenshot(shots / "transfer-done.png")
 
             self.assertEqual(s.sim.calls("SetEtqTransferida"), [
                 ["01", "0500003", "90003", "7001", "conferente"],
@@ -78,7 +78,7 @@ class TransferTest(unittest.TestCase):
                 ["01", "500005", "90005", "7001", "conferente"],
             ])
             self.assertEqual(counter(s, "Qtd Verificada:"), "5")
-            self.assertEqual(s.display.find_window(MESSAGE_TITLE), [], "one success box only")
+            self.assertEqual(s.display.find_window(MESSAGE_TITLE), [])
 
     def test_a_refused_label_says_why_under_the_scan_box(self):
         with Session(accessibility=True, branch="01") as s:

@@ -129,6 +129,8 @@ private slots:
         mostrar(tela);
         ler(filho<QLineEdit>(tela, "EditCodBarras"), leitura);
         QCOMPARE(filho<QLineEdit>(tela, "EditCodBarras")->text(), QString());
+        // Refused here, on the status line: a box would take the next read.
+        QVERIFY(f->dialogos.entries().isEmpty());
         if (enviada.isEmpty()) {
             QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), SemPermissao);
             QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});

@@ -56,10 +56,15 @@ private slots:
         QCOMPARE(filho<QLabel>(tela, "DBText3")->text(), QStringLiteral("Ativo"));
         QCOMPARE(filho<QLineEdit>(tela, "EditLocalizarPaletes")->text(), QString());
 
-        // The same read again is dropped; blanks send nothing.
+        // The same read again is dropped, and told; blanks send nothing.
+        ler(filho<QLineEdit>(tela, "EditLocalizarPaletes"), lido);
+        QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), QStringLiteral("Leitura repetida: ") + lido);
+        QCOMPARE(f->servidor.requestCount(), 1);
+        // Searched as the other kind, the same code is another search.
+        filho<QRadioButton>(tela, caixa ? "rbPalete" : "rbCaixa")->setChecked(true);
         ler(filho<QLineEdit>(tela, "EditLocalizarPaletes"), lido);
         ler(filho<QLineEdit>(tela, "EditLocalizarPaletes"), QStringLiteral("   "));
-        QCOMPARE(f->servidor.requestCount(), 1);
+        QCOMPARE(f->servidor.requestCount(), 2);
     }
 
     void semPaleteOsBotoesNaoFazemNada()

@@ -9,11 +9,10 @@
 
 #include <optional>
 
+using platform::allSounds;
 using platform::Sound;
 
 namespace {
-
-constexpr std::array allSounds{Sound::Accepted, Sound::Refused, Sound::Error};
 
 QString resourcePath(Sound sound)
 {

@@ -1,6 +1,7 @@
 // The returns screen: the document it needs, what a label read sends, the pallet search panel and focus.
 #include "devolucaofixture.h"
 #include "jsonreply.h"
+#include "soundrecorder.h"
 #include "worker.h"
 
 #include <QFrame>
@@ -119,12 +120,16 @@ private slots:
 
     void semDocumentoNadaViaja() {
         QFETCH(bool, botaoLer);
+        testsupport::SoundRecorder sons;
         QTest::keyClicks(etiqueta(), QStringLiteral("40000021"));
         if (botaoLer)
             filho<QPushButton>(*tela, "ButtonLer")->click();
         else
             QTest::keyClick(etiqueta(), Qt::Key_Return);
-        QCOMPARE(f->dialogos.texts(), QStringList{Obrigatorio});
+        // Refused in the log, with a refusal's sound: a box would take the next read.
+        QVERIFY(f->dialogos.entries().isEmpty());
+        QCOMPARE(f->log(), QStringList{Obrigatorio});
+        QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});
         QCOMPARE(etiqueta()->text(), QString());
         tique(*tela);
         QVERIFY(documento()->hasFocus());

@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -77,27 +78,39 @@ private slots:
         QTRY_COMPARE(f->log().size(), 1);
     }
 
-    // The guard drops a read equal to the last one it let through, on any screen.
+    // The guard drops a read equal to the one before it on this screen, and says so on the line under the
+    // box (the log holds only the server's verdicts). A new screen starts with no memory.
     void leiturasRepetidas_data()
     {
-        QTest::addColumn<QString>("ultimaDeOutraTela"); // the guard's memory when the screen opens
+        QTest::addColumn<QString>(
+            "lidaNaTelaAnterior"); // read last on a tunnel screen closed before this one
         QTest::addColumn<QStringList>("leituras");
         QTest::addColumn<QStringList>("enviadas");
+        QTest::addColumn<int>("repetidas");
         const QString a = QStringLiteral("40000021");
         const QString b = QStringLiteral("40000022");
-        QTest::newRow("A A") << QString() << QStringList{a, a} << QStringList{a};
-        QTest::newRow("A B A") << QString() << QStringList{a, b, a} << QStringList{a, b, a};
-        QTest::newRow("A lida por último em outra tela") << a << QStringList{a, b} << QStringList{b};
-        // An empty read sends nothing but is remembered, so the same label is then accepted again.
-        QTest::newRow("A vazia A") << QString() << QStringList{a, QString(), a} << QStringList{a, a};
+        QTest::newRow("A A") << QString() << QStringList{a, a} << QStringList{a} << 1;
+        QTest::newRow("A B A") << QString() << QStringList{a, b, a} << QStringList{a, b, a} << 0;
+        QTest::newRow("A lida por último na tela anterior")
+            << a << QStringList{a, b} << QStringList{a, b} << 0;
+        // An empty read sends nothing, and ends the memory: the same label is then taken again.
+        QTest::newRow("A vazia A") << QString() << QStringList{a, QString(), a} << QStringList{a, a} << 0;
     }
 
     void leiturasRepetidas()
     {
-        QFETCH(QString, ultimaDeOutraTela);
+        QFETCH(QString, lidaNaTelaAnterior);
         QFETCH(QStringList, leituras);
         QFETCH(QStringList, enviadas);
-        UltimaLeitura() = ultimaDeOutraTela;
+        QFETCH(int, repetidas);
+        if (!lidaNaTelaAnterior.isEmpty()) {
+            DevolucaoFixture::lerEtiqueta(*tela, lidaNaTelaAnterior);
+            QTRY_COMPARE(f->log().size(), 1);
+            tela = std::make_unique<TFormEntradaTunnel>(f->dados.Devolucao);
+            mostrar(*tela);
+            f->servidor.clearRequests();
+        }
+        QSignalSpy informados(&f->dados.Devolucao.Acompanhamento, &TAcompanhamentoLeituras::informado);
         lerTodas(leituras, int(enviadas.size()));
         QStringList esperados;
         for (const QString& etiqueta : enviadas)
@@ -107,6 +120,12 @@ private slots:
         esperados.sort();
         QCOMPARE(recebidos, esperados);
         QTRY_COMPARE(f->log().size(), int(enviadas.size()));
+        QTRY_COMPARE(informados.size(), int(enviadas.size()) + repetidas);
+        int repetidasDitas = 0;
+        for (const QList<QVariant>& informado : informados)
+            repetidasDitas += informado.at(1).value<TAcompanhamentoLeituras::Desfecho>() ==
+                              TAcompanhamentoLeituras::Desfecho::Repetida;
+        QCOMPARE(repetidasDitas, repetidas);
     }
 };
 

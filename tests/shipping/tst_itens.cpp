@@ -33,8 +33,6 @@ QString linhaDeStatus(TFormPedidoItens& tela) {
     return filho<QLabel>(tela, "lbStatus")->accessibleName();
 }
 
-const QString Resumo3 = QStringLiteral("Foram Processadas 3 etiquetas.\r\nErros : 1\r\nSucesso : 2");
-
 } // namespace
 
 class TstItens : public QObject {
@@ -174,42 +172,42 @@ private slots:
         QVERIFY(filho<QWidget>(tela, "PanelRemoveETQ")->isHidden());
     }
 
-    // A refusal writes its lines and opens the error panel; a reply of several results ends with a
-    // summary owned by the screen, unless only one was accepted and one refused.
-    void recusasEResumo_data() {
+    // A refusal writes its lines and opens the error panel; a reply of several results is told as a
+    // summary on the status line (never in a box, which the next read would answer), unless only one was
+    // accepted and one refused.
+    void recusasEResumo_data()
+    {
         QTest::addColumn<QByteArray>("resposta");
         QTest::addColumn<QStringList>("linhas");
-        QTest::addColumn<QString>("resumo"); // empty: no box
         QTest::addColumn<QString>("status");
         QTest::addColumn<double>("carregado"); // the order's total afterwards
         QTest::newRow("recusa sem item")
             << retornos({{.item = 0, .sucesso = "N"}}) << QStringList{QStringLiteral("CB1-Etiqueta recusada")}
-            << QString() << QStringLiteral("Etiqueta 111: Etiqueta recusada") << 0.0;
+            << QStringLiteral("Etiqueta 111: Etiqueta recusada") << 0.0;
         QTest::newRow("recusa do item 55")
             << retornos({{.item = 55, .sucesso = "N"}})
             << QStringList{QStringLiteral("Item: 55-ITEM 55"), QStringLiteral("Etiqueta recusada")}
-            << QString() << QStringLiteral("Etiqueta 111: Etiqueta recusada") << 0.0;
+            << QStringLiteral("Etiqueta 111: Etiqueta recusada") << 0.0;
         QTest::newRow("2 aceitas e 1 recusada")
             << retornos({{.peso = 2},
                          {.item = 0, .sucesso = "N", .mensagem = QStringLiteral("Já carregada")},
                          {.item = 7, .peso = 1}})
-            << QStringList{QStringLiteral("CB1-Já carregada")} << Resumo3
-            << QStringLiteral("Etiqueta 111: 1 de 3 recusadas. Já carregada") << 3.0;
+            << QStringList{QStringLiteral("CB1-Já carregada")}
+            << QStringLiteral(
+                   "Etiqueta 111: Foram Processadas 3 etiquetas. Erros : 1 Sucesso : 2. Já carregada")
+            << 3.0;
         QTest::newRow("1 aceita e 1 recusada")
             << retornos({{.peso = 2}, {.item = 0, .sucesso = "N"}})
-            << QStringList{QStringLiteral("CB1-Etiqueta recusada")} << QString()
+            << QStringList{QStringLiteral("CB1-Etiqueta recusada")}
             << QStringLiteral("Etiqueta 111: 1 de 2 recusadas. Etiqueta recusada") << 2.0;
-        QTest::newRow("3 aceitas") << retornos({{.peso = 2}, {.peso = 2}, {.item = 7, .peso = 1}})
-                                   << QStringList{}
-                                   << QStringLiteral(
-                                          "Foram Processadas 3 etiquetas.\r\nErros : 0\r\nSucesso : 3")
-                                   << QStringLiteral("Etiqueta 111: 3 volumes carregados.") << 5.0;
+        QTest::newRow("3 aceitas")
+            << retornos({{.peso = 2}, {.peso = 2}, {.item = 7, .peso = 1}}) << QStringList{}
+            << QStringLiteral("Etiqueta 111: Foram Processadas 3 etiquetas. Erros : 0 Sucesso : 3") << 5.0;
     }
 
     void recusasEResumo() {
         QFETCH(QByteArray, resposta);
         QFETCH(QStringList, linhas);
-        QFETCH(QString, resumo);
         QFETCH(QString, status);
         QFETCH(double, carregado);
         testsupport::SoundRecorder sons;
@@ -223,15 +221,7 @@ private slots:
         QCOMPARE(painelDeErros(tela)->isVisible(), !linhas.isEmpty());
         QCOMPARE(linhaDeStatus(tela), status);
         QCOMPARE(sons.played().size(), 1);
-        if (resumo.isEmpty()) {
-            QVERIFY(f->dialogos.entries().isEmpty());
-        } else {
-            QCOMPARE(f->dialogos.count(), 1);
-            const auto caixa = f->dialogos.entries().first();
-            QCOMPARE(caixa.kind, platform::DialogKind::Information);
-            QCOMPARE(caixa.caption, QStringLiteral("Processo Finalizado!"));
-            QCOMPARE(caixa.text, resumo);
-        }
+        QVERIFY(f->dialogos.entries().isEmpty());
         // Every accepted result is booked, whatever the refusals beside it.
         QCOMPARE(f->doPedido(5, "QtdCarregada"), carregado);
     }

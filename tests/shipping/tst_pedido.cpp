@@ -1,10 +1,11 @@
-// The order screen: its list, the totals of the tapped order, and the items screen it opens.
+// The order screen: its list, the totals of the selected order, and the items screen it opens.
 #include "cargafixture.h"
 #include "modalhelper.h"
 #include "ufrmitens.h"
 #include "ufrmpedido.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -82,25 +83,77 @@ private slots:
         QCOMPARE(f->carga.CodPedidoAtual(), 8);
     }
 
-    // "Selecionar Pedido" opens the items of the current order: the tapped one, else the last.
-    void selecionarAbreOsItensDoPedidoAtual()
+    // The order that opens is the one the operator sees selected (tapped, or reached with the arrow keys),
+    // or the one whose number is read or typed; with none selected, nothing opens.
+    void abreOPedidoSelecionado_data()
     {
+        QTest::addColumn<QStringList>("passos"); // "tocar N", "baixo", "cima", "selecionar", "ler X"
+        QTest::addColumn<int>("aberto");         // the order whose items open; 0: none
+        QTest::addColumn<QString>("status");
+        QTest::newRow("nada selecionado")
+            << QStringList{"selecionar"} << 0 << QStringLiteral("Selecione um pedido.");
+        QTest::newRow("Enter sem nada selecionado")
+            << QStringList{"ler "} << 0 << QStringLiteral("Selecione um pedido.");
+        QTest::newRow("tocado") << QStringList{"tocar 1", "selecionar"} << 3 << QString();
+        QTest::newRow("seta para baixo: o primeiro") << QStringList{"baixo", "selecionar"} << 5 << QString();
+        QTest::newRow("seta para cima: o último") << QStringList{"cima", "selecionar"} << 8 << QString();
+        QTest::newRow("tocado e seta") << QStringList{"tocar 0", "baixo", "ler "} << 3 << QString();
+        QTest::newRow("número lido") << QStringList{"tocar 0", "ler 8"} << 8 << QString();
+        QTest::newRow("número fora da carga")
+            << QStringList{"tocar 0", "ler 99"} << 0 << QStringLiteral("Pedido Não Encontrado 99");
+        QTest::newRow("não é número")
+            << QStringList{"ler 3A"} << 0 << QStringLiteral("Pedido Não Encontrado 3A");
+    }
+
+    void abreOPedidoSelecionado()
+    {
+        QFETCH(QStringList, passos);
+        QFETCH(int, aberto);
+        QFETCH(QString, status);
         TFormPedido tela(f->carga, f->dados.Paletes);
         mostrar(tela);
+        auto* lista = filho<QListWidget>(tela, "ListPedidos");
+        auto* caixa = filho<QLineEdit>(tela, "EditCodPedido");
+        QVERIFY(caixa->hasFocus());
         QStringList filtros;
-        const auto registrar = [&](TFormPedidoItens* itens) {
-            filtros << f->carga.cdsPedidoItem.filter();
-            filho<QPushButton>(*itens, "BtnVoltar")->click();
-        };
-        auto itens = testsupport::whenModal<TFormPedidoItens>(registrar);
-        filho<QPushButton>(tela, "BtnSelecionar")->click();
-        QVERIFY(itens->acted());
-        tocar(filho<QListWidget>(tela, "ListPedidos"), 1);
-        itens = testsupport::whenModal<TFormPedidoItens>(registrar);
-        filho<QPushButton>(tela, "BtnSelecionar")->click();
-        QVERIFY(itens->acted());
-        QCOMPARE(filtros, (QStringList{QStringLiteral("CodPedido = 8"), QStringLiteral("CodPedido = 3")}));
-        QCOMPARE(f->carga.cdsPedidoItem.recordCount(), 1); // the filter outlives the screen
+        // Nothing may open, or only the items of that order.
+        std::unique_ptr<testsupport::ModalSentinel> sentinela;
+        std::shared_ptr<const testsupport::ModalWatch> itens;
+        if (aberto == 0)
+            sentinela = std::make_unique<testsupport::ModalSentinel>();
+        else
+            itens = testsupport::whenModal<TFormPedidoItens>([&](TFormPedidoItens* aberta) {
+                filtros << f->carga.cdsPedidoItem.filter();
+                filho<QPushButton>(*aberta, "BtnVoltar")->click();
+            });
+        for (const QString& passo : passos) {
+            if (passo.startsWith(QLatin1String("tocar ")))
+                tocar(lista, passo.mid(6).toInt());
+            else if (passo == QLatin1String("baixo"))
+                QTest::keyClick(caixa, Qt::Key_Down);
+            else if (passo == QLatin1String("cima"))
+                QTest::keyClick(caixa, Qt::Key_Up);
+            else if (passo == QLatin1String("selecionar"))
+                filho<QPushButton>(tela, "BtnSelecionar")->click();
+            else
+                ler(caixa, passo.mid(4));
+        }
+        if (aberto != 0) {
+            QVERIFY(itens->acted());
+            QCOMPARE(filtros, QStringList{QStringLiteral("CodPedido = %1").arg(aberto)});
+            // The order that opened is the one selected on the list.
+            QCOMPARE(lista->selectedItems().size(), 1);
+            QVERIFY(lista->selectedItems().first()->text().startsWith(QString::number(aberto) +
+                                                                      QLatin1Char('-')));
+        } else {
+            QCOMPARE(sentinela->closed(), QStringList{});
+        }
+        auto* linha = filho<QLabel>(tela, "lbStatus");
+        QCOMPARE(linha->isVisible(), !status.isEmpty());
+        if (!status.isEmpty())
+            QCOMPARE(linha->text(), status);
+        QVERIFY(caixa->hasFocus());
+        QVERIFY(f->dialogos.entries().isEmpty());
     }
 };
 

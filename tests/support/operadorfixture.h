@@ -25,7 +25,5 @@ struct OperadorFixture {
         dados.Permissoes.Usuario = QStringLiteral("op");
         GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
         GravarConfig(Config::Filial, QStringLiteral("01"));
-        // The repeated-scan guard remembers one read for the whole program: each test starts afresh.
-        UltimaLeitura().clear();
     }
 };

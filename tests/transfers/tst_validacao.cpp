@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 #include <vector>
 
@@ -28,6 +29,9 @@ const QString Sucesso = QStringLiteral("Validado com Sucesso!");
 class TstValidacao : public QObject {
     Q_OBJECT
     std::unique_ptr<TransferFixture> f;
+
+    // What the status line tells, whole.
+    QString linha() const { return f->dados.Transferencia.Acompanhamento.UltimaMensagem(); }
 
 private slots:
     void init() {
@@ -53,7 +57,8 @@ private slots:
         QCOMPARE(itens.fieldByName(QStringLiteral("Verificado")).asString(), QStringLiteral("Sim"));
         QCOMPARE(itens.fieldByName(QStringLiteral("UsuarioVerificado")).asString(), QStringLiteral("op"));
         QCOMPARE(itens.fieldByName(QStringLiteral("DataVerficado")).asDate(), QDate::currentDate());
-        QVERIFY(!f->dialogos.contains(Sucesso));
+        QCOMPARE(f->dados.Transferencia.Acompanhamento.UltimaMensagem(),
+                 QStringLiteral("Etiqueta 000123: validada."));
     }
 
     void leiturasQueNaoViajam_data() {
@@ -75,11 +80,11 @@ private slots:
         testsupport::SoundRecorder sons;
         TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, leitura);
-        // Told once, on the line with the refusal's sound: a box would take the next scan.
-        const QString linha = tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text();
-        QVERIFY2(linha.startsWith(mensagem), qPrintable(linha));
+        // Told on the status line with a refusal's sound, an empty read too: a box would take the next read.
         QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});
         QVERIFY(f->dialogos.entries().isEmpty());
+        const QString linha = filho<QLabel>(tela, "lbStatus")->text();
+        QVERIFY2(linha.startsWith(mensagem), qPrintable(linha));
         QCOMPARE(f->servidor.requestCount(), 0);
         QCOMPARE(platform::liveWorkerCount(), 0);
     }
@@ -293,17 +298,22 @@ private slots:
         QTRY_COMPARE(f->validados(), 2);
         QCOMPARE(f->verificado(456), QStringLiteral("Sim"));
         QCOMPARE(f->verificado(123), QStringLiteral("Não"));
-        QVERIFY(!f->dialogos.contains(Sucesso));
+        QVERIFY(!linha().contains(Sucesso));
 
+        // The last label completes the transfer: told on the status line, never in a box that the next
+        // read would answer.
         resposta123.release();
         QTRY_COMPARE(f->validados(), 3);
-        QCOMPARE(f->dialogos.texts(), QStringList{Sucesso});
+        QCOMPARE(linha(), QStringLiteral("Etiqueta 123: validada. ") + Sucesso);
         QCOMPARE(f->verificado(123), QStringLiteral("Sim"));
 
         // A complete transfer scanned again: the message again, the count stays.
+        QSignalSpy informados(&f->dados.Transferencia.Acompanhamento, &TAcompanhamentoLeituras::informado);
         ler(tela, QStringLiteral("456"));
-        QTRY_COMPARE(f->dialogos.count(), 2);
+        QTRY_COMPARE(informados.size(), 1);
+        QVERIFY2(linha().endsWith(Sucesso), qPrintable(linha()));
         QCOMPARE(f->validados(), 3);
+        QVERIFY(f->dialogos.entries().isEmpty());
     }
 
     void telaFechadaAntesDaRespostaAindaAtualiza() {
@@ -323,8 +333,7 @@ private slots:
         f->carregar({});
         TFormTransferencia tela(f->dados.Transferencia);
         ler(tela, QStringLiteral("123"));
-        QCOMPARE(tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text(),
-                 QStringLiteral("Etiqueta: 123 não pertence a essa transferência!"));
+        QCOMPARE(linha(), QStringLiteral("Etiqueta: 123 não pertence a essa transferência!"));
         QCOMPARE(f->servidor.requestCount(), 0);
     }
 
@@ -350,7 +359,8 @@ private slots:
             resposta.release();
         QTRY_COMPARE_WITH_TIMEOUT(f->validados(), 10, 15000);
         QCOMPARE(f->servidor.requestCount(), 10);
-        QCOMPARE(f->dialogos.texts(), QStringList{Sucesso});
+        QTRY_VERIFY2(linha().endsWith(Sucesso), qPrintable(linha()));
+        QVERIFY(f->dialogos.entries().isEmpty());
     }
 };
 

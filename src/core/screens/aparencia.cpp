@@ -14,7 +14,7 @@ const QColor Vermelho = platform::colorFromBgr(255);
 const QColor VerdeEscuro = platform::colorFromBgr(32768);
 const QColor VermelhoClaro(0xFF, 0x80, 0x80);
 const QColor AmareloClaro = platform::colorFromBgr(9304058);
-const QColor Ambar(0xB0, 0x60, 0x00);
+const QColor Ambar(0x8C, 0x4A, 0x00);
 const QColor AmbarClaro(0xFF, 0xD8, 0x8A);
 } // namespace Cor
 

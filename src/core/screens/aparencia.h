@@ -24,7 +24,7 @@ extern const QColor Vermelho;
 extern const QColor VerdeEscuro;
 extern const QColor VermelhoClaro;
 extern const QColor AmareloClaro; // the side panels that lay a second task over a screen
-extern const QColor Ambar;        // an outcome to check: readable on the frame's colour
+extern const QColor Ambar;        // an outcome to check (a resend, a repeat): readable on every panel
 extern const QColor AmbarClaro;   // the same behind a grid's row
 } // namespace Cor
 

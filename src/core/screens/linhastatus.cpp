@@ -40,12 +40,15 @@ void TLinhaStatus::mostrar() {
     const Desfecho desfecho = m_acompanhamento.UltimoDesfecho();
     const int pendentes = m_acompanhamento.Pendentes();
     const bool semConexao = m_acompanhamento.Guardadas() > 0;
-    // On one line, a drop takes the whole line: it matters more than the last outcome.
-    const bool comDesfecho = m_forma == Forma::Completa || (m_forma == Forma::UmaLinha && !semConexao);
+    // On one line, a drop takes the whole line: it matters more than the last outcome. A screen whose log
+    // tells the server's verdicts still needs the line for a read dropped as a repeat, which no log holds.
+    const bool repetida = desfecho == Desfecho::Repetida;
+    const bool comDesfecho = m_forma == Forma::Completa || (m_forma == Forma::UmaLinha && !semConexao) ||
+                             (m_forma == Forma::SoPendentes && repetida);
     lbStatus->setVisible(comDesfecho && desfecho != Desfecho::Nenhum);
-    pintarTexto(lbStatus, desfecho == Desfecho::Aceita      ? Cor::VerdeEscuro
-                          : desfecho == Desfecho::Reenviada ? Cor::Ambar
-                                                            : Cor::Vermelho);
+    pintarTexto(lbStatus, desfecho == Desfecho::Aceita                  ? Cor::VerdeEscuro
+                          : repetida || desfecho == Desfecho::Reenviada ? Cor::Ambar
+                                                                        : Cor::Vermelho);
 
     if (m_forma == Forma::UmaLinha && !semConexao)
         lbPendentes->setText(QStringLiteral("%1 aguardando").arg(pendentes));

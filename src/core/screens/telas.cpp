@@ -1,5 +1,8 @@
 #include "telas.h"
 
+#include "acompanhamento.h"
+#include "texto.h"
+
 #include <QLineEdit>
 
 void AjustarTela(QWidget* tela)
@@ -12,20 +15,30 @@ bool PodeReceberFoco(const QWidget* controle)
     return controle->isVisible() && controle->isEnabled();
 }
 
-QString& UltimaLeitura()
+TGuardaLeitura::TGuardaLeitura(TAcompanhamentoLeituras& acompanhamento)
+    : m_acompanhamento(acompanhamento)
 {
-    static QString ultima;
-    return ultima;
 }
 
-bool LeituraNova(QLineEdit* edit)
+bool TGuardaLeitura::LeituraNova(QLineEdit* edit)
 {
     const QString texto = edit->text();
-    if (texto == UltimaLeitura()) {
-        edit->clear();
-        edit->setFocus();
-        return false;
+    if (Aparar(texto).isEmpty()) {
+        m_ultima.clear();
+        return true;
     }
-    UltimaLeitura() = texto;
-    return true;
+    if (texto != m_ultima) {
+        m_ultima = texto;
+        return true;
+    }
+    edit->clear();
+    edit->setFocus();
+    m_acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Repetida,
+                             QStringLiteral("Leitura repetida: %1").arg(texto), texto);
+    return false;
+}
+
+void TGuardaLeitura::Esquece()
+{
+    m_ultima.clear();
 }

@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class QWidget;
+class TAcompanhamentoLeituras;
 
 // Opens a fresh screen modally and destroys it when it closes, also when
 // showing it ended with an error.
@@ -26,9 +27,20 @@ void AjustarTela(QWidget* tela);
 // Whether a control can take the focus now: shown and enabled.
 bool PodeReceberFoco(const QWidget* controle);
 
-// The repeated-scan guard shared by every scanning screen: the same code read
-// twice in a row is dropped (the box is emptied and refocused).
-bool LeituraNova(QLineEdit* edit);
+// The repeated-scan guard of one scanning screen: a scanner's double trigger sends one code twice in a
+// row, and the second read is dropped, told on the screen ("Leitura repetida", its own colour and sound).
+// The memory is the screen's own: empty when the screen opens, and forgotten when the order, pallet or
+// document the screen reads for changes, so that a read repeated on purpose after such a change goes out.
+class TGuardaLeitura {
+public:
+    explicit TGuardaLeitura(TAcompanhamentoLeituras& acompanhamento);
 
-// The last read LeituraNova let through, one value for the whole program.
-QString& UltimaLeitura();
+    // Whether the read in the box is new. A repeat empties the box, gives it the focus and is told. A
+    // blank read is no repeat; it ends the memory, so the read before it is taken again.
+    bool LeituraNova(QLineEdit* edit);
+    void Esquece();
+
+private:
+    TAcompanhamentoLeituras& m_acompanhamento;
+    QString m_ultima;
+};

@@ -11,8 +11,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSounds, "coletor.sounds", QtInfoMsg)
 
-constexpr std::array allSounds{Sound::Accepted, Sound::Refused, Sound::Error};
-
 std::size_t indexOf(Sound sound)
 {
     return static_cast<std::size_t>(sound);
@@ -50,6 +48,8 @@ QUrl soundSource(Sound sound)
         return QUrl(QStringLiteral("qrc:/sounds/refused.wav"));
     case Sound::Error:
         return QUrl(QStringLiteral("qrc:/sounds/error.wav"));
+    case Sound::Repeated:
+        return QUrl(QStringLiteral("qrc:/sounds/repeated.wav"));
     }
     return {};
 }

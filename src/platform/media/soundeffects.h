@@ -28,7 +28,7 @@ public:
     bool audible() const;
 
 private:
-    std::array<std::unique_ptr<QSoundEffect>, 3> effects_;
+    std::array<std::unique_ptr<QSoundEffect>, allSounds.size()> effects_;
 };
 
 // Where a sound's WAV file is: a resource compiled into the program ("qrc:/sounds/...").

@@ -1,5 +1,7 @@
 #include "messageboxdialogs.h"
 
+#include "scankeeper.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -127,6 +129,13 @@ protected:
         fit();
     }
 
+    // Reads the scanner made while the box was open go to the screen under it as soon as it is answered.
+    void hideEvent(QHideEvent* e) override
+    {
+        QMessageBox::hideEvent(e);
+        ScanKeeper::release(this);
+    }
+
 private:
     void placeText()
     {
@@ -201,10 +210,18 @@ int showBox(QMessageBox::Icon icon, QWidget* owner, const QString& caption, cons
     ScreenBox box(icon, caption, displayText(text), buttons,
                   owner != nullptr ? owner : QApplication::activeWindow());
     box.setDefaultButton(defaultButton);
-    return box.exec();
+    ScanKeeper::guard(&box);
+    const int answer = box.exec();
+    ScanKeeper::release(&box);
+    return answer;
 }
 
 } // namespace
+
+MessageBoxDialogs::MessageBoxDialogs()
+{
+    ScanKeeper::install();
+}
 
 void MessageBoxDialogs::message(const QString& text)
 {
@@ -225,8 +242,9 @@ void MessageBoxDialogs::information(QWidget* owner, const QString& caption, cons
 
 bool MessageBoxDialogs::question(const QString& caption, const QString& text)
 {
+    // A question changes or ends something: Enter alone answers No.
     return showBox(QMessageBox::Information, nullptr, caption, text, QMessageBox::Yes | QMessageBox::No,
-                   QMessageBox::Yes)
+                   QMessageBox::No)
         == QMessageBox::Yes;
 }
 

@@ -1,0 +1,134 @@
+// The repeated-scan guard of a scanning screen, and how the status line shows what it drops: a double
+// trigger is dropped and told once, in amber, with its own sound; each screen has its own memory.
+#include "acompanhamento.h"
+#include "aparencia.h"
+#include "linhastatus.h"
+#include "soundrecorder.h"
+#include "telas.h"
+#include "telateste.h"
+#include "testhome.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+using Desfecho = TAcompanhamentoLeituras::Desfecho;
+Q_DECLARE_METATYPE(TLinhaStatus::Forma)
+
+namespace {
+
+const QString Esquece = QStringLiteral("<esquece>");
+
+} // namespace
+
+class TstGuardaLeitura : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testsupport::TestHome> home;
+
+private slots:
+    void init() { home = std::make_unique<testsupport::TestHome>(); }
+    void cleanup() { home.reset(); }
+
+    void leituras_data()
+    {
+        QTest::addColumn<QStringList>("leituras"); // Esquece: the screen's order, pallet or document changes
+        QTest::addColumn<QList<bool>>("novas");
+        const QString a = QStringLiteral("40000021");
+        const QString b = QStringLiteral("40000022");
+        QTest::newRow("A A: o disparo duplo") << QStringList{a, a} << QList<bool>{true, false};
+        QTest::newRow("A A A") << QStringList{a, a, a} << QList<bool>{true, false, false};
+        QTest::newRow("A B A") << QStringList{a, b, a} << QList<bool>{true, true, true};
+        QTest::newRow("A, outro pedido, A") << QStringList{a, Esquece, a} << QList<bool>{true, true};
+        QTest::newRow("A vazia A") << QStringList{a, QString(), a} << QList<bool>{true, true, true};
+        QTest::newRow("brancos não se repetem") << QStringList{"  ", "  "} << QList<bool>{true, true};
+        QTest::newRow("maiúsculas contam") << QStringList{"ab1", "AB1"} << QList<bool>{true, true};
+    }
+
+    void leituras()
+    {
+        QFETCH(QStringList, leituras);
+        QFETCH(QList<bool>, novas);
+        testsupport::SoundRecorder sons;
+        TAcompanhamentoLeituras acompanhamento;
+        QSignalSpy informados(&acompanhamento, &TAcompanhamentoLeituras::informado);
+        TGuardaLeitura guarda(acompanhamento);
+        QLineEdit caixa;
+        QList<bool> vistas;
+        QStringList repetidas;
+        for (const QString& leitura : leituras) {
+            if (leitura == Esquece) {
+                guarda.Esquece();
+                continue;
+            }
+            caixa.setText(leitura);
+            const bool nova = guarda.LeituraNova(&caixa);
+            vistas << nova;
+            // A new read stays in the box for the screen to take; a repeat leaves it empty.
+            QCOMPARE(caixa.text(), nova ? leitura : QString());
+            if (!nova)
+                repetidas << leitura;
+        }
+        QCOMPARE(vistas, novas);
+        QCOMPARE(informados.size(), repetidas.size());
+        QCOMPARE(sons.played(), QList<platform::Sound>(repetidas.size(), platform::Sound::Repeated));
+        for (int i = 0; i < repetidas.size(); ++i) {
+            QCOMPARE(informados.at(i).at(0).toString(), repetidas.at(i));
+            QCOMPARE(informados.at(i).at(1).value<Desfecho>(), Desfecho::Repetida);
+        }
+        if (!repetidas.isEmpty())
+            QCOMPARE(acompanhamento.UltimaMensagem(),
+                     QStringLiteral("Leitura repetida: ") + repetidas.last());
+    }
+
+    // One screen's reads are not another's: a code accepted on one is new on the next.
+    void cadaTelaTemSuaMemoria()
+    {
+        TAcompanhamentoLeituras acompanhamento;
+        TGuardaLeitura umaTela(acompanhamento);
+        TGuardaLeitura outraTela(acompanhamento);
+        QLineEdit caixa;
+        caixa.setText(QStringLiteral("123456"));
+        QVERIFY(umaTela.LeituraNova(&caixa));
+        QVERIFY(outraTela.LeituraNova(&caixa));
+        QVERIFY(!umaTela.LeituraNova(&caixa));
+    }
+
+    // Every form of the line shows a repeat, in amber; a screen whose log holds the verdicts shows
+    // nothing else there.
+    void linhaMostraARepeticao_data()
+    {
+        QTest::addColumn<TLinhaStatus::Forma>("forma");
+        QTest::addColumn<bool>("mostraVeredito");
+        QTest::newRow("completa") << TLinhaStatus::Forma::Completa << true;
+        QTest::newRow("uma linha") << TLinhaStatus::Forma::UmaLinha << true;
+        QTest::newRow("só pendentes") << TLinhaStatus::Forma::SoPendentes << false;
+    }
+
+    void linhaMostraARepeticao()
+    {
+        QFETCH(TLinhaStatus::Forma, forma);
+        QFETCH(bool, mostraVeredito);
+        usarAparenciaDoPrograma();
+        TAcompanhamentoLeituras acompanhamento;
+        QWidget tela;
+        tela.resize(240, 60);
+        auto* linha = new TLinhaStatus(acompanhamento, &tela, forma);
+        linha->resize(236, 40);
+        tela.show();
+        auto* status = linha->findChild<QLabel*>(QStringLiteral("lbStatus"));
+        const QString texto = QStringLiteral("Leitura repetida: 078912340000000017");
+
+        acompanhamento.Informa(Desfecho::Repetida, texto, QStringLiteral("078912340000000017"));
+        QVERIFY(status->isVisible());
+        QCOMPARE(status->accessibleName().isEmpty() ? status->text() : status->accessibleName(), texto);
+        QVERIFY2(status->styleSheet().contains(Cor::Ambar.name()), qPrintable(status->styleSheet()));
+        guardarImagem(tela, QStringLiteral("linha-repetida-%1").arg(int(forma)));
+
+        acompanhamento.Informa(Desfecho::Aceita, QStringLiteral("Etiqueta 1: carregada."));
+        QCOMPARE(status->isVisible(), mostraVeredito);
+        QVERIFY(!status->styleSheet().contains(Cor::Ambar.name()));
+    }
+};
+
+QTEST_MAIN(TstGuardaLeitura)
+#include "tst_guardaleitura.moc"
