@@ -142,6 +142,25 @@ private slots:
         cabeNaTela(tela);
     }
 
+    // A huge field quoted in the outcome is cut: the line and the box stay short, however large the reply.
+    void campoEnormeECortadoNaMensagem()
+    {
+        const QByteArray codigo(15 * 1024 * 1024, '7');
+        f->servidor.reply(Busca, 200,
+                          R"({"result":[{"fields":{"CodCarga":")" + codigo + R"(","CodRomaneio":"1"}}]})");
+        TFormSelecionaCarga tela(f->carga, f->dados.Paletes);
+        mostrar(tela);
+        ler(filho<QLineEdit>(tela, "EditCodBarra"), QStringLiteral("88"));
+
+        const QString cortado = QString(300, u'7') + QStringLiteral("…");
+        QCOMPARE(resultado(tela)->text(), QStringLiteral("Carga %1 não carregada.").arg(cortado));
+        QCOMPARE(f->dialogos.count(), 1);
+        const QString mensagem = f->dialogos.texts().first();
+        QVERIFY2(mensagem.startsWith(QStringLiteral("Não foi possivel ler a carga %1: ").arg(cortado)),
+                 qPrintable(mensagem.left(400)));
+        QVERIFY(mensagem.size() < 1000);
+    }
+
     // A load without a plate: the trucks are offered after the import, and the orders follow.
     void semPlacaEscolheOCaminhao()
     {

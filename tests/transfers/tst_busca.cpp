@@ -177,6 +177,27 @@ private slots:
         QVERIFY(f->dados.cdsTransferencia.isEmpty());
         QVERIFY(f->dados.cdsTransferenciaItens.isEmpty());
     }
+
+    // A huge field quoted in the outcome is cut: the line and the box stay short, however large the reply.
+    void campoEnormeECortadoNaMensagem()
+    {
+        f->carregar({{9, QString()}});
+        const QByteArray codigo(15 * 1024 * 1024, '7');
+        f->servidor.reply(TransferFixture::Busca, 200,
+                          R"({"result":[{"fields":{"CodTransf":")" + codigo +
+                              R"(","Situacao":"A","Lancamento":"ontem"}}]})");
+        TFormSelecionaTransferencia tela(f->dados.Transferencia);
+        buscar(tela, QStringLiteral("5"));
+
+        const QString cortado = QString(300, u'7') + QStringLiteral("…");
+        QCOMPARE(resultado(tela)->text(), QStringLiteral("Transferência %1 não carregada.").arg(cortado));
+        QCOMPARE(f->dialogos.count(), 1);
+        const QString mensagem = f->dialogos.texts().first();
+        QVERIFY2(mensagem.startsWith(
+                     QStringLiteral("Não foi possivel carregar a transferência %1: ").arg(cortado)),
+                 qPrintable(mensagem.left(400)));
+        QVERIFY(mensagem.size() < 1000);
+    }
 };
 
 QTEST_MAIN(TstBusca)
