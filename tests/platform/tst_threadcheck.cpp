@@ -101,12 +101,7 @@ void TestThreadCheck::tableBelongsToGuiThread() {
     environment.insert(operationVariable, operation);
     environment.insert(threadVariable, fromWorker ? "worker" : "gui");
     child.setProcessEnvironment(environment);
-    // A cross build's test runs under an emulator (ctest starts it so), and so must its child.
-    const QStringList emulator = qEnvironmentVariable("COLETOR_TEST_EMULATOR").split(' ', Qt::SkipEmptyParts);
-    if (emulator.isEmpty())
-        child.start(QCoreApplication::applicationFilePath(), {});
-    else
-        child.start(emulator.first(), emulator.mid(1) << QCoreApplication::applicationFilePath());
+    child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     const QString err = QString::fromUtf8(child.readAllStandardError());
