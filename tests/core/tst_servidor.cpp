@@ -1,5 +1,6 @@
 #include "config.h"
 #include "dialogrecorder.h"
+#include "arquivodiario.h"
 #include "diarioleituras.h"
 #include "fakeserver.h"
 #include "httpget.h"
@@ -11,6 +12,7 @@
 
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using platform::DialogKind;
@@ -26,15 +28,18 @@ PedidoServidor passadoPeloDiario(const PedidoServidor& pedido, const QString& pa
     QFile::remove(caminho);
     {
         TDiarioLeituras diario(caminho);
-        diario.Abre();
         TRegistroLeitura registro;
         registro.Numero = 1;
         registro.Quando = QDateTime::currentDateTimeUtc();
+        registro.Usuario = QStringLiteral("ana");
         registro.Pedido = pedido;
         diario.Acrescenta(registro);
-    }
-    TDiarioLeituras relido(caminho);
-    const QList<TRegistroLeitura> registros = relido.Abre();
+    } // written out before the journal's thread stops
+    QString erro;
+    const QList<TRegistroLeitura> registros =
+        TArquivoDiario(caminho)
+            .Aguardando(QStringLiteral("ana"), std::numeric_limits<qint64>::max(), erro)
+            .value_or(QList<TRegistroLeitura>());
     return registros.isEmpty() ? PedidoServidor{} : registros.first().Pedido;
 }
 
