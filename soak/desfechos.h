@@ -17,7 +17,7 @@ namespace soak {
 class ContagemDeDesfechos : public QObject {
 public:
     using Desfecho = TAcompanhamentoLeituras::Desfecho;
-    using PorDesfecho = std::array<int, 4>; // by Desfecho
+    using PorDesfecho = std::array<int, 5>; // by Desfecho, Nenhum to Repetida
 
     void acompanhar(TAcompanhamentoLeituras& acompanhamento);
     // Makes room for the labels to be read before reading starts, so that the count's own memory does

@@ -528,8 +528,11 @@ class Display(DisplayBase):
         self.xdotool("key", "--delay", "30", *names)
 
     def scan_burst(self, code, delay_ms=2):
-        """A fast scanner's read: the code and its Enter in one burst, delay_ms apart, as no person types."""
-        self.xdotool("type", "--delay", str(delay_ms), "--", code + "\n")
+        """A fast scanner's read of a code of letters and digits: its keys and Enter in one burst, delay_ms
+        apart, as no person types."""
+        # One xdotool run for the code and its Return, each a key named by its keysym (letters and digits
+        # name themselves): "\n" in typed text would be a Linefeed, not Return.
+        self.xdotool("key", "--delay", str(delay_ms), *code, "Return")
 
 
 class Simulator:

@@ -11,6 +11,7 @@
 #include "texto.h"
 #include "ufrmitens.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>

@@ -42,10 +42,12 @@ class PalletsTest(unittest.TestCase):
             s.login("admin", "1234")
             s.open_flow("Paletização", SEARCH)
 
-            # By the pallet's SSCC, and by a box on it.
+            # By the pallet's SSCC (read twice: the repeat is told, not looked up again), and by a box on it.
             s.display.scan("078912340000000026")
             s.sim.wait_calls("GetPaletBySSCC", 1)
             shown(s, SEARCH, "Ativo")
+            s.display.scan("078912340000000026")
+            shown(s, SEARCH, "Leitura repetida: 078912340000000026")
             s.display.screenshot(shots / "pallet-search.png")
             s.display.press(SEARCH, "Caixa", role="radio button")
             xharness.wait_for(lambda: self.checked(s, "Caixa"), what="Caixa chosen")

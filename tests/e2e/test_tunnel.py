@@ -26,8 +26,11 @@ class TunnelTest(unittest.TestCase):
             s.sim.wait_calls("fsEntradaTunnel", 1)
             self.assertEqual(xharness.settle(lambda: s.display.cells(TUNNEL), [entered]), [entered])
 
-            # Read twice in a row: the second read only empties the box.
+            # Read twice in a row: the second read is dropped, and told under the box (the log holds verdicts).
             s.display.scan("40000001")
+            xharness.wait_for(lambda: "Leitura repetida: 40000001" in s.display.texts(TUNNEL), what="the repeat told")
+            s.display.wait_steady(window)
+            s.display.screenshot(shots / "tunnel-repeat.png")
             s.display.scan("40000016")
             s.sim.wait_calls("fsEntradaTunnel", 2)
             s.display.scan("40000004")

@@ -152,7 +152,8 @@ private slots:
         QCOMPARE(linha->isVisible(), !status.isEmpty());
         if (!status.isEmpty())
             QCOMPARE(linha->text(), status);
-        QVERIFY(caixa->hasFocus());
+        // The box is where the next read goes, also once the items screen has closed.
+        QCOMPARE(tela.focusWidget(), caixa);
         QVERIFY(f->dialogos.entries().isEmpty());
     }
 };

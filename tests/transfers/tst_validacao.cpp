@@ -83,8 +83,7 @@ private slots:
         // Told on the status line with a refusal's sound, an empty read too: a box would take the next read.
         QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});
         QVERIFY(f->dialogos.entries().isEmpty());
-        const QString linha = filho<QLabel>(tela, "lbStatus")->text();
-        QVERIFY2(linha.startsWith(mensagem), qPrintable(linha));
+        QVERIFY2(linha().startsWith(mensagem), qPrintable(linha()));
         QCOMPARE(f->servidor.requestCount(), 0);
         QCOMPARE(platform::liveWorkerCount(), 0);
     }
