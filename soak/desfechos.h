@@ -17,7 +17,8 @@ namespace soak {
 class ContagemDeDesfechos : public QObject {
 public:
     using Desfecho = TAcompanhamentoLeituras::Desfecho;
-    using PorDesfecho = std::array<int, 5>; // by Desfecho, Nenhum to Repetida
+    // By Desfecho, Nenhum to the last kind.
+    using PorDesfecho = std::array<int, static_cast<size_t>(Desfecho::Repetida) + 1>;
 
     void acompanhar(TAcompanhamentoLeituras& acompanhamento);
     // Makes room for the labels to be read before reading starts, so that the count's own memory does

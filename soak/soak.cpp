@@ -17,6 +17,7 @@
 #include "udmdados.h"
 #include "worker.h"
 
+#include <numeric>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -211,21 +212,22 @@ int main(int argc, char* argv[]) {
             const auto it = desfechos.constFind(etiqueta);
             const ContagemDeDesfechos::PorDesfecho n =
                 it == desfechos.cend() ? ContagemDeDesfechos::PorDesfecho{} : *it;
-            const int vezes = n[1] + n[2] + n[3] + n[0];
+            const int vezes = std::accumulate(n.cbegin(), n.cend(), 0);
             if (vezes == 0)
                 ++semDesfecho;
             else if (vezes > 1)
                 ++duplicadas;
             PorFluxo& f = porFluxo[QString::fromLatin1(fluxoDaEtiqueta.value(etiqueta))];
             f.aceitas += n[size_t(ContagemDeDesfechos::Desfecho::Aceita)];
-            f.recusadas += n[size_t(ContagemDeDesfechos::Desfecho::Recusada)];
+            f.recusadas += n[size_t(ContagemDeDesfechos::Desfecho::Recusada)] +
+                           n[size_t(ContagemDeDesfechos::Desfecho::Reenviada)];
             f.falhas += n[size_t(ContagemDeDesfechos::Desfecho::Falhou)] +
                         n[size_t(ContagemDeDesfechos::Desfecho::Nenhum)];
         }
         const QSet<QString> jaLidas(lidas.cbegin(), lidas.cend());
         for (auto it = desfechos.cbegin(); it != desfechos.cend(); ++it) {
             const auto& n = *it;
-            if (n[0] + n[1] + n[2] + n[3] > 0 && !jaLidas.contains(it.key()))
+            if (std::accumulate(n.cbegin(), n.cend(), 0) > 0 && !jaLidas.contains(it.key()))
                 ++estranhas;
         }
 
