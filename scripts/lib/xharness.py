@@ -136,8 +136,7 @@ class Accessibility:
     """
 
     LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-    ACTIVE = 1  # bits of the first state word: the window has the keyboard focus,
-    SHOWING = 25  # the widget is on screen
+    SHOWING = 25  # bit of the first state word: the widget is on screen
 
     def __init__(self, env):
         for tool in ("dbus-daemon", "dbus-send", self.LAUNCHER):
@@ -201,20 +200,15 @@ class Accessibility:
     def _showing(self, node):
         return self._has_state(node, self.SHOWING)
 
-    def active(self, node):
-        """Whether the window node has the keyboard focus."""
-        return self._has_state(node, self.ACTIVE)
-
     def _has_state(self, node, bit):
         words = re.findall(r"uint32 (\d+)", self._call(node, "org.a11y.atspi.Accessible.GetState"))
         return bool(words) and bool(int(words[0]) >> bit & 1)
 
-    def windows(self, title=None, showing=False):
-        """The client's top-level windows named title (any, if None; only those on screen, if showing)."""
+    def windows(self, title):
+        """The client's top-level windows named title."""
         found = []
         for app in self._children(("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")):
-            found += [w for w in self._children(app)
-                      if (title is None or self._name(w) == title) and (not showing or self._showing(w))]
+            found += [w for w in self._children(app) if self._name(w) == title]
         return found
 
     def widgets(self, title, role):
