@@ -263,7 +263,7 @@ public:
     }
     QString vistoAceita(const QString& etiqueta) const override
     {
-        return QStringLiteral("Etiqueta %1: validada.").arg(etiqueta);
+        return QStringLiteral("Etiqueta %1: m").arg(etiqueta); // the server's own words
     }
     QString vistoRecusa(const QString& etiqueta) const override
     {

@@ -18,7 +18,7 @@ SEARCH = "Criação de Paletes"
 ASSEMBLY = "Montar Palete"
 TUNNEL = "Entrada no Tunnel"
 PENDING = "Leituras Pendentes"
-AMBER = "B06000"
+AMBER = "8C4A00"
 
 
 def text_starting(s, title, start):

@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(itens.fieldByName(QStringLiteral("UsuarioVerificado")).asString(), QStringLiteral("op"));
         QCOMPARE(itens.fieldByName(QStringLiteral("DataVerficado")).asDate(), QDate::currentDate());
         QCOMPARE(f->dados.Transferencia.Acompanhamento.UltimaMensagem(),
-                 QStringLiteral("Etiqueta 000123: validada."));
+                 QStringLiteral("Etiqueta 000123: m"));
     }
 
     void leiturasQueNaoViajam_data() {
@@ -303,7 +303,7 @@ private slots:
         // read would answer.
         resposta123.release();
         QTRY_COMPARE(f->validados(), 3);
-        QCOMPARE(linha(), QStringLiteral("Etiqueta 123: validada. ") + Sucesso);
+        QCOMPARE(linha(), QStringLiteral("Etiqueta 123: m ") + Sucesso);
         QCOMPARE(f->verificado(123), QStringLiteral("Sim"));
 
         // A complete transfer scanned again: the message again, the count stays.
