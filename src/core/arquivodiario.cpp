@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -61,9 +62,9 @@ QString textoDoErrno() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// Calls aCadaLinha with each line of the file (without its line break and surrounding blanks; empty
-// for a line too long to be one of ours), blank lines left out. False, with the reason, when the file
-// cannot be read; an absent file has no lines.
+// Calls aCadaLinha with each line of the file, without its line break and surrounding blanks; blank
+// lines are left out, and a line too long to be one of ours is counted as damaged. False, with the
+// reason, when the file cannot be read; an absent file has no lines.
 template <typename AoLer>
 bool percorre(const QString& caminho, TArquivoDiario::Resumo& resumo, QString& erro, AoLer&& aCadaLinha) {
     const QFileInfo info(caminho);
@@ -78,21 +79,31 @@ bool percorre(const QString& caminho, TArquivoDiario::Resumo& resumo, QString& e
         erro = arquivo.errorString();
         return false;
     }
+    // Through one buffer: asking QIODevice for a whole line of up to the limit would allocate that much
+    // for every line.
+    std::vector<char> bloco(64 * 1024);
+    QByteArray linha;
+    bool longa = false;
     bool quebra = true;
-    while (!arquivo.atEnd()) {
-        QByteArray linha = arquivo.readLine(TArquivoDiario::TamanhoMaximoLinha + 1);
-        quebra = linha.endsWith('\n');
-        if (!quebra && !arquivo.atEnd()) {
-            // Far longer than any read: skip to its end.
-            while (!quebra && !arquivo.atEnd())
-                quebra = arquivo.readLine(64 * 1024).endsWith('\n');
-            linha.clear();
-            ++resumo.danificadas;
-            continue;
+    for (;;) {
+        const qint64 lidos = arquivo.readLine(bloco.data(), qint64(bloco.size()));
+        if (lidos <= 0)
+            break;
+        quebra = bloco[std::size_t(lidos - 1)] == '\n';
+        if (!longa) {
+            linha.append(bloco.data(), qsizetype(lidos));
+            // Far longer than any read: the rest of it is skipped.
+            longa = linha.size() > TArquivoDiario::TamanhoMaximoLinha + 1;
         }
-        linha = linha.trimmed();
-        if (!linha.isEmpty())
-            aCadaLinha(linha);
+        if (!quebra && !arquivo.atEnd())
+            continue;
+        if (longa) {
+            ++resumo.danificadas;
+        } else if (const QByteArray limpa = linha.trimmed(); !limpa.isEmpty()) {
+            aCadaLinha(limpa);
+        }
+        linha.resize(0);
+        longa = false;
     }
     if (arquivo.error() != QFileDevice::NoError) {
         erro = arquivo.errorString();
