@@ -160,8 +160,8 @@ SimulatorServer::~SimulatorServer() {
 
 void SimulatorServer::setChaos(unsigned seed, double failRate, int maxDelayMs) {
     chaos_.set(seed, failRate, maxDelayMs);
-    log_("chaos: seed " + std::to_string(seed) + ", fail rate " + std::to_string(failRate) + ", delay up to " +
-         std::to_string(maxDelayMs) + " ms");
+    log_("chaos: seed " + std::to_string(seed) + ", fail rate " + std::to_string(failRate) +
+         ", delay up to " + std::to_string(maxDelayMs) + " ms");
 }
 
 int SimulatorServer::bind(int port) {

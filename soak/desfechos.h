@@ -27,8 +27,8 @@ public:
 
     const QHash<QString, PorDesfecho>& porEtiqueta() const { return m_porEtiqueta; }
     int semEtiqueta() const { return m_semEtiqueta; } // outcomes told of no label
-    int total() const { return m_total; }              // outcomes told of a label
-    int pendentes() const;                             // reads still waiting, over every flow
+    int total() const { return m_total; }             // outcomes told of a label
+    int pendentes() const;                            // reads still waiting, over every flow
 
 private:
     std::set<TAcompanhamentoLeituras*> m_acompanhamentos;

@@ -17,7 +17,6 @@
 #include "udmdados.h"
 #include "worker.h"
 
-#include <numeric>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -26,6 +25,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <numeric>
 
 #include <atomic>
 #include <cstdio>

@@ -61,8 +61,7 @@ void TAcompanhamentoLeituras::GuardadaGravada() {
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::MudaMotivoDaGuarda(Guarda motivo)
-{
+void TAcompanhamentoLeituras::MudaMotivoDaGuarda(Guarda motivo) {
     if (m_motivo == motivo)
         return;
     m_motivo = motivo;

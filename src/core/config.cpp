@@ -55,8 +55,7 @@ Memoria& memoria() {
     return unica;
 }
 
-QString normalizado(const QString& chave, QString valor)
-{
+QString normalizado(const QString& chave, QString valor) {
     if (chave.compare(Config::URLServer, Qt::CaseInsensitive) == 0) {
         valor = valor.trimmed();
         while (valor.endsWith(u'/'))

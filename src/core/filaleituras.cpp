@@ -350,18 +350,20 @@ void TFilaLeituras::perdeuConexao(Item& item, bool sonda, const RespostaServidor
         const bool noDisco = AvisoDoDiario().isEmpty();
         QString mensagem;
         if (motivo == Guarda::Certificado)
-            mensagem = resposta.detalhe() +
-                       (noDisco ? QStringLiteral(
-                                      "\nAs leituras ficam guardadas e serão enviadas quando ele for aceito.")
-                                : QStringLiteral("\nAs leituras esperam na memória, sem gravar, e serão enviadas "
-                                                 "quando ele for aceito."));
+            mensagem =
+                resposta.detalhe() +
+                (noDisco
+                     ? QStringLiteral("\nAs leituras ficam guardadas e serão enviadas quando ele for aceito.")
+                     : QStringLiteral("\nAs leituras esperam na memória, sem gravar, e serão enviadas "
+                                      "quando ele for aceito."));
         else
-            mensagem = noDisco ? QStringLiteral(
-                                     "Sem conexão com o servidor. As leituras ficam guardadas e serão enviadas "
-                                     "quando ele responder. Verifique Wireless.")
-                               : QStringLiteral(
-                                     "Sem conexão com o servidor. As leituras esperam na memória, sem gravar, e "
-                                     "serão enviadas quando ele responder. Verifique Wireless.");
+            mensagem = noDisco
+                           ? QStringLiteral(
+                                 "Sem conexão com o servidor. As leituras ficam guardadas e serão enviadas "
+                                 "quando ele responder. Verifique Wireless.")
+                           : QStringLiteral(
+                                 "Sem conexão com o servidor. As leituras esperam na memória, sem gravar, e "
+                                 "serão enviadas quando ele responder. Verifique Wireless.");
         item.leitura->Acompanhamento().Informa(TAcompanhamentoLeituras::Desfecho::Falhou, mensagem);
     } else if (sonda && motivo == Guarda::SemConexao) {
         m_pausaMs = std::min(m_pausaMs * 2, PausaMaximaMs);

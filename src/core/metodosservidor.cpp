@@ -115,8 +115,7 @@ Veredito VereditoDaLeitura(const PedidoServidor& pedido, const platform::JsonRep
     return {texto(campos, "Status") == QLatin1String("OK"), texto(campos, "Mensagem")};
 }
 
-Resposta fsLogin(const QString& usuario, const QString& senha)
-{
+Resposta fsLogin(const QString& usuario, const QString& senha) {
     PedidoServidor pedido = montarPedido("fsLogin", {usuario, senha});
     pedido.segredos = {1};
     return ChamarServidor(pedido);

@@ -43,8 +43,7 @@ void TProcessaEtiqueta::Informa(Desfecho desfecho, const QString& texto) {
                              m_etiqueta, m_assunto);
 }
 
-void TProcessaEtiqueta::Reabre()
-{
+void TProcessaEtiqueta::Reabre() {
     m_desfecho = Desfecho::Nenhum;
     m_mensagem.clear();
     MsgErro.clear();

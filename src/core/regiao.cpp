@@ -9,8 +9,7 @@ namespace {
 
 // Qt's own texts, such as the standard buttons ("Sim", "Não", "OK", "Cancelar"), in the product's
 // language. Once per application object.
-void usarTextosDoQtNaRegiao()
-{
+void usarTextosDoQtNaRegiao() {
     QCoreApplication* aplicacao = QCoreApplication::instance();
     static QPointer<QCoreApplication> feitoPara;
     if (aplicacao == nullptr || feitoPara == aplicacao)
@@ -30,13 +29,11 @@ void usarTextosDoQtNaRegiao()
 
 } // namespace
 
-QLocale RegiaoDoProduto()
-{
+QLocale RegiaoDoProduto() {
     return QLocale(QLocale::Portuguese, QLocale::Brazil);
 }
 
-void UsarRegiaoDoProduto()
-{
+void UsarRegiaoDoProduto() {
     QLocale::setDefault(RegiaoDoProduto());
     usarTextosDoQtNaRegiao();
 }

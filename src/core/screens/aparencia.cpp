@@ -18,23 +18,21 @@ const QColor Ambar(0x8C, 0x4A, 0x00);
 const QColor AmbarClaro(0xFF, 0xD8, 0x8A);
 } // namespace Cor
 
-QFont arial(int pixels, bool negrito)
-{
+QFont arial(int pixels, bool negrito) {
     QFont fonte(QStringLiteral("Arial"));
     fonte.setPixelSize(pixels);
     fonte.setBold(negrito);
     return fonte;
 }
 
-QLabel* criarRotulo(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar)
-{
+QLabel* criarRotulo(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar) {
     auto* rotulo = criar<QLabel>(pai, nome, lugar);
     rotulo->setText(texto);
     return rotulo;
 }
 
-platform::DBEdit* criarCampo(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna)
-{
+platform::DBEdit* criarCampo(QWidget* pai, const char* nome, platform::DataSource* fonte,
+                             const char* coluna) {
     auto* edit = criar<platform::DBEdit>(pai, nome);
     edit->setDataSource(fonte);
     edit->setDataField(QString::fromLatin1(coluna));
@@ -45,8 +43,8 @@ platform::DBEdit* criarCampo(QWidget* pai, const char* nome, platform::DataSourc
     return edit;
 }
 
-platform::DBText* criarTextoNegrito(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna)
-{
+platform::DBText* criarTextoNegrito(QWidget* pai, const char* nome, platform::DataSource* fonte,
+                                    const char* coluna) {
     auto* texto = criar<platform::DBText>(pai, nome);
     texto->setDataSource(fonte);
     texto->setDataField(QString::fromLatin1(coluna));
@@ -54,16 +52,14 @@ platform::DBText* criarTextoNegrito(QWidget* pai, const char* nome, platform::Da
     return texto;
 }
 
-void pintarFundo(QWidget* widget, const QColor& cor)
-{
+void pintarFundo(QWidget* widget, const QColor& cor) {
     widget->setAutoFillBackground(true);
     QPalette paleta = widget->palette();
     paleta.setColor(QPalette::Window, cor);
     widget->setPalette(paleta);
 }
 
-void pintarTexto(QWidget* widget, const QColor& cor)
-{
+void pintarTexto(QWidget* widget, const QColor& cor) {
     // A style sheet set again, even the same one, is parsed and the widget polished anew: the status
     // lines call this for every label read.
     const QString folha = QStringLiteral("color: %1;").arg(cor.name());
@@ -71,8 +67,7 @@ void pintarTexto(QWidget* widget, const QColor& cor)
         widget->setStyleSheet(folha);
 }
 
-void negrito(QWidget* widget)
-{
+void negrito(QWidget* widget) {
     QFont fonte = widget->font();
     fonte.setBold(true);
     widget->setFont(fonte);
