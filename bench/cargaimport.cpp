@@ -1,7 +1,7 @@
 // How long importing a large shipping load takes beside a bare parse of the same reply, and how long
 // making one order current and filtering its items takes once it is loaded. Reports medians.
 #include "jsonreply.h"
-#include "udmdados.h"
+#include "dadosdocoletor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

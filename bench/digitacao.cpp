@@ -1,6 +1,6 @@
 #include "digitacao.h"
 
-#include "acompanhamento.h"
+#include "acompanhamentoleituras.h"
 
 #include <QApplication>
 #include <QEventLoop>

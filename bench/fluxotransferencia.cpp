@@ -1,8 +1,8 @@
 #include "fluxotransferencia.h"
 
 #include "jsonreply.h"
-#include "udmdados.h"
-#include "ufrmtransferencia.h"
+#include "dadosdocoletor.h"
+#include "telatransferencia.h"
 
 #include <QLineEdit>
 

@@ -15,10 +15,10 @@
 #include "medidas.h"
 #include "guithread.h"
 #include "filaleituras.h"
-#include "udmdados.h"
+#include "dadosdocoletor.h"
 #include "worker.h"
 
-#include "acompanhamento.h"
+#include "acompanhamentoleituras.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -2,7 +2,7 @@
 // side of bench_inicio.
 #include "aplicacao.h"
 #include "primeirapintura.h"
-#include "ufrminicio.h"
+#include "telamenu.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "acompanhamento.h"
+#include "acompanhamentoleituras.h"
 
 #include <QHash>
 #include <QObject>

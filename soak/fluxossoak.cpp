@@ -2,12 +2,12 @@
 
 #include "digitacao.h"
 #include "metodosservidor.h"
-#include "udmdados.h"
-#include "ufrmdevolucao.h"
-#include "ufrmentradatunnel.h"
-#include "ufrmtransferencia.h"
-#include "uthreadcarga.h"
-#include "uthreadpaletes.h"
+#include "dadosdocoletor.h"
+#include "teladevolucoes.h"
+#include "telaentradatunnel.h"
+#include "telatransferencia.h"
+#include "leituracarga.h"
+#include "leiturapalete.h"
 
 #include <QLineEdit>
 

@@ -14,7 +14,7 @@
 #include "seedloader.h"
 #include "semente.h"
 #include "simulatorserver.h"
-#include "udmdados.h"
+#include "dadosdocoletor.h"
 #include "worker.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "dialogs.h"
 #include "filaleituras.h"
 #include "guithread.h"
-#include "udmdados.h"
-#include "ufrminicio.h"
+#include "dadosdocoletor.h"
+#include "telamenu.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,5 +1,5 @@
 #include "aplicacao.h"
-#include "ufrminicio.h"
+#include "telamenu.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 #include "dialogs.h"
 #include "envioleitura.h"
 #include "metodosservidor.h"
-#include "processaetiqueta.h"
+#include "leituraetiqueta.h"
 
 #include <QDir>
 #include <QFileInfo>

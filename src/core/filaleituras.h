@@ -1,6 +1,6 @@
 #pragma once
 
-#include "acompanhamento.h"
+#include "acompanhamentoleituras.h"
 #include "dataset.h"
 #include "diarioleituras.h"
 #include "servidor.h"

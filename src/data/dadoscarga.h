@@ -1,8 +1,8 @@
 #pragma once
 
-#include "acompanhamento.h"
+#include "acompanhamentoleituras.h"
 #include "dataset.h"
-#include "permissoes.h"
+#include "permissoescoletor.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "acompanhamento.h"
+#include "acompanhamentoleituras.h"
 #include "dataset.h"
 #include "logleituras.h"
-#include "permissoes.h"
+#include "permissoescoletor.h"
 
 #include <QString>
 

@@ -9,9 +9,9 @@
 #include "soundrecorder.h"
 #include "stampedkeys.h"
 #include "transferfixture.h"
-#include "ufrmcarregapalet.h"
-#include "ufrmitens.h"
-#include "ufrmtransferencia.h"
+#include "telamontarpalete.h"
+#include "telaitenspedido.h"
+#include "telatransferencia.h"
 #include "worker.h"
 
 #include <QLabel>

@@ -3,9 +3,9 @@
 #include "fakeserver.h"
 #include "modalhelper.h"
 #include "testhome.h"
-#include "udmdados.h"
-#include "ufrminicio.h"
-#include "ufrmlogin.h"
+#include "dadosdocoletor.h"
+#include "telamenu.h"
+#include "telalogin.h"
 
 #include <QLabel>
 #include <QLineEdit>

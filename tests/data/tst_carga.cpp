@@ -6,7 +6,7 @@
 #include "jsonreply.h"
 #include "respostascarga.h"
 #include "testhome.h"
-#include "udmdados.h"
+#include "dadosdocoletor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 #include "jsonfixture.h"
 #include "jsonreply.h"
 #include "testhome.h"
-#include "udmdados.h"
+#include "dadosdocoletor.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // of the label workers reach the pallet.
 #include "paletefixture.h"
 #include "soundrecorder.h"
-#include "ufrmcarregapalet.h"
+#include "telamontarpalete.h"
 #include "worker.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The pallet search and new pallet screens against a scripted server.
 #include "modalhelper.h"
 #include "paletefixture.h"
-#include "ufrmnovopalete.h"
-#include "ufrmpalets.h"
+#include "telanovopalete.h"
+#include "telapesquisapalete.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,9 +3,9 @@
 #include "modalhelper.h"
 #include "paletefixture.h"
 #include "soundrecorder.h"
-#include "ufrmcarregapalet.h"
-#include "ufrmpalets.h"
-#include "ufrmtara.h"
+#include "telamontarpalete.h"
+#include "telapesquisapalete.h"
+#include "telatara.h"
 #include "worker.h"
 
 #include <QDoubleSpinBox>

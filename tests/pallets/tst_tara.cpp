@@ -1,6 +1,6 @@
 // The tare screen: the current tare shown in the product's locale, saved on the server and read back.
 #include "paletefixture.h"
-#include "ufrmtara.h"
+#include "telatara.h"
 
 #include <QDoubleSpinBox>
 #include <QPushButton>

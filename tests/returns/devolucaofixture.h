@@ -2,8 +2,8 @@
 
 #include "operadorfixture.h"
 #include "telateste.h"
-#include "ufrmdevolucao.h"
-#include "ufrmentradatunnel.h"
+#include "teladevolucoes.h"
+#include "telaentradatunnel.h"
 
 #include <QStringList>
 #include <QtTest>

@@ -4,7 +4,7 @@
 #include "inifile.h"
 #include "servidor.h"
 #include "testhome.h"
-#include "ufrmconfiguracoes.h"
+#include "telaconfiguracoes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The repeated-scan guard of a scanning screen, and how the status line shows what it drops: a double
 // trigger is dropped and told once, in amber, with its own sound; each screen has its own memory.
-#include "acompanhamento.h"
+#include "acompanhamentoleituras.h"
 #include "aparencia.h"
-#include "linhastatus.h"
+#include "linhadestatus.h"
 #include "soundrecorder.h"
 #include "telas.h"
 #include "telateste.h"

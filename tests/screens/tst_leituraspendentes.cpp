@@ -7,12 +7,12 @@
 #include "fakeserver.h"
 #include "filaleituras.h"
 #include "leituradeteste.h"
-#include "linhastatus.h"
+#include "linhadestatus.h"
 #include "rawhttprecorder.h"
 #include "soundrecorder.h"
 #include "telateste.h"
 #include "testhome.h"
-#include "uformleituraspendentes.h"
+#include "telaleituraspendentes.h"
 #include "worker.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 // order's tables and the screen.
 #include "cargafixture.h"
 #include "dbgrid.h"
-#include "linhastatus.h"
+#include "linhadestatus.h"
 #include "soundrecorder.h"
-#include "ufrmitens.h"
+#include "telaitenspedido.h"
 
 #include <QLabel>
 #include <QPushButton>

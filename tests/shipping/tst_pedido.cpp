@@ -1,8 +1,8 @@
 // The order screen: its list, the totals of the selected order, and the items screen it opens.
 #include "cargafixture.h"
 #include "modalhelper.h"
-#include "ufrmitens.h"
-#include "ufrmpedido.h"
+#include "telaitenspedido.h"
+#include "telapedido.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 #include "cargafixture.h"
 #include "dbgrid.h"
 #include "modalhelper.h"
-#include "uformselecionacarga.h"
-#include "ufrmpedido.h"
-#include "ufrmtransportadora.h"
+#include "telaselecionacarga.h"
+#include "telapedido.h"
+#include "telatransportadora.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processaetiqueta.h"
+#include "leituraetiqueta.h"
 
 #include <QString>
 

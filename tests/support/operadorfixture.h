@@ -5,7 +5,7 @@
 #include "fakeserver.h"
 #include "telas.h"
 #include "testhome.h"
-#include "udmdados.h"
+#include "dadosdocoletor.h"
 
 #include <QString>
 

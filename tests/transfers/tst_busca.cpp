@@ -1,7 +1,7 @@
 #include "modalhelper.h"
 #include "transferfixture.h"
-#include "uformselecionatransferencia.h"
-#include "ufrmtransferencia.h"
+#include "telaselecionatransferencia.h"
+#include "telatransferencia.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Leaving the program is one-way for the whole process, so it has a test program of its own.
 #include "guithread.h"
 #include "transferfixture.h"
-#include "ufrmtransferencia.h"
+#include "telatransferencia.h"
 #include "worker.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "aparencia.h"
 #include "soundrecorder.h"
 #include "transferfixture.h"
-#include "ufrmtransferencia.h"
+#include "telatransferencia.h"
 #include "worker.h"
 
 #include <QDate>

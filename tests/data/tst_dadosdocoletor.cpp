@@ -1,0 +1,214 @@
+#include "jsonfixture.h"
+#include "jsonreply.h"
+#include "dadosdocoletor.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using testsupport::json;
+
+namespace {
+
+QByteArray transferencia(const QByteArray& etiquetas, const QByteArray& lancamento = "\"10/12/2026\"") {
+    return R"({"result":[{"type":"TTransferencia","id":1,"fields":{"CodTransf":"TR-9","Situacao":"Aberta",)"
+           R"("Lancamento":)" +
+           lancamento + R"(,"ListaEtiquetas":{"type":"TList","fields":{"FItems":[)" + etiquetas + "]}}}}]}";
+}
+
+QByteArray etiqueta(int codigo, const char* verificado, const char* data, const char* usuario = "") {
+    return QStringLiteral(R"({"type":"TEtq","fields":{"CodTransf":"TR-9","BNI_IDMOV":%1,"Emb_Codigo":%2,)"
+                          R"("CodItem":"A1","NomeItem":"Caixa","Verificado":"%3","DataVerficado":%4,)"
+                          R"("UsuarioVerificado":"%5"}})")
+        .arg(codigo + 1000)
+        .arg(codigo)
+        .arg(QString::fromUtf8(verificado), QString::fromLatin1(data), QString::fromUtf8(usuario))
+        .toUtf8();
+}
+
+void adicionarPalete(platform::Dataset& palet, int codigo) {
+    palet.append();
+    palet.fieldByName(QStringLiteral("CodPalet")).setAsInteger(codigo);
+    palet.post();
+}
+
+void adicionarErroPalete(platform::Dataset& erros, int palete, int id) {
+    erros.append();
+    erros.fieldByName(QStringLiteral("CodPalet")).setAsInteger(palete);
+    erros.fieldByName(QStringLiteral("ID")).setAsInteger(id);
+    erros.post();
+}
+
+QList<int> ids(platform::Dataset& tabela) {
+    QList<int> lista;
+    for (tabela.first(); !tabela.eof(); tabela.next())
+        lista << tabela.fieldByName(QStringLiteral("ID")).asInteger();
+    return lista;
+}
+
+} // namespace
+
+class TstDMDados : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TDMDados> dados;
+
+private slots:
+    void init() {
+        // The machine's own locale, as the tests run: the data module brings the product's.
+        QLocale::setDefault(QLocale::system());
+        dados = std::make_unique<TDMDados>();
+    }
+    void cleanup() { dados.reset(); }
+
+    void criadoComTabelasAbertasEVazias() {
+        for (platform::Dataset* t :
+             {&dados->cdsCarga, &dados->cdsPedido, &dados->cdsPedidoItem, &dados->cdsErros,
+              &dados->cdsTransportadora, &dados->cdsPalet, &dados->cdsErrosPalet, &dados->cdsTransferencia,
+              &dados->cdsTransferenciaItens}) {
+            QVERIFY2(t->isOpen(), qPrintable(t->name()));
+            QVERIFY2(t->isEmpty(), qPrintable(t->name()));
+        }
+        QVERIFY(dados->Permissoes.Usuario.isEmpty());
+        QVERIFY(!dados->Permissoes.Expedicao && !dados->Permissoes.ValidarTransferencia);
+    }
+
+    void pesosDoPaleteComSeparadoresDoAparelho() {
+        platform::Dataset& palet = dados->cdsPalet;
+        palet.append();
+        palet.fieldByName(QStringLiteral("PesoLiquido")).setAsFloat(1234.5);
+        palet.fieldByName(QStringLiteral("Volumes")).setAsInteger(1200);
+        palet.post();
+        QCOMPARE(palet.fieldByName(QStringLiteral("PesoLiquido")).displayText(), QStringLiteral("1.234,50"));
+        QCOMPARE(palet.fieldByName(QStringLiteral("Volumes")).displayText(), QStringLiteral("1.200"));
+    }
+
+    // The lines in view are the chosen pallet's: moving the table's cursor does not change them.
+    void errosDoPaleteSeguemOPaleteEscolhido() {
+        platform::Dataset& palet = dados->cdsPalet;
+        platform::Dataset& erros = dados->cdsErrosPalet;
+        adicionarErroPalete(erros, 7, 3);
+        adicionarErroPalete(erros, 8, 2);
+        adicionarErroPalete(erros, 7, 1);
+        adicionarPalete(palet, 7);
+        adicionarPalete(palet, 8);
+        adicionarPalete(palet, 0);
+
+        QVERIFY(dados->Paletes.EscolhePalete(7));
+        QCOMPARE(ids(erros), (QList<int>{1, 3}));
+        QVERIFY(dados->Paletes.EscolhePalete(8));
+        QCOMPARE(ids(erros), (QList<int>{2}));
+        QCOMPARE(palet.fieldByName(QStringLiteral("CodPalet")).asInteger(), 8);
+        QVERIFY(dados->Paletes.EscolhePalete(0));
+        QCOMPARE(ids(erros), (QList<int>{2}));
+        QVERIFY(palet.locate(QStringLiteral("CodPalet"), {7}));
+        QCOMPARE(ids(erros), (QList<int>{2}));
+
+        erros.deleteVisible();
+        erros.setFiltered(false);
+        QCOMPARE(ids(erros), (QList<int>{1, 3}));
+    }
+
+    void carregaTransferencia_data() {
+        QTest::addColumn<QByteArray>("etiquetas");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("validados");
+        QTest::addColumn<QStringList>("verificados");
+        QTest::addColumn<QList<QDate>>("datas");
+        QTest::newRow("lista vazia") << QByteArray() << 0 << 0 << QStringList{} << QList<QDate>{};
+        QTest::newRow("sim, vazio e outro texto")
+            << etiqueta(30, "Sim", "45000", "ana") + "," + etiqueta(10, "", "0") + "," +
+                   etiqueta(20, "Parc", "null")
+            << 3 << 1 << QStringList{QStringLiteral("Não"), QStringLiteral("Parc"), QStringLiteral("Sim")}
+            << QList<QDate>{QDate(), QDate(), QDate(2023, 3, 15)};
+        QTest::newRow("data como texto")
+            << etiqueta(5, "Sim", "\"45001\"") << 1 << 1 << QStringList{QStringLiteral("Sim")}
+            << QList<QDate>{QDate(2023, 3, 16)};
+        QTest::newRow("vagas nulas no fim da lista")
+            << etiqueta(1, "", "0") + ",null,null" << 1 << 0 << QStringList{QStringLiteral("Não")}
+            << QList<QDate>{QDate()};
+    }
+
+    void carregaTransferencia() {
+        QFETCH(QByteArray, etiquetas);
+        QFETCH(int, total);
+        QFETCH(int, validados);
+        QFETCH(QStringList, verificados);
+        QFETCH(QList<QDate>, datas);
+        dados->Transferencia.CarregaTransferencia(*json(transferencia(etiquetas)));
+
+        platform::Dataset& cab = dados->cdsTransferencia;
+        QCOMPARE(cab.recordCount(), 1);
+        QCOMPARE(cab.state(), platform::Dataset::State::Insert);
+        QCOMPARE(cab.fieldByName(QStringLiteral("CodTransf")).asString(), QStringLiteral("TR-9"));
+        QCOMPARE(cab.fieldByName(QStringLiteral("Lancamento")).asDate(), QDate(2026, 12, 10));
+        QCOMPARE(cab.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger(), total);
+        QCOMPARE(cab.fieldByName(QStringLiteral("Qtd_Validado")).asInteger(), validados);
+
+        platform::Dataset& itens = dados->cdsTransferenciaItens;
+        QStringList lidos;
+        QList<QDate> lidas;
+        for (itens.first(); !itens.eof(); itens.next()) {
+            lidos << itens.fieldByName(QStringLiteral("Verificado")).asString();
+            lidas << itens.fieldByName(QStringLiteral("DataVerficado")).asDate();
+        }
+        QCOMPARE(lidos, verificados);
+        QCOMPARE(lidas, datas);
+    }
+
+    // A server's dates and numbers read and show the same whatever the machine's locale.
+    void regiaoDoProdutoEmQualquerMaquina_data() {
+        QTest::addColumn<QLocale>("maquina");
+        QTest::newRow("C") << QLocale::c();
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+
+    void regiaoDoProdutoEmQualquerMaquina() {
+        QFETCH(QLocale, maquina);
+        dados.reset();
+        QLocale::setDefault(maquina);
+        dados = std::make_unique<TDMDados>();
+
+        dados->Transferencia.CarregaTransferencia(
+            *json(transferencia(etiqueta(1, "Sim", "46000"), "\"02/05/2024\"")));
+        const platform::Field lancamento = dados->cdsTransferencia.fieldByName(QStringLiteral("Lancamento"));
+        QCOMPARE(lancamento.asDate(), QDate(2024, 5, 2));
+        QCOMPARE(lancamento.displayText(), QStringLiteral("02/05/2024"));
+        dados->cdsTransferenciaItens.first();
+        QCOMPARE(dados->cdsTransferenciaItens.fieldByName(QStringLiteral("DataVerficado")).displayText(),
+                 QStringLiteral("09/12/2025"));
+
+        platform::Dataset& palet = dados->cdsPalet;
+        palet.append();
+        palet.fieldByName(QStringLiteral("PesoLiquido")).setAsFloat(1234.5);
+        QCOMPARE(palet.fieldByName(QStringLiteral("PesoLiquido")).displayText(), QStringLiteral("1.234,50"));
+        palet.cancel();
+    }
+
+    void segundaTransferenciaSubstituiAPrimeira() {
+        dados->Transferencia.CarregaTransferencia(
+            *json(transferencia(etiqueta(1, "Sim", "1") + "," + etiqueta(2, "", "0"))));
+        dados->Transferencia.CarregaTransferencia(*json(transferencia(etiqueta(3, "", "0"))));
+        QCOMPARE(dados->cdsTransferencia.recordCount(), 1);
+        QCOMPARE(dados->cdsTransferenciaItens.recordCount(), 1);
+        QCOMPARE(dados->cdsTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger(), 1);
+        QCOMPARE(dados->cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger(), 0);
+    }
+
+    void falhasNaImportacao_data() {
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::newRow("sem a lista") << QByteArray(R"({"result":[{"fields":{"CodTransf":"1","Situacao":"",)"
+                                                   R"("Lancamento":""}}]})");
+        QTest::newRow("data ilegível") << transferencia(etiqueta(1, "", "0"), "\"ontem\"");
+        QTest::newRow("data de verificação não numérica") << transferencia(etiqueta(1, "", "\"abc\""));
+        QTest::newRow("código não inteiro")
+            << transferencia(R"({"fields":{"CodTransf":"1","BNI_IDMOV":"x"}})");
+    }
+
+    void falhasNaImportacao() {
+        QFETCH(QByteArray, corpo);
+        QVERIFY_THROWS_EXCEPTION(std::exception, dados->Transferencia.CarregaTransferencia(*json(corpo)));
+    }
+};
+
+QTEST_MAIN(TstDMDados)
+#include "tst_dadosdocoletor.moc"
