@@ -1,7 +1,7 @@
 // How long importing a large shipping load takes beside a bare parse of the same reply, and how long
 // making one order current and filtering its items takes once it is loaded. Reports medians.
-#include "jsonreply.h"
 #include "dadosdocoletor.h"
+#include "jsonreply.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -86,7 +86,7 @@ double median(std::vector<double> times) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QByteArray body = largeLoad();
-    TDMDados dados;
+    DadosDoColetor dados;
     qsizetype sink = 0;
 
     const auto importa = [&](const QByteArray& resposta) {
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             std::exit(1);
         }
-        dados.Carga.CarregaCarga(*reply);
+        dados.carga.carregaCarga(*reply);
     };
     const auto held = platform::JsonReply::parse(body, nullptr);
 
@@ -109,11 +109,12 @@ int main(int argc, char** argv) {
     }));
     // Where the import's time goes: the reader's parse, then emptying and filling the tables.
     parseOnly.push_back(ms([&] { sink += platform::JsonReply::parse(body, nullptr) != nullptr; }));
-    load.push_back(ms([&] { dados.Carga.CarregaCarga(*held); }));
+    load.push_back(ms([&] { dados.carga.carregaCarga(*held); }));
 }
-if (dados.cdsPedido.recordCount() != Orders || dados.cdsPedidoItem.recordCount() != Orders * ItemsPerOrder) {
-    std::fprintf(stderr, "imported %d orders, %d items\n", dados.cdsPedido.recordCount(),
-                 dados.cdsPedidoItem.recordCount());
+if (dados.tabelaPedido.recordCount() != Orders ||
+    dados.tabelaPedidoItem.recordCount() != Orders * ItemsPerOrder) {
+    std::fprintf(stderr, "imported %d orders, %d items\n", dados.tabelaPedido.recordCount(),
+                 dados.tabelaPedidoItem.recordCount());
     return 1;
 }
 
@@ -122,10 +123,10 @@ std::vector<double> pick;
 for (int r = 0; r < 31; ++r) {
     pick.push_back(ms([&] {
         const int row = (r * 379) % Orders;
-        dados.cdsPedido.moveTo(row);
-        dados.Carga.AbrePedido(dados.Carga.CodPedidoAtual());
-        dados.cdsPedidoItem.first();
-        sink += dados.cdsPedidoItem.recordCount();
+        dados.tabelaPedido.moveTo(row);
+        dados.carga.abrePedido(dados.carga.codPedidoAtual());
+        dados.tabelaPedidoItem.first();
+        sink += dados.tabelaPedidoItem.recordCount();
     }));
 }
 

@@ -31,15 +31,15 @@ int argumento(int argc, char* argv[], int posicao, int padrao) {
     return argc > posicao ? std::atoi(argv[posicao]) : padrao;
 }
 
-TRegistroLeitura leitura(qint64 numero, const QString& usuario) {
-    TRegistroLeitura r;
-    r.Numero = numero;
-    r.Quando = QDateTime::currentDateTimeUtc();
-    r.Usuario = usuario;
-    r.Filial = QStringLiteral("01");
-    r.Etiqueta = QStringLiteral("%1").arg(500000 + numero);
-    r.Pedido = {QStringLiteral("TSMExpedicao/SetEtqTransferida"),
-                {r.Filial, r.Etiqueta, qint32(numero), QStringLiteral("7003"), usuario}};
+RegistroLeitura leitura(qint64 numero, const QString& usuario) {
+    RegistroLeitura r;
+    r.numero = numero;
+    r.quando = QDateTime::currentDateTimeUtc();
+    r.usuario = usuario;
+    r.filial = QStringLiteral("01");
+    r.etiqueta = QStringLiteral("%1").arg(500000 + numero);
+    r.pedido = {QStringLiteral("TSMExpedicao/SetEtqTransferida"),
+                {r.filial, r.etiqueta, qint32(numero), QStringLiteral("7003"), usuario}};
     return r;
 }
 
@@ -50,11 +50,11 @@ void escreveDiario(const QString& caminho, qint64 bytes) {
         std::abort();
     qint64 numero = 0;
     for (int i = 0; i < leiturasDoOperador / 2; ++i)
-        arquivo.write(TArquivoDiario::LinhaDaLeitura(leitura(++numero, QStringLiteral("ana"))));
+        arquivo.write(ArquivoDiario::linhaDaLeitura(leitura(++numero, QStringLiteral("ana"))));
     while (arquivo.size() < bytes)
-        arquivo.write(TArquivoDiario::LinhaDaLeitura(leitura(++numero, QStringLiteral("bruno"))));
+        arquivo.write(ArquivoDiario::linhaDaLeitura(leitura(++numero, QStringLiteral("bruno"))));
     for (int i = 0; i < leiturasDoOperador / 2; ++i)
-        arquivo.write(TArquivoDiario::LinhaDaLeitura(leitura(++numero, QStringLiteral("ana"))));
+        arquivo.write(ArquivoDiario::linhaDaLeitura(leitura(++numero, QStringLiteral("ana"))));
 }
 
 double leituraSimples(const QString& caminho) {
@@ -122,10 +122,10 @@ int main(int argc, char* argv[]) {
         double tempo = 0;
         {
             // The program's start, then the login.
-            TFilaLeituras fila(caminho);
-            fila.Retoma(QStringLiteral("ana"));
+            FilaLeituras fila(caminho);
+            fila.retoma(QStringLiteral("ana"));
             const double chamadas = msDesde(inicio);
-            const auto voltaram = [&] { return fila.cdsLeituras.recordCount() >= leiturasDoOperador; };
+            const auto voltaram = [&] { return fila.tabelaLeituras.recordCount() >= leiturasDoOperador; };
             pausaLogin << std::max(chamadas, maiorPausa(voltaram, 60000));
             tempo = msDesde(inicio);
             if (!voltaram())

@@ -10,24 +10,21 @@
 
 namespace bench {
 
-void pressionarEnter(QLineEdit& caixa)
-{
+void pressionarEnter(QLineEdit& caixa) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(&caixa, &enter);
 }
 
-void digitarEtiqueta(QLineEdit& caixa, const QString& etiqueta)
-{
+void digitarEtiqueta(QLineEdit& caixa, const QString& etiqueta) {
     caixa.setText(etiqueta);
     pressionarEnter(caixa);
 }
 
-bool esperar(TAcompanhamentoLeituras& acompanhamento, const std::function<bool()>& pronto, int limiteMs)
-{
+bool esperar(AcompanhamentoLeituras& acompanhamento, const std::function<bool()>& pronto, int limiteMs) {
     if (pronto())
         return true;
     QEventLoop laco;
-    QObject::connect(&acompanhamento, &TAcompanhamentoLeituras::mudou, &laco, [&] {
+    QObject::connect(&acompanhamento, &AcompanhamentoLeituras::mudou, &laco, [&] {
         if (pronto())
             laco.quit();
     });

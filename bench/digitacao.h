@@ -4,7 +4,7 @@
 
 class QLineEdit;
 class QString;
-class TAcompanhamentoLeituras;
+class AcompanhamentoLeituras;
 
 namespace bench {
 
@@ -17,6 +17,7 @@ void digitarEtiqueta(QLineEdit& caixa, const QString& etiqueta);
 
 // Runs the event loop until `pronto` holds (checked whenever the flow's tracking changes) or limiteMs
 // passes; false on the limit.
-bool esperar(TAcompanhamentoLeituras& acompanhamento, const std::function<bool()>& pronto, int limiteMs = 60000);
+bool esperar(AcompanhamentoLeituras& acompanhamento, const std::function<bool()>& pronto,
+             int limiteMs = 60000);
 
 } // namespace bench

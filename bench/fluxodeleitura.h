@@ -11,8 +11,8 @@
 
 class QLineEdit;
 class QWidget;
-class TAcompanhamentoLeituras;
-class TDMDados;
+class AcompanhamentoLeituras;
+class DadosDoColetor;
 
 namespace bench {
 
@@ -27,7 +27,8 @@ public:
 
     // Server side: the reply to a call of this flow (method and decoded path segments), and which
     // label it was for.
-    virtual ServidorDeLeituras::Resposta responder(const QString& metodo, const QStringList& segmentos) const = 0;
+    virtual ServidorDeLeituras::Resposta responder(const QString& metodo,
+                                                   const QStringList& segmentos) const = 0;
     // The URL of the call the flow's worker makes for label i: what the bare GET of the baseline asks.
     virtual QByteArray urlDaLeitura(const QByteArray& baseUrl, int i) const = 0;
 
@@ -35,13 +36,13 @@ public:
     // shows its scanning screen (opened the first time).
     virtual void preparar(int quantidade) = 0;
     virtual QWidget& tela() = 0;
-    virtual QLineEdit& caixa() = 0;           // where the scanner types
+    virtual QLineEdit& caixa() = 0;            // where the scanner types
     virtual QString etiqueta(int i) const = 0; // what it types for label i
     virtual int aplicadas() const = 0;         // labels the tables show as applied
-    virtual TAcompanhamentoLeituras& acompanhamento() = 0;
+    virtual AcompanhamentoLeituras& acompanhamento() = 0;
 };
 
 // Every flow the label benchmarks measure, over the given data module.
-std::vector<std::unique_ptr<FluxoDeLeitura>> criarFluxosDeLeitura(TDMDados& dados);
+std::vector<std::unique_ptr<FluxoDeLeitura>> criarFluxosDeLeitura(DadosDoColetor& dados);
 
 } // namespace bench

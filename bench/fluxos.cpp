@@ -3,8 +3,7 @@
 
 namespace bench {
 
-std::vector<std::unique_ptr<FluxoDeLeitura>> criarFluxosDeLeitura(TDMDados& dados)
-{
+std::vector<std::unique_ptr<FluxoDeLeitura>> criarFluxosDeLeitura(DadosDoColetor& dados) {
     std::vector<std::unique_ptr<FluxoDeLeitura>> fluxos;
     fluxos.push_back(std::make_unique<FluxoTransferencia>(dados));
     return fluxos;

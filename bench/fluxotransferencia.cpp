@@ -1,7 +1,7 @@
 #include "fluxotransferencia.h"
 
-#include "jsonreply.h"
 #include "dadosdocoletor.h"
+#include "jsonreply.h"
 #include "telatransferencia.h"
 
 #include <QLineEdit>
@@ -14,100 +14,92 @@ namespace {
 
 const QString codTransf = QStringLiteral("TR-9");
 
-int idMovimento(int etiqueta)
-{
+int idMovimento(int etiqueta) {
     return 1000000 + etiqueta;
 }
 
 // A transfer of `quantidade` labels (codes 100001 on), none validated.
-QByteArray transferencia(int quantidade)
-{
+QByteArray transferencia(int quantidade) {
     QByteArray itens;
     for (int i = 0; i < quantidade; ++i) {
         const int codigo = 100001 + i;
         if (i > 0)
             itens += ',';
-        itens += QStringLiteral(R"({"type":"TEtq","fields":{"CodTransf":"%1","BNI_IDMOV":%2,"Emb_Codigo":%3,)"
-                                R"("CodItem":"A%3","NomeItem":"CAIXA %3","Verificado":"Nao","DataVerficado":0,)"
-                                R"("UsuarioVerificado":""}})")
-                     .arg(codTransf)
-                     .arg(idMovimento(codigo))
-                     .arg(codigo)
-                     .toUtf8();
+        itens +=
+            QStringLiteral(R"({"type":"TEtq","fields":{"CodTransf":"%1","BNI_IDMOV":%2,"Emb_Codigo":%3,)"
+                           R"("CodItem":"A%3","NomeItem":"CAIXA %3","Verificado":"Nao","DataVerficado":0,)"
+                           R"("UsuarioVerificado":""}})")
+                .arg(codTransf)
+                .arg(idMovimento(codigo))
+                .arg(codigo)
+                .toUtf8();
     }
-    return QStringLiteral(R"({"result":[{"type":"TTransf","id":1,"fields":{"CodTransf":"%1","Situacao":"Aberta",)"
-                          R"("Lancamento":"10/12/2026","ListaEtiquetas":{"fields":{"FItems":[)")
+    return QStringLiteral(
+               R"({"result":[{"type":"TTransf","id":1,"fields":{"CodTransf":"%1","Situacao":"Aberta",)"
+               R"("Lancamento":"10/12/2026","ListaEtiquetas":{"fields":{"FItems":[)")
                .arg(codTransf)
-               .toUtf8()
-        + itens + "]}}}}]}";
+               .toUtf8() +
+           itens + "]}}}}]}";
 }
 
 } // namespace
 
-FluxoTransferencia::FluxoTransferencia(TDMDados& dados)
-    : m_dados(dados)
-{
-}
+FluxoTransferencia::FluxoTransferencia(DadosDoColetor& dados)
+    : m_dados(dados) {}
 
 FluxoTransferencia::~FluxoTransferencia() = default;
 
-ServidorDeLeituras::Resposta FluxoTransferencia::responder(const QString& metodo, const QStringList& segmentos) const
-{
+ServidorDeLeituras::Resposta FluxoTransferencia::responder(const QString& metodo,
+                                                           const QStringList& segmentos) const {
     // SetEtqTransferida/<branch>/<label>/<movement>/<transfer>/<operator>
     if (metodo != QLatin1String("SetEtqTransferida") || segmentos.size() != 5)
         return {R"({"error":"método desconhecido"})", {}};
     const QString& etiqueta = segmentos[1];
-    return {QStringLiteral(R"({"result":[{"type":"TRet","fields":{"Status":"OK","Mensagem":"","CodBarra":"%1"}}]})")
+    return {QStringLiteral(
+                R"({"result":[{"type":"TRet","fields":{"Status":"OK","Mensagem":"","CodBarra":"%1"}}]})")
                 .arg(etiqueta)
                 .toUtf8(),
             etiqueta};
 }
 
-QByteArray FluxoTransferencia::urlDaLeitura(const QByteArray& baseUrl, int i) const
-{
+QByteArray FluxoTransferencia::urlDaLeitura(const QByteArray& baseUrl, int i) const {
     const QString etq = etiqueta(i);
-    return baseUrl + "/datasnap/rest/TSMExpedicao/SetEtqTransferida/01/" + etq.toUtf8() + '/'
-        + QByteArray::number(idMovimento(etq.toInt())) + '/' + codTransf.toUtf8() + "/op";
+    return baseUrl + "/datasnap/rest/TSMExpedicao/SetEtqTransferida/01/" + etq.toUtf8() + '/' +
+           QByteArray::number(idMovimento(etq.toInt())) + '/' + codTransf.toUtf8() + "/op";
 }
 
-void FluxoTransferencia::preparar(int quantidade)
-{
+void FluxoTransferencia::preparar(int quantidade) {
     // One label more than are read: the last accepted label then does not complete the transfer,
     // whose message box would stop the run.
     QString erro;
     const auto resposta = platform::JsonReply::parse(transferencia(quantidade + 1), &erro);
     if (!resposta)
         throw std::runtime_error(erro.toStdString());
-    m_dados.Transferencia.CarregaTransferencia(*resposta);
+    m_dados.transferencia.carregaTransferencia(*resposta);
     if (!m_tela) {
-        m_tela = std::make_unique<TFormTransferencia>(m_dados.Transferencia);
+        m_tela = std::make_unique<TelaTransferencia>(m_dados.transferencia);
         m_tela->show();
     }
 }
 
-QWidget& FluxoTransferencia::tela()
-{
+QWidget& FluxoTransferencia::tela() {
     return *m_tela;
 }
 
-QLineEdit& FluxoTransferencia::caixa()
-{
-    return *m_tela->findChild<QLineEdit*>(QStringLiteral("editDocumentoDevolucao"));
+QLineEdit& FluxoTransferencia::caixa() {
+    return *m_tela->findChild<QLineEdit*>(QStringLiteral("edtEtiqueta"));
 }
 
-QString FluxoTransferencia::etiqueta(int i) const
-{
+QString FluxoTransferencia::etiqueta(int i) const {
     return QString::number(100001 + i);
 }
 
-int FluxoTransferencia::aplicadas() const
-{
-    return m_dados.cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger();
+int FluxoTransferencia::aplicadas() const {
+    return m_dados.tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger();
 }
 
-TAcompanhamentoLeituras& FluxoTransferencia::acompanhamento()
-{
-    return m_dados.Transferencia.Acompanhamento;
+AcompanhamentoLeituras& FluxoTransferencia::acompanhamento() {
+    return m_dados.transferencia.acompanhamento;
 }
 
 } // namespace bench

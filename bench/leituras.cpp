@@ -10,12 +10,12 @@
 // Usage: bench_leituras [rounds (5)] [isolated reads per round (200)] [batch size (1000)]
 #include "config.h"
 #include "curlsimples.h"
-#include "digitacao.h"
-#include "fluxodeleitura.h"
-#include "medidas.h"
-#include "guithread.h"
-#include "filaleituras.h"
 #include "dadosdocoletor.h"
+#include "digitacao.h"
+#include "filaleituras.h"
+#include "fluxodeleitura.h"
+#include "guithread.h"
+#include "medidas.h"
 #include "worker.h"
 
 #include "acompanhamentoleituras.h"
@@ -43,15 +43,13 @@ class EsperaPintura : public QObject {
 public:
     EsperaPintura(QWidget& linha, QEventLoop& laco, const bool& mostrada)
         : m_laco(laco)
-        , m_mostrada(mostrada)
-    {
+        , m_mostrada(mostrada) {
         linha.installEventFilter(this);
     }
     Relogio::time_point pintadaEm;
 
 protected:
-    bool eventFilter(QObject*, QEvent* evento) override
-    {
+    bool eventFilter(QObject*, QEvent* evento) override {
         if (evento->type() == QEvent::Paint && m_mostrada) {
             pintadaEm = Relogio::now();
             m_laco.quit();
@@ -70,12 +68,11 @@ struct Isoladas {
 };
 
 // One read at a time: its GUI-thread cost and its time to the screen, each beside a bare GET.
-void lerUmaAUma(FluxoDeLeitura& fluxo, const QByteArray& baseUrl, int leituras, Isoladas& r)
-{
+void lerUmaAUma(FluxoDeLeitura& fluxo, const QByteArray& baseUrl, int leituras, Isoladas& r) {
     fluxo.preparar(leituras);
     QLineEdit& caixa = fluxo.caixa();
-    auto* linha = fluxo.tela().findChild<QLabel*>(QStringLiteral("lbStatus"));
-    TAcompanhamentoLeituras& acompanhamento = fluxo.acompanhamento();
+    auto* linha = fluxo.tela().findChild<QLabel*>(QStringLiteral("lblStatus"));
+    AcompanhamentoLeituras& acompanhamento = fluxo.acompanhamento();
     for (int i = 0; i < leituras; ++i) {
         auto inicio = Relogio::now();
         if (!getSimples(fluxo.urlDaLeitura(baseUrl, i)))
@@ -87,9 +84,8 @@ void lerUmaAUma(FluxoDeLeitura& fluxo, const QByteArray& baseUrl, int leituras, 
         QEventLoop laco;
         bool mostrada = false;
         EsperaPintura pintura(*linha, laco, mostrada);
-        QObject::connect(&acompanhamento, &TAcompanhamentoLeituras::mudou, &laco, [&] {
-            mostrada = mostrada || acompanhamento.UltimaMensagem().contains(etiqueta);
-        });
+        QObject::connect(&acompanhamento, &AcompanhamentoLeituras::mudou, &laco,
+                         [&] { mostrada = mostrada || acompanhamento.ultimaMensagem().contains(etiqueta); });
         QTimer::singleShot(limiteDeEsperaMs, &laco, &QEventLoop::quit);
 
         inicio = Relogio::now();
@@ -104,7 +100,7 @@ void lerUmaAUma(FluxoDeLeitura& fluxo, const QByteArray& baseUrl, int leituras, 
         }
         r.ateATela << std::chrono::duration<double, std::milli>(pintura.pintadaEm - inicio).count();
         // The next read starts with no other work in flight.
-        if (!esperar(acompanhamento, [&] { return acompanhamento.Pendentes() == 0; }))
+        if (!esperar(acompanhamento, [&] { return acompanhamento.pendentes() == 0; }))
             ++r.falhas;
     }
 }
@@ -115,12 +111,11 @@ struct Lote {
 };
 
 // `quantidade` labels typed one per turn of the event loop, as fast as the box takes them.
-double lerEmRajada(FluxoDeLeitura& fluxo, ServidorDeLeituras& servidor, int quantidade, int& falhas)
-{
+double lerEmRajada(FluxoDeLeitura& fluxo, ServidorDeLeituras& servidor, int quantidade, int& falhas) {
     fluxo.preparar(quantidade);
     servidor.esquecerContagem();
     QLineEdit& caixa = fluxo.caixa();
-    TAcompanhamentoLeituras& acompanhamento = fluxo.acompanhamento();
+    AcompanhamentoLeituras& acompanhamento = fluxo.acompanhamento();
     int digitadas = 0;
     QTimer scanner;
     scanner.setInterval(0);
@@ -132,9 +127,8 @@ double lerEmRajada(FluxoDeLeitura& fluxo, ServidorDeLeituras& servidor, int quan
 
     const auto inicio = Relogio::now();
     scanner.start();
-    const bool terminou = esperar(acompanhamento, [&] {
-        return digitadas == quantidade && acompanhamento.Pendentes() == 0;
-    });
+    const bool terminou =
+        esperar(acompanhamento, [&] { return digitadas == quantidade && acompanhamento.pendentes() == 0; });
     const double ms = msDesde(inicio);
 
     // Every label asked for exactly once, and every one applied.
@@ -142,21 +136,25 @@ double lerEmRajada(FluxoDeLeitura& fluxo, ServidorDeLeituras& servidor, int quan
     int certas = 0;
     for (int i = 0; i < quantidade; ++i)
         certas += contagem.value(fluxo.etiqueta(i)) == 1 ? 1 : 0;
-    if (!terminou || certas != quantidade || contagem.size() != quantidade || fluxo.aplicadas() != quantidade) {
-        std::printf("  ! batch: %d of %d labels asked for once, %lld distinct, %d applied%s\n", certas, quantidade,
-                    static_cast<long long>(contagem.size()), fluxo.aplicadas(), terminou ? "" : ", timed out");
+    if (!terminou || certas != quantidade || contagem.size() != quantidade ||
+        fluxo.aplicadas() != quantidade) {
+        std::printf("  ! batch: %d of %d labels asked for once, %lld distinct, %d applied%s\n", certas,
+                    quantidade, static_cast<long long>(contagem.size()), fluxo.aplicadas(),
+                    terminou ? "" : ", timed out");
         ++falhas;
     }
     return ms;
 }
 
-void medir(FluxoDeLeitura& fluxo, int rodadas, int leituras, int lote)
-{
-    ServidorDeLeituras servidor(
-        [&fluxo](const QString& metodo, const QStringList& segmentos) { return fluxo.responder(metodo, segmentos); });
-    GravarConfig({{Config::URLServer, QString::fromLatin1(servidor.baseUrl())}, {Config::Filial, QStringLiteral("01")}});
+void medir(FluxoDeLeitura& fluxo, int rodadas, int leituras, int lote) {
+    ServidorDeLeituras servidor([&fluxo](const QString& metodo, const QStringList& segmentos) {
+        return fluxo.responder(metodo, segmentos);
+    });
+    gravarConfig({{Config::URLServer, QString::fromLatin1(servidor.baseUrl())},
+                  {Config::Filial, QStringLiteral("01")}});
 
-    std::printf("%s: %d rounds of %d single reads and of a batch of %d\n", fluxo.nome(), rodadas, leituras, lote);
+    std::printf("%s: %d rounds of %d single reads and of a batch of %d\n", fluxo.nome(), rodadas, leituras,
+                lote);
     Isoladas isoladas;
     Lote rajadas;
     QList<QByteArray> urls;
@@ -180,8 +178,8 @@ void medir(FluxoDeLeitura& fluxo, int rodadas, int leituras, int lote)
 
     relatar("scan GUI-thread cost, median", mediana(isoladas.custoGui), "ms", "<= 0.2 ms");
     relatar("scan GUI-thread cost, p99", percentil(isoladas.custoGui, 99), "ms", "<= 2 ms");
-    relatar("scan -> screen, median", mediana(isoladas.ateATela), "bare GET, median", mediana(isoladas.getSimples),
-            "ms", "<= 1 ms and <= 4x");
+    relatar("scan -> screen, median", mediana(isoladas.ateATela), "bare GET, median",
+            mediana(isoladas.getSimples), "ms", "<= 1 ms and <= 4x");
     relatar("scan -> screen, p99", percentil(isoladas.ateATela, 99), "bare GET, p99",
             percentil(isoladas.getSimples, 99), "ms", "<= 4x");
     char nome[64];
@@ -194,15 +192,13 @@ void medir(FluxoDeLeitura& fluxo, int rodadas, int leituras, int lote)
                     isoladas.falhas, rajadas.falhas);
 }
 
-int argumento(int argc, char* argv[], int i, int padrao)
-{
+int argumento(int argc, char* argv[], int i, int padrao) {
     return argc > i ? std::max(1, std::atoi(argv[i])) : padrao;
 }
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QTemporaryDir casa;
     qputenv("HOME", casa.path().toUtf8());
@@ -211,19 +207,19 @@ int main(int argc, char* argv[])
     const int leituras = argumento(argc, argv, 2, 200);
     const int lote = argumento(argc, argv, 3, 1000);
 
-    TDMDados dados;
-    dados.Permissoes.Usuario = QStringLiteral("op");
+    DadosDoColetor dados;
+    dados.permissoes.usuario = QStringLiteral("op");
     // The program keeps every read in its journal until the server has answered it; without it the
     // figures show what that costs.
-    TFilaLeituras fila(TFilaLeituras::DiarioPadrao());
+    FilaLeituras fila(FilaLeituras::diarioPadrao());
     for (const bool comFila : {true, false}) {
-        TFilaLeituras::Instala(comFila ? &fila : nullptr);
+        FilaLeituras::instala(comFila ? &fila : nullptr);
         std::printf("%s\n", comFila ? "With the label queue and its journal, as the program runs:"
                                     : "Without the label queue (each read sent once):");
         for (const auto& fluxo : criarFluxosDeLeitura(dados))
             medir(*fluxo, rodadas, leituras, lote);
     }
-    TFilaLeituras::Instala(nullptr);
+    FilaLeituras::instala(nullptr);
     platform::shutdownBackgroundWork();
     return 0;
 }

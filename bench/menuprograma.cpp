@@ -8,8 +8,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    TAplicacao coletor;
-    if (!coletor.Iniciada())
+    Aplicacao coletor;
+    if (!coletor.iniciada())
         return 1;
     bench::avisarNaPrimeiraPintura(coletor.menu());
     coletor.menu().show();

@@ -37,17 +37,17 @@ void writeFile(const QByteArray& content) {
 }
 
 // What each operator has waiting, as the address each read would be sent to.
-QList<QByteArray> waiting(const TArquivoDiario& journal, const QString& user) {
+QList<QByteArray> waiting(const ArquivoDiario& journal, const QString& user) {
     QString error;
-    const auto reads = journal.Aguardando(user, std::numeric_limits<qint64>::max(), error);
+    const auto reads = journal.aguardando(user, std::numeric_limits<qint64>::max(), error);
     if (!reads)
         finding("a journal file could not be read", error);
     QList<QByteArray> shown;
-    for (const TRegistroLeitura& read : *reads) {
-        shown << QByteArray::number(read.Numero) + ' ' + read.Etiqueta.toUtf8() + ' ' +
-                     MontarEndereco(QStringLiteral("http://h"), read.Pedido.metodo, read.Pedido.params);
+    for (const RegistroLeitura& read : *reads) {
+        shown << QByteArray::number(read.numero) + ' ' + read.etiqueta.toUtf8() + ' ' +
+                     montarEndereco(QStringLiteral("http://h"), read.pedido.metodo, read.pedido.params);
         // A read written again reads back the same.
-        const QByteArray line = TArquivoDiario::LinhaDaLeitura(read);
+        const QByteArray line = ArquivoDiario::linhaDaLeitura(read);
         if (!line.endsWith('\n') || line.count('\n') != 1)
             finding("a read's line is not one line", QString::fromUtf8(line));
     }
@@ -58,21 +58,21 @@ QList<QByteArray> waiting(const TArquivoDiario& journal, const QString& user) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     writeFile(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-    const TArquivoDiario journal(journalPath());
+    const ArquivoDiario journal(journalPath());
     const QStringList users{QStringLiteral("ana"), QStringLiteral("bruno"), QString()};
 
     QString error;
-    const auto before = journal.Resume(error);
+    const auto before = journal.resume(error);
     if (!before)
         finding("the summary failed", error);
     QList<QList<QByteArray>> waitingBefore;
     for (const QString& user : users)
         waitingBefore << waiting(journal, user);
 
-    const auto rewritten = journal.Compacta(error);
+    const auto rewritten = journal.compacta(error);
     if (!rewritten)
         finding("the rewrite failed", error);
-    const auto after = journal.Resume(error);
+    const auto after = journal.resume(error);
     if (!after)
         finding("the summary after the rewrite failed", error);
     if (after->danificadas != 0 || after->concluidas != 0 || !after->terminaEmQuebra)

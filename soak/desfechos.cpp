@@ -2,11 +2,10 @@
 
 namespace soak {
 
-void ContagemDeDesfechos::acompanhar(TAcompanhamentoLeituras& acompanhamento)
-{
+void ContagemDeDesfechos::acompanhar(AcompanhamentoLeituras& acompanhamento) {
     if (!m_acompanhamentos.insert(&acompanhamento).second)
         return;
-    connect(&acompanhamento, &TAcompanhamentoLeituras::informado, this,
+    connect(&acompanhamento, &AcompanhamentoLeituras::informado, this,
             [this](const QString& etiqueta, Desfecho desfecho) {
                 if (etiqueta.isEmpty()) {
                     ++m_semEtiqueta;
@@ -17,18 +16,16 @@ void ContagemDeDesfechos::acompanhar(TAcompanhamentoLeituras& acompanhamento)
             });
 }
 
-void ContagemDeDesfechos::reservar(const QStringList& etiquetas)
-{
+void ContagemDeDesfechos::reservar(const QStringList& etiquetas) {
     m_porEtiqueta.reserve(etiquetas.size());
     for (const QString& etiqueta : etiquetas)
         m_porEtiqueta.insert(etiqueta, PorDesfecho{});
 }
 
-int ContagemDeDesfechos::pendentes() const
-{
+int ContagemDeDesfechos::pendentes() const {
     int soma = 0;
-    for (const TAcompanhamentoLeituras* acompanhamento : m_acompanhamentos)
-        soma += acompanhamento->Pendentes();
+    for (const AcompanhamentoLeituras* acompanhamento : m_acompanhamentos)
+        soma += acompanhamento->pendentes();
     return soma;
 }
 

@@ -16,11 +16,11 @@ namespace soak {
 // shared by two flows is listened to once).
 class ContagemDeDesfechos : public QObject {
 public:
-    using Desfecho = TAcompanhamentoLeituras::Desfecho;
+    using Desfecho = AcompanhamentoLeituras::Desfecho;
     // By Desfecho, Nenhum to the last kind.
     using PorDesfecho = std::array<int, static_cast<size_t>(Desfecho::Repetida) + 1>;
 
-    void acompanhar(TAcompanhamentoLeituras& acompanhamento);
+    void acompanhar(AcompanhamentoLeituras& acompanhamento);
     // Makes room for the labels to be read before reading starts, so that the count's own memory does
     // not grow during the run.
     void reservar(const QStringList& etiquetas);
@@ -31,7 +31,7 @@ public:
     int pendentes() const;                            // reads still waiting, over every flow
 
 private:
-    std::set<TAcompanhamentoLeituras*> m_acompanhamentos;
+    std::set<AcompanhamentoLeituras*> m_acompanhamentos;
     QHash<QString, PorDesfecho> m_porEtiqueta;
     int m_semEtiqueta = 0;
     int m_total = 0;

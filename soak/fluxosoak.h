@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-class TAcompanhamentoLeituras;
-class TDMDados;
+class AcompanhamentoLeituras;
+class DadosDoColetor;
 
 namespace soak {
 
@@ -21,10 +21,11 @@ struct Rotulos {
     static inline const QString Operador = QStringLiteral("soak");
 
     // Box of line i % 10 of order i / 10 of the load (the simulator names a large load's boxes so).
-    static QString carga(int i)
-    {
-        return QStringLiteral("6%1%2").arg(i / ItensPorPedido + 1, 4, 10, QChar('0')).arg(i % ItensPorPedido + 1, 2, 10, QChar('0'))
-            + QLatin1Char('1');
+    static QString carga(int i) {
+        return QStringLiteral("6%1%2")
+                   .arg(i / ItensPorPedido + 1, 4, 10, QChar('0'))
+                   .arg(i % ItensPorPedido + 1, 2, 10, QChar('0')) +
+               QLatin1Char('1');
     }
     static int pedido(int i) { return Carga * 10000 + i / ItensPorPedido + 1; }
     static QString palete(int i) { return QStringLiteral("7%1").arg(i, 7, 10, QChar('0')); }
@@ -48,10 +49,10 @@ public:
     // The operator reads label i: typed into the screen's scan box, or handed to the flow's read as the
     // screen does.
     virtual void ler(int i) = 0;
-    virtual TAcompanhamentoLeituras& acompanhamento() = 0;
+    virtual AcompanhamentoLeituras& acompanhamento() = 0;
 };
 
 // Every flow: load, pallet, transfer, return and tunnel.
-std::vector<std::unique_ptr<FluxoDoSoak>> criarFluxosDoSoak(TDMDados& dados);
+std::vector<std::unique_ptr<FluxoDoSoak>> criarFluxosDoSoak(DadosDoColetor& dados);
 
 } // namespace soak

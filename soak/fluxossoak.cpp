@@ -1,13 +1,13 @@
 #include "fluxosoak.h"
 
-#include "digitacao.h"
-#include "metodosservidor.h"
 #include "dadosdocoletor.h"
+#include "digitacao.h"
+#include "leituracarga.h"
+#include "leiturapalete.h"
+#include "metodosservidor.h"
 #include "teladevolucoes.h"
 #include "telaentradatunnel.h"
 #include "telatransferencia.h"
-#include "leituracarga.h"
-#include "leiturapalete.h"
 
 #include <QLineEdit>
 
@@ -36,47 +36,47 @@ QLineEdit& caixaDe(QWidget& tela, const char* nome) {
 // calls, and sends each box as the items screen does.
 class FluxoCarga : public FluxoDoSoak {
 public:
-    explicit FluxoCarga(TDadosCarga& dados)
+    explicit FluxoCarga(DadosCarga& dados)
         : m_dados(dados) {}
     const char* nome() const override { return "load"; }
     void preparar() override {
         const auto resposta =
-            Servidor::BuscarCarga(QStringLiteral("01"), QString::number(Rotulos::Carga), Rotulos::Operador);
-        m_dados.CarregaCarga(respostaOuErro(resposta, "BuscarCarga"));
+            Servidor::buscarCarga(QStringLiteral("01"), QString::number(Rotulos::Carga), Rotulos::Operador);
+        m_dados.carregaCarga(respostaOuErro(resposta, "BuscarCarga"));
     }
     QString etiqueta(int i) const override { return Rotulos::carga(i); }
     void ler(int i) override {
         if (m_pedido != Rotulos::pedido(i)) {
             m_pedido = Rotulos::pedido(i);
-            if (!m_dados.LocalizaPedido(m_pedido))
+            if (!m_dados.localizaPedido(m_pedido))
                 throw std::runtime_error("order " + std::to_string(m_pedido) + " not in the load");
-            m_dados.AbrePedido(m_pedido);
+            m_dados.abrePedido(m_pedido);
         }
-        EnviaEtiquetaCarga(m_dados, TRequisicao::Carregar, Filial, etiqueta(i));
+        enviaEtiquetaCarga(m_dados, RequisicaoCarga::Carregar, Filial, etiqueta(i));
     }
-    TAcompanhamentoLeituras& acompanhamento() override { return m_dados.Acompanhamento; }
+    AcompanhamentoLeituras& acompanhamento() override { return m_dados.acompanhamento; }
 
 private:
-    TDadosCarga& m_dados;
+    DadosCarga& m_dados;
     qint32 m_pedido = 0;
 };
 
 // Boxes onto one open pallet, as the pallet screen sends them.
 class FluxoPalete : public FluxoDoSoak {
 public:
-    explicit FluxoPalete(TDadosPaletes& dados)
+    explicit FluxoPalete(DadosPaletes& dados)
         : m_dados(dados) {}
     const char* nome() const override { return "pallet"; }
     void preparar() override {
-        if (!m_dados.GetPaletBySSCC(QString::number(Rotulos::Palete), QStringLiteral("P")))
+        if (!m_dados.getPaleteBySSCC(QString::number(Rotulos::Palete), QStringLiteral("P")))
             throw std::runtime_error("pallet not found");
     }
     QString etiqueta(int i) const override { return Rotulos::palete(i); }
-    void ler(int i) override { InsereEtiquetaPalete(m_dados, Filial, etiqueta(i)); }
-    TAcompanhamentoLeituras& acompanhamento() override { return m_dados.Acompanhamento; }
+    void ler(int i) override { insereEtiquetaPalete(m_dados, Filial, etiqueta(i)); }
+    AcompanhamentoLeituras& acompanhamento() override { return m_dados.acompanhamento; }
 
 private:
-    TDadosPaletes& m_dados;
+    DadosPaletes& m_dados;
 };
 
 // A flow read through its real screen's scan box.
@@ -91,7 +91,7 @@ public:
         m_caixa = &caixaDe(*m_tela, m_nomeDaCaixa);
     }
     void ler(int i) override { bench::digitarEtiqueta(*m_caixa, etiqueta(i)); }
-    TAcompanhamentoLeituras& acompanhamento() override { return m_dados.Acompanhamento; }
+    AcompanhamentoLeituras& acompanhamento() override { return m_dados.acompanhamento; }
 
 protected:
     Dados& m_dados;
@@ -102,49 +102,49 @@ private:
     QLineEdit* m_caixa = nullptr;
 };
 
-class FluxoTransferencia : public FluxoNaTela<TFormTransferencia, TDadosTransferencia> {
+class FluxoTransferencia : public FluxoNaTela<TelaTransferencia, DadosTransferencia> {
 public:
-    explicit FluxoTransferencia(TDadosTransferencia& dados)
-        : FluxoNaTela(dados, "editDocumentoDevolucao") {}
+    explicit FluxoTransferencia(DadosTransferencia& dados)
+        : FluxoNaTela(dados, "edtEtiqueta") {}
     const char* nome() const override { return "transfer"; }
     void preparar() override {
-        const auto resposta = Servidor::BuscarTransferencia(
+        const auto resposta = Servidor::buscarTransferencia(
             QStringLiteral("01"), QString::number(Rotulos::Transferencia), Rotulos::Operador);
-        m_dados.CarregaTransferencia(respostaOuErro(resposta, "BuscarTransferencia"));
+        m_dados.carregaTransferencia(respostaOuErro(resposta, "BuscarTransferencia"));
         FluxoNaTela::preparar();
     }
     QString etiqueta(int i) const override { return Rotulos::transferencia(i); }
 };
 
-class FluxoDevolucao : public FluxoNaTela<TFormDevolucoes, TDadosDevolucao> {
+class FluxoDevolucao : public FluxoNaTela<TelaDevolucoes, DadosDevolucao> {
 public:
-    explicit FluxoDevolucao(TDadosDevolucao& dados)
-        : FluxoNaTela(dados, "EditDevolucao") {}
+    explicit FluxoDevolucao(DadosDevolucao& dados)
+        : FluxoNaTela(dados, "edtEtiqueta") {}
     const char* nome() const override { return "returns"; }
     void preparar() override {
         FluxoNaTela::preparar();
-        caixaDe(*m_tela, "editDocumentoDevolucao").setText(Rotulos::Documento);
+        caixaDe(*m_tela, "edtDocumento").setText(Rotulos::Documento);
     }
     QString etiqueta(int i) const override { return Rotulos::devolucao(i); }
 };
 
-class FluxoTunel : public FluxoNaTela<TFormEntradaTunnel, TDadosDevolucao> {
+class FluxoTunel : public FluxoNaTela<TelaEntradaTunnel, DadosDevolucao> {
 public:
-    explicit FluxoTunel(TDadosDevolucao& dados)
-        : FluxoNaTela(dados, "EditDevolucao") {}
+    explicit FluxoTunel(DadosDevolucao& dados)
+        : FluxoNaTela(dados, "edtEtiqueta") {}
     const char* nome() const override { return "tunnel"; }
     QString etiqueta(int i) const override { return Rotulos::tunel(i); }
 };
 
 } // namespace
 
-std::vector<std::unique_ptr<FluxoDoSoak>> criarFluxosDoSoak(TDMDados& dados) {
+std::vector<std::unique_ptr<FluxoDoSoak>> criarFluxosDoSoak(DadosDoColetor& dados) {
     std::vector<std::unique_ptr<FluxoDoSoak>> fluxos;
-    fluxos.push_back(std::make_unique<FluxoCarga>(dados.Carga));
-    fluxos.push_back(std::make_unique<FluxoPalete>(dados.Paletes));
-    fluxos.push_back(std::make_unique<FluxoTransferencia>(dados.Transferencia));
-    fluxos.push_back(std::make_unique<FluxoDevolucao>(dados.Devolucao));
-    fluxos.push_back(std::make_unique<FluxoTunel>(dados.Devolucao));
+    fluxos.push_back(std::make_unique<FluxoCarga>(dados.carga));
+    fluxos.push_back(std::make_unique<FluxoPalete>(dados.paletes));
+    fluxos.push_back(std::make_unique<FluxoTransferencia>(dados.transferencia));
+    fluxos.push_back(std::make_unique<FluxoDevolucao>(dados.devolucao));
+    fluxos.push_back(std::make_unique<FluxoTunel>(dados.devolucao));
     return fluxos;
 }
 

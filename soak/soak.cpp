@@ -5,6 +5,7 @@
 // read twice, and that memory after the last read is within 10% of memory after the first 1,000.
 // Prints the figures and PASS/FAIL for each check; exits 1 on a failure. See bench/README.md.
 #include "config.h"
+#include "dadosdocoletor.h"
 #include "desfechos.h"
 #include "dialogs.h"
 #include "filaleituras.h"
@@ -14,7 +15,6 @@
 #include "seedloader.h"
 #include "semente.h"
 #include "simulatorserver.h"
-#include "dadosdocoletor.h"
 #include "worker.h"
 
 #include <QApplication>
@@ -108,17 +108,17 @@ int main(int argc, char* argv[]) {
     sim::SimulatorServer servidor(sim::loadSeed(semente(porFluxo)),
                                   [&](const std::string&) { ++linhasDoServidor; });
     servidor.start(0);
-    GravarConfig({{Config::URLServer, QStringLiteral("http://127.0.0.1:%1").arg(servidor.port())},
+    gravarConfig({{Config::URLServer, QStringLiteral("http://127.0.0.1:%1").arg(servidor.port())},
                   {Config::Filial, QStringLiteral("01")},
                   {Config::Sons, QStringLiteral("N")}});
 
     int codigo = 0;
     {
-        TDMDados dados;
-        dados.Permissoes.Usuario = Rotulos::Operador;
-        TFilaLeituras fila(QDir(casa.path()).filePath(QStringLiteral("diario-leituras")));
-        TFilaLeituras::Instala(&fila);
-        fila.Retoma(Rotulos::Operador);
+        DadosDoColetor dados;
+        dados.permissoes.usuario = Rotulos::Operador;
+        FilaLeituras fila(QDir(casa.path()).filePath(QStringLiteral("diario-leituras")));
+        FilaLeituras::instala(&fila);
+        fila.retoma(Rotulos::Operador);
 
         auto fluxos = criarFluxosDoSoak(dados);
         ContagemDeDesfechos contagem;
@@ -184,7 +184,7 @@ int main(int argc, char* argv[]) {
                                 relogio.elapsed() / 1000.0);
                     std::fflush(stdout);
                 }
-            } else if (contagem.pendentes() == 0 && fila.Aguardando() == 0) {
+            } else if (contagem.pendentes() == 0 && fila.aguardando() == 0) {
                 laco.quit();
             }
         });
@@ -279,10 +279,10 @@ int main(int argc, char* argv[]) {
         tudo &= relatar("all reads made within the time cap",
                         !esgotado && lidas.size() == opcoes.leituras && errosAoLer == 0);
         std::printf("  missing %d, doubled %d, stray %d, still waiting %d, still queued %d\n", semDesfecho,
-                    duplicadas, estranhas, contagem.pendentes(), fila.Aguardando());
+                    duplicadas, estranhas, contagem.pendentes(), fila.aguardando());
         tudo &= relatar("every read ended in exactly one outcome told to the operator",
                         semDesfecho == 0 && duplicadas == 0 && estranhas == 0 && contagem.pendentes() == 0 &&
-                            fila.Aguardando() == 0);
+                            fila.aguardando() == 0);
         std::printf("  labels applied more than once %d; told accepted but never applied %d\n",
                     aplicadasDuasVezes, aceitasNaoAplicadas);
         tudo &= relatar("nothing applied twice at the server, nothing told accepted that was not applied",
@@ -292,7 +292,7 @@ int main(int argc, char* argv[]) {
         codigo = tudo ? 0 : 1;
 
         platform::shutdownBackgroundWork();
-        TFilaLeituras::Instala(nullptr);
+        FilaLeituras::instala(nullptr);
     }
     platform::installDialogs(nullptr);
     return codigo;

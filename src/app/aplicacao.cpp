@@ -1,15 +1,15 @@
 #include "aplicacao.h"
 
+#include "dadosdocoletor.h"
 #include "dialogs.h"
 #include "filaleituras.h"
 #include "guithread.h"
-#include "dadosdocoletor.h"
 #include "telamenu.h"
 
 #include <QApplication>
 #include <QFont>
 
-TAplicacao::TAplicacao() {
+Aplicacao::Aplicacao() {
     QApplication::setApplicationName(QStringLiteral("Coletor"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The handheld's screen is 240 pixels wide: its texts are small.
@@ -20,22 +20,22 @@ TAplicacao::TAplicacao() {
     platform::installSounds(&m_sons);
 
     // Before the journal is opened: a second program must not touch it.
-    if (m_instancia.Obtem() == TInstanciaUnica::Resultado::JaAberta) {
+    if (m_instancia.obtem() == InstanciaUnica::Resultado::JaAberta) {
         platform::showMessage(QStringLiteral("O coletor já está aberto."));
         return;
     }
-    m_dados = std::make_unique<TDMDados>();
+    m_dados = std::make_unique<DadosDoColetor>();
     // Created after the data and freed before it: the reads it keeps are applied to that data.
-    m_fila = std::make_unique<TFilaLeituras>(TFilaLeituras::DiarioPadrao());
-    TFilaLeituras::Instala(m_fila.get());
-    m_menu = std::make_unique<TFormInicio>(*m_dados);
+    m_fila = std::make_unique<FilaLeituras>(FilaLeituras::diarioPadrao());
+    FilaLeituras::instala(m_fila.get());
+    m_menu = std::make_unique<TelaMenu>(*m_dados);
 }
 
-TAplicacao::~TAplicacao() {
+Aplicacao::~Aplicacao() {
     // Workers still waiting on the network must not outlive the tables they write to.
     platform::shutdownBackgroundWork();
     m_menu.reset();
-    TFilaLeituras::Instala(nullptr);
+    FilaLeituras::instala(nullptr);
     m_fila.reset();
     m_dados.reset();
     platform::installSounds(nullptr);

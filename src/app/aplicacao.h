@@ -6,32 +6,32 @@
 
 #include <memory>
 
-class TDMDados;
-class TFilaLeituras;
-class TFormInicio;
+class DadosDoColetor;
+class FilaLeituras;
+class TelaMenu;
 
 // What the program sets up around its event loop: the look of the handheld's screen, the real
 // message boxes and sounds, the data module and the main menu; torn down in the opposite order,
 // after the workers still in flight have been stopped. Create it after the QApplication.
 //
 // When another program already runs with this home folder, the operator is told so and nothing else is
-// set up: Iniciada() is then false and the program ends.
-class TAplicacao {
+// set up: iniciada() is then false and the program ends.
+class Aplicacao {
 public:
-    TAplicacao();
-    ~TAplicacao();
-    TAplicacao(const TAplicacao&) = delete;
-    TAplicacao& operator=(const TAplicacao&) = delete;
+    Aplicacao();
+    ~Aplicacao();
+    Aplicacao(const Aplicacao&) = delete;
+    Aplicacao& operator=(const Aplicacao&) = delete;
 
-    bool Iniciada() const { return m_menu != nullptr; }
-    TFormInicio& menu() { return *m_menu; }
+    bool iniciada() const { return m_menu != nullptr; }
+    TelaMenu& menu() { return *m_menu; }
 
 private:
     platform::MessageBoxDialogs m_caixas;
     platform::SoundEffects m_sons;
-    TInstanciaUnica m_instancia;
+    InstanciaUnica m_instancia;
     // Created first, freed last: the menu and every screen and worker are handed the parts they use.
-    std::unique_ptr<TDMDados> m_dados;
-    std::unique_ptr<TFilaLeituras> m_fila;
-    std::unique_ptr<TFormInicio> m_menu;
+    std::unique_ptr<DadosDoColetor> m_dados;
+    std::unique_ptr<FilaLeituras> m_fila;
+    std::unique_ptr<TelaMenu> m_menu;
 };

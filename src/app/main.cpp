@@ -5,8 +5,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    TAplicacao coletor;
-    if (!coletor.Iniciada())
+    Aplicacao coletor;
+    if (!coletor.iniciada())
         return 1;
     coletor.menu().show();
     return QApplication::exec();

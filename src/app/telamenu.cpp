@@ -2,19 +2,19 @@
 
 #include "aparencia.h"
 #include "config.h"
+#include "dadosdocoletor.h"
 #include "errorhandler.h"
 #include "filaleituras.h"
 #include "inifile.h"
-#include "telas.h"
-#include "dadosdocoletor.h"
-#include "telaleituraspendentes.h"
-#include "telaselecionacarga.h"
-#include "telaselecionatransferencia.h"
 #include "telaconfiguracoes.h"
 #include "teladevolucoes.h"
 #include "telaentradatunnel.h"
+#include "telaleituraspendentes.h"
 #include "telalogin.h"
 #include "telapesquisapalete.h"
+#include "telas.h"
+#include "telaselecionacarga.h"
+#include "telaselecionatransferencia.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -53,149 +53,152 @@ QLabel* titulo(QWidget* pai, const char* nome, const QString& texto, const QRect
 
 } // namespace
 
-TFormInicio::TFormInicio(TDMDados& dados, QWidget* parent)
+TelaMenu::TelaMenu(DadosDoColetor& dados, QWidget* parent)
     : QWidget(parent)
     , m_dados(dados) {
-    setObjectName(QStringLiteral("FormInicio"));
+    setObjectName(QStringLiteral("TelaMenu"));
     setWindowTitle(QStringLiteral("Expedição de Cargas"));
     // Designed taller than the handheld's display; this height keeps every control on a 240x320 screen.
     setFixedSize(234, 298);
     pintarFundo(this, AzulCeu);
     criarControles();
     conectar();
-    FormCreate();
+    preparar();
 }
 
-void TFormInicio::criarControles() {
+void TelaMenu::criarControles() {
     btnSair = botao(this, "btnSair", QStringLiteral("Sair"), {0, 1, 64, 25});
-    BtnLogin = botao(this, "BtnLogin", QStringLiteral("Login"), {64, 1, 72, 25});
-    BtnConfig = botao(this, "BtnConfig", QStringLiteral("Configurações"), {134, 1, 90, 25});
+    btnLogin = botao(this, "btnLogin", QStringLiteral("Login"), {64, 1, 72, 25});
+    btnConfig = botao(this, "btnConfig", QStringLiteral("Configurações"), {134, 1, 90, 25});
 
-    Image1 = criar<QLabel>(this, "Image1", {0, 24, 254, 56});
-    Image1->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
-    Label3 = criar<QLabel>(this, "Label3", {72, 64, 150, 14});
-    Label3->setText(QStringLiteral("Coletor Versão 1.6.3"));
-    Label3->setFont(arial(10));
-    pintarTexto(Label3, Qt::white);
+    lblBanner = criar<QLabel>(this, "lblBanner", {0, 24, 254, 56});
+    lblBanner->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
+    lblVersao = criar<QLabel>(this, "lblVersao", {72, 64, 150, 14});
+    lblVersao->setText(QStringLiteral("Coletor Versão 1.6.3"));
+    lblVersao->setFont(arial(10));
+    pintarTexto(lblVersao, Qt::white);
 
-    Panel2 = criar<QFrame>(this, "Panel2", {7, 86, 105, 144});
-    pintarFundo(Panel2, Azul);
-    Label1 = titulo(Panel2, "Label1", QStringLiteral("Na Empresa"), {8, 5, 89, 15});
-    BtnEntradaTunnel =
-        botaoFluxo(Panel2, "BtnEntradaTunnel", QStringLiteral("Entrada Tunnel"), {6, 25, 93, 32});
-    BtnPaletizacao = botaoFluxo(Panel2, "BtnPaletizacao", QStringLiteral("Paletização"), {6, 62, 93, 32});
-    BtnExpedir = botaoFluxo(Panel2, "BtnExpedir", QStringLiteral("Expedição"), {6, 99, 93, 32});
-    BtnEntradaTunnel->hide();
+    pnlNaEmpresa = criar<QFrame>(this, "pnlNaEmpresa", {7, 86, 105, 144});
+    pintarFundo(pnlNaEmpresa, Azul);
+    lblNaEmpresa = titulo(pnlNaEmpresa, "lblNaEmpresa", QStringLiteral("Na Empresa"), {8, 5, 89, 15});
+    btnEntradaTunnel =
+        botaoFluxo(pnlNaEmpresa, "btnEntradaTunnel", QStringLiteral("Entrada Tunnel"), {6, 25, 93, 32});
+    btnPaletizacao =
+        botaoFluxo(pnlNaEmpresa, "btnPaletizacao", QStringLiteral("Paletização"), {6, 62, 93, 32});
+    btnExpedir = botaoFluxo(pnlNaEmpresa, "btnExpedir", QStringLiteral("Expedição"), {6, 99, 93, 32});
+    btnEntradaTunnel->hide();
 
-    Panel3 = criar<QFrame>(this, "Panel3", {119, 86, 105, 144});
-    pintarFundo(Panel3, Cor::Vermelho);
-    Label2 = titulo(Panel3, "Label2", QStringLiteral("Saiu Da Empresa"), {8, 4, 93, 15});
-    BtnDevolucoes = botaoFluxo(Panel3, "BtnDevolucoes", QStringLiteral("Devoluções Nota"), {4, 25, 96, 32});
+    pnlSaiuDaEmpresa = criar<QFrame>(this, "pnlSaiuDaEmpresa", {119, 86, 105, 144});
+    pintarFundo(pnlSaiuDaEmpresa, Cor::Vermelho);
+    lblSaiuDaEmpresa =
+        titulo(pnlSaiuDaEmpresa, "lblSaiuDaEmpresa", QStringLiteral("Saiu Da Empresa"), {8, 4, 93, 15});
+    btnDevolucoes =
+        botaoFluxo(pnlSaiuDaEmpresa, "btnDevolucoes", QStringLiteral("Devoluções Nota"), {4, 25, 96, 32});
     btnTransferencia =
-        botaoFluxo(Panel3, "btnTransferencia", QStringLiteral("Transferência"), {4, 62, 96, 32});
+        botaoFluxo(pnlSaiuDaEmpresa, "btnTransferencia", QStringLiteral("Transferência"), {4, 62, 96, 32});
     // Not a flow: the reads of every flow that still wait for the server, or were answered off their screen.
-    btnLeiturasPendentes =
-        botao(Panel3, "btnLeiturasPendentes", QStringLiteral("Leituras\nPendentes"), {4, 99, 96, 32});
-    BtnDevolucoes->hide();
+    btnLeiturasPendentes = botao(pnlSaiuDaEmpresa, "btnLeiturasPendentes",
+                                 QStringLiteral("Leituras\nPendentes"), {4, 99, 96, 32});
+    btnDevolucoes->hide();
     btnTransferencia->hide();
     btnLeiturasPendentes->hide();
 
-    Button1 = botao(this, "Button1", QStringLiteral("Login"), {72, 240, 75, 25});
+    btnLoginRodape = botao(this, "btnLoginRodape", QStringLiteral("Login"), {72, 240, 75, 25});
 
-    Panel1 = criar<QFrame>(this, "Panel1", {0, height() - 13, width(), 13});
-    pintarFundo(Panel1, AzulEscuro);
-    lblServidor = criar<QLabel>(this, "lblServidor", {2, Panel1->y() - 15, width() - 4, 15});
+    pnlRodape = criar<QFrame>(this, "pnlRodape", {0, height() - 13, width(), 13});
+    pintarFundo(pnlRodape, AzulEscuro);
+    lblServidor = criar<QLabel>(this, "lblServidor", {2, pnlRodape->y() - 15, width() - 4, 15});
     lblServidor->setFont(arial(10));
     lblServidor->setText(QStringLiteral("Servidor: "));
 }
 
-void TFormInicio::conectar() {
-    connect(btnSair, &QPushButton::clicked, this, [this] { btnSairClick(); });
-    connect(BtnLogin, &QPushButton::clicked, this, [this] { BtnLoginClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { BtnLoginClick(); });
-    connect(BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
-    connect(BtnExpedir, &QPushButton::clicked, this, [this] { BtnExpedirClick(); });
-    connect(BtnPaletizacao, &QPushButton::clicked, this, [this] { BtnPaletizacaoClick(); });
-    connect(BtnEntradaTunnel, &QPushButton::clicked, this, [this] { BtnEntradaTunnelClick(); });
-    connect(BtnDevolucoes, &QPushButton::clicked, this, [this] { BtnDevolucoesClick(); });
-    connect(btnTransferencia, &QPushButton::clicked, this, [this] { btnTransferenciaClick(); });
-    connect(btnLeiturasPendentes, &QPushButton::clicked, this, [this] { btnLeiturasPendentesClick(); });
+void TelaMenu::conectar() {
+    connect(btnSair, &QPushButton::clicked, this, [this] { onBtnSairClicked(); });
+    connect(btnLogin, &QPushButton::clicked, this, [this] { onBtnLoginClicked(); });
+    connect(btnLoginRodape, &QPushButton::clicked, this, [this] { onBtnLoginClicked(); });
+    connect(btnConfig, &QPushButton::clicked, this, [this] { onBtnConfigClicked(); });
+    connect(btnExpedir, &QPushButton::clicked, this, [this] { onBtnExpedirClicked(); });
+    connect(btnPaletizacao, &QPushButton::clicked, this, [this] { onBtnPaletizacaoClicked(); });
+    connect(btnEntradaTunnel, &QPushButton::clicked, this, [this] { onBtnEntradaTunnelClicked(); });
+    connect(btnDevolucoes, &QPushButton::clicked, this, [this] { onBtnDevolucoesClicked(); });
+    connect(btnTransferencia, &QPushButton::clicked, this, [this] { onBtnTransferenciaClicked(); });
+    connect(btnLeiturasPendentes, &QPushButton::clicked, this, [this] { onBtnLeiturasPendentesClicked(); });
 }
 
-bool TFormInicio::event(QEvent* event) {
+bool TelaMenu::event(QEvent* event) {
     // Activation happens at start and each time a screen opened from here closes.
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
-        platform::guarded([this] { FormActivate(); });
+        platform::guarded([this] { aoAtivar(); });
     return QWidget::event(event);
 }
 
-void TFormInicio::FormCreate() {
+void TelaMenu::preparar() {
     move(0, 0);
 }
 
-void TFormInicio::FormActivate() {
+void TelaMenu::aoAtivar() {
     aplicarPermissoes();
     try {
-        lblServidor->setText(QStringLiteral("Servidor: ") + LerConfig(Config::URLServer));
+        lblServidor->setText(QStringLiteral("Servidor: ") + lerConfig(Config::URLServer));
     } catch (const platform::IniError&) {
         // Told where it can be mended: a box here would come back each time the menu is active again.
         lblServidor->setText(QStringLiteral("Servidor: ? (veja Configurações)"));
     }
 }
 
-void TFormInicio::aplicarPermissoes() {
-    const TPermissoesColetor& permissoes = m_dados.Permissoes;
-    BtnExpedir->setVisible(permissoes.Expedicao);
-    BtnDevolucoes->setVisible(permissoes.Expedicao);
-    BtnPaletizacao->setVisible(permissoes.Paletizacao);
-    BtnEntradaTunnel->setVisible(permissoes.Paletizacao);
-    btnLeiturasPendentes->setVisible(TFilaLeituras::Instalada() && !permissoes.Usuario.isEmpty());
+void TelaMenu::aplicarPermissoes() {
+    const PermissoesColetor& permissoes = m_dados.permissoes;
+    btnExpedir->setVisible(permissoes.expedicao);
+    btnDevolucoes->setVisible(permissoes.expedicao);
+    btnPaletizacao->setVisible(permissoes.paletizacao);
+    btnEntradaTunnel->setVisible(permissoes.paletizacao);
+    btnLeiturasPendentes->setVisible(FilaLeituras::instalada() && !permissoes.usuario.isEmpty());
 }
 
-void TFormInicio::BtnLoginClick() {
-    platform::guarded([this] { AbrirTela<TFrmLogin>(m_dados.Permissoes); });
+void TelaMenu::onBtnLoginClicked() {
+    platform::guarded([this] { abrirTela<TelaLogin>(m_dados.permissoes); });
     // The reads this operator left waiting in an earlier run go out now, as they were read.
-    if (TFilaLeituras* fila = TFilaLeituras::Instalada(); fila && !m_dados.Permissoes.Usuario.isEmpty())
-        platform::guarded([this, fila] { fila->Retoma(m_dados.Permissoes.Usuario); });
+    if (FilaLeituras* fila = FilaLeituras::instalada(); fila && !m_dados.permissoes.usuario.isEmpty())
+        platform::guarded([this, fila] { fila->retoma(m_dados.permissoes.usuario); });
     aplicarPermissoes();
-    btnTransferencia->setVisible(m_dados.Permissoes.ValidarTransferencia);
-    platform::guarded([this] { FormActivate(); });
+    btnTransferencia->setVisible(m_dados.permissoes.validarTransferencia);
+    platform::guarded([this] { aoAtivar(); });
 }
 
-void TFormInicio::BtnConfigClick() {
-    abrir([] { AbrirTela<TFormConfiguracoes>(); });
+void TelaMenu::onBtnConfigClicked() {
+    abrir([] { abrirTela<TelaConfiguracoes>(); });
 }
 
-void TFormInicio::BtnExpedirClick() {
-    abrir([this] { AbrirTela<TFormSelecionaCarga>(m_dados.Carga, m_dados.Paletes); });
+void TelaMenu::onBtnExpedirClicked() {
+    abrir([this] { abrirTela<TelaSelecionaCarga>(m_dados.carga, m_dados.paletes); });
 }
 
-void TFormInicio::BtnPaletizacaoClick() {
-    abrir([this] { AbrirTela<TFrmPalets>(m_dados.Paletes); });
+void TelaMenu::onBtnPaletizacaoClicked() {
+    abrir([this] { abrirTela<TelaPesquisaPalete>(m_dados.paletes); });
 }
 
-void TFormInicio::BtnEntradaTunnelClick() {
-    abrir([this] { AbrirTela<TFormEntradaTunnel>(m_dados.Devolucao); });
+void TelaMenu::onBtnEntradaTunnelClicked() {
+    abrir([this] { abrirTela<TelaEntradaTunnel>(m_dados.devolucao); });
 }
 
-void TFormInicio::BtnDevolucoesClick() {
-    abrir([this] { AbrirTela<TFormDevolucoes>(m_dados.Devolucao); });
+void TelaMenu::onBtnDevolucoesClicked() {
+    abrir([this] { abrirTela<TelaDevolucoes>(m_dados.devolucao); });
 }
 
-void TFormInicio::btnTransferenciaClick() {
-    abrir([this] { AbrirTela<TFormSelecionaTransferencia>(m_dados.Transferencia); });
+void TelaMenu::onBtnTransferenciaClicked() {
+    abrir([this] { abrirTela<TelaSelecionaTransferencia>(m_dados.transferencia); });
 }
 
-void TFormInicio::btnLeiturasPendentesClick() {
-    if (TFilaLeituras* fila = TFilaLeituras::Instalada())
-        abrir([fila] { AbrirTela<TFormLeiturasPendentes>(*fila); });
+void TelaMenu::onBtnLeiturasPendentesClicked() {
+    if (FilaLeituras* fila = FilaLeituras::instalada())
+        abrir([fila] { abrirTela<TelaLeiturasPendentes>(*fila); });
 }
 
-void TFormInicio::abrir(const std::function<void()>& abrirTela) {
+void TelaMenu::abrir(const std::function<void()>& abrirTela) {
     platform::guarded(abrirTela);
-    platform::guarded([this] { FormActivate(); });
+    platform::guarded([this] { aoAtivar(); });
 }
 
-void TFormInicio::btnSairClick() {
+void TelaMenu::onBtnSairClicked() {
     close();
 }

@@ -7,13 +7,13 @@
 class QFrame;
 class QLabel;
 class QPushButton;
-class TDMDados;
+class DadosDoColetor;
 
 // The main menu and main window: closing it ends the program.
-class TFormInicio : public QWidget {
+class TelaMenu : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormInicio(TDMDados& dados, QWidget* parent = nullptr);
+    explicit TelaMenu(DadosDoColetor& dados, QWidget* parent = nullptr);
 
 protected:
     bool event(QEvent* event) override;
@@ -21,39 +21,39 @@ protected:
 private:
     void criarControles();
     void conectar();
-    void FormCreate();
-    void FormActivate();
-    void BtnLoginClick();
-    void BtnConfigClick();
-    void BtnExpedirClick();
-    void BtnPaletizacaoClick();
-    void BtnEntradaTunnelClick();
-    void BtnDevolucoesClick();
-    void btnTransferenciaClick();
-    void btnLeiturasPendentesClick();
-    void btnSairClick();
+    void preparar();
+    void aoAtivar();
+    void onBtnLoginClicked();
+    void onBtnConfigClicked();
+    void onBtnExpedirClicked();
+    void onBtnPaletizacaoClicked();
+    void onBtnEntradaTunnelClicked();
+    void onBtnDevolucoesClicked();
+    void onBtnTransferenciaClicked();
+    void onBtnLeiturasPendentesClicked();
+    void onBtnSairClicked();
     // Opens a screen from the menu; the menu is brought up to date when it closes, even after an error.
     void abrir(const std::function<void()>& abrirTela);
     void aplicarPermissoes();
 
-    TDMDados& m_dados;
+    DadosDoColetor& m_dados;
 
     QPushButton* btnSair;
-    QPushButton* BtnLogin;
-    QPushButton* BtnConfig;
-    QLabel* Image1;
-    QLabel* Label3;
-    QFrame* Panel2;
-    QLabel* Label1;
-    QPushButton* BtnEntradaTunnel;
-    QPushButton* BtnPaletizacao;
-    QPushButton* BtnExpedir;
-    QFrame* Panel3;
-    QLabel* Label2;
-    QPushButton* BtnDevolucoes;
+    QPushButton* btnLogin;
+    QPushButton* btnConfig;
+    QLabel* lblBanner;
+    QLabel* lblVersao;
+    QFrame* pnlNaEmpresa;
+    QLabel* lblNaEmpresa;
+    QPushButton* btnEntradaTunnel;
+    QPushButton* btnPaletizacao;
+    QPushButton* btnExpedir;
+    QFrame* pnlSaiuDaEmpresa;
+    QLabel* lblSaiuDaEmpresa;
+    QPushButton* btnDevolucoes;
     QPushButton* btnTransferencia;
     QPushButton* btnLeiturasPendentes;
-    QPushButton* Button1;
+    QPushButton* btnLoginRodape;
     QLabel* lblServidor;
-    QFrame* Panel1;
+    QFrame* pnlRodape;
 };

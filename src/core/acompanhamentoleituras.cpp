@@ -7,20 +7,20 @@ namespace {
 
 bool sonsLigados() {
     try {
-        return LerConfig(Config::Sons).trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
+        return lerConfig(Config::Sons).trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
     } catch (const std::exception&) {
         return true; // unreadable settings are told elsewhere; the sound still helps
     }
 }
 
-platform::Sound somDe(TAcompanhamentoLeituras::Desfecho desfecho) {
+platform::Sound somDe(AcompanhamentoLeituras::Desfecho desfecho) {
     switch (desfecho) {
-    case TAcompanhamentoLeituras::Desfecho::Aceita:
+    case AcompanhamentoLeituras::Desfecho::Aceita:
         return platform::Sound::Accepted;
-    case TAcompanhamentoLeituras::Desfecho::Recusada:
-    case TAcompanhamentoLeituras::Desfecho::Reenviada:
+    case AcompanhamentoLeituras::Desfecho::Recusada:
+    case AcompanhamentoLeituras::Desfecho::Reenviada:
         return platform::Sound::Refused;
-    case TAcompanhamentoLeituras::Desfecho::Repetida:
+    case AcompanhamentoLeituras::Desfecho::Repetida:
         return platform::Sound::Repeated;
     default:
         return platform::Sound::Error;
@@ -29,25 +29,25 @@ platform::Sound somDe(TAcompanhamentoLeituras::Desfecho desfecho) {
 
 } // namespace
 
-void TAcompanhamentoLeituras::LeituraEnviada() {
+void AcompanhamentoLeituras::leituraEnviada() {
     ++m_pendentes;
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::LeituraRespondida() {
+void AcompanhamentoLeituras::leituraRespondida() {
     if (m_pendentes > 0)
         --m_pendentes;
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::LeituraGuardada(bool gravada) {
+void AcompanhamentoLeituras::leituraGuardada(bool gravada) {
     ++m_guardadas;
     if (!gravada)
         ++m_soNaMemoria;
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::LeituraLiberada(bool gravada) {
+void AcompanhamentoLeituras::leituraLiberada(bool gravada) {
     if (m_guardadas > 0)
         --m_guardadas;
     if (!gravada && m_soNaMemoria > 0)
@@ -55,20 +55,20 @@ void TAcompanhamentoLeituras::LeituraLiberada(bool gravada) {
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::GuardadaGravada() {
+void AcompanhamentoLeituras::guardadaGravada() {
     if (m_soNaMemoria > 0)
         --m_soNaMemoria;
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::MudaMotivoDaGuarda(Guarda motivo) {
+void AcompanhamentoLeituras::mudaMotivoDaGuarda(Guarda motivo) {
     if (m_motivo == motivo)
         return;
     m_motivo = motivo;
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::Abre(const QString& assunto) {
+void AcompanhamentoLeituras::abre(const QString& assunto) {
     if (assunto == m_assunto)
         return;
     m_assunto = assunto;
@@ -77,8 +77,8 @@ void TAcompanhamentoLeituras::Abre(const QString& assunto) {
     emit mudou();
 }
 
-void TAcompanhamentoLeituras::Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta,
-                                      const QString& assunto) {
+void AcompanhamentoLeituras::informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta,
+                                     const QString& assunto) {
     if (!assunto.isEmpty() && assunto != m_assunto) {
         emit informado(etiqueta, desfecho);
         return;
@@ -91,8 +91,8 @@ void TAcompanhamentoLeituras::Informa(Desfecho desfecho, const QString& mensagem
     emit informado(etiqueta, desfecho);
 }
 
-QString TextoDaGuarda(TAcompanhamentoLeituras::Guarda motivo, int leituras, bool todasGravadas) {
-    const QString causa = motivo == TAcompanhamentoLeituras::Guarda::Certificado
+QString textoDaGuarda(AcompanhamentoLeituras::Guarda motivo, int leituras, bool todasGravadas) {
+    const QString causa = motivo == AcompanhamentoLeituras::Guarda::Certificado
                               ? QStringLiteral("Certificado recusado")
                               : QStringLiteral("Sem conexão");
     if (todasGravadas)

@@ -12,7 +12,7 @@
 // read made on another subject (a reply that comes after the operator moved on) is neither shown nor
 // sounded over the subject now open; its flow records it with that subject (its error lines, the log,
 // the list of pending reads).
-class TAcompanhamentoLeituras : public QObject {
+class AcompanhamentoLeituras : public QObject {
     Q_OBJECT
 public:
     enum class Desfecho {
@@ -28,45 +28,45 @@ public:
     };
     Q_ENUM(Desfecho)
     // Why the label queue keeps reads instead of sending them.
-    enum class Guarda { SemConexao, Certificado };
+    enum class Guarda { semConexao, Certificado };
 
     using QObject::QObject;
 
-    int Pendentes() const { return m_pendentes; }
+    int pendentes() const { return m_pendentes; }
     // Of those, how many the label queue keeps until the server answers again, and why,
-    int Guardadas() const { return m_guardadas; }
-    Guarda MotivoDaGuarda() const { return m_motivo; }
+    int guardadas() const { return m_guardadas; }
+    Guarda motivoDaGuarda() const { return m_motivo; }
     // and how many of the kept ones are in memory only: not on the disk yet, or the journal fails.
-    int SoNaMemoria() const { return m_soNaMemoria; }
-    Desfecho UltimoDesfecho() const { return m_desfecho; }
-    QString UltimaMensagem() const { return m_mensagem; }
-    QString Assunto() const { return m_assunto; }
+    int soNaMemoria() const { return m_soNaMemoria; }
+    Desfecho ultimoDesfecho() const { return m_desfecho; }
+    QString ultimaMensagem() const { return m_mensagem; }
+    QString assunto() const { return m_assunto; }
 
-    void LeituraEnviada();
-    void LeituraRespondida();
+    void leituraEnviada();
+    void leituraRespondida();
     // gravada: whether the read's line is on the disk.
-    void LeituraGuardada(bool gravada);
-    void LeituraLiberada(bool gravada);
+    void leituraGuardada(bool gravada);
+    void leituraLiberada(bool gravada);
     // A kept read has reached the disk.
-    void GuardadaGravada();
-    void MudaMotivoDaGuarda(Guarda motivo);
+    void guardadaGravada();
+    void mudaMotivoDaGuarda(Guarda motivo);
     // The flow's screen now works on this subject; an outcome of another one is cleared.
-    void Abre(const QString& assunto);
+    void abre(const QString& assunto);
     // Shows the outcome and plays its sound (unless the "Sons" setting is "N"); etiqueta names the label
     // it is the outcome of, when there is one; assunto the subject it was read on (empty: the one open).
-    void Informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta = {},
+    void informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta = {},
                  const QString& assunto = {});
 
 signals:
     void mudou();
-    // After Informa: the outcome a label came to (told, unless it was read on another subject).
-    void informado(const QString& etiqueta, TAcompanhamentoLeituras::Desfecho desfecho);
+    // After informa: the outcome a label came to (told, unless it was read on another subject).
+    void informado(const QString& etiqueta, AcompanhamentoLeituras::Desfecho desfecho);
 
 private:
     int m_pendentes = 0;
     int m_guardadas = 0;
     int m_soNaMemoria = 0;
-    Guarda m_motivo = Guarda::SemConexao;
+    Guarda m_motivo = Guarda::semConexao;
     Desfecho m_desfecho = Desfecho::Nenhum;
     QString m_mensagem;
     QString m_assunto;
@@ -74,4 +74,4 @@ private:
 
 // What a screen says of the reads the queue keeps: "Sem conexão — 2 leituras guardadas"; while some are
 // not on the disk they are only "aguardando".
-QString TextoDaGuarda(TAcompanhamentoLeituras::Guarda motivo, int leituras, bool todasGravadas = true);
+QString textoDaGuarda(AcompanhamentoLeituras::Guarda motivo, int leituras, bool todasGravadas = true);

@@ -43,18 +43,18 @@ std::optional<LinhaLida> lerLinha(const QByteArray& linha) {
     return lida;
 }
 
-TRegistroLeitura registroDe(const LinhaLida& lida) {
+RegistroLeitura registroDe(const LinhaLida& lida) {
     const QJsonObject& objeto = lida.objeto;
-    TRegistroLeitura registro;
-    registro.Numero = lida.numero;
-    registro.Quando =
+    RegistroLeitura registro;
+    registro.numero = lida.numero;
+    registro.quando =
         QDateTime::fromString(objeto.value(QStringLiteral("quando")).toString(), Qt::ISODateWithMs);
-    registro.Usuario = objeto.value(QStringLiteral("usuario")).toString();
-    registro.Filial = objeto.value(QStringLiteral("filial")).toString();
-    registro.Etiqueta = objeto.value(QStringLiteral("etiqueta")).toString();
-    registro.Pedido.metodo = objeto.value(QStringLiteral("metodo")).toString();
+    registro.usuario = objeto.value(QStringLiteral("usuario")).toString();
+    registro.filial = objeto.value(QStringLiteral("filial")).toString();
+    registro.etiqueta = objeto.value(QStringLiteral("etiqueta")).toString();
+    registro.pedido.metodo = objeto.value(QStringLiteral("metodo")).toString();
     for (const QJsonValue& p : objeto.value(QStringLiteral("params")).toArray())
-        registro.Pedido.params.append(p.toString());
+        registro.pedido.params.append(p.toString());
     return registro;
 }
 
@@ -66,7 +66,7 @@ QString textoDoErrno() {
 // lines are left out, and a line too long to be one of ours is counted as damaged. False, with the
 // reason, when the file cannot be read; an absent file has no lines.
 template <typename AoLer>
-bool percorre(const QString& caminho, TArquivoDiario::Resumo& resumo, QString& erro, AoLer&& aCadaLinha) {
+bool percorre(const QString& caminho, ArquivoDiario::Resumo& resumo, QString& erro, AoLer&& aCadaLinha) {
     const QFileInfo info(caminho);
     if (!info.exists())
         return true;
@@ -93,7 +93,7 @@ bool percorre(const QString& caminho, TArquivoDiario::Resumo& resumo, QString& e
         if (!longa) {
             linha.append(bloco.data(), qsizetype(lidos));
             // Far longer than any read: the rest of it is skipped.
-            longa = linha.size() > TArquivoDiario::TamanhoMaximoLinha + 1;
+            longa = linha.size() > ArquivoDiario::TamanhoMaximoLinha + 1;
         }
         if (!quebra && !arquivo.atEnd())
             continue;
@@ -116,7 +116,7 @@ bool percorre(const QString& caminho, TArquivoDiario::Resumo& resumo, QString& e
 // The numbers of every read marked done.
 std::optional<QSet<qint64>> concluidas(const QString& caminho, QString& erro) {
     QSet<qint64> feitas;
-    TArquivoDiario::Resumo resumo;
+    ArquivoDiario::Resumo resumo;
     const bool lido = percorre(caminho, resumo, erro, [&](const QByteArray& linha) {
         const std::optional<LinhaLida> lida = lerLinha(linha);
         if (lida && lida->feita)
@@ -136,32 +136,32 @@ void sincronizaPasta(const QString& pasta) {
 
 } // namespace
 
-TArquivoDiario::TArquivoDiario(const QString& caminho)
+ArquivoDiario::ArquivoDiario(const QString& caminho)
     : m_caminho(caminho) {}
 
-QByteArray TArquivoDiario::LinhaDaLeitura(const TRegistroLeitura& registro) {
+QByteArray ArquivoDiario::linhaDaLeitura(const RegistroLeitura& registro) {
     QJsonArray params;
-    for (const Parametro& p : registro.Pedido.params)
-        params.append(TextoDoParametro(p));
+    for (const Parametro& p : registro.pedido.params)
+        params.append(textoDoParametro(p));
     const QJsonObject objeto{
-        {QStringLiteral("n"), registro.Numero},
-        {QStringLiteral("quando"), registro.Quando.toUTC().toString(Qt::ISODateWithMs)},
-        {QStringLiteral("usuario"), registro.Usuario},
-        {QStringLiteral("filial"), registro.Filial},
-        {QStringLiteral("etiqueta"), registro.Etiqueta},
-        {QStringLiteral("metodo"), registro.Pedido.metodo},
+        {QStringLiteral("n"), registro.numero},
+        {QStringLiteral("quando"), registro.quando.toUTC().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("usuario"), registro.usuario},
+        {QStringLiteral("filial"), registro.filial},
+        {QStringLiteral("etiqueta"), registro.etiqueta},
+        {QStringLiteral("metodo"), registro.pedido.metodo},
         {QStringLiteral("params"), params},
     };
     return QJsonDocument(objeto).toJson(QJsonDocument::Compact) + '\n';
 }
 
-QByteArray TArquivoDiario::LinhaDeConclusao(qint64 numero) {
+QByteArray ArquivoDiario::linhaDeConclusao(qint64 numero) {
     return QJsonDocument(QJsonObject{{QStringLiteral("n"), numero}, {QStringLiteral("feita"), true}})
                .toJson(QJsonDocument::Compact) +
            '\n';
 }
 
-std::optional<TArquivoDiario::Resumo> TArquivoDiario::Resume(QString& erro) const {
+std::optional<ArquivoDiario::Resumo> ArquivoDiario::resume(QString& erro) const {
     Resumo resumo;
     const bool lido = percorre(m_caminho, resumo, erro, [&](const QByteArray& linha) {
         const std::optional<LinhaLida> lida = lerLinha(linha);
@@ -175,12 +175,12 @@ std::optional<TArquivoDiario::Resumo> TArquivoDiario::Resume(QString& erro) cons
     return lido ? std::optional(resumo) : std::nullopt;
 }
 
-std::optional<QList<TRegistroLeitura>> TArquivoDiario::Aguardando(const QString& usuario, qint64 ate,
-                                                                  QString& erro) const {
+std::optional<QList<RegistroLeitura>> ArquivoDiario::aguardando(const QString& usuario, qint64 ate,
+                                                                QString& erro) const {
     const std::optional<QSet<qint64>> feitas = concluidas(m_caminho, erro);
     if (!feitas)
         return std::nullopt;
-    QMap<qint64, TRegistroLeitura> doUsuario;
+    QMap<qint64, RegistroLeitura> doUsuario;
     Resumo resumo;
     const bool lido = percorre(m_caminho, resumo, erro, [&](const QByteArray& linha) {
         const std::optional<LinhaLida> lida = lerLinha(linha);
@@ -191,7 +191,7 @@ std::optional<QList<TRegistroLeitura>> TArquivoDiario::Aguardando(const QString&
     return lido ? std::optional(doUsuario.values()) : std::nullopt;
 }
 
-std::optional<TArquivoDiario::Resumo> TArquivoDiario::Compacta(QString& erro) const {
+std::optional<ArquivoDiario::Resumo> ArquivoDiario::compacta(QString& erro) const {
     const std::optional<QSet<qint64>> feitas = concluidas(m_caminho, erro);
     if (!feitas)
         return std::nullopt;

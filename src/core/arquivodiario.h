@@ -9,13 +9,13 @@
 #include <optional>
 
 // One label read as it was made: who read it, on which branch, and the request to send for it.
-struct TRegistroLeitura {
-    qint64 Numero = 0; // reading order: unique within the journal, growing
-    QDateTime Quando;
-    QString Usuario;
-    QString Filial;
-    QString Etiqueta;
-    PedidoServidor Pedido;
+struct RegistroLeitura {
+    qint64 numero = 0; // reading order: unique within the journal, growing
+    QDateTime quando;
+    QString usuario;
+    QString filial;
+    QString etiqueta;
+    PedidoServidor pedido;
 };
 
 // The file of the journal of label reads: one JSON object per line, a read when it is made, then a line
@@ -24,14 +24,14 @@ struct TRegistroLeitura {
 //
 // Every pass streams the file: however large it has grown, only the numbers of the done marks are held
 // in memory, besides what a pass returns. Blocking, for one thread at a time.
-class TArquivoDiario {
+class ArquivoDiario {
 public:
-    explicit TArquivoDiario(const QString& caminho);
+    explicit ArquivoDiario(const QString& caminho);
 
-    QString Caminho() const { return m_caminho; }
+    QString caminho() const { return m_caminho; }
 
-    static QByteArray LinhaDaLeitura(const TRegistroLeitura& registro);
-    static QByteArray LinhaDeConclusao(qint64 numero);
+    static QByteArray linhaDaLeitura(const RegistroLeitura& registro);
+    static QByteArray linhaDeConclusao(qint64 numero);
 
     // What a pass over the file found. An absent file is an empty one.
     struct Resumo {
@@ -42,15 +42,14 @@ public:
         bool terminaEmQuebra = true; // empty or ending with a line break: a line may be appended as it is
     };
     // Nothing, with the reason in erro, when the file cannot be read.
-    std::optional<Resumo> Resume(QString& erro) const;
+    std::optional<Resumo> resume(QString& erro) const;
 
     // The reads of that operator numbered at most ate and not marked done, in reading order.
-    std::optional<QList<TRegistroLeitura>> Aguardando(const QString& usuario, qint64 ate,
-                                                      QString& erro) const;
+    std::optional<QList<RegistroLeitura>> aguardando(const QString& usuario, qint64 ate, QString& erro) const;
 
     // Rewrites the file with only the reads not marked done, in their order, on the disk before it is put
     // in place of the old one; what the new file holds, or nothing when it could not be written.
-    std::optional<Resumo> Compacta(QString& erro) const;
+    std::optional<Resumo> compacta(QString& erro) const;
 
     // A line longer than this is damage, not a read.
     static constexpr qint64 TamanhoMaximoLinha = 1024 * 1024;

@@ -66,37 +66,37 @@ QString normalizado(const QString& chave, QString valor) {
 
 } // namespace
 
-QString CaminhoConfig() {
+QString caminhoConfig() {
     const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QDir(documentos).filePath(QStringLiteral("Tervalo/config.ini"));
 }
 
-QString LerConfig(const QString& chave) {
-    return normalizado(chave, memoria().ler(CaminhoConfig(), chave));
+QString lerConfig(const QString& chave) {
+    return normalizado(chave, memoria().ler(caminhoConfig(), chave));
 }
 
-qint32 FilialInteira() {
+qint32 filialInteira() {
     bool inteiro = false;
-    const qint32 filial = LerConfig(Config::Filial).toInt(&inteiro);
+    const qint32 filial = lerConfig(Config::Filial).toInt(&inteiro);
     return inteiro ? filial : 0;
 }
 
-void GravarConfig(const QString& chave, const QString& valor) {
-    GravarConfig({{chave, valor}});
+void gravarConfig(const QString& chave, const QString& valor) {
+    gravarConfig({{chave, valor}});
 }
 
-void GravarConfig(const QList<QPair<QString, QString>>& valores) {
+void gravarConfig(const QList<QPair<QString, QString>>& valores) {
     QList<QPair<QString, QString>> gravados;
     for (const auto& [chave, valor] : valores)
         gravados.append({chave, normalizado(chave, valor)});
-    platform::IniFile ini(CaminhoConfig());
+    platform::IniFile ini(caminhoConfig());
     ini.setMaxSize(Config::TamanhoMaximoArquivo);
     ini.writeStrings(Config::Secao, gravados);
     // The file's time may not tell two saves within its resolution apart.
     memoria().esquecer();
 }
 
-void SubstituirConfig(const QList<QPair<QString, QString>>& valores) {
-    platform::IniFile(CaminhoConfig()).replace(Config::Secao, valores);
+void substituirConfig(const QList<QPair<QString, QString>>& valores) {
+    platform::IniFile(caminhoConfig()).replace(Config::Secao, valores);
     memoria().esquecer();
 }

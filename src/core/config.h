@@ -24,16 +24,16 @@ inline const QString TamanhoMaximoResposta = QStringLiteral("TamanhoMaximoRespos
 constexpr qint64 TamanhoMaximoArquivo = 1024 * 1024;
 } // namespace Config
 
-QString CaminhoConfig();
+QString caminhoConfig();
 // Empty text when the file, the section or the key is absent. "URLServer" comes without the slashes
 // that may end it (and is saved without them), since every request adds its own. Throws (platform::IniError)
 // when the file is larger than Config::TamanhoMaximoArquivo.
-QString LerConfig(const QString& chave);
+QString lerConfig(const QString& chave);
 // The "Filial" setting for the requests that send the branch as a number: 0 when it is not one.
-qint32 FilialInteira();
-void GravarConfig(const QString& chave, const QString& valor);
+qint32 filialInteira();
+void gravarConfig(const QString& chave, const QString& valor);
 // Several keys in one write: all of them are saved, or the file stays as it was. Throws
 // (platform::IniError) when the file cannot be read, too large a file included.
-void GravarConfig(const QList<QPair<QString, QString>>& valores);
+void gravarConfig(const QList<QPair<QString, QString>>& valores);
 // A new file holding only these keys, in place of one that cannot be read.
-void SubstituirConfig(const QList<QPair<QString, QString>>& valores);
+void substituirConfig(const QList<QPair<QString, QString>>& valores);

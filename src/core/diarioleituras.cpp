@@ -51,17 +51,17 @@ bool terminaEmQuebra(const QString& caminho) {
 } // namespace
 
 // One request to the journal's thread.
-struct TDiarioLeituras::Pedido {
+struct DiarioLeituras::Pedido {
     enum class Tipo { Leitura, Conclusao, Procura };
     Tipo tipo = Tipo::Leitura;
     qint64 bilhete = 0;
-    TRegistroLeitura registro; // a read
-    qint64 numero = 0;         // a done mark
-    QString usuario;           // a search
+    RegistroLeitura registro; // a read
+    qint64 numero = 0;        // a done mark
+    QString usuario;          // a search
 };
 
 // What the GUI thread, the journal's thread and the senders waiting for the disk share.
-struct TDiarioLeituras::Estado {
+struct DiarioLeituras::Estado {
     std::mutex mutex; // never held across a write or a sync
     std::condition_variable haPedido;
     std::condition_variable gravou;
@@ -73,9 +73,9 @@ struct TDiarioLeituras::Estado {
 };
 
 // The journal's thread: every write, sync and read of the file. Lives on that thread only.
-class TDiarioLeituras::Escritor {
+class DiarioLeituras::Escritor {
 public:
-    explicit Escritor(TDiarioLeituras& diario)
+    explicit Escritor(DiarioLeituras& diario)
         : m_diario(&diario)
         , m_estado(diario.m_estado)
         , m_arquivo(diario.m_caminho) {}
@@ -120,11 +120,11 @@ private:
     bool conheceBase(QString& erro) {
         if (m_baseConhecida)
             return true;
-        const std::optional<TArquivoDiario::Resumo> resumo = m_arquivo.Resume(erro);
+        const std::optional<ArquivoDiario::Resumo> resumo = m_arquivo.resume(erro);
         if (!resumo)
             return false;
         if (resumo->danificadas > 0)
-            qWarning("Label journal %s: %lld damaged line(s) skipped", qPrintable(m_arquivo.Caminho()),
+            qWarning("Label journal %s: %lld damaged line(s) skipped", qPrintable(m_arquivo.caminho()),
                      resumo->danificadas);
         m_leituras = resumo->leituras;
         m_concluidas = resumo->concluidas;
@@ -141,7 +141,7 @@ private:
             return true;
         if (!conheceBase(erro))
             return false;
-        const QString caminho = m_arquivo.Caminho();
+        const QString caminho = m_arquivo.caminho();
         const QFileInfo info(caminho);
         if (info.exists() && !info.isFile()) {
             erro = QStringLiteral("%1 não é um arquivo").arg(caminho);
@@ -175,12 +175,12 @@ private:
         qint64 leituras = 0;
         for (const Pedido& pedido : m_pendentes) {
             if (pedido.tipo == Pedido::Tipo::Leitura) {
-                TRegistroLeitura registro = pedido.registro;
-                registro.Numero += m_base;
-                linhas += TArquivoDiario::LinhaDaLeitura(registro);
+                RegistroLeitura registro = pedido.registro;
+                registro.numero += m_base;
+                linhas += ArquivoDiario::linhaDaLeitura(registro);
                 ++leituras;
             } else {
-                linhas += TArquivoDiario::LinhaDeConclusao(pedido.numero + m_base);
+                linhas += ArquivoDiario::linhaDeConclusao(pedido.numero + m_base);
             }
         }
         if (!escreveTudo(m_saida->handle(), linhas, erro)) {
@@ -202,15 +202,15 @@ private:
 
     void procura(const QString& usuario) {
         QString erro;
-        std::optional<QList<TRegistroLeitura>> achadas;
+        std::optional<QList<RegistroLeitura>> achadas;
         if (conheceBase(erro))
-            achadas = m_arquivo.Aguardando(usuario, m_base, erro);
+            achadas = m_arquivo.aguardando(usuario, m_base, erro);
         if (!achadas)
-            qWarning("Label journal %s cannot be read: %s", qPrintable(m_arquivo.Caminho()),
+            qWarning("Label journal %s cannot be read: %s", qPrintable(m_arquivo.caminho()),
                      qPrintable(erro));
-        QList<TRegistroLeitura> leituras = achadas.value_or(QList<TRegistroLeitura>());
-        for (TRegistroLeitura& leitura : leituras)
-            leitura.Numero -= m_base;
+        QList<RegistroLeitura> leituras = achadas.value_or(QList<RegistroLeitura>());
+        for (RegistroLeitura& leitura : leituras)
+            leitura.numero -= m_base;
         const bool lido = achadas.has_value();
         QMetaObject::invokeMethod(
             m_diario,
@@ -231,13 +231,13 @@ private:
 
     void compacta() {
         QString erro;
-        if (const std::optional<TArquivoDiario::Resumo> compacto = m_arquivo.Compacta(erro)) {
+        if (const std::optional<ArquivoDiario::Resumo> compacto = m_arquivo.compacta(erro)) {
             m_leituras = compacto->leituras;
             m_concluidas = 0;
             m_compactarCom = CompactarAposConcluidas;
         } else {
             // The old file still holds every read: appending goes on, and the rewrite waits for more marks.
-            qWarning("Label journal %s could not be rewritten: %s", qPrintable(m_arquivo.Caminho()),
+            qWarning("Label journal %s could not be rewritten: %s", qPrintable(m_arquivo.caminho()),
                      qPrintable(erro));
             m_compactarCom = std::max<qint64>(m_concluidas * 2, CompactarAposConcluidas);
         }
@@ -269,7 +269,7 @@ private:
         m_estado->gravou.notify_all();
         if (!agora)
             return;
-        qWarning("Label journal %s cannot be written: %s", qPrintable(m_arquivo.Caminho()),
+        qWarning("Label journal %s cannot be written: %s", qPrintable(m_arquivo.caminho()),
                  qPrintable(motivo));
         QMetaObject::invokeMethod(
             m_diario,
@@ -280,9 +280,9 @@ private:
             Qt::QueuedConnection);
     }
 
-    TDiarioLeituras* const m_diario; // outlives this thread: only posted to
+    DiarioLeituras* const m_diario; // outlives this thread: only posted to
     const std::shared_ptr<Estado> m_estado;
-    const TArquivoDiario m_arquivo;
+    const ArquivoDiario m_arquivo;
     std::unique_ptr<QFile> m_saida;  // open for appending while the file can be written
     std::vector<Pedido> m_pendentes; // lines not on the disk yet, in order
     bool m_baseConhecida = false;
@@ -293,14 +293,14 @@ private:
     qint64 m_compactarCom = CompactarAposConcluidas;
 };
 
-TDiarioLeituras::TDiarioLeituras(const QString& caminho, QObject* parent)
+DiarioLeituras::DiarioLeituras(const QString& caminho, QObject* parent)
     : QObject(parent)
     , m_caminho(caminho)
     , m_estado(std::make_shared<Estado>()) {
     m_thread = std::thread([this] { Escritor(*this).executa(); });
 }
 
-TDiarioLeituras::~TDiarioLeituras() {
+DiarioLeituras::~DiarioLeituras() {
     {
         std::lock_guard trava(m_estado->mutex);
         m_estado->parar = true;
@@ -310,28 +310,28 @@ TDiarioLeituras::~TDiarioLeituras() {
     m_thread.join();
 }
 
-qint64 TDiarioLeituras::Acrescenta(const TRegistroLeitura& registro) {
+qint64 DiarioLeituras::acrescenta(const RegistroLeitura& registro) {
     Pedido pedido;
     pedido.tipo = Pedido::Tipo::Leitura;
     pedido.registro = registro;
     return pede(std::move(pedido));
 }
 
-qint64 TDiarioLeituras::Conclui(qint64 numero) {
+qint64 DiarioLeituras::conclui(qint64 numero) {
     Pedido pedido;
     pedido.tipo = Pedido::Tipo::Conclusao;
     pedido.numero = numero;
     return pede(std::move(pedido));
 }
 
-void TDiarioLeituras::Procura(const QString& usuario) {
+void DiarioLeituras::procura(const QString& usuario) {
     Pedido pedido;
     pedido.tipo = Pedido::Tipo::Procura;
     pedido.usuario = usuario;
     pede(std::move(pedido));
 }
 
-qint64 TDiarioLeituras::pede(Pedido pedido) {
+qint64 DiarioLeituras::pede(Pedido pedido) {
     qint64 bilhete = 0;
     {
         std::lock_guard trava(m_estado->mutex);
@@ -344,7 +344,7 @@ qint64 TDiarioLeituras::pede(Pedido pedido) {
     return bilhete;
 }
 
-std::function<bool()> TDiarioLeituras::EsperaPor(qint64 bilhete) const {
+std::function<bool()> DiarioLeituras::esperaPor(qint64 bilhete) const {
     return [estado = m_estado, bilhete] {
         std::unique_lock trava(estado->mutex);
         estado->gravou.wait(

@@ -11,7 +11,7 @@
 #include <thread>
 
 // The append-only journal of label reads that have not been answered yet, so that a read survives a
-// crash, a kill or a power cut (see TArquivoDiario for the file).
+// crash, a kill or a power cut (see ArquivoDiario for the file).
 //
 // The file is written, synced and read only on the journal's own thread: the GUI thread hands it a line
 // and goes on, and is told once the line is on the disk (gravadas) or that the journal cannot be
@@ -21,29 +21,29 @@
 // Numbers: the caller numbers the reads of this run from 1; the journal writes them after the numbers an
 // earlier run left in the file, and gives the reads of an earlier run back with numbers below 0, in their
 // reading order.
-class TDiarioLeituras : public QObject {
+class DiarioLeituras : public QObject {
     Q_OBJECT
 public:
     // Starts the journal's thread, which opens the file at once (rewriting it without the reads marked
     // done): a journal that cannot be used is told as soon as the program starts.
-    explicit TDiarioLeituras(const QString& caminho, QObject* parent = nullptr);
+    explicit DiarioLeituras(const QString& caminho, QObject* parent = nullptr);
     // Writes what is still queued (one try), then stops the thread.
-    ~TDiarioLeituras() override;
+    ~DiarioLeituras() override;
 
-    QString Caminho() const { return m_caminho; }
+    QString caminho() const { return m_caminho; }
 
     // GUI thread; each returns at once with the ticket of its line, which tells when it is on the disk.
-    qint64 Acrescenta(const TRegistroLeitura& registro);
-    qint64 Conclui(qint64 numero);
+    qint64 acrescenta(const RegistroLeitura& registro);
+    qint64 conclui(qint64 numero);
     // GUI thread: looks for the reads this operator left waiting in an earlier run; answered by encontradas.
-    void Procura(const QString& usuario);
+    void procura(const QString& usuario);
 
     // For a thread other than the GUI thread: returns once the line of that ticket is on the disk (true),
     // or at once while the journal cannot be written (false). Outlives the journal.
-    std::function<bool()> EsperaPor(qint64 ticket) const;
+    std::function<bool()> esperaPor(qint64 ticket) const;
 
     // Why the journal cannot be written now; empty while it can.
-    QString Falha() const { return m_falha; }
+    QString falha() const { return m_falha; }
 
     // How many done marks the file takes, at least, before it is rewritten without them.
     static constexpr int CompactarAposConcluidas = 500;
@@ -53,7 +53,7 @@ signals:
     void gravadas(qint64 ateBilhete);
     void falhou(const QString& motivo);
     // The reads of that operator left by an earlier run; lido is false when the file could not be read.
-    void encontradas(const QString& usuario, bool lido, const QList<TRegistroLeitura>& leituras);
+    void encontradas(const QString& usuario, bool lido, const QList<RegistroLeitura>& leituras);
 
 private:
     class Escritor;

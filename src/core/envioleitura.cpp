@@ -1,17 +1,14 @@
 #include "envioleitura.h"
 
-TEnvioLeitura::TEnvioLeitura(PedidoServidor pedido, AoResponder aoResponder, AntesDeEnviar antesDeEnviar)
+EnvioLeitura::EnvioLeitura(PedidoServidor pedido, AoResponder aoResponder, AntesDeEnviar antesDeEnviar)
     : m_pedido(std::move(pedido))
     , m_aoResponder(std::move(aoResponder))
-    , m_antesDeEnviar(std::move(antesDeEnviar))
-{
-}
+    , m_antesDeEnviar(std::move(antesDeEnviar)) {}
 
-void TEnvioLeitura::Execute()
-{
+void EnvioLeitura::Execute() {
     if (m_antesDeEnviar)
         m_antesDeEnviar();
-    RespostaServidor resposta = ChamarServidor(m_pedido);
+    RespostaServidor resposta = chamarServidor(m_pedido);
     try {
         Synchronize([this, &resposta] { m_aoResponder(std::move(resposta)); });
     } catch (const std::exception& erro) {

@@ -7,14 +7,14 @@
 
 // Sends one label read's request on a pool thread and hands the outcome to the GUI thread. What the
 // read does with it, and who owns the read, is the sender's business.
-class TEnvioLeitura : public platform::Worker {
+class EnvioLeitura : public platform::Worker {
 public:
     using AoResponder = std::function<void(RespostaServidor&&)>;
     using AntesDeEnviar = std::function<void()>;
 
     // antesDeEnviar runs on the pool thread before the request goes out (e.g. waiting for the journal
     // to reach the disk); aoResponder runs on the GUI thread with the outcome.
-    TEnvioLeitura(PedidoServidor pedido, AoResponder aoResponder, AntesDeEnviar antesDeEnviar = {});
+    EnvioLeitura(PedidoServidor pedido, AoResponder aoResponder, AntesDeEnviar antesDeEnviar = {});
 
 private:
     void Execute() override;

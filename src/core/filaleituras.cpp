@@ -3,8 +3,8 @@
 #include "config.h"
 #include "dialogs.h"
 #include "envioleitura.h"
-#include "metodosservidor.h"
 #include "leituraetiqueta.h"
+#include "metodosservidor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 
 namespace {
 
-TFilaLeituras* instalada = nullptr;
+FilaLeituras* s_instalada = nullptr;
 
 QList<platform::FieldDef> colunas() {
     using platform::FieldType;
@@ -24,25 +24,25 @@ QList<platform::FieldDef> colunas() {
 }
 
 // A read left in the journal by an earlier run: its screen is gone, so the server's verdict is only told.
-class TLeituraRetomada : public TProcessaEtiqueta {
+class LeituraRetomada : public LeituraEtiqueta {
 public:
-    TLeituraRetomada(TAcompanhamentoLeituras& acompanhamento, const TRegistroLeitura& registro)
-        : TProcessaEtiqueta(acompanhamento, registro.Etiqueta)
-        , m_pedido(registro.Pedido) {}
+    LeituraRetomada(AcompanhamentoLeituras& acompanhamento, const RegistroLeitura& registro)
+        : LeituraEtiqueta(acompanhamento, registro.etiqueta)
+        , m_pedido(registro.pedido) {}
 
-    PedidoServidor PedidoAoServidor() const override { return m_pedido; }
+    PedidoServidor pedidoAoServidor() const override { return m_pedido; }
 
 protected:
-    QString MensagemDeFalha() const override {
+    QString mensagemDeFalha() const override {
         return QStringLiteral("Não foi possivel enviar a leitura guardada.");
     }
-    void ProcessaRetorno() override {
-        const Servidor::Veredito veredito = Servidor::VereditoDaLeitura(m_pedido, *Resposta);
+    void processaRetorno() override {
+        const Servidor::Veredito veredito = Servidor::vereditoDaLeitura(m_pedido, *m_resposta);
         const QString padrao = veredito.aceita ? QStringLiteral("aceita.") : QStringLiteral("recusada.");
-        Informa(veredito.aceita ? Desfecho::Aceita : Desfecho::Recusada,
+        informa(veredito.aceita ? Desfecho::Aceita : Desfecho::Recusada,
                 veredito.mensagem.isEmpty() ? padrao : veredito.mensagem);
     }
-    void MostraErro() override {}
+    void mostraErro() override {}
 
 private:
     const PedidoServidor m_pedido;
@@ -50,101 +50,101 @@ private:
 
 } // namespace
 
-QString TextoDoEstado(TFilaLeituras::Estado estado) {
+QString textoDoEstado(FilaLeituras::Estado estado) {
     switch (estado) {
-    case TFilaLeituras::Estado::Aguardando:
+    case FilaLeituras::Estado::Aguardando:
         return QStringLiteral("aguardando");
-    case TFilaLeituras::Estado::Enviada:
+    case FilaLeituras::Estado::Enviada:
         return QStringLiteral("enviada");
-    case TFilaLeituras::Estado::Aceita:
+    case FilaLeituras::Estado::Aceita:
         return QStringLiteral("aceita");
-    case TFilaLeituras::Estado::Recusada:
+    case FilaLeituras::Estado::Recusada:
         return QStringLiteral("recusada");
-    case TFilaLeituras::Estado::Reenviada:
+    case FilaLeituras::Estado::Reenviada:
         return QStringLiteral("reenviada");
-    case TFilaLeituras::Estado::Falhou:
+    case FilaLeituras::Estado::Falhou:
         return QStringLiteral("falhou");
-    case TFilaLeituras::Estado::SemResposta:
+    case FilaLeituras::Estado::SemResposta:
         return QStringLiteral("sem resposta");
     }
     return {};
 }
 
-TFilaLeituras::TFilaLeituras(const QString& diario, QObject* parent)
+FilaLeituras::FilaLeituras(const QString& diario, QObject* parent)
     : QObject(parent)
-    , cdsLeituras(QStringLiteral("cdsLeituras"), colunas())
-    , m_diario(diario.isEmpty() ? nullptr : std::make_unique<TDiarioLeituras>(diario)) {
-    cdsLeituras.open();
-    cdsLeituras.setIndexFieldNames(QStringLiteral("Numero"));
+    , tabelaLeituras(QStringLiteral("tabelaLeituras"), colunas())
+    , m_diario(diario.isEmpty() ? nullptr : std::make_unique<DiarioLeituras>(diario)) {
+    tabelaLeituras.open();
+    tabelaLeituras.setIndexFieldNames(QStringLiteral("Numero"));
     m_novaTentativa.setSingleShot(true);
-    connect(&m_novaTentativa, &QTimer::timeout, this, &TFilaLeituras::tentaDeNovo);
+    connect(&m_novaTentativa, &QTimer::timeout, this, &FilaLeituras::tentaDeNovo);
     if (m_diario) {
-        connect(m_diario.get(), &TDiarioLeituras::gravadas, this, &TFilaLeituras::gravadas);
-        connect(m_diario.get(), &TDiarioLeituras::falhou, this, &TFilaLeituras::diarioFalhou);
-        connect(m_diario.get(), &TDiarioLeituras::encontradas, this, &TFilaLeituras::encontradas);
+        connect(m_diario.get(), &DiarioLeituras::gravadas, this, &FilaLeituras::gravadas);
+        connect(m_diario.get(), &DiarioLeituras::falhou, this, &FilaLeituras::diarioFalhou);
+        connect(m_diario.get(), &DiarioLeituras::encontradas, this, &FilaLeituras::encontradas);
     }
 }
 
-TFilaLeituras::~TFilaLeituras() {
-    if (instalada == this)
-        instalada = nullptr;
+FilaLeituras::~FilaLeituras() {
+    if (s_instalada == this)
+        s_instalada = nullptr;
 }
 
-void TFilaLeituras::Instala(TFilaLeituras* fila) {
-    instalada = fila;
+void FilaLeituras::instala(FilaLeituras* fila) {
+    s_instalada = fila;
 }
 
-TFilaLeituras* TFilaLeituras::Instalada() {
-    return instalada;
+FilaLeituras* FilaLeituras::instalada() {
+    return s_instalada;
 }
 
-QString TFilaLeituras::DiarioPadrao() {
-    return QFileInfo(CaminhoConfig()).dir().filePath(QStringLiteral("leituras.diario"));
+QString FilaLeituras::diarioPadrao() {
+    return QFileInfo(caminhoConfig()).dir().filePath(QStringLiteral("leituras.diario"));
 }
 
-int TFilaLeituras::Aguardando() const {
+int FilaLeituras::aguardando() const {
     return int(m_itens.size());
 }
 
-QString TFilaLeituras::AvisoDoDiario() const {
-    if (!m_diario || m_diario->Falha().isEmpty())
+QString FilaLeituras::avisoDoDiario() const {
+    if (!m_diario || m_diario->falha().isEmpty())
         return {};
-    return QStringLiteral("Não foi possível gravar as leituras pendentes: ") + m_diario->Falha();
+    return QStringLiteral("Não foi possível gravar as leituras pendentes: ") + m_diario->falha();
 }
 
-int TFilaLeituras::ProximaTentativaMs() const {
+int FilaLeituras::proximaTentativaMs() const {
     return m_novaTentativa.isActive() ? m_novaTentativa.remainingTime() : -1;
 }
 
-bool TFilaLeituras::ligada() const {
+bool FilaLeituras::ligada() const {
     try {
-        return LerConfig(Config::FilaDeLeituras).trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) !=
+        return lerConfig(Config::FilaDeLeituras).trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) !=
                0;
     } catch (const std::exception&) {
         return true; // unreadable settings are told elsewhere; keeping the read loses nothing
     }
 }
 
-void TFilaLeituras::Recebe(std::unique_ptr<TProcessaEtiqueta> leitura) {
+void FilaLeituras::recebe(std::unique_ptr<LeituraEtiqueta> leitura) {
     if (!ligada()) {
-        TProcessaEtiqueta::EnviaUmaVez(std::move(leitura));
+        LeituraEtiqueta::enviaUmaVez(std::move(leitura));
         return;
     }
     Item item;
-    item.registro.Numero = m_proximo++;
-    item.registro.Quando = QDateTime::currentDateTimeUtc();
-    item.registro.Usuario = m_usuario;
-    item.registro.Pedido = leitura->PedidoAoServidor();
+    item.registro.numero = m_proximo++;
+    item.registro.quando = QDateTime::currentDateTimeUtc();
+    item.registro.usuario = m_usuario;
+    item.registro.pedido = leitura->pedidoAoServidor();
     // The branch the request goes to, whatever the setting says by the time it is sent again.
-    item.registro.Filial = Servidor::FilialDoPedido(item.registro.Pedido);
-    item.registro.Etiqueta = leitura->Etiqueta();
+    item.registro.filial = Servidor::filialDoPedido(item.registro.pedido);
+    item.registro.etiqueta = leitura->etiqueta();
     item.leitura = std::move(leitura);
     if (m_diario) {
-        item.bilhete = m_diario->Acrescenta(item.registro);
-        m_naoGravadas.emplace(item.bilhete, item.registro.Numero);
+        item.bilhete = m_diario->acrescenta(item.registro);
+        m_naoGravadas.emplace(item.bilhete, item.registro.numero);
     }
     ++m_itensNaoGravados;
-    Item& novo = m_itens.emplace(item.registro.Numero, std::move(item)).first->second;
+    Item& novo = m_itens.emplace(item.registro.numero, std::move(item)).first->second;
     if (m_guardando || m_guardadas > 0)
         guarda(novo);
     else
@@ -152,34 +152,34 @@ void TFilaLeituras::Recebe(std::unique_ptr<TProcessaEtiqueta> leitura) {
     emit mudou();
 }
 
-void TFilaLeituras::Retoma(const QString& usuario) {
+void FilaLeituras::retoma(const QString& usuario) {
     m_usuario = usuario;
     // Once per operator and run: the reads found are held here from then on.
     if (m_diario && !m_retomados.contains(usuario)) {
         m_retomados.insert(usuario);
-        m_diario->Procura(usuario);
+        m_diario->procura(usuario);
     }
 }
 
-void TFilaLeituras::encontradas(const QString& usuario, bool lido, const QList<TRegistroLeitura>& leituras) {
+void FilaLeituras::encontradas(const QString& usuario, bool lido, const QList<RegistroLeitura>& leituras) {
     if (!lido) {
         m_retomados.remove(usuario); // looked for again at the next login
         return;
     }
-    for (const TRegistroLeitura& registro : leituras) {
-        if (m_itens.count(registro.Numero) > 0)
+    for (const RegistroLeitura& registro : leituras) {
+        if (m_itens.count(registro.numero) > 0)
             continue;
         Item item;
         item.registro = registro;
         item.gravada = true;
-        item.leitura = std::make_unique<TLeituraRetomada>(Acompanhamento, registro);
-        guarda(m_itens.emplace(registro.Numero, std::move(item)).first->second);
+        item.leitura = std::make_unique<LeituraRetomada>(acompanhamento, registro);
+        guarda(m_itens.emplace(registro.numero, std::move(item)).first->second);
     }
     despacha();
     emit mudou();
 }
 
-void TFilaLeituras::gravadas(qint64 ateBilhete) {
+void FilaLeituras::gravadas(qint64 ateBilhete) {
     while (!m_naoGravadas.empty() && m_naoGravadas.begin()->first <= ateBilhete) {
         const auto it = m_itens.find(m_naoGravadas.begin()->second);
         m_naoGravadas.erase(m_naoGravadas.begin());
@@ -191,26 +191,26 @@ void TFilaLeituras::gravadas(qint64 ateBilhete) {
         item.gravada = true;
         --m_itensNaoGravados;
         if (item.guardada)
-            item.leitura->Acompanhamento().GuardadaGravada();
+            item.leitura->acompanhamento().guardadaGravada();
     }
     emit mudou();
 }
 
-void TFilaLeituras::diarioFalhou() {
+void FilaLeituras::diarioFalhou() {
     emit mudou();
-    platform::showWarning(AvisoDoDiario());
+    platform::showWarning(avisoDoDiario());
 }
 
-bool TFilaLeituras::PodeDescartar(qint64 numero) const {
+bool FilaLeituras::podeDescartar(qint64 numero) const {
     const auto it = m_itens.find(numero);
     return it != m_itens.end() && it->second.estado == Estado::Aguardando;
 }
 
-bool TFilaLeituras::PodeReenviar(qint64 numero) const {
+bool FilaLeituras::podeReenviar(qint64 numero) const {
     return m_semResposta.count(numero) > 0;
 }
 
-bool TFilaLeituras::Reenvia(qint64 numero) {
+bool FilaLeituras::reenvia(qint64 numero) {
     const auto encerrada = m_semResposta.find(numero);
     if (encerrada == m_semResposta.end())
         return false;
@@ -219,11 +219,11 @@ bool TFilaLeituras::Reenvia(qint64 numero) {
     // Listed as waiting again: no longer among the finished reads that make way for newer ones.
     m_concluidas.erase(std::remove(m_concluidas.begin(), m_concluidas.end(), numero), m_concluidas.end());
     item.semResposta = 0;
-    item.leitura->Reabre();
+    item.leitura->reabre();
     // Its line was marked done: it is written again, and kept only once that is on the disk.
     item.gravada = false;
     if (m_diario) {
-        item.bilhete = m_diario->Acrescenta(item.registro);
+        item.bilhete = m_diario->acrescenta(item.registro);
         m_naoGravadas.emplace(item.bilhete, numero);
     }
     ++m_itensNaoGravados;
@@ -236,19 +236,19 @@ bool TFilaLeituras::Reenvia(qint64 numero) {
     return true;
 }
 
-bool TFilaLeituras::Descarta(qint64 numero) {
-    if (!PodeDescartar(numero))
+bool FilaLeituras::descarta(qint64 numero) {
+    if (!podeDescartar(numero))
         return false;
     const auto it = m_itens.find(numero);
     Item& item = it->second;
     libera(item);
-    item.leitura->Descartada();
+    item.leitura->descartada();
     if (m_diario)
-        m_diario->Conclui(numero);
+        m_diario->conclui(numero);
     {
-        const platform::KeepCurrentRecord escolhida(cdsLeituras, QStringLiteral("Numero"));
-        if (cdsLeituras.locate(QStringLiteral("Numero"), {numero}))
-            cdsLeituras.remove();
+        const platform::KeepCurrentRecord escolhida(tabelaLeituras, QStringLiteral("Numero"));
+        if (tabelaLeituras.locate(QStringLiteral("Numero"), {numero}))
+            tabelaLeituras.remove();
     }
     esquece(it);
     despacha();
@@ -256,59 +256,59 @@ bool TFilaLeituras::Descarta(qint64 numero) {
     return true;
 }
 
-void TFilaLeituras::retem(Item& item) {
+void FilaLeituras::retem(Item& item) {
     if (item.guardada)
         return;
     item.guardada = true;
     ++m_guardadas;
-    item.leitura->Acompanhamento().LeituraGuardada(item.gravada);
+    item.leitura->acompanhamento().leituraGuardada(item.gravada);
 }
 
-void TFilaLeituras::libera(Item& item) {
+void FilaLeituras::libera(Item& item) {
     if (!item.guardada)
         return;
     item.guardada = false;
     --m_guardadas;
-    item.leitura->Acompanhamento().LeituraLiberada(item.gravada);
+    item.leitura->acompanhamento().leituraLiberada(item.gravada);
 }
 
-void TFilaLeituras::esquece(Itens::iterator it) {
+void FilaLeituras::esquece(Itens::iterator it) {
     if (!it->second.gravada)
         --m_itensNaoGravados;
     m_itens.erase(it);
 }
 
-void TFilaLeituras::guarda(Item& item) {
+void FilaLeituras::guarda(Item& item) {
     item.estado = Estado::Aguardando;
-    item.leitura->Acompanhamento().MudaMotivoDaGuarda(m_motivo);
+    item.leitura->acompanhamento().mudaMotivoDaGuarda(m_motivo);
     retem(item);
     mostra(item);
 }
 
-void TFilaLeituras::envia(Item& item) {
+void FilaLeituras::envia(Item& item) {
     // A read tried while the server is out of reach stays kept until the server answers it.
-    if (item.registro.Numero != m_sonda)
+    if (item.registro.numero != m_sonda)
         libera(item);
     item.estado = Estado::Enviada;
     // A read tried again after a lost reply has lost its place: the others do not wait for it.
     item.emOrdem = item.semResposta == 0;
     ++(item.emOrdem ? m_enviadas : m_foraDeOrdem);
     mostra(item);
-    const QPointer<TFilaLeituras> fila(this);
-    const qint64 numero = item.registro.Numero;
+    const QPointer<FilaLeituras> fila(this);
+    const qint64 numero = item.registro.numero;
     auto aoResponder = [fila, numero](RespostaServidor&& resposta) {
         if (fila)
             fila->respondida(numero, std::move(resposta));
     };
     // A read goes out only once its line is on the disk (or the journal cannot be written), so that one the
     // server may have taken is never lost from the journal; the sender waits for that, not the GUI thread.
-    TEnvioLeitura::AntesDeEnviar antes;
+    EnvioLeitura::AntesDeEnviar antes;
     if (m_diario && !item.gravada)
-        antes = [espera = m_diario->EsperaPor(item.bilhete)] { espera(); };
-    (new TEnvioLeitura(item.registro.Pedido, aoResponder, antes))->start();
+        antes = [espera = m_diario->esperaPor(item.bilhete)] { espera(); };
+    (new EnvioLeitura(item.registro.pedido, aoResponder, antes))->start();
 }
 
-void TFilaLeituras::respondida(qint64 numero, RespostaServidor&& resposta) {
+void FilaLeituras::respondida(qint64 numero, RespostaServidor&& resposta) {
     const auto it = m_itens.find(numero);
     if (it == m_itens.end()) {
         --m_enviadas; // only a read on its way is ever dropped from under its send, and that one is in order
@@ -331,9 +331,9 @@ void TFilaLeituras::respondida(qint64 numero, RespostaServidor&& resposta) {
     emit mudou();
 }
 
-void TFilaLeituras::perdeuConexao(Item& item, bool sonda, const RespostaServidor& resposta) {
+void FilaLeituras::perdeuConexao(Item& item, bool sonda, const RespostaServidor& resposta) {
     const Guarda motivo =
-        resposta.falha() == RespostaServidor::Falha::Certificado ? Guarda::Certificado : Guarda::SemConexao;
+        resposta.falha() == RespostaServidor::Falha::Certificado ? Guarda::Certificado : Guarda::semConexao;
     const bool novoMotivo = !m_guardando || m_motivo != motivo;
     m_guardando = true;
     m_motivo = motivo;
@@ -341,13 +341,13 @@ void TFilaLeituras::perdeuConexao(Item& item, bool sonda, const RespostaServidor
     if (novoMotivo) {
         for (auto& [numero, guardado] : m_itens) {
             if (guardado.guardada)
-                guardado.leitura->Acompanhamento().MudaMotivoDaGuarda(motivo);
+                guardado.leitura->acompanhamento().mudaMotivoDaGuarda(motivo);
         }
-        Acompanhamento.MudaMotivoDaGuarda(motivo);
+        acompanhamento.mudaMotivoDaGuarda(motivo);
         m_novaTentativa.stop();
         m_pausaMs = motivo == Guarda::Certificado ? PausaCertificadoMs : PausaInicialMs;
         // One sound for the whole drop (or for a change of its cause), not one per read.
-        const bool noDisco = AvisoDoDiario().isEmpty();
+        const bool noDisco = avisoDoDiario().isEmpty();
         QString mensagem;
         if (motivo == Guarda::Certificado)
             mensagem =
@@ -364,19 +364,19 @@ void TFilaLeituras::perdeuConexao(Item& item, bool sonda, const RespostaServidor
                            : QStringLiteral(
                                  "Sem conexão com o servidor. As leituras esperam na memória, sem gravar, e "
                                  "serão enviadas quando ele responder. Verifique Wireless.");
-        item.leitura->Acompanhamento().Informa(TAcompanhamentoLeituras::Desfecho::Falhou, mensagem);
-    } else if (sonda && motivo == Guarda::SemConexao) {
+        item.leitura->acompanhamento().informa(AcompanhamentoLeituras::Desfecho::Falhou, mensagem);
+    } else if (sonda && motivo == Guarda::semConexao) {
         m_pausaMs = std::min(m_pausaMs * 2, PausaMaximaMs);
     }
     if (!m_novaTentativa.isActive() && m_sonda == 0)
         m_novaTentativa.start(m_pausaMs);
 }
 
-void TFilaLeituras::perdeuResposta(Itens::iterator it, RespostaServidor&& resposta) {
+void FilaLeituras::perdeuResposta(Itens::iterator it, RespostaServidor&& resposta) {
     // The request got through: whatever kept the reads is over.
     servidorRespondeu();
     Item& item = it->second;
-    item.leitura->PerdeuResposta();
+    item.leitura->perdeuResposta();
     libera(item);
     if (++item.semResposta >= MaximoDeTentativas) {
         conclui(it, std::move(resposta));
@@ -387,7 +387,7 @@ void TFilaLeituras::perdeuResposta(Itens::iterator it, RespostaServidor&& respos
     QTimer::singleShot(PausaSemRespostaMs, this, [this, numero = it->first] { voltaAEnviar(numero); });
 }
 
-void TFilaLeituras::voltaAEnviar(qint64 numero) {
+void FilaLeituras::voltaAEnviar(qint64 numero) {
     const auto it = m_itens.find(numero);
     if (it == m_itens.end() || it->second.guardada || it->second.estado != Estado::Aguardando)
         return; // discarded meanwhile, or already kept
@@ -399,14 +399,14 @@ void TFilaLeituras::voltaAEnviar(qint64 numero) {
     emit mudou();
 }
 
-void TFilaLeituras::servidorRespondeu() {
+void FilaLeituras::servidorRespondeu() {
     if (!m_guardando)
         return;
     m_guardando = false;
     m_novaTentativa.stop();
 }
 
-void TFilaLeituras::tentaDeNovo() {
+void FilaLeituras::tentaDeNovo() {
     const auto it =
         std::find_if(m_itens.begin(), m_itens.end(), [](const auto& par) { return par.second.guardada; });
     if (it == m_itens.end())
@@ -416,32 +416,32 @@ void TFilaLeituras::tentaDeNovo() {
     emit mudou();
 }
 
-void TFilaLeituras::conclui(Itens::iterator it, RespostaServidor&& resposta) {
+void FilaLeituras::conclui(Itens::iterator it, RespostaServidor&& resposta) {
     servidorRespondeu();
     const bool semResposta = resposta.falha() == RespostaServidor::Falha::SemResposta;
     Item& item = it->second;
     libera(item);
-    item.leitura->Conclui(std::move(resposta));
-    switch (item.leitura->DesfechoInformado()) {
-    case TAcompanhamentoLeituras::Desfecho::Aceita:
-    case TAcompanhamentoLeituras::Desfecho::Nenhum:
-    case TAcompanhamentoLeituras::Desfecho::Repetida: // told on the screen; a read sent is never one
+    item.leitura->conclui(std::move(resposta));
+    switch (item.leitura->desfechoInformado()) {
+    case AcompanhamentoLeituras::Desfecho::Aceita:
+    case AcompanhamentoLeituras::Desfecho::Nenhum:
+    case AcompanhamentoLeituras::Desfecho::Repetida: // told on the screen; a read sent is never one
         item.estado = Estado::Aceita;
         break;
-    case TAcompanhamentoLeituras::Desfecho::Recusada:
+    case AcompanhamentoLeituras::Desfecho::Recusada:
         item.estado = Estado::Recusada;
         break;
-    case TAcompanhamentoLeituras::Desfecho::Reenviada:
+    case AcompanhamentoLeituras::Desfecho::Reenviada:
         item.estado = Estado::Reenviada;
         break;
-    case TAcompanhamentoLeituras::Desfecho::Falhou:
+    case AcompanhamentoLeituras::Desfecho::Falhou:
         item.estado = semResposta ? Estado::SemResposta : Estado::Falhou;
         break;
     }
-    mostra(item, item.leitura->MensagemInformada());
+    mostra(item, item.leitura->mensagemInformada());
     if (m_diario)
-        m_diario->Conclui(item.registro.Numero);
-    m_concluidas.push_back(item.registro.Numero);
+        m_diario->conclui(item.registro.numero);
+    m_concluidas.push_back(item.registro.numero);
     // The operator may send it again by hand: the read stays at hand while it is listed.
     if (semResposta) {
         if (!it->second.gravada)
@@ -453,7 +453,7 @@ void TFilaLeituras::conclui(Itens::iterator it, RespostaServidor&& resposta) {
     esqueceAntigas();
 }
 
-void TFilaLeituras::despacha() {
+void FilaLeituras::despacha() {
     // Kept reads go out one at a time, so that the server sees them in reading order.
     if (m_guardando || m_enviadas > 0 || m_guardadas == 0)
         return;
@@ -463,27 +463,27 @@ void TFilaLeituras::despacha() {
         envia(it->second);
 }
 
-void TFilaLeituras::mostra(const Item& item, const QString& mensagem) {
-    const platform::KeepCurrentRecord escolhida(cdsLeituras, QStringLiteral("Numero"));
-    if (!cdsLeituras.locate(QStringLiteral("Numero"), {item.registro.Numero})) {
-        cdsLeituras.append();
-        cdsLeituras.fieldByName(QStringLiteral("Numero")).setAsInteger(qint32(item.registro.Numero));
-        cdsLeituras.fieldByName(QStringLiteral("Fluxo"))
-            .setAsString(Servidor::FluxoDoPedido(item.registro.Pedido));
-        cdsLeituras.fieldByName(QStringLiteral("Etiqueta")).setAsString(item.registro.Etiqueta);
+void FilaLeituras::mostra(const Item& item, const QString& mensagem) {
+    const platform::KeepCurrentRecord escolhida(tabelaLeituras, QStringLiteral("Numero"));
+    if (!tabelaLeituras.locate(QStringLiteral("Numero"), {item.registro.numero})) {
+        tabelaLeituras.append();
+        tabelaLeituras.fieldByName(QStringLiteral("Numero")).setAsInteger(qint32(item.registro.numero));
+        tabelaLeituras.fieldByName(QStringLiteral("Fluxo"))
+            .setAsString(Servidor::fluxoDoPedido(item.registro.pedido));
+        tabelaLeituras.fieldByName(QStringLiteral("Etiqueta")).setAsString(item.registro.etiqueta);
     } else {
-        cdsLeituras.edit();
+        tabelaLeituras.edit();
     }
-    cdsLeituras.fieldByName(QStringLiteral("Estado")).setAsString(TextoDoEstado(item.estado));
-    cdsLeituras.fieldByName(QStringLiteral("Mensagem")).setAsString(mensagem);
-    cdsLeituras.post();
+    tabelaLeituras.fieldByName(QStringLiteral("Estado")).setAsString(textoDoEstado(item.estado));
+    tabelaLeituras.fieldByName(QStringLiteral("Mensagem")).setAsString(mensagem);
+    tabelaLeituras.post();
 }
 
-void TFilaLeituras::esqueceAntigas() {
-    const platform::KeepCurrentRecord escolhida(cdsLeituras, QStringLiteral("Numero"));
+void FilaLeituras::esqueceAntigas() {
+    const platform::KeepCurrentRecord escolhida(tabelaLeituras, QStringLiteral("Numero"));
     while (m_concluidas.size() > std::size_t(MaximoConcluidas)) {
-        if (cdsLeituras.locate(QStringLiteral("Numero"), {m_concluidas.front()}))
-            cdsLeituras.remove();
+        if (tabelaLeituras.locate(QStringLiteral("Numero"), {m_concluidas.front()}))
+            tabelaLeituras.remove();
         m_semResposta.erase(m_concluidas.front());
         m_concluidas.pop_front();
     }

@@ -13,7 +13,7 @@
 #include <map>
 #include <memory>
 
-class TProcessaEtiqueta;
+class LeituraEtiqueta;
 
 // Keeps every label read until the server has answered it, so that a wireless drop loses none.
 //
@@ -24,7 +24,7 @@ class TProcessaEtiqueta;
 // drop starts. A certificate the handheld does not accept keeps the reads the same way, told as such,
 // and is tried again once a minute. After a restart and a login, the operator's reads left in the
 // journal are sent again with the request recorded when the label was read; their outcome is listed in
-// cdsLeituras.
+// tabelaLeituras.
 //
 // A read whose request reached the server without a whole reply coming back (cut, stalled, unreadable)
 // may have been applied there. It is tried again apart from the others, which never wait for it, at
@@ -38,56 +38,56 @@ class TProcessaEtiqueta;
 // A server that answers (a refusal, an error page) is not a drop: that read ends as it always did. With
 // the "FilaDeLeituras" setting "N" the queue only sends: a read that cannot reach the server fails.
 // GUI thread only.
-class TFilaLeituras : public QObject {
+class FilaLeituras : public QObject {
     Q_OBJECT
 public:
     enum class Estado { Aguardando, Enviada, Aceita, Recusada, Reenviada, Falhou, SemResposta };
-    using Guarda = TAcompanhamentoLeituras::Guarda;
+    using Guarda = AcompanhamentoLeituras::Guarda;
 
     // journal: the file of the journal; empty for none (the reads then live in memory only).
-    explicit TFilaLeituras(const QString& diario, QObject* parent = nullptr);
-    ~TFilaLeituras() override;
+    explicit FilaLeituras(const QString& diario, QObject* parent = nullptr);
+    ~FilaLeituras() override;
 
     // The queue the label reads go to; none installed: each read is sent once, as it always was.
-    static void Instala(TFilaLeituras* fila);
-    static TFilaLeituras* Instalada();
+    static void instala(FilaLeituras* fila);
+    static FilaLeituras* instalada();
     // The journal's place: beside the settings file.
-    static QString DiarioPadrao();
+    static QString diarioPadrao();
 
     // Every read waiting or recently finished, newest last: Numero, Fluxo, Etiqueta, Estado, Mensagem.
-    platform::Dataset cdsLeituras;
+    platform::Dataset tabelaLeituras;
     // The outcomes of the reads sent again after a restart, whose screens are gone.
-    TAcompanhamentoLeituras Acompanhamento;
+    AcompanhamentoLeituras acompanhamento;
 
     // Takes over a read that has just been made and sends it, or keeps it while the server is out of reach.
-    void Recebe(std::unique_ptr<TProcessaEtiqueta> leitura);
+    void recebe(std::unique_ptr<LeituraEtiqueta> leitura);
     // After a login: who reads from now on. The reads this operator left waiting in an earlier run are
     // looked for in the journal (off the GUI thread) and sent again as they were recorded, whatever the
     // branch is now.
-    void Retoma(const QString& usuario);
+    void retoma(const QString& usuario);
     // Whether that read is waiting and not on its way, so that it may still be dropped.
-    bool PodeDescartar(qint64 numero) const;
+    bool podeDescartar(qint64 numero) const;
     // Drops a read that is waiting and not on its way; false when there is no such read.
-    bool Descarta(qint64 numero);
+    bool descarta(qint64 numero);
     // Whether that read ended without a reply and may be sent again by hand.
-    bool PodeReenviar(qint64 numero) const;
+    bool podeReenviar(qint64 numero) const;
     // Sends again a read that ended without a reply (with MaximoDeTentativas more tries); false when
     // there is no such read.
-    bool Reenvia(qint64 numero);
+    bool reenvia(qint64 numero);
 
     // Whether reads are kept instead of sent, and why.
-    bool Guardando() const { return m_guardando; }
-    Guarda MotivoDaGuarda() const { return m_motivo; }
-    bool SemConexao() const { return m_guardando && m_motivo == Guarda::SemConexao; }
+    bool guardando() const { return m_guardando; }
+    Guarda motivoDaGuarda() const { return m_motivo; }
+    bool semConexao() const { return m_guardando && m_motivo == Guarda::semConexao; }
     // How long until the kept reads are tried again; -1 when no try is due.
-    int ProximaTentativaMs() const;
-    int Aguardando() const;
+    int proximaTentativaMs() const;
+    int aguardando() const;
     // Of those, how many are not on the disk yet (or cannot be: the journal fails).
-    int NaoGravadas() const { return m_itensNaoGravados; }
+    int naoGravadas() const { return m_itensNaoGravados; }
     // "Não foi possível gravar as leituras pendentes: …" while the journal cannot be written; else empty.
-    QString AvisoDoDiario() const;
+    QString avisoDoDiario() const;
 
-    // How many finished reads cdsLeituras keeps.
+    // How many finished reads tabelaLeituras keeps.
     static constexpr int MaximoConcluidas = 200;
     // The pauses between tries of a read that cannot reach the server.
     static constexpr int PausaInicialMs = 250;
@@ -103,8 +103,8 @@ signals:
 
 private:
     struct Item {
-        TRegistroLeitura registro;
-        std::unique_ptr<TProcessaEtiqueta> leitura;
+        RegistroLeitura registro;
+        std::unique_ptr<LeituraEtiqueta> leitura;
         Estado estado = Estado::Aguardando;
         bool guardada = false; // held here until the server answers again
         bool gravada = false;  // its line is on the disk
@@ -120,7 +120,7 @@ private:
     void esquece(Itens::iterator it);
     void gravadas(qint64 ateBilhete);
     void diarioFalhou();
-    void encontradas(const QString& usuario, bool lido, const QList<TRegistroLeitura>& leituras);
+    void encontradas(const QString& usuario, bool lido, const QList<RegistroLeitura>& leituras);
     void guarda(Item& item);
     void envia(Item& item);
     void respondida(qint64 numero, RespostaServidor&& resposta);
@@ -134,7 +134,7 @@ private:
     void mostra(const Item& item, const QString& mensagem = {});
     void esqueceAntigas();
 
-    const std::unique_ptr<TDiarioLeituras> m_diario;
+    const std::unique_ptr<DiarioLeituras> m_diario;
     std::map<qint64, qint64>
         m_naoGravadas; // by the journal's ticket of a read not on the disk yet: its number
     int m_itensNaoGravados = 0;
@@ -148,10 +148,10 @@ private:
     int m_guardadas = 0;
     qint64 m_sonda = 0; // the kept read being tried, 0 for none
     bool m_guardando = false;
-    Guarda m_motivo = Guarda::SemConexao;
+    Guarda m_motivo = Guarda::semConexao;
     int m_pausaMs = PausaInicialMs;
     QTimer m_novaTentativa;
     QString m_usuario;
 };
 
-QString TextoDoEstado(TFilaLeituras::Estado estado);
+QString textoDoEstado(FilaLeituras::Estado estado);

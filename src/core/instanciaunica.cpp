@@ -5,18 +5,18 @@
 #include <QDir>
 #include <QFileInfo>
 
-TInstanciaUnica::TInstanciaUnica(const QString& caminho)
+InstanciaUnica::InstanciaUnica(const QString& caminho)
     : m_caminho(caminho)
     , m_trava(caminho) {
     // Held for the whole run: only a dead owner makes the lock stale, never its age.
     m_trava.setStaleLockTime(0);
 }
 
-QString TInstanciaUnica::CaminhoPadrao() {
-    return QFileInfo(CaminhoConfig()).dir().filePath(QStringLiteral("coletor.lock"));
+QString InstanciaUnica::caminhoPadrao() {
+    return QFileInfo(caminhoConfig()).dir().filePath(QStringLiteral("coletor.lock"));
 }
 
-TInstanciaUnica::Resultado TInstanciaUnica::Obtem() {
+InstanciaUnica::Resultado InstanciaUnica::obtem() {
     QDir().mkpath(QFileInfo(m_caminho).absolutePath());
     if (m_trava.tryLock(0))
         return Resultado::Obtida;

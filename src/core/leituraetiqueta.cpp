@@ -6,81 +6,81 @@
 
 #include <memory>
 
-TProcessaEtiqueta::TProcessaEtiqueta(TAcompanhamentoLeituras& acompanhamento, const QString& etiqueta,
-                                     const QString& assunto)
+LeituraEtiqueta::LeituraEtiqueta(AcompanhamentoLeituras& acompanhamento, const QString& etiqueta,
+                                 const QString& assunto)
     : m_acompanhamento(acompanhamento)
     , m_etiqueta(etiqueta)
     , m_assunto(assunto) {
-    m_acompanhamento.LeituraEnviada();
+    m_acompanhamento.leituraEnviada();
 }
 
-TProcessaEtiqueta::~TProcessaEtiqueta() = default;
+LeituraEtiqueta::~LeituraEtiqueta() = default;
 
-void TProcessaEtiqueta::start() {
-    std::unique_ptr<TProcessaEtiqueta> leitura(this);
-    if (TFilaLeituras* fila = TFilaLeituras::Instalada())
-        fila->Recebe(std::move(leitura));
+void LeituraEtiqueta::start() {
+    std::unique_ptr<LeituraEtiqueta> leitura(this);
+    if (FilaLeituras* fila = FilaLeituras::instalada())
+        fila->recebe(std::move(leitura));
     else
-        EnviaUmaVez(std::move(leitura));
+        enviaUmaVez(std::move(leitura));
 }
 
-void TProcessaEtiqueta::EnviaUmaVez(std::unique_ptr<TProcessaEtiqueta> leitura) {
+void LeituraEtiqueta::enviaUmaVez(std::unique_ptr<LeituraEtiqueta> leitura) {
     // The read lives as long as its one request.
-    const std::shared_ptr<TProcessaEtiqueta> dono(std::move(leitura));
-    (new TEnvioLeitura(dono->PedidoAoServidor(), [dono](RespostaServidor&& resposta) {
-        dono->Conclui(std::move(resposta));
+    const std::shared_ptr<LeituraEtiqueta> dono(std::move(leitura));
+    (new EnvioLeitura(dono->pedidoAoServidor(), [dono](RespostaServidor&& resposta) {
+        dono->conclui(std::move(resposta));
     }))->start();
 }
 
-void TProcessaEtiqueta::Informa(Desfecho desfecho, const QString& texto) {
+void LeituraEtiqueta::informa(Desfecho desfecho, const QString& texto) {
     m_desfecho = desfecho;
-    m_mensagem = Trecho(texto);
+    m_mensagem = trecho(texto);
     if (desfecho == Desfecho::Recusada && m_reenviada) {
         m_desfecho = Desfecho::Reenviada;
         m_mensagem = QStringLiteral("reenviada após perda da resposta: ") + m_mensagem;
     }
-    m_acompanhamento.Informa(m_desfecho, QStringLiteral("Etiqueta %1: %2").arg(m_etiqueta, m_mensagem),
+    m_acompanhamento.informa(m_desfecho, QStringLiteral("Etiqueta %1: %2").arg(m_etiqueta, m_mensagem),
                              m_etiqueta, m_assunto);
 }
 
-void TProcessaEtiqueta::Reabre() {
+void LeituraEtiqueta::reabre() {
     m_desfecho = Desfecho::Nenhum;
     m_mensagem.clear();
-    MsgErro.clear();
-    Resposta = RespostaServidor();
-    m_acompanhamento.LeituraEnviada();
+    m_msgErro.clear();
+    m_resposta = RespostaServidor();
+    m_acompanhamento.leituraEnviada();
 }
 
-void TProcessaEtiqueta::Descartada() {
-    m_acompanhamento.LeituraRespondida();
-    LeituraEncerrada();
+void LeituraEtiqueta::descartada() {
+    m_acompanhamento.leituraRespondida();
+    leituraEncerrada();
 }
 
-void TProcessaEtiqueta::Conclui(RespostaServidor resposta) {
-    Resposta = std::move(resposta);
+void LeituraEtiqueta::conclui(RespostaServidor resposta) {
+    m_resposta = std::move(resposta);
     try {
         try {
-            if (Resposta.falha() == RespostaServidor::Falha::SemResposta)
-                Informa(Desfecho::Falhou, SemRespostaDoServidor);
-            else if (!Resposta)
-                Informa(Desfecho::Falhou, TextoDaFalha(MensagemDeFalha(), Resposta));
-            const bool semChamada = Resposta.falha() == RespostaServidor::Falha::Configuracao;
-            if (Resposta || (ProcessaSemResposta() && !semChamada)) {
-                ProcessaRetorno();
-            } else if (ProcessaSemResposta()) {
-                MsgErro = PrefixoDoErro() + Resposta.detalhe();
-                MostraErro();
+            if (m_resposta.falha() == RespostaServidor::Falha::SemResposta)
+                informa(Desfecho::Falhou, SemRespostaDoServidor);
+            else if (!m_resposta)
+                informa(Desfecho::Falhou, textoDaFalha(mensagemDeFalha(), m_resposta));
+            const bool semChamada = m_resposta.falha() == RespostaServidor::Falha::Configuracao;
+            if (m_resposta || (processaSemResposta() && !semChamada)) {
+                processaRetorno();
+            } else if (processaSemResposta()) {
+                m_msgErro = prefixoDoErro() + m_resposta.detalhe();
+                mostraErro();
             }
         } catch (const std::exception& erro) {
-            MsgErro = PrefixoDoErro() + QString::fromUtf8(erro.what());
-            MostraErro();
-            Informa(Desfecho::Falhou, MsgErro);
+            m_msgErro = prefixoDoErro() + QString::fromUtf8(erro.what());
+            mostraErro();
+            informa(Desfecho::Falhou, m_msgErro);
         }
     } catch (const std::exception& erro) {
         // Even recording the failure failed: it is only logged, but the label no longer waits.
         qWarning("Label worker could not record its failure: %s", erro.what());
     }
-    Resposta.reset();
-    m_acompanhamento.LeituraRespondida();
-    LeituraEncerrada();
+    m_resposta.reset();
+    m_acompanhamento.leituraRespondida();
+    leituraEncerrada();
 }

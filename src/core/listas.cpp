@@ -1,7 +1,6 @@
 #include "listas.h"
 
-int TamanhoDaLista(const platform::JsonNode& campos)
-{
+int tamanhoDaLista(const platform::JsonNode& campos) {
     const platform::JsonNode itens = campos.get(QStringLiteral("FItems"));
     const int capacidade = itens.count();
     int tamanho = capacidade;

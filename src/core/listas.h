@@ -6,4 +6,4 @@
 // carries one, else the entries of FItems before the trailing null slots (a server sends the list's
 // spare capacity as nulls). Throws platform::JsonError when the list is malformed: FItems missing, an
 // FCount beyond FItems, or a null among the counted entries.
-int TamanhoDaLista(const platform::JsonNode& campos);
+int tamanhoDaLista(const platform::JsonNode& campos);

@@ -11,32 +11,32 @@ PedidoServidor montarPedido(const char* metodo, const QList<Parametro>& params) 
 }
 
 Resposta chamar(const char* metodo, const QList<Parametro>& params) {
-    return ChamarServidor(montarPedido(metodo, params));
+    return chamarServidor(montarPedido(metodo, params));
 }
 
 } // namespace
 
 namespace Pedido {
 
-PedidoServidor CarregarEtiqueta_Carga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
-                                      const QString& usuario) {
+PedidoServidor carregarEtiquetaCarga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
+                                     const QString& usuario) {
     return montarPedido("CarregarEtiqueta_Carga", {filial, carga, pedido, etiqueta, usuario});
 }
 
-PedidoServidor RemoverEtiqueta_Carga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
-                                     const QString& usuario) {
+PedidoServidor removerEtiquetaCarga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
+                                    const QString& usuario) {
     return montarPedido("RemoverEtiqueta_Carga", {filial, carga, pedido, etiqueta, usuario});
 }
 
-PedidoServidor InsereNoPalete(qint32 filial, qint32 palete, const QString& etiqueta, const QString& usuario) {
+PedidoServidor insereNoPalete(qint32 filial, qint32 palete, const QString& etiqueta, const QString& usuario) {
     return montarPedido("InsereNoPalete", {filial, palete, etiqueta, usuario});
 }
 
-PedidoServidor RetiraDoPalete_SemCarga(qint32 filial, qint32 palete, const QString& etiqueta) {
+PedidoServidor retiraDoPaleteSemCarga(qint32 filial, qint32 palete, const QString& etiqueta) {
     return montarPedido("RetiraDoPalete_SemCarga", {filial, palete, etiqueta});
 }
 
-PedidoServidor Devolver(const QString& filial, const QString& etiqueta, const QString& usuario,
+PedidoServidor devolver(const QString& filial, const QString& etiqueta, const QString& usuario,
                         const QString& documento) {
     return montarPedido("Devolver", {filial, etiqueta, usuario, documento});
 }
@@ -45,8 +45,8 @@ PedidoServidor fsEntradaTunnel(const QString& filial, const QString& etiqueta, c
     return montarPedido("fsEntradaTunnel", {filial, etiqueta, usuario});
 }
 
-PedidoServidor SetEtqTransferida(const QString& filial, const QString& etiqueta, qint32 idMovimento,
-                                 const QString& transferencia, const QString& usuario) {
+PedidoServidor setEtiquetaTransferida(const QString& filial, const QString& etiqueta, qint32 idMovimento,
+                                      const QString& transferencia, const QString& usuario) {
     return montarPedido("SetEtqTransferida", {filial, etiqueta, idMovimento, transferencia, usuario});
 }
 
@@ -65,7 +65,7 @@ QString texto(const platform::JsonNode& no, const char* caminho) {
 // The load methods answer with one result per package; the read is refused when any of them is.
 Veredito vereditoDaCarga(const platform::JsonReply& resposta) {
     const platform::JsonNode lista = resposta.get(QStringLiteral("result[0].fields"));
-    const int total = TamanhoDaLista(lista);
+    const int total = tamanhoDaLista(lista);
     QString mensagem;
     for (int i = 0; i < total; ++i) {
         const platform::JsonNode campos = lista.get(QStringLiteral("FItems[%1].fields").arg(i));
@@ -87,7 +87,7 @@ Veredito vereditoDoPalete(const platform::JsonReply& resposta) {
 
 } // namespace
 
-QString FluxoDoPedido(const PedidoServidor& pedido) {
+QString fluxoDoPedido(const PedidoServidor& pedido) {
     if (eDoMetodo(pedido, "CarregarEtiqueta_Carga") || eDoMetodo(pedido, "RemoverEtiqueta_Carga"))
         return QStringLiteral("Expedição");
     if (eDoMetodo(pedido, "InsereNoPalete") || eDoMetodo(pedido, "RetiraDoPalete_SemCarga"))
@@ -101,11 +101,11 @@ QString FluxoDoPedido(const PedidoServidor& pedido) {
     return pedido.metodo.section(u'/', -1);
 }
 
-QString FilialDoPedido(const PedidoServidor& pedido) {
-    return pedido.params.isEmpty() ? QString() : TextoDoParametro(pedido.params.first());
+QString filialDoPedido(const PedidoServidor& pedido) {
+    return pedido.params.isEmpty() ? QString() : textoDoParametro(pedido.params.first());
 }
 
-Veredito VereditoDaLeitura(const PedidoServidor& pedido, const platform::JsonReply& resposta) {
+Veredito vereditoDaLeitura(const PedidoServidor& pedido, const platform::JsonReply& resposta) {
     if (eDoMetodo(pedido, "CarregarEtiqueta_Carga") || eDoMetodo(pedido, "RemoverEtiqueta_Carga"))
         return vereditoDaCarga(resposta);
     if (eDoMetodo(pedido, "InsereNoPalete") || eDoMetodo(pedido, "RetiraDoPalete_SemCarga"))
@@ -118,89 +118,90 @@ Veredito VereditoDaLeitura(const PedidoServidor& pedido, const platform::JsonRep
 Resposta fsLogin(const QString& usuario, const QString& senha) {
     PedidoServidor pedido = montarPedido("fsLogin", {usuario, senha});
     pedido.segredos = {1};
-    return ChamarServidor(pedido);
+    return chamarServidor(pedido);
 }
 
-Resposta BuscarCarga(const QString& filial, const QString& carga, const QString& usuario) {
+Resposta buscarCarga(const QString& filial, const QString& carga, const QString& usuario) {
     return chamar("BuscarCarga", {filial, carga, usuario});
 }
 
-Resposta BuscarCaminhao(const QString& filial) {
+Resposta buscarCaminhao(const QString& filial) {
     return chamar("BuscarCaminhao", {filial});
 }
 
-Resposta SetCaminhao(qint32 filial, qint32 carga, qint32 entrada, const QString& placa,
+Resposta setCaminhao(qint32 filial, qint32 carga, qint32 entrada, const QString& placa,
                      const QString& motorista) {
     return chamar("SetCaminhao", {filial, carga, entrada, placa, motorista});
 }
 
-Resposta CarregarEtiqueta_Carga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
-                                const QString& usuario) {
-    return ChamarServidor(Pedido::CarregarEtiqueta_Carga(filial, carga, pedido, etiqueta, usuario));
-}
-
-Resposta RemoverEtiqueta_Carga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
+Resposta carregarEtiquetaCarga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
                                const QString& usuario) {
-    return ChamarServidor(Pedido::RemoverEtiqueta_Carga(filial, carga, pedido, etiqueta, usuario));
+    return chamarServidor(Pedido::carregarEtiquetaCarga(filial, carga, pedido, etiqueta, usuario));
 }
 
-Resposta GetPaletBySSCC(const QString& filial, const QString& codigo, const QString& tipo) {
+Resposta removerEtiquetaCarga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
+                              const QString& usuario) {
+    return chamarServidor(Pedido::removerEtiquetaCarga(filial, carga, pedido, etiqueta, usuario));
+}
+
+Resposta getPaleteBySSCC(const QString& filial, const QString& codigo, const QString& tipo) {
     return chamar("GetPaletBySSCC", {filial, codigo, QChar(u'S'), tipo});
 }
 
-Resposta CriaPalete(const QString& filial, const QString& usuario) {
+Resposta criaPalete(const QString& filial, const QString& usuario) {
     return chamar("CriaPalete", {filial, usuario});
 }
 
-Resposta CriaPaleteProduto(const QString& filial, const QString& usuario, qint32 item,
+Resposta criaPaleteProduto(const QString& filial, const QString& usuario, qint32 item,
                            const QString& subItem) {
     return chamar("CriaPaleteProduto", {filial, usuario, item, subItem});
 }
 
-Resposta ReabrePalete(const QString& filial, qint32 palete, const QString& usuario) {
+Resposta reabrePalete(const QString& filial, qint32 palete, const QString& usuario) {
     return chamar("ReabrePalete", {filial, palete, usuario});
 }
 
-Resposta FechaPalete(const QString& filial, qint32 palete) {
+Resposta fechaPalete(const QString& filial, qint32 palete) {
     return chamar("FechaPalete", {filial, palete});
 }
 
-Resposta SalvarTara(const QString& filial, qint32 palete, const QString& tara) {
+Resposta salvarTara(const QString& filial, qint32 palete, const QString& tara) {
     return chamar("SalvarTara", {filial, palete, tara});
 }
 
-Resposta ImprimirPalete(qint32 palete) {
+Resposta imprimirPalete(qint32 palete) {
     return chamar("ImprimirPalete", {palete});
 }
 
-Resposta ConsultaItem(const QString& filial, const QString& item) {
+Resposta consultaItem(const QString& filial, const QString& item) {
     return chamar("ConsultaItem", {filial, item});
 }
 
-Resposta InsereNoPalete(qint32 filial, qint32 palete, const QString& etiqueta, const QString& usuario) {
-    return ChamarServidor(Pedido::InsereNoPalete(filial, palete, etiqueta, usuario));
+Resposta insereNoPalete(qint32 filial, qint32 palete, const QString& etiqueta, const QString& usuario) {
+    return chamarServidor(Pedido::insereNoPalete(filial, palete, etiqueta, usuario));
 }
 
-Resposta RetiraDoPalete_SemCarga(qint32 filial, qint32 palete, const QString& etiqueta) {
-    return ChamarServidor(Pedido::RetiraDoPalete_SemCarga(filial, palete, etiqueta));
+Resposta retiraDoPaleteSemCarga(qint32 filial, qint32 palete, const QString& etiqueta) {
+    return chamarServidor(Pedido::retiraDoPaleteSemCarga(filial, palete, etiqueta));
 }
 
-Resposta Devolver(const QString& filial, const QString& etiqueta, const QString& usuario,
+Resposta devolver(const QString& filial, const QString& etiqueta, const QString& usuario,
                   const QString& documento) {
-    return ChamarServidor(Pedido::Devolver(filial, etiqueta, usuario, documento));
+    return chamarServidor(Pedido::devolver(filial, etiqueta, usuario, documento));
 }
 
 Resposta fsEntradaTunnel(const QString& filial, const QString& etiqueta, const QString& usuario) {
-    return ChamarServidor(Pedido::fsEntradaTunnel(filial, etiqueta, usuario));
+    return chamarServidor(Pedido::fsEntradaTunnel(filial, etiqueta, usuario));
 }
 
-Resposta BuscarTransferencia(const QString& filial, const QString& transferencia, const QString& usuario) {
+Resposta buscarTransferencia(const QString& filial, const QString& transferencia, const QString& usuario) {
     return chamar("BuscarTransferencia", {filial, transferencia, usuario});
 }
 
-Resposta SetEtqTransferida(const QString& filial, const QString& etiqueta, qint32 idMovimento,
-                           const QString& transferencia, const QString& usuario) {
-    return ChamarServidor(Pedido::SetEtqTransferida(filial, etiqueta, idMovimento, transferencia, usuario));
+Resposta setEtiquetaTransferida(const QString& filial, const QString& etiqueta, qint32 idMovimento,
+                                const QString& transferencia, const QString& usuario) {
+    return chamarServidor(
+        Pedido::setEtiquetaTransferida(filial, etiqueta, idMovimento, transferencia, usuario));
 }
 
 } // namespace Servidor

@@ -17,7 +17,7 @@ void usarTextosDoQtNaRegiao() {
     feitoPara = aplicacao;
     auto* traducao = new QTranslator(aplicacao);
     const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!traducao->load(RegiaoDoProduto(), QStringLiteral("qtbase"), QStringLiteral("_"), pasta)) {
+    if (!traducao->load(regiaoDoProduto(), QStringLiteral("qtbase"), QStringLiteral("_"), pasta)) {
         qWarning("Qt's translations for pt_BR are not in %s (package qt6-translations-l10n): its buttons "
                  "stay in English",
                  qUtf8Printable(pasta));
@@ -29,11 +29,11 @@ void usarTextosDoQtNaRegiao() {
 
 } // namespace
 
-QLocale RegiaoDoProduto() {
+QLocale regiaoDoProduto() {
     return QLocale(QLocale::Portuguese, QLocale::Brazil);
 }
 
-void UsarRegiaoDoProduto() {
-    QLocale::setDefault(RegiaoDoProduto());
+void usarRegiaoDoProduto() {
+    QLocale::setDefault(regiaoDoProduto());
     usarTextosDoQtNaRegiao();
 }

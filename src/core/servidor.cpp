@@ -14,11 +14,11 @@
 namespace {
 
 // A DataSnap server reports a failed method as {"error":"…"}: worth showing.
-QString erroDoServidor(const QByteArray& corpo)
-{
+QString erroDoServidor(const QByteArray& corpo) {
     QString naoJson;
     const auto documento = platform::JsonReply::parse(corpo, &naoJson);
-    const platform::JsonNode erro = documento ? documento->find(QStringLiteral("error")) : platform::JsonNode();
+    const platform::JsonNode erro =
+        documento ? documento->find(QStringLiteral("error")) : platform::JsonNode();
     if (erro.isMissing() || erro.isNull())
         return {};
     try {
@@ -28,23 +28,20 @@ QString erroDoServidor(const QByteArray& corpo)
     }
 }
 
-QString detalheDoStatus(const platform::HttpResult& resposta)
-{
+QString detalheDoStatus(const platform::HttpResult& resposta) {
     const QString erro = erroDoServidor(resposta.body);
     if (!erro.isEmpty())
-        return QStringLiteral("O servidor recusou o pedido: ") + Trecho(erro);
+        return QStringLiteral("O servidor recusou o pedido: ") + trecho(erro);
     return QStringLiteral("O servidor recusou o pedido (HTTP %1).").arg(resposta.status);
 }
 
-int inteiroPositivo(const QString& chave, int padrao)
-{
+int inteiroPositivo(const QString& chave, int padrao) {
     bool ok = false;
-    const qint64 valor = LerConfig(chave).trimmed().toLongLong(&ok);
+    const qint64 valor = lerConfig(chave).trimmed().toLongLong(&ok);
     return ok && valor > 0 && valor <= std::numeric_limits<int>::max() ? int(valor) : padrao;
 }
 
-platform::HttpLimits limitesConfigurados()
-{
+platform::HttpLimits limitesConfigurados() {
     platform::HttpLimits limites;
     limites.connectTimeoutMs = inteiroPositivo(Config::TempoLimiteConexaoMs, limites.connectTimeoutMs);
     limites.stallTimeoutMs = inteiroPositivo(Config::TempoLimiteRespostaMs, limites.stallTimeoutMs);
@@ -53,13 +50,12 @@ platform::HttpLimits limitesConfigurados()
     return limites;
 }
 
-QString segundos(int ms)
-{
-    return RegiaoDoProduto().toString(ms / 1000.0, 'g', 3);
+QString segundos(int ms) {
+    return regiaoDoProduto().toString(ms / 1000.0, 'g', 3);
 }
 
-RespostaServidor falhaDeTransporte(const platform::HttpResult& resposta, const platform::HttpLimits& limites)
-{
+RespostaServidor falhaDeTransporte(const platform::HttpResult& resposta,
+                                   const platform::HttpLimits& limites) {
     using Falha = RespostaServidor::Falha;
     // Once the request is out, the server may have acted on it: that is not a connection problem.
     const Falha semResposta = resposta.requestSent ? Falha::SemResposta : Falha::Conexao;
@@ -92,10 +88,11 @@ RespostaServidor falhaDeTransporte(const platform::HttpResult& resposta, const p
     case platform::HttpFailure::TooLarge:
         return RespostaServidor::falhou(Falha::Servidor,
                                         QStringLiteral("A resposta do servidor passou do limite de %1 bytes.")
-                                            .arg(RegiaoDoProduto().toString(limites.maxBytes)));
+                                            .arg(regiaoDoProduto().toString(limites.maxBytes)));
     case platform::HttpFailure::BadAddress:
         return RespostaServidor::falhou(Falha::Configuracao,
-                                        QStringLiteral("O endereço do servidor não pôde ser usado: ") + resposta.error);
+                                        QStringLiteral("O endereço do servidor não pôde ser usado: ") +
+                                            resposta.error);
     default:
         if (resposta.requestSent)
             return RespostaServidor::falhou(
@@ -107,12 +104,11 @@ RespostaServidor falhaDeTransporte(const platform::HttpResult& resposta, const p
 }
 
 // Every way a parameter may show in a text about its request: as given, and as it travelled.
-QString semSegredos(QString texto, const PedidoServidor& pedido)
-{
+QString semSegredos(QString texto, const PedidoServidor& pedido) {
     for (const int posicao : pedido.segredos) {
         if (posicao < 0 || posicao >= pedido.params.size())
             continue;
-        const QString segredo = TextoDoParametro(pedido.params.at(posicao));
+        const QString segredo = textoDoParametro(pedido.params.at(posicao));
         if (segredo.isEmpty())
             continue;
         const QString escapado = QString::fromLatin1(platform::escapePathSegment(segredo));
@@ -123,31 +119,30 @@ QString semSegredos(QString texto, const PedidoServidor& pedido)
 }
 
 // The base address must be http(s) with a host: anything else is a mistake in the settings.
-QString problemaNoEndereco(const QString& base)
-{
+QString problemaNoEndereco(const QString& base) {
     const QString nome = QStringLiteral("\"%1\"").arg(Config::URLServer);
     if (base.trimmed().isEmpty())
         return QStringLiteral("O endereço do servidor (configuração %1) está vazio.").arg(nome);
     const QUrl endereco(base, QUrl::StrictMode);
     const QString esquema = endereco.scheme().toLower();
-    if (!endereco.isValid() || (esquema != QLatin1String("http") && esquema != QLatin1String("https"))
-        || endereco.host().isEmpty())
-        return QStringLiteral("O endereço do servidor (configuração %1) não é um endereço http(s) válido: \"%2\".")
+    if (!endereco.isValid() || (esquema != QLatin1String("http") && esquema != QLatin1String("https")) ||
+        endereco.host().isEmpty())
+        return QStringLiteral(
+                   "O endereço do servidor (configuração %1) não é um endereço http(s) válido: \"%2\".")
             .arg(nome, base);
     return {};
 }
 
-RespostaServidor chamar(const PedidoServidor& pedido)
-{
+RespostaServidor chamar(const PedidoServidor& pedido) {
     using Falha = RespostaServidor::Falha;
     QByteArray endereco;
     platform::HttpLimits limites;
     try {
-        const QString base = LerConfig(Config::URLServer);
+        const QString base = lerConfig(Config::URLServer);
         if (const QString problema = problemaNoEndereco(base); !problema.isEmpty())
             return RespostaServidor::falhou(Falha::Configuracao, problema);
         limites = limitesConfigurados();
-        endereco = MontarEndereco(base, pedido.metodo, pedido.params);
+        endereco = montarEndereco(base, pedido.metodo, pedido.params);
     } catch (const std::exception& erro) {
         return RespostaServidor::falhou(Falha::Configuracao, QString::fromUtf8(erro.what()));
     }
@@ -166,15 +161,14 @@ RespostaServidor chamar(const PedidoServidor& pedido)
     // A body that is not JSON is no reply: most often one cut short where nothing says how long it is.
     if (!documento)
         return RespostaServidor::falhou(Falha::SemResposta, QStringLiteral("Erro no Processo!\n") +
-                                                                Trecho(resposta.body) + QStringLiteral("\n") +
+                                                                trecho(resposta.body) + QStringLiteral("\n") +
                                                                 erro);
     return RespostaServidor::recebida(std::move(documento));
 }
 
 } // namespace
 
-QString TextoDoParametro(const Parametro& p)
-{
+QString textoDoParametro(const Parametro& p) {
     return std::visit(
         [](const auto& valor) -> QString {
             using T = std::decay_t<decltype(valor)>;
@@ -188,46 +182,41 @@ QString TextoDoParametro(const Parametro& p)
         p);
 }
 
-QByteArray MontarEndereco(const QString& base, const QString& metodo, const QList<Parametro>& params)
-{
+QByteArray montarEndereco(const QString& base, const QString& metodo, const QList<Parametro>& params) {
     QByteArray endereco = base.toUtf8() + "/datasnap/rest/" + metodo.toUtf8();
     for (const Parametro& p : params)
-        endereco += '/' + platform::escapePathSegment(TextoDoParametro(p));
+        endereco += '/' + platform::escapePathSegment(textoDoParametro(p));
     return endereco;
 }
 
-RespostaServidor RespostaServidor::recebida(std::unique_ptr<platform::JsonReply> documento)
-{
+RespostaServidor RespostaServidor::recebida(std::unique_ptr<platform::JsonReply> documento) {
     RespostaServidor resposta;
     resposta.documento_ = std::move(documento);
     return resposta;
 }
 
-RespostaServidor RespostaServidor::falhou(Falha falha, const QString& detalhe)
-{
+RespostaServidor RespostaServidor::falhou(Falha falha, const QString& detalhe) {
     RespostaServidor resposta;
     resposta.falha_ = falha;
     resposta.detalhe_ = detalhe;
     return resposta;
 }
 
-RespostaServidor ChamarServidor(const PedidoServidor& pedido)
-{
+RespostaServidor chamarServidor(const PedidoServidor& pedido) {
     RespostaServidor resposta = chamar(pedido);
     if (resposta || pedido.segredos.isEmpty())
         return resposta;
     return RespostaServidor::falhou(resposta.falha(), semSegredos(resposta.detalhe(), pedido));
 }
 
-RespostaServidor ChamarServidor(const QString& metodo, const QList<Parametro>& params)
-{
-    return ChamarServidor(PedidoServidor{metodo, params});
+RespostaServidor chamarServidor(const QString& metodo, const QList<Parametro>& params) {
+    return chamarServidor(PedidoServidor{metodo, params});
 }
 
-QString TextoDaFalha(const QString& acao, const RespostaServidor& resposta)
-{
+QString textoDaFalha(const QString& acao, const RespostaServidor& resposta) {
     if (resposta.falha() == RespostaServidor::Falha::Conexao) {
-        const QString inicio = acao.isEmpty() ? QStringLiteral("Não foi possivel conectar com servidor.") : acao;
+        const QString inicio =
+            acao.isEmpty() ? QStringLiteral("Não foi possivel conectar com servidor.") : acao;
         return inicio + QStringLiteral(" Verifique Wireless.\n") + resposta.detalhe();
     }
     return acao.isEmpty() ? resposta.detalhe() : acao + QStringLiteral("\n") + resposta.detalhe();

@@ -14,7 +14,7 @@ using Parametro = std::variant<QString, qint32, QChar>;
 
 // What one server call gave: the parsed reply, or why there is none. A caller branches on it once:
 // a reply reads like a pointer to the document; without one, falha() tells the cause and detalhe()
-// describes it for the operator (see TextoDaFalha).
+// describes it for the operator (see textoDaFalha).
 class RespostaServidor {
 public:
     enum class Falha {
@@ -61,16 +61,16 @@ struct PedidoServidor {
 // its reply. Never throws, and shows nothing about the call: the caller tells the operator. Callable
 // from any thread; on the GUI thread the screen keeps painting while it waits, and a scan read meanwhile
 // is dropped with a warning to read it again.
-RespostaServidor ChamarServidor(const QString& metodo, const QList<Parametro>& params);
-RespostaServidor ChamarServidor(const PedidoServidor& pedido);
+RespostaServidor chamarServidor(const QString& metodo, const QList<Parametro>& params);
+RespostaServidor chamarServidor(const PedidoServidor& pedido);
 
 // The one message for a failed call: the caller's action ("Não foi possivel buscar usuário.", or
 // nothing), then what went wrong. Only a server out of reach adds "Verifique Wireless.".
-QString TextoDaFalha(const QString& acao, const RespostaServidor& resposta);
+QString textoDaFalha(const QString& acao, const RespostaServidor& resposta);
 
 // A parameter as it travels.
-QString TextoDoParametro(const Parametro& parametro);
+QString textoDoParametro(const Parametro& parametro);
 
-// The address ChamarServidor sends to, from a base address (exposed for tests): each parameter one
+// The address chamarServidor sends to, from a base address (exposed for tests): each parameter one
 // path segment, whatever it holds.
-QByteArray MontarEndereco(const QString& base, const QString& metodo, const QList<Parametro>& params);
+QByteArray montarEndereco(const QString& base, const QString& metodo, const QList<Parametro>& params);

@@ -1,6 +1,6 @@
 #include "texto.h"
 
-QString Aparar(const QString& texto) {
+QString aparar(const QString& texto) {
     qsizetype inicio = 0;
     qsizetype fim = texto.size();
     while (inicio < fim && texto.at(inicio).unicode() <= 32)
@@ -10,17 +10,15 @@ QString Aparar(const QString& texto) {
     return texto.mid(inicio, fim - inicio);
 }
 
-QString RegraVinteCaracteres(const QString& leitura) {
+QString regraVinteCaracteres(const QString& leitura) {
     return leitura.size() == 20 ? leitura.mid(2) : leitura;
 }
 
-QString Trecho(const QString& texto)
-{
+QString trecho(const QString& texto) {
     return texto.size() > TamanhoDoTrecho ? texto.left(TamanhoDoTrecho) + QStringLiteral("…") : texto;
 }
 
-QString Trecho(const QByteArray& utf8)
-{
+QString trecho(const QByteArray& utf8) {
     // Four bytes are the most one character takes.
     const QString inicio = QString::fromUtf8(utf8.left(TamanhoDoTrecho * 4));
     return inicio.size() > TamanhoDoTrecho || utf8.size() > TamanhoDoTrecho * 4
@@ -28,10 +26,10 @@ QString Trecho(const QByteArray& utf8)
                : inicio;
 }
 
-bool TamanhoDeEtiqueta(qsizetype tamanho) {
+bool tamanhoDeEtiqueta(qsizetype tamanho) {
     return tamanho <= 12 || tamanho == 18;
 }
 
-QString MotivoTamanhoInvalido(qsizetype tamanho) {
+QString motivoTamanhoInvalido(qsizetype tamanho) {
     return QStringLiteral("Etiqueta invalida: tamanho:") + QString::number(tamanho);
 }

@@ -58,27 +58,27 @@ void soma(platform::Dataset& tabela, const QString& coluna, double quantidade) {
 }
 
 QString filial() {
-    return LerConfig(Config::Filial);
+    return lerConfig(Config::Filial);
 }
 
 } // namespace
 
-TDadosCarga::TDadosCarga(const TPermissoesColetor& operador, TLogLeituras& log)
-    : cdsCarga(QStringLiteral("cdsCarga"), Tabelas::carga())
-    , cdsPedido(QStringLiteral("cdsPedido"), Tabelas::pedido())
-    , cdsPedidoItem(QStringLiteral("cdsPedidoItem"), Tabelas::pedidoItem())
-    , cdsTransportadora(QStringLiteral("cdsTransportadora"), Tabelas::transportadora())
-    , cdsErros(log.cdsErros)
+DadosCarga::DadosCarga(const PermissoesColetor& operador, LogLeituras& log)
+    : tabelaCarga(QStringLiteral("tabelaCarga"), Tabelas::carga())
+    , tabelaPedido(QStringLiteral("tabelaPedido"), Tabelas::pedido())
+    , tabelaPedidoItem(QStringLiteral("tabelaPedidoItem"), Tabelas::pedidoItem())
+    , tabelaTransportadora(QStringLiteral("tabelaTransportadora"), Tabelas::transportadora())
+    , tabelaErros(log.tabelaErros)
     , m_operador(operador)
     , m_log(log) {
-    cdsPedidoItem.setIndexFieldNames(ColunasDoItem);
-    for (platform::Dataset* tabela : {&cdsCarga, &cdsPedido, &cdsPedidoItem, &cdsTransportadora})
+    tabelaPedidoItem.setIndexFieldNames(ColunasDoItem);
+    for (platform::Dataset* tabela : {&tabelaCarga, &tabelaPedido, &tabelaPedidoItem, &tabelaTransportadora})
         tabela->open();
 }
 
-void TDadosCarga::LimpaCarga() {
+void DadosCarga::limpaCarga() {
     for (platform::Dataset* tabela :
-         {&cdsCarga, &cdsPedido, &cdsPedidoItem, &m_log.cdsErros, &cdsTransportadora}) {
+         {&tabelaCarga, &tabelaPedido, &tabelaPedidoItem, &m_log.tabelaErros, &tabelaTransportadora}) {
         if (!tabela->isOpen())
             tabela->open();
         // Every row, hidden by a filter or not.
@@ -86,23 +86,23 @@ void TDadosCarga::LimpaCarga() {
     }
     const QString duasCasas = QStringLiteral("#,##0.00");
     for (const char* coluna : {"QtdPedido", "QtdCarregada"})
-        cdsPedido.fieldByName(QString::fromLatin1(coluna)).setDisplayFormat(duasCasas);
+        tabelaPedido.fieldByName(QString::fromLatin1(coluna)).setDisplayFormat(duasCasas);
     for (const char* coluna : {"QuantPedido", "QuantCarregado", "Saldo"})
-        cdsPedidoItem.fieldByName(QString::fromLatin1(coluna)).setDisplayFormat(duasCasas);
+        tabelaPedidoItem.fieldByName(QString::fromLatin1(coluna)).setDisplayFormat(duasCasas);
 }
 
-void TDadosCarga::CarregaCarga(const platform::JsonReply& resposta) {
-    LimpaCarga();
+void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
+    limpaCarga();
     try {
         preenche(resposta);
     } catch (...) {
         // All or nothing: labels booked against half a load would change the wrong totals.
-        LimpaCarga();
+        limpaCarga();
         throw;
     }
 }
 
-void TDadosCarga::preenche(const platform::JsonReply& resposta) {
+void DadosCarga::preenche(const platform::JsonReply& resposta) {
     const platform::JsonNode cabecalho = resposta.get(QStringLiteral("result[0].fields"));
     const int codCarga = inteiro(cabecalho, QStringLiteral("CodCarga"));
     const int codRomaneio = inteiro(cabecalho, QStringLiteral("CodRomaneio"));
@@ -112,11 +112,12 @@ void TDadosCarga::preenche(const platform::JsonReply& resposta) {
     // Everything is read before any row is written, so a reply that fails half way writes nothing.
     QList<QVariantList> pedidos;
     QList<QVariantList> itens;
-    const Molde moldePedido(cdsPedido, {"CodPedido", "QtdPedido", "NomeCliente", "QtdCarregada", "CodCarga"});
-    const Molde moldeItem(cdsPedidoItem, {"CodItem", "CodCarga", "NomeItem", "QuantPedido", "QuantCarregado",
-                                          "Volumes", "Saldo", "CodPedido"});
+    const Molde moldePedido(tabelaPedido,
+                            {"CodPedido", "QtdPedido", "NomeCliente", "QtdCarregada", "CodCarga"});
+    const Molde moldeItem(tabelaPedidoItem, {"CodItem", "CodCarga", "NomeItem", "QuantPedido",
+                                             "QuantCarregado", "Volumes", "Saldo", "CodPedido"});
     const platform::JsonNode listaPedidos = cabecalho.get(QStringLiteral("Pedidos.fields"));
-    const int totalPedidos = TamanhoDaLista(listaPedidos);
+    const int totalPedidos = tamanhoDaLista(listaPedidos);
     const platform::JsonNode fitemsPedidos = listaPedidos.get(QStringLiteral("FItems"));
     pedidos.reserve(totalPedidos);
     for (int i = 0; i < totalPedidos; ++i) {
@@ -127,7 +128,7 @@ void TDadosCarga::preenche(const platform::JsonReply& resposta) {
                                       numero(pedido, QStringLiteral("QtdCarregada")), codCarga});
 
         const platform::JsonNode listaItens = pedido.get(QStringLiteral("Itens.fields"));
-        const int totalItens = TamanhoDaLista(listaItens);
+        const int totalItens = tamanhoDaLista(listaItens);
         const platform::JsonNode fitemsItens = listaItens.get(QStringLiteral("FItems"));
         for (int j = 0; j < totalItens; ++j) {
             const platform::JsonNode item = entrada(fitemsItens, j);
@@ -141,189 +142,190 @@ void TDadosCarga::preenche(const platform::JsonReply& resposta) {
         }
     }
 
-    cdsCarga.append();
-    cdsCarga.fieldByName(QStringLiteral("CodCarga")).setAsInteger(codCarga);
-    cdsCarga.fieldByName(QStringLiteral("CodRomaneio")).setAsInteger(codRomaneio);
-    cdsCarga.fieldByName(QStringLiteral("Placa")).setAsString(placa);
-    cdsCarga.fieldByName(QStringLiteral("NomeTransportadora")).setAsString(transportadora);
-    cdsCarga.post();
-    cdsPedido.appendRecords(std::move(pedidos));
-    cdsPedidoItem.appendRecords(std::move(itens));
+    tabelaCarga.append();
+    tabelaCarga.fieldByName(QStringLiteral("CodCarga")).setAsInteger(codCarga);
+    tabelaCarga.fieldByName(QStringLiteral("CodRomaneio")).setAsInteger(codRomaneio);
+    tabelaCarga.fieldByName(QStringLiteral("Placa")).setAsString(placa);
+    tabelaCarga.fieldByName(QStringLiteral("NomeTransportadora")).setAsString(transportadora);
+    tabelaCarga.post();
+    tabelaPedido.appendRecords(std::move(pedidos));
+    tabelaPedidoItem.appendRecords(std::move(itens));
 }
 
-TRetEtiqueta TDadosCarga::LeRetEtiqueta(const platform::JsonNode& campos) {
-    TRetEtiqueta ret;
-    ret.Tipo = texto(campos, QStringLiteral("Tipo"));
-    ret.CodBarra = texto(campos, QStringLiteral("CodBarra"));
-    ret.CodItem = inteiro(campos, QStringLiteral("CodItem"));
-    ret.NomeItem = texto(campos, QStringLiteral("NomeItem"));
-    ret.CodPedido = inteiro(campos, QStringLiteral("CodPedido"));
-    ret.CodCarga = inteiro(campos, QStringLiteral("CodCarga"));
-    ret.PesoLiquido = numero(campos, QStringLiteral("PesoLiquido"));
-    ret.PesoEmbalagem = numero(campos, QStringLiteral("PesoEmbalagem"));
-    ret.Sucesso = texto(campos, QStringLiteral("Sucesso"));
-    ret.Mensagem = texto(campos, QStringLiteral("Mensagem"));
+RetornoEtiqueta DadosCarga::leRetornoEtiqueta(const platform::JsonNode& campos) {
+    RetornoEtiqueta ret;
+    ret.tipo = texto(campos, QStringLiteral("Tipo"));
+    ret.codBarra = texto(campos, QStringLiteral("CodBarra"));
+    ret.codItem = inteiro(campos, QStringLiteral("CodItem"));
+    ret.nomeItem = texto(campos, QStringLiteral("NomeItem"));
+    ret.codPedido = inteiro(campos, QStringLiteral("CodPedido"));
+    ret.codCarga = inteiro(campos, QStringLiteral("CodCarga"));
+    ret.pesoLiquido = numero(campos, QStringLiteral("PesoLiquido"));
+    ret.pesoEmbalagem = numero(campos, QStringLiteral("PesoEmbalagem"));
+    ret.sucesso = texto(campos, QStringLiteral("Sucesso"));
+    ret.mensagem = texto(campos, QStringLiteral("Mensagem"));
     return ret;
 }
 
-QList<TRetEtiqueta> TDadosCarga::LeRetornosEtiqueta(const platform::JsonReply& resposta) {
+QList<RetornoEtiqueta> DadosCarga::leRetornosEtiqueta(const platform::JsonReply& resposta) {
     const platform::JsonNode lista = resposta.get(QStringLiteral("result[0].fields"));
-    const int total = TamanhoDaLista(lista);
+    const int total = tamanhoDaLista(lista);
     const platform::JsonNode fitems = lista.get(QStringLiteral("FItems"));
-    QList<TRetEtiqueta> retornos;
+    QList<RetornoEtiqueta> retornos;
     retornos.reserve(total);
     for (int i = 0; i < total; ++i)
-        retornos << LeRetEtiqueta(entrada(fitems, i));
+        retornos << leRetornoEtiqueta(entrada(fitems, i));
     return retornos;
 }
 
-void TDadosCarga::AplicaCarregamento(const TRetEtiqueta& ret) {
-    somaNoPedido(ret.CodPedido, ret.PesoLiquido);
+void DadosCarga::aplicaCarregamento(const RetornoEtiqueta& ret) {
+    somaNoPedido(ret.codPedido, ret.pesoLiquido);
     // A package without a weight is one unit of its item.
-    mudaItem(ret, ret.PesoLiquido > 0 ? ret.PesoLiquido : 1.0, 1);
+    mudaItem(ret, ret.pesoLiquido > 0 ? ret.pesoLiquido : 1.0, 1);
 }
 
-void TDadosCarga::AplicaRemocao(const TRetEtiqueta& ret) {
-    somaNoPedido(ret.CodPedido, -ret.PesoLiquido);
+void DadosCarga::aplicaRemocao(const RetornoEtiqueta& ret) {
+    somaNoPedido(ret.codPedido, -ret.pesoLiquido);
     // Takes off what loading it put on, so loading and removing a package leaves the balance as it was.
-    mudaItem(ret, ret.PesoLiquido > 0 ? -ret.PesoLiquido : -1.0, -1);
+    mudaItem(ret, ret.pesoLiquido > 0 ? -ret.pesoLiquido : -1.0, -1);
 }
 
-void TDadosCarga::somaNoPedido(qint32 codPedido, double quantidade) {
+void DadosCarga::somaNoPedido(qint32 codPedido, double quantidade) {
     const QString coluna = QStringLiteral("CodPedido");
     // The operator stays on the order they chose.
-    const platform::KeepCurrentRecord pedidoEscolhido(cdsPedido, coluna);
-    const bool outro = cdsPedido.isEmpty() || cdsPedido.fieldByName(coluna).asInteger() != codPedido;
-    if (outro && !cdsPedido.locate(coluna, {codPedido}))
+    const platform::KeepCurrentRecord pedidoEscolhido(tabelaPedido, coluna);
+    const bool outro = tabelaPedido.isEmpty() || tabelaPedido.fieldByName(coluna).asInteger() != codPedido;
+    if (outro && !tabelaPedido.locate(coluna, {codPedido}))
         return;
-    cdsPedido.edit();
-    soma(cdsPedido, QStringLiteral("QtdCarregada"), quantidade);
-    cdsPedido.post();
+    tabelaPedido.edit();
+    soma(tabelaPedido, QStringLiteral("QtdCarregada"), quantidade);
+    tabelaPedido.post();
 }
 
-void TDadosCarga::mudaItem(const TRetEtiqueta& ret, double quantidade, int volumes) {
-    const QVariantList chave{ret.CodPedido, QString::number(ret.CodItem)};
+void DadosCarga::mudaItem(const RetornoEtiqueta& ret, double quantidade, int volumes) {
+    const QVariantList chave{ret.codPedido, QString::number(ret.codItem)};
     const auto muda = [&] {
-        cdsPedidoItem.edit();
-        soma(cdsPedidoItem, QStringLiteral("QuantCarregado"), quantidade);
-        platform::Field volumesDoItem = cdsPedidoItem.fieldByName(QStringLiteral("Volumes"));
+        tabelaPedidoItem.edit();
+        soma(tabelaPedidoItem, QStringLiteral("QuantCarregado"), quantidade);
+        platform::Field volumesDoItem = tabelaPedidoItem.fieldByName(QStringLiteral("Volumes"));
         volumesDoItem.setAsInteger(volumesDoItem.asInteger() + volumes);
-        cdsPedidoItem.fieldByName(QStringLiteral("Saldo"))
-            .setAsFloat(cdsPedidoItem.fieldByName(QStringLiteral("QuantPedido")).asFloat() -
-                        cdsPedidoItem.fieldByName(QStringLiteral("QuantCarregado")).asFloat());
-        cdsPedidoItem.post();
+        tabelaPedidoItem.fieldByName(QStringLiteral("Saldo"))
+            .setAsFloat(tabelaPedidoItem.fieldByName(QStringLiteral("QuantPedido")).asFloat() -
+                        tabelaPedidoItem.fieldByName(QStringLiteral("QuantCarregado")).asFloat());
+        tabelaPedidoItem.post();
     };
     // An item in view becomes current, so the operator sees the line the label changed.
-    if (cdsPedidoItem.locate(ColunasDoItem, chave)) {
+    if (tabelaPedidoItem.locate(ColunasDoItem, chave)) {
         muda();
         return;
     }
-    if (!cdsPedidoItem.isFiltered())
+    if (!tabelaPedidoItem.isFiltered())
         return;
     // Another order's item, hidden by the items screen's filter: changed out of view, and the
     // operator's line stays current once the filter is back.
-    const platform::KeepCurrentRecord linhaEscolhida(cdsPedidoItem, ColunasDoItem);
-    cdsPedidoItem.setFiltered(false);
+    const platform::KeepCurrentRecord linhaEscolhida(tabelaPedidoItem, ColunasDoItem);
+    tabelaPedidoItem.setFiltered(false);
     try {
-        if (cdsPedidoItem.locate(ColunasDoItem, chave))
+        if (tabelaPedidoItem.locate(ColunasDoItem, chave))
             muda();
     } catch (...) {
-        cdsPedidoItem.cancel();
-        cdsPedidoItem.setFiltered(true);
+        tabelaPedidoItem.cancel();
+        tabelaPedidoItem.setFiltered(true);
         throw;
     }
-    cdsPedidoItem.setFiltered(true);
+    tabelaPedidoItem.setFiltered(true);
 }
 
-void TDadosCarga::RegistraErro(const TRetEtiqueta& ret) {
-    platform::Dataset& erros = m_log.cdsErros;
+void DadosCarga::registraErro(const RetornoEtiqueta& ret) {
+    platform::Dataset& erros = m_log.tabelaErros;
     const auto linha = [&](const QString& formatada) {
         erros.append();
-        m_log.Marca(TLogLeituras::Fluxo::Carga);
-        erros.fieldByName(QStringLiteral("CodItem")).setAsInteger(ret.CodItem);
-        erros.fieldByName(QStringLiteral("NomeItem")).setAsString(ret.NomeItem);
-        erros.fieldByName(QStringLiteral("Quantidade")).setAsFloat(ret.PesoLiquido);
-        erros.fieldByName(QStringLiteral("Mensagem")).setAsString(ret.Mensagem);
+        m_log.marca(LogLeituras::Fluxo::carga);
+        erros.fieldByName(QStringLiteral("CodItem")).setAsInteger(ret.codItem);
+        erros.fieldByName(QStringLiteral("NomeItem")).setAsString(ret.nomeItem);
+        erros.fieldByName(QStringLiteral("Quantidade")).setAsFloat(ret.pesoLiquido);
+        erros.fieldByName(QStringLiteral("Mensagem")).setAsString(ret.mensagem);
         // The result's order, also on the heading line: the current order may be another by now.
-        erros.fieldByName(QStringLiteral("CodPedido")).setAsInteger(ret.CodPedido);
+        erros.fieldByName(QStringLiteral("CodPedido")).setAsInteger(ret.codPedido);
         erros.fieldByName(QStringLiteral("MensagemFormatada")).setAsString(formatada);
         erros.post();
     };
-    if (ret.CodItem <= 0) {
-        linha(ret.CodBarra + QStringLiteral("-") + ret.Mensagem);
+    if (ret.codItem <= 0) {
+        linha(ret.codBarra + QStringLiteral("-") + ret.mensagem);
     } else {
-        linha(QStringLiteral("Item: ") + QString::number(ret.CodItem) + QStringLiteral("-") + ret.NomeItem);
-        linha(ret.Mensagem);
+        linha(QStringLiteral("Item: ") + QString::number(ret.codItem) + QStringLiteral("-") + ret.nomeItem);
+        linha(ret.mensagem);
     }
     // The error grid shows the newest line.
     erros.last();
 }
 
-TDadosCarga::Apuracao TDadosCarga::AplicaRetornos(const QList<TRetEtiqueta>& retornos) {
+DadosCarga::Apuracao DadosCarga::aplicaRetornos(const QList<RetornoEtiqueta>& retornos) {
     Apuracao apuracao;
     apuracao.processadas = int(retornos.size());
-    for (const TRetEtiqueta& ret : retornos) {
-        if (ret.Sucesso == QLatin1String("S")) {
+    for (const RetornoEtiqueta& ret : retornos) {
+        if (ret.sucesso == QLatin1String("S")) {
             ++apuracao.aceitas;
-            if (ret.Tipo == QLatin1String("I"))
-                AplicaCarregamento(ret);
-            else if (ret.Tipo == QLatin1String("R"))
-                AplicaRemocao(ret);
+            if (ret.tipo == QLatin1String("I"))
+                aplicaCarregamento(ret);
+            else if (ret.tipo == QLatin1String("R"))
+                aplicaRemocao(ret);
         } else {
-            RegistraErro(ret);
+            registraErro(ret);
             ++apuracao.recusadas;
-            apuracao.ultimaRecusa = ret.Mensagem;
+            apuracao.ultimaRecusa = ret.mensagem;
         }
     }
     return apuracao;
 }
 
-void TDadosCarga::RegistraFalha(const QString& etiqueta, const QString& msgErro) {
-    m_log.Adiciona(TLogLeituras::Fluxo::Carga, msgErro, etiqueta + QStringLiteral(" : ") + msgErro);
-    m_log.cdsErros.last();
+void DadosCarga::registraFalha(const QString& etiqueta, const QString& msgErro) {
+    m_log.adiciona(LogLeituras::Fluxo::carga, msgErro, etiqueta + QStringLiteral(" : ") + msgErro);
+    m_log.tabelaErros.last();
 }
 
-bool TDadosCarga::SemCaminhao() const {
-    return !cdsCarga.isEmpty() && Aparar(cdsCarga.fieldByName(QStringLiteral("Placa")).asString()).isEmpty();
+bool DadosCarga::semCaminhao() const {
+    return !tabelaCarga.isEmpty() &&
+           aparar(tabelaCarga.fieldByName(QStringLiteral("Placa")).asString()).isEmpty();
 }
 
-bool TDadosCarga::LocalizaPedido(qint32 codPedido) {
-    return cdsPedido.locate(QStringLiteral("CodPedido"), {codPedido});
+bool DadosCarga::localizaPedido(qint32 codPedido) {
+    return tabelaPedido.locate(QStringLiteral("CodPedido"), {codPedido});
 }
 
-qint32 TDadosCarga::CodPedidoAtual() const {
-    return cdsPedido.isEmpty() ? 0 : cdsPedido.fieldByName(QStringLiteral("CodPedido")).asInteger();
+qint32 DadosCarga::codPedidoAtual() const {
+    return tabelaPedido.isEmpty() ? 0 : tabelaPedido.fieldByName(QStringLiteral("CodPedido")).asInteger();
 }
 
-void TDadosCarga::AbrePedido(qint32 codPedido) {
+void DadosCarga::abrePedido(qint32 codPedido) {
     m_pedidoEmTela = codPedido;
     m_cargaEmTela = 0;
-    const int pedido = cdsPedido.columnIndex(QStringLiteral("CodPedido"));
-    const int carga = cdsPedido.columnIndex(QStringLiteral("CodCarga"));
-    for (int linha = 0; linha < cdsPedido.recordCount(); ++linha)
-        if (cdsPedido.valueAt(linha, pedido).toInt() == codPedido)
-            m_cargaEmTela = cdsPedido.valueAt(linha, carga).toInt();
-    cdsPedidoItem.setFiltered(false);
-    cdsPedidoItem.setFilter(QStringLiteral("CodPedido = ") + QString::number(codPedido));
-    cdsPedidoItem.setFiltered(true);
-    m_log.Mostra(TLogLeituras::Fluxo::Carga);
-    Acompanhamento.Abre(Assunto(m_cargaEmTela, m_pedidoEmTela));
+    const int pedido = tabelaPedido.columnIndex(QStringLiteral("CodPedido"));
+    const int carga = tabelaPedido.columnIndex(QStringLiteral("CodCarga"));
+    for (int linha = 0; linha < tabelaPedido.recordCount(); ++linha)
+        if (tabelaPedido.valueAt(linha, pedido).toInt() == codPedido)
+            m_cargaEmTela = tabelaPedido.valueAt(linha, carga).toInt();
+    tabelaPedidoItem.setFiltered(false);
+    tabelaPedidoItem.setFilter(QStringLiteral("CodPedido = ") + QString::number(codPedido));
+    tabelaPedidoItem.setFiltered(true);
+    m_log.mostra(LogLeituras::Fluxo::carga);
+    acompanhamento.abre(assunto(m_cargaEmTela, m_pedidoEmTela));
 }
 
-QString TDadosCarga::Assunto(qint32 codCarga, qint32 codPedido) {
+QString DadosCarga::assunto(qint32 codCarga, qint32 codPedido) {
     return QStringLiteral("carga %1, pedido %2").arg(codCarga).arg(codPedido);
 }
 
-bool TDadosCarga::BuscarCaminhao() {
-    return PedirAoServidor(
-        QStringLiteral("Não foi possivel buscar a caminhao."), Servidor::BuscarCaminhao(filial()),
+bool DadosCarga::buscarCaminhao() {
+    return pedirAoServidor(
+        QStringLiteral("Não foi possivel buscar a caminhao."), Servidor::buscarCaminhao(filial()),
         [this](const platform::JsonReply& resposta) {
             const platform::JsonNode lista = resposta.get(QStringLiteral("result[0].fields"));
-            const int total = TamanhoDaLista(lista);
+            const int total = tamanhoDaLista(lista);
             const platform::JsonNode fitems = lista.get(QStringLiteral("FItems"));
             QList<QVariantList> caminhoes;
-            const Molde molde(cdsTransportadora, {"CodEntrada", "CodTransportadora", "NomeTransportadora",
-                                                  "Placa", "Motorista"});
+            const Molde molde(tabelaTransportadora, {"CodEntrada", "CodTransportadora", "NomeTransportadora",
+                                                     "Placa", "Motorista"});
             for (int i = 0; i < total; ++i) {
                 const platform::JsonNode c = entrada(fitems, i);
                 caminhoes << molde.linha({inteiro(c, QStringLiteral("CodEntrada")),
@@ -333,14 +335,14 @@ bool TDadosCarga::BuscarCaminhao() {
                                           texto(c, QStringLiteral("Motorista"))});
             }
             // A second fetch replaces the list rather than repeating it.
-            cdsTransportadora.emptyTable();
-            cdsTransportadora.appendRecords(std::move(caminhoes));
-            cdsTransportadora.first();
+            tabelaTransportadora.emptyTable();
+            tabelaTransportadora.appendRecords(std::move(caminhoes));
+            tabelaTransportadora.first();
         });
 }
 
-TDadosCarga::Caminhao TDadosCarga::SetCaminhao() {
-    if (cdsTransportadora.isEmpty())
+DadosCarga::Caminhao DadosCarga::setCaminhao() {
+    if (tabelaTransportadora.isEmpty())
         return Caminhao::Falhou;
     const QString acao = QStringLiteral("Não foi possivel Setar caminhao.");
     const std::optional<int> codFilial = platform::convert::integerFromText(filial());
@@ -349,24 +351,24 @@ TDadosCarga::Caminhao TDadosCarga::SetCaminhao() {
         return Caminhao::Falhou;
     }
     const auto valor = [this](const char* coluna) {
-        return cdsTransportadora.fieldByName(QString::fromLatin1(coluna));
+        return tabelaTransportadora.fieldByName(QString::fromLatin1(coluna));
     };
     bool atribuido = false;
-    if (!PedirAoServidor(acao,
-                         Servidor::SetCaminhao(*codFilial,
-                                               cdsCarga.fieldByName(QStringLiteral("CodCarga")).asInteger(),
-                                               valor("CodEntrada").asInteger(), valor("Placa").asString(),
-                                               valor("Motorista").asString()),
-                         [&atribuido](const platform::JsonReply& resposta) {
-                             atribuido = resposta.get(QStringLiteral("result[0]")).asBoolean();
-                         }))
+    if (!pedirAoServidor(
+            acao,
+            Servidor::setCaminhao(*codFilial, tabelaCarga.fieldByName(QStringLiteral("CodCarga")).asInteger(),
+                                  valor("CodEntrada").asInteger(), valor("Placa").asString(),
+                                  valor("Motorista").asString()),
+            [&atribuido](const platform::JsonReply& resposta) {
+                atribuido = resposta.get(QStringLiteral("result[0]")).asBoolean();
+            }))
         return Caminhao::Falhou;
     if (!atribuido)
         return Caminhao::Recusado;
-    cdsCarga.edit();
-    cdsCarga.fieldByName(QStringLiteral("Placa")).setAsString(valor("Placa").asString());
-    cdsCarga.fieldByName(QStringLiteral("NomeTransportadora"))
+    tabelaCarga.edit();
+    tabelaCarga.fieldByName(QStringLiteral("Placa")).setAsString(valor("Placa").asString());
+    tabelaCarga.fieldByName(QStringLiteral("NomeTransportadora"))
         .setAsString(valor("NomeTransportadora").asString());
-    cdsCarga.post();
+    tabelaCarga.post();
     return Caminhao::Atribuido;
 }

@@ -11,58 +11,57 @@ const QString Erro = QStringLiteral("Erro");
 
 } // namespace
 
-TDadosDevolucao::TDadosDevolucao(const TPermissoesColetor& operador, TLogLeituras& log,
-                                 TDadosPaletes& paletes)
-    : cdsErros(log.cdsErros)
+DadosDevolucao::DadosDevolucao(const PermissoesColetor& operador, LogLeituras& log, DadosPaletes& paletes)
+    : tabelaErros(log.tabelaErros)
     , m_operador(operador)
     , m_log(log)
     , m_paletes(paletes) {}
 
-void TDadosDevolucao::Abre(Fluxo fluxo) {
-    if (!cdsErros.isOpen())
-        cdsErros.open();
-    cdsErros.emptyTable();
-    m_log.Mostra(fluxo);
-    Acompanhamento.Abre(Assunto(fluxo));
+void DadosDevolucao::abre(Fluxo fluxo) {
+    if (!tabelaErros.isOpen())
+        tabelaErros.open();
+    tabelaErros.emptyTable();
+    m_log.mostra(fluxo);
+    acompanhamento.abre(assunto(fluxo));
 }
 
-QString TDadosDevolucao::Assunto(Fluxo fluxo) {
+QString DadosDevolucao::assunto(Fluxo fluxo) {
     return fluxo == Fluxo::Tunnel ? QStringLiteral("entrada no tunnel") : QStringLiteral("devolução");
 }
 
-TDadosDevolucao::Veredito TDadosDevolucao::RegistraVeredito(Fluxo fluxo, const platform::JsonReply& resposta,
-                                                            bool reenviada) {
+DadosDevolucao::Veredito DadosDevolucao::registraVeredito(Fluxo fluxo, const platform::JsonReply& resposta,
+                                                          bool reenviada) {
     const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
     Veredito veredito;
-    veredito.Status = campos.get(QStringLiteral("Status")).asText();
-    veredito.Mensagem = campos.get(QStringLiteral("Mensagem")).asText();
-    veredito.CodBarra = campos.get(QStringLiteral("CodBarra")).asText();
+    veredito.status = campos.get(QStringLiteral("Status")).asText();
+    veredito.mensagem = campos.get(QStringLiteral("Mensagem")).asText();
+    veredito.codBarra = campos.get(QStringLiteral("CodBarra")).asText();
     const QString reenvio =
         reenviada && !veredito.aceito() ? QStringLiteral("reenviada após perda da resposta: ") : QString();
-    m_log.Adiciona(fluxo, veredito.Mensagem,
-                   veredito.CodBarra + QStringLiteral(" : ") + reenvio + veredito.Status + QLatin1Char(' ') +
-                       veredito.Mensagem);
+    m_log.adiciona(fluxo, veredito.mensagem,
+                   veredito.codBarra + QStringLiteral(" : ") + reenvio + veredito.status + QLatin1Char(' ') +
+                       veredito.mensagem);
     return veredito;
 }
 
-void TDadosDevolucao::RegistraErro(Fluxo fluxo, const QString& etiqueta, const QString& msgErro) {
-    m_log.Adiciona(fluxo, Erro, etiqueta + QStringLiteral(" : ") + msgErro);
+void DadosDevolucao::registraErro(Fluxo fluxo, const QString& etiqueta, const QString& msgErro) {
+    m_log.adiciona(fluxo, Erro, etiqueta + QStringLiteral(" : ") + msgErro);
 }
 
-void TDadosDevolucao::RecusaLeitura(Fluxo fluxo, const QString& motivo) {
-    m_log.Adiciona(fluxo, Erro, motivo);
-    Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada, motivo);
+void DadosDevolucao::recusaLeitura(Fluxo fluxo, const QString& motivo) {
+    m_log.adiciona(fluxo, Erro, motivo);
+    acompanhamento.informa(AcompanhamentoLeituras::Desfecho::Recusada, motivo);
 }
 
-std::optional<QString> TDadosDevolucao::SSCCDoPaleteDaCaixa(const QString& leitura) {
-    const QString codigo = RegraVinteCaracteres(Aparar(leitura));
+std::optional<QString> DadosDevolucao::ssccDoPaleteDaCaixa(const QString& leitura) {
+    const QString codigo = regraVinteCaracteres(aparar(leitura));
     if (codigo.isEmpty())
         return std::nullopt;
-    if (!TamanhoDeEtiqueta(codigo.size())) {
-        RecusaLeitura(Fluxo::Devolucao, MotivoTamanhoInvalido(codigo.size()));
+    if (!tamanhoDeEtiqueta(codigo.size())) {
+        recusaLeitura(Fluxo::devolucao, motivoTamanhoInvalido(codigo.size()));
         return std::nullopt;
     }
-    if (!m_paletes.GetPaletBySSCC(codigo, QStringLiteral("I")))
+    if (!m_paletes.getPaleteBySSCC(codigo, QStringLiteral("I")))
         return QString();
-    return m_paletes.SSCCAtual();
+    return m_paletes.ssccAtual();
 }

@@ -12,52 +12,52 @@
 namespace platform {
 class JsonReply;
 }
-class TDadosPaletes;
+class DadosPaletes;
 
 // Returns and tunnel entry: the server's verdict on each label, kept as a line of the log of label
 // operations (these screens' only status), and the pallet a returned box sits on, so that one read of
 // its SSCC returns the whole pallet.
-class TDadosDevolucao {
+class DadosDevolucao {
 public:
     // What the server said about one label. Its Status is only shown, except that "OK" sounds accepted.
     struct Veredito {
-        QString Status;
-        QString Mensagem;
-        QString CodBarra;
-        bool aceito() const { return Status == QLatin1String("OK"); }
+        QString status;
+        QString mensagem;
+        QString codBarra;
+        bool aceito() const { return status == QLatin1String("OK"); }
     };
 
-    TDadosDevolucao(const TPermissoesColetor& operador, TLogLeituras& log, TDadosPaletes& paletes);
+    DadosDevolucao(const PermissoesColetor& operador, LogLeituras& log, DadosPaletes& paletes);
 
     // The labels sent: how many wait, and the sound of each outcome.
-    TAcompanhamentoLeituras Acompanhamento;
-    platform::Dataset& cdsErros;
+    AcompanhamentoLeituras acompanhamento;
+    platform::Dataset& tabelaErros;
 
-    using Fluxo = TLogLeituras::Fluxo; // Devolucao or Tunnel
+    using Fluxo = LogLeituras::Fluxo; // Devolucao or Tunnel
 
     // Each visit to a screen starts with an empty log, which shows that screen's lines; the outcomes
     // told are those of its own reads.
-    void Abre(Fluxo fluxo);
+    void abre(Fluxo fluxo);
     // What the outcomes of a screen's reads are about.
-    static QString Assunto(Fluxo fluxo);
+    static QString assunto(Fluxo fluxo);
     // The verdict line "CodBarra : Status Mensagem". A reply lacking one of the three values writes
     // nothing and throws. A refusal of a label sent again after its reply was lost says so, since the
     // earlier try may have been applied: "CodBarra : reenviada após perda da resposta: Status Mensagem".
-    Veredito RegistraVeredito(Fluxo fluxo, const platform::JsonReply& resposta, bool reenviada = false);
+    Veredito registraVeredito(Fluxo fluxo, const platform::JsonReply& resposta, bool reenviada = false);
     // A label that came to no verdict: "etiqueta : msgErro".
-    void RegistraErro(Fluxo fluxo, const QString& etiqueta, const QString& msgErro);
+    void registraErro(Fluxo fluxo, const QString& etiqueta, const QString& msgErro);
     // A read refused on the handheld, before the server: a line of the log, with a refusal's sound.
-    void RecusaLeitura(Fluxo fluxo, const QString& motivo);
+    void recusaLeitura(Fluxo fluxo, const QString& motivo);
 
     // The SSCC of the pallet holding the box of this label, to be read like any label. None when the
     // code was not looked up (blank, or a length no box label has: that is logged); empty when the
     // lookup found no pallet or failed (a pallet an earlier lookup left current is never offered).
-    std::optional<QString> SSCCDoPaleteDaCaixa(const QString& leitura);
+    std::optional<QString> ssccDoPaleteDaCaixa(const QString& leitura);
 
-    const TPermissoesColetor& Operador() const { return m_operador; }
+    const PermissoesColetor& operador() const { return m_operador; }
 
 private:
-    const TPermissoesColetor& m_operador;
-    TLogLeituras& m_log;
-    TDadosPaletes& m_paletes;
+    const PermissoesColetor& m_operador;
+    LogLeituras& m_log;
+    DadosPaletes& m_paletes;
 };

@@ -2,14 +2,13 @@
 
 #include "regiao.h"
 
-TDMDados::TDMDados(QObject* parent)
+DadosDoColetor::DadosDoColetor(QObject* parent)
     : QObject(parent)
-    , Carga(Permissoes, Log)
-    , Paletes(Permissoes)
-    , Transferencia(Permissoes, Log)
-    , Devolucao(Permissoes, Log, Paletes)
-{
-    setObjectName(QStringLiteral("DMDados"));
+    , carga(permissoes, log)
+    , paletes(permissoes)
+    , transferencia(permissoes, log)
+    , devolucao(permissoes, log, paletes) {
+    setObjectName(QStringLiteral("DadosDoColetor"));
     // The tables convert dates and numbers with the regional settings: the product's, on any machine.
-    UsarRegiaoDoProduto();
+    usarRegiaoDoProduto();
 }

@@ -12,26 +12,26 @@
 // Owns the working data of the whole run: the logged-in operator's record, the log of label
 // operations, and one data class per flow. Screens and workers are handed the part they use.
 // Tables are touched only on the GUI thread.
-class TDMDados : public QObject {
+class DadosDoColetor : public QObject {
     Q_OBJECT
 public:
-    explicit TDMDados(QObject* parent = nullptr);
+    explicit DadosDoColetor(QObject* parent = nullptr);
 
-    TPermissoesColetor Permissoes;
-    TLogLeituras Log;
-    TDadosCarga Carga;
-    TDadosPaletes Paletes;
-    TDadosTransferencia Transferencia;
-    TDadosDevolucao Devolucao;
+    PermissoesColetor permissoes;
+    LogLeituras log;
+    DadosCarga carga;
+    DadosPaletes paletes;
+    DadosTransferencia transferencia;
+    DadosDevolucao devolucao;
 
     // The nine tables, under the names every flow knows them by.
-    platform::Dataset& cdsCarga = Carga.cdsCarga;
-    platform::Dataset& cdsPedido = Carga.cdsPedido;
-    platform::Dataset& cdsPedidoItem = Carga.cdsPedidoItem;
-    platform::Dataset& cdsErros = Log.cdsErros;
-    platform::Dataset& cdsTransportadora = Carga.cdsTransportadora;
-    platform::Dataset& cdsPalet = Paletes.cdsPalet;
-    platform::Dataset& cdsErrosPalet = Paletes.cdsErrosPalet;
-    platform::Dataset& cdsTransferencia = Transferencia.cdsTransferencia;
-    platform::Dataset& cdsTransferenciaItens = Transferencia.cdsTransferenciaItens;
+    platform::Dataset& tabelaCarga = carga.tabelaCarga;
+    platform::Dataset& tabelaPedido = carga.tabelaPedido;
+    platform::Dataset& tabelaPedidoItem = carga.tabelaPedidoItem;
+    platform::Dataset& tabelaErros = log.tabelaErros;
+    platform::Dataset& tabelaTransportadora = carga.tabelaTransportadora;
+    platform::Dataset& tabelaPalete = paletes.tabelaPalete;
+    platform::Dataset& tabelaErrosPalete = paletes.tabelaErrosPalete;
+    platform::Dataset& tabelaTransferencia = transferencia.tabelaTransferencia;
+    platform::Dataset& tabelaTransferenciaItens = transferencia.tabelaTransferenciaItens;
 };

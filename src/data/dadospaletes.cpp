@@ -17,7 +17,7 @@
 namespace {
 
 QString filial() {
-    return LerConfig(Config::Filial);
+    return lerConfig(Config::Filial);
 }
 
 // Column, then the key of the reply it comes from.
@@ -75,9 +75,8 @@ void filtrar(platform::Dataset& tabela, const QString& filtro, bool ligado) {
 
 } // namespace
 
-std::optional<TDadosPaletes::Busca> TDadosPaletes::NormalizaBusca(const QString& codigo,
-                                                                  const QString& tipo) {
-    QString limpo = Aparar(codigo);
+std::optional<DadosPaletes::Busca> DadosPaletes::normalizaBusca(const QString& codigo, const QString& tipo) {
+    QString limpo = aparar(codigo);
     if (limpo.size() > 24)
         return std::nullopt;
     if (limpo.size() > 18) {
@@ -93,73 +92,73 @@ std::optional<TDadosPaletes::Busca> TDadosPaletes::NormalizaBusca(const QString&
     return Busca{limpo, inferido};
 }
 
-QString TDadosPaletes::TextoDaTara(double tara) {
+QString DadosPaletes::textoDaTara(double tara) {
     // Nearest thousandth, ties to even (the default rounding mode), then the shortest plain form.
     const double arredondada = std::nearbyint(tara * 1000.0) / 1000.0;
     QString texto = QString::number(arredondada == 0.0 ? 0.0 : arredondada, 'g', 15);
     return texto.replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
-QString TDadosPaletes::Assunto(qint32 palete) {
+QString DadosPaletes::assunto(qint32 palete) {
     return QStringLiteral("palete %1").arg(palete);
 }
 
-TDadosPaletes::TDadosPaletes(const TPermissoesColetor& operador)
-    : cdsPalet(QStringLiteral("cdsPalet"), Tabelas::palet())
-    , cdsErrosPalet(QStringLiteral("cdsErrosPalet"), Tabelas::errosPalet())
+DadosPaletes::DadosPaletes(const PermissoesColetor& operador)
+    : tabelaPalete(QStringLiteral("tabelaPalete"), Tabelas::palete())
+    , tabelaErrosPalete(QStringLiteral("tabelaErrosPalete"), Tabelas::errosPalete())
     , m_operador(operador) {
-    cdsErrosPalet.setIndexFieldNames(QStringLiteral("ID"));
-    cdsPalet.open();
-    cdsErrosPalet.open();
+    tabelaErrosPalete.setIndexFieldNames(QStringLiteral("ID"));
+    tabelaPalete.open();
+    tabelaErrosPalete.open();
 
     const QString duasCasas = QStringLiteral("#,##0.00");
-    cdsPalet.fieldByName(QStringLiteral("PesoLiquido")).setDisplayFormat(duasCasas);
-    cdsPalet.fieldByName(QStringLiteral("PesoBruto")).setDisplayFormat(duasCasas);
-    cdsPalet.fieldByName(QStringLiteral("Volumes")).setDisplayFormat(QStringLiteral("#,##0"));
-    cdsPalet.fieldByName(QStringLiteral("PesoTara")).setDisplayFormat(duasCasas);
+    tabelaPalete.fieldByName(QStringLiteral("PesoLiquido")).setDisplayFormat(duasCasas);
+    tabelaPalete.fieldByName(QStringLiteral("PesoBruto")).setDisplayFormat(duasCasas);
+    tabelaPalete.fieldByName(QStringLiteral("Volumes")).setDisplayFormat(QStringLiteral("#,##0"));
+    tabelaPalete.fieldByName(QStringLiteral("PesoTara")).setDisplayFormat(duasCasas);
 }
 
-bool TDadosPaletes::GetPaletBySSCC(const QString& codigo, const QString& tipo) {
-    const std::optional<Busca> busca = NormalizaBusca(codigo, tipo);
+bool DadosPaletes::getPaleteBySSCC(const QString& codigo, const QString& tipo) {
+    const std::optional<Busca> busca = normalizaBusca(codigo, tipo);
     if (!busca)
         return false;
-    return PedirAoServidor(QStringLiteral("Não foi possivel buscar palete."),
-                           Servidor::GetPaletBySSCC(filial(), busca->codigo, busca->tipo),
+    return pedirAoServidor(QStringLiteral("Não foi possivel buscar palete."),
+                           Servidor::getPaleteBySSCC(filial(), busca->codigo, busca->tipo),
                            [this](const platform::JsonReply& resposta) {
-                               const qint32 palete = PreenchePalet(resposta);
+                               const qint32 palete = preenchePalete(resposta);
                                escolhe(palete);
-                               LimpaErrosPalet(palete);
-                               PreencheErrosPalet(resposta);
+                               limpaErrosPalete(palete);
+                               preencheErrosPalete(resposta);
                            });
 }
 
-bool TDadosPaletes::CriaPalete() {
-    return PedirAoServidor(QStringLiteral("Não foi possivel Criar palete."),
-                           Servidor::CriaPalete(filial(), m_operador.Usuario),
+bool DadosPaletes::criaPalete() {
+    return pedirAoServidor(QStringLiteral("Não foi possivel Criar palete."),
+                           Servidor::criaPalete(filial(), m_operador.usuario),
                            [this](const platform::JsonReply& resposta) {
-                               const qint32 palete = PreenchePalet(resposta);
+                               const qint32 palete = preenchePalete(resposta);
                                escolhe(palete);
-                               LimpaErrosPalet(palete);
+                               limpaErrosPalete(palete);
                            });
 }
 
-qint32 TDadosPaletes::CriaPaleteProduto(qint32 item, const QString& subItem) {
+qint32 DadosPaletes::criaPaleteProduto(qint32 item, const QString& subItem) {
     qint32 codigo = 0;
-    PedirAoServidor(QStringLiteral("Não foi possivel Criar palete."),
-                    Servidor::CriaPaleteProduto(filial(), m_operador.Usuario, item, subItem),
+    pedirAoServidor(QStringLiteral("Não foi possivel Criar palete."),
+                    Servidor::criaPaleteProduto(filial(), m_operador.usuario, item, subItem),
                     [this, &codigo](const platform::JsonReply& resposta) {
-                        codigo = PreenchePalet(resposta);
+                        codigo = preenchePalete(resposta);
                         escolhe(codigo);
-                        LimpaErrosPalet(codigo);
+                        limpaErrosPalete(codigo);
                     });
     return codigo;
 }
 
-TDadosPaletes::Reabertura TDadosPaletes::ReabrePalete(qint32 palete, const QString& sscc) {
+DadosPaletes::Reabertura DadosPaletes::reabrePalete(qint32 palete, const QString& sscc) {
     Reabertura resultado{Reabertura::Desfecho::Falhou, {}};
-    PedirAoServidor(
+    pedirAoServidor(
         QStringLiteral("Não foi possivel Reabrir Palete!,"),
-        Servidor::ReabrePalete(filial(), palete, m_operador.Usuario),
+        Servidor::reabrePalete(filial(), palete, m_operador.usuario),
         [&](const platform::JsonReply& resposta) {
             const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
             if (campos.get(QStringLiteral("Status")).asText() == QLatin1String("OK"))
@@ -168,54 +167,54 @@ TDadosPaletes::Reabertura TDadosPaletes::ReabrePalete(qint32 palete, const QStri
                 resultado = {Reabertura::Desfecho::Recusado, campos.get(QStringLiteral("Mensagem")).asText()};
         });
     if (resultado.desfecho == Reabertura::Desfecho::Reaberto) {
-        GetPaletBySSCC(sscc, {});
+        getPaleteBySSCC(sscc, {});
         // The refresh brings the server's status; this covers a refresh that could not be made.
         const int linha = linhaDoPalete(palete);
-        const int status = cdsPalet.columnIndex(QStringLiteral("Status"));
-        if (linha >= 0 && cdsPalet.valueAt(linha, status).toString() != QLatin1String("Ativo")) {
+        const int status = tabelaPalete.columnIndex(QStringLiteral("Status"));
+        if (linha >= 0 && tabelaPalete.valueAt(linha, status).toString() != QLatin1String("Ativo")) {
             const auto volta = qScopeGuard([this] { mostraPaleteAtual(); });
-            cdsPalet.moveTo(linha);
-            cdsPalet.edit();
-            cdsPalet.fieldByName(QStringLiteral("Status")).setAsString(QStringLiteral("Ativo"));
-            cdsPalet.post();
+            tabelaPalete.moveTo(linha);
+            tabelaPalete.edit();
+            tabelaPalete.fieldByName(QStringLiteral("Status")).setAsString(QStringLiteral("Ativo"));
+            tabelaPalete.post();
         }
     }
     return resultado;
 }
 
-bool TDadosPaletes::FechaPalete(qint32 palete, const QString& sscc) {
-    if (!PedirAoServidor(QStringLiteral("Não foi possivel Finalizar Palete!,"),
-                         Servidor::FechaPalete(filial(), palete)))
+bool DadosPaletes::fechaPalete(qint32 palete, const QString& sscc) {
+    if (!pedirAoServidor(QStringLiteral("Não foi possivel Finalizar Palete!,"),
+                         Servidor::fechaPalete(filial(), palete)))
         return false;
-    GetPaletBySSCC(sscc, {});
+    getPaleteBySSCC(sscc, {});
     return true;
 }
 
-bool TDadosPaletes::SalvarTara(qint32 palete, double tara) {
-    return PedirAoServidor(QStringLiteral("Não foi possivel Salvar Tara."),
-                           Servidor::SalvarTara(filial(), palete, TextoDaTara(tara)));
+bool DadosPaletes::salvarTara(qint32 palete, double tara) {
+    return pedirAoServidor(QStringLiteral("Não foi possivel Salvar Tara."),
+                           Servidor::salvarTara(filial(), palete, textoDaTara(tara)));
 }
 
-bool TDadosPaletes::ImprimirPalete(qint32 palete) {
-    return PedirAoServidor(QStringLiteral("Não foi possivel Imprimir Palete."),
-                           Servidor::ImprimirPalete(palete));
+bool DadosPaletes::imprimirPalete(qint32 palete) {
+    return pedirAoServidor(QStringLiteral("Não foi possivel Imprimir Palete."),
+                           Servidor::imprimirPalete(palete));
 }
 
-bool TDadosPaletes::ConsultaItem(TRetItem& item, const QString& codigo) {
-    return PedirAoServidor(
-        QStringLiteral("Não foi possivel Consultar Item."), Servidor::ConsultaItem(filial(), codigo),
+bool DadosPaletes::consultaItem(RetornoItem& item, const QString& codigo) {
+    return pedirAoServidor(
+        QStringLiteral("Não foi possivel Consultar Item."), Servidor::consultaItem(filial(), codigo),
         [&item](const platform::JsonReply& resposta) {
             const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
-            TRetItem lido;
-            lido.CodItem = campos.get(QStringLiteral("CodItem")).asInteger();
-            lido.SubCodItem = campos.get(QStringLiteral("SubCodItem")).asText();
-            lido.NomeItem = campos.get(QStringLiteral("NomeItem")).asText();
-            lido.CodPaleteAberto = campos.get(QStringLiteral("CodPaleteAberto")).asInteger();
+            RetornoItem lido;
+            lido.codItem = campos.get(QStringLiteral("CodItem")).asInteger();
+            lido.subCodItem = campos.get(QStringLiteral("SubCodItem")).asText();
+            lido.nomeItem = campos.get(QStringLiteral("NomeItem")).asText();
+            lido.codPaleteAberto = campos.get(QStringLiteral("CodPaleteAberto")).asInteger();
             item = lido;
         });
 }
 
-qint32 TDadosPaletes::PreenchePalet(const platform::JsonReply& resposta) {
+qint32 DadosPaletes::preenchePalete(const platform::JsonReply& resposta) {
     const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
     const int codigo = campos.get(QStringLiteral("PAL_CODIGO")).asInteger();
     const QList<QVariant> valores = ler(campos, ColunasDoPalete);
@@ -224,21 +223,21 @@ qint32 TDadosPaletes::PreenchePalet(const platform::JsonReply& resposta) {
     const auto volta = qScopeGuard([this] { mostraPaleteAtual(); });
     const int linha = linhaDoPalete(codigo);
     if (linha >= 0) {
-        cdsPalet.moveTo(linha);
-        cdsPalet.edit();
+        tabelaPalete.moveTo(linha);
+        tabelaPalete.edit();
     } else {
-        cdsPalet.append();
+        tabelaPalete.append();
     }
-    gravar(cdsPalet, ColunasDoPalete, valores, [this, &transferencia] {
+    gravar(tabelaPalete, ColunasDoPalete, valores, [this, &transferencia] {
         if (transferencia == QLatin1String("S"))
-            cdsPalet.fieldByName(QStringLiteral("Status")).setAsString(QStringLiteral("Ativo"));
+            tabelaPalete.fieldByName(QStringLiteral("Status")).setAsString(QStringLiteral("Ativo"));
         else if (transferencia == QLatin1String("N"))
-            cdsPalet.fieldByName(QStringLiteral("Status")).setAsString(QStringLiteral("Finalizado"));
+            tabelaPalete.fieldByName(QStringLiteral("Status")).setAsString(QStringLiteral("Finalizado"));
     });
     return codigo;
 }
 
-QStringList TDadosPaletes::PreencheErrosPalet(const platform::JsonReply& resposta) {
+QStringList DadosPaletes::preencheErrosPalete(const platform::JsonReply& resposta) {
     const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
     const int quantidade = campos.get(QStringLiteral("QTD_ERROS")).asInteger();
     QList<QList<QVariant>> linhas;
@@ -247,8 +246,8 @@ QStringList TDadosPaletes::PreencheErrosPalet(const platform::JsonReply& respost
 
     acrescentaErros([&] {
         for (const QList<QVariant>& linha : linhas) {
-            cdsErrosPalet.append();
-            gravar(cdsErrosPalet, ColunasDoErro, linha);
+            tabelaErrosPalete.append();
+            gravar(tabelaErrosPalete, ColunasDoErro, linha);
         }
     });
 
@@ -263,108 +262,109 @@ QStringList TDadosPaletes::PreencheErrosPalet(const platform::JsonReply& respost
     return textos;
 }
 
-void TDadosPaletes::RegistraFalha(qint32 palete, const QString& etiqueta, const QString& msgErro) {
+void DadosPaletes::registraFalha(qint32 palete, const QString& etiqueta, const QString& msgErro) {
     acrescentaErros([&] {
-        cdsErrosPalet.append();
-        cdsErrosPalet.fieldByName(QStringLiteral("Mensagem")).setAsString(msgErro);
-        cdsErrosPalet.fieldByName(QStringLiteral("MensagemFormatada"))
+        tabelaErrosPalete.append();
+        tabelaErrosPalete.fieldByName(QStringLiteral("Mensagem")).setAsString(msgErro);
+        tabelaErrosPalete.fieldByName(QStringLiteral("MensagemFormatada"))
             .setAsString(etiqueta + QStringLiteral(" : ") + msgErro);
-        cdsErrosPalet.fieldByName(QStringLiteral("CodPalet")).setAsInteger(palete);
-        cdsErrosPalet.post();
+        tabelaErrosPalete.fieldByName(QStringLiteral("CodPalet")).setAsInteger(palete);
+        tabelaErrosPalete.post();
     });
 }
 
 // The grid shows the newest line when the pallet in view got one; lines of another pallet leave it on
 // the line it was on.
-void TDadosPaletes::acrescentaErros(const std::function<void()>& acrescentar) {
-    const int emVista = cdsErrosPalet.recordCount();
-    const int linhaEmVista = cdsErrosPalet.currentRow();
+void DadosPaletes::acrescentaErros(const std::function<void()>& acrescentar) {
+    const int emVista = tabelaErrosPalete.recordCount();
+    const int linhaEmVista = tabelaErrosPalete.currentRow();
     acrescentar();
-    if (cdsErrosPalet.recordCount() > emVista)
-        cdsErrosPalet.last();
-    else if (linhaEmVista >= 0 && linhaEmVista < cdsErrosPalet.recordCount())
-        cdsErrosPalet.moveTo(linhaEmVista);
+    if (tabelaErrosPalete.recordCount() > emVista)
+        tabelaErrosPalete.last();
+    else if (linhaEmVista >= 0 && linhaEmVista < tabelaErrosPalete.recordCount())
+        tabelaErrosPalete.moveTo(linhaEmVista);
 }
 
-void TDadosPaletes::LimpaErrosPalet(qint32 palete) {
-    if (!cdsErrosPalet.isOpen())
-        cdsErrosPalet.open();
-    const QString filtro = cdsErrosPalet.filter();
-    const bool filtrado = cdsErrosPalet.isFiltered();
+void DadosPaletes::limpaErrosPalete(qint32 palete) {
+    if (!tabelaErrosPalete.isOpen())
+        tabelaErrosPalete.open();
+    const QString filtro = tabelaErrosPalete.filter();
+    const bool filtrado = tabelaErrosPalete.isFiltered();
     filtraErros(palete);
-    cdsErrosPalet.deleteVisible();
-    filtrar(cdsErrosPalet, filtro, filtrado);
+    tabelaErrosPalete.deleteVisible();
+    filtrar(tabelaErrosPalete, filtro, filtrado);
 }
 
-void TDadosPaletes::RemoveFinalizados() {
+void DadosPaletes::removeFinalizados() {
     const auto volta = qScopeGuard([this] { mostraPaleteAtual(); });
-    const int status = cdsPalet.columnIndex(QStringLiteral("Status"));
-    cdsPalet.first();
-    while (!cdsPalet.eof()) {
-        if (cdsPalet.valueAt(cdsPalet.currentRow(), status).toString() != QLatin1String("Ativo"))
-            cdsPalet.remove();
+    const int status = tabelaPalete.columnIndex(QStringLiteral("Status"));
+    tabelaPalete.first();
+    while (!tabelaPalete.eof()) {
+        if (tabelaPalete.valueAt(tabelaPalete.currentRow(), status).toString() != QLatin1String("Ativo"))
+            tabelaPalete.remove();
         else
-            cdsPalet.next();
+            tabelaPalete.next();
     }
 }
 
-bool TDadosPaletes::EscolhePalete(qint32 palete) {
+bool DadosPaletes::escolhePalete(qint32 palete) {
     if (linhaDoPalete(palete) < 0)
         return false;
     escolhe(palete);
     return true;
 }
 
-void TDadosPaletes::escolhe(qint32 palete) {
+void DadosPaletes::escolhe(qint32 palete) {
     m_paleteAtual = palete;
     mostraPaleteAtual();
-    Acompanhamento.Abre(Assunto(palete));
+    acompanhamento.abre(assunto(palete));
 }
 
-qint32 TDadosPaletes::CodPaletAtual() const {
+qint32 DadosPaletes::codPaleteAtual() const {
     return linhaDoPalete(m_paleteAtual) >= 0 ? m_paleteAtual : 0;
 }
 
-QString TDadosPaletes::StatusAtual() const {
+QString DadosPaletes::statusAtual() const {
     return valorDoPaleteAtual("Status").toString();
 }
 
-QString TDadosPaletes::SSCCAtual() const {
+QString DadosPaletes::ssccAtual() const {
     return valorDoPaleteAtual("CodSSCC").toString();
 }
 
-double TDadosPaletes::TaraAtual() const {
+double DadosPaletes::taraAtual() const {
     return valorDoPaleteAtual("PesoTara").toDouble();
 }
 
-bool TDadosPaletes::PaleteAtualCheio() const {
+bool DadosPaletes::paleteAtualCheio() const {
     const int maximo = valorDoPaleteAtual("TamanhoMax").toInt();
     return maximo >= 1 && valorDoPaleteAtual("Volumes").toInt() >= maximo;
 }
 
-int TDadosPaletes::linhaDoPalete(qint32 palete) const {
-    const int codigo = cdsPalet.columnIndex(QStringLiteral("CodPalet"));
-    for (int linha = 0; linha < cdsPalet.recordCount(); ++linha) {
-        const QVariant valor = cdsPalet.valueAt(linha, codigo);
+int DadosPaletes::linhaDoPalete(qint32 palete) const {
+    const int codigo = tabelaPalete.columnIndex(QStringLiteral("CodPalet"));
+    for (int linha = 0; linha < tabelaPalete.recordCount(); ++linha) {
+        const QVariant valor = tabelaPalete.valueAt(linha, codigo);
         if (!valor.isNull() && valor.toInt() == palete)
             return linha;
     }
     return -1;
 }
 
-QVariant TDadosPaletes::valorDoPaleteAtual(const char* coluna) const {
-    return cdsPalet.valueAt(linhaDoPalete(m_paleteAtual), cdsPalet.columnIndex(QString::fromLatin1(coluna)));
+QVariant DadosPaletes::valorDoPaleteAtual(const char* coluna) const {
+    return tabelaPalete.valueAt(linhaDoPalete(m_paleteAtual),
+                                tabelaPalete.columnIndex(QString::fromLatin1(coluna)));
 }
 
-void TDadosPaletes::mostraPaleteAtual() {
+void DadosPaletes::mostraPaleteAtual() {
     const int linha = linhaDoPalete(m_paleteAtual);
-    if (linha >= 0 && linha != cdsPalet.currentRow())
-        cdsPalet.moveTo(linha);
+    if (linha >= 0 && linha != tabelaPalete.currentRow())
+        tabelaPalete.moveTo(linha);
     // A code of 0 or less stands for no pallet: the lines in view stay those of the last one.
     if (m_paleteAtual > 0)
         filtraErros(m_paleteAtual);
 }
 
-void TDadosPaletes::filtraErros(qint32 palete) {
-    filtrar(cdsErrosPalet, QStringLiteral("CodPalet = ") + QString::number(palete), true);
+void DadosPaletes::filtraErros(qint32 palete) {
+    filtrar(tabelaErrosPalete, QStringLiteral("CodPalet = ") + QString::number(palete), true);
 }

@@ -14,11 +14,11 @@ class JsonReply;
 }
 
 // An item as the server knows it, for a new pallet.
-struct TRetItem {
-    qint32 CodItem = 0; // 0 or less: no such item
-    QString SubCodItem;
-    QString NomeItem;
-    qint32 CodPaleteAberto = 0; // an open pallet of the item; 0 or less: none
+struct RetornoItem {
+    qint32 codItem = 0; // 0 or less: no such item
+    QString subCodItem;
+    QString nomeItem;
+    qint32 codPaleteAberto = 0; // an open pallet of the item; 0 or less: none
 };
 
 // The pallets found, created or opened during the run, the error lines of their labels, and the
@@ -27,9 +27,9 @@ struct TRetItem {
 //
 // The pallet the screens work on (the one searched, created or being assembled) is held here by its
 // code: the screens' actions and the label reads name it, whatever a reply does to the tables. A reply
-// is applied to the pallet it names; cdsPalet's current row and the error lines in view stay on the
+// is applied to the pallet it names; tabelaPalete's current row and the error lines in view stay on the
 // pallet the screens work on.
-class TDadosPaletes {
+class DadosPaletes {
 public:
     // What a reopening came to.
     struct Reabertura {
@@ -42,58 +42,58 @@ public:
         QString codigo;
         QString tipo; // "P": the pallet's SSCC or code; "I": the label of a box on it
     };
-    static std::optional<Busca> NormalizaBusca(const QString& codigo, const QString& tipo);
+    static std::optional<Busca> normalizaBusca(const QString& codigo, const QString& tipo);
     // The tare as the server reads it: three decimals at most, "." as the separator.
-    static QString TextoDaTara(double tara);
+    static QString textoDaTara(double tara);
     // What the outcomes of a pallet's label reads are about.
-    static QString Assunto(qint32 palete);
+    static QString assunto(qint32 palete);
 
-    explicit TDadosPaletes(const TPermissoesColetor& operador);
+    explicit DadosPaletes(const PermissoesColetor& operador);
 
-    platform::Dataset cdsPalet;
-    platform::Dataset cdsErrosPalet;
+    platform::Dataset tabelaPalete;
+    platform::Dataset tabelaErrosPalete;
     // The labels put on or taken off pallets: how many wait, and the last outcome.
-    TAcompanhamentoLeituras Acompanhamento;
+    AcompanhamentoLeituras acompanhamento;
 
     // Finds a pallet, with its error lines, and makes it the one the screens work on. False when
     // nothing was loaded.
-    bool GetPaletBySSCC(const QString& codigo, const QString& tipo);
+    bool getPaleteBySSCC(const QString& codigo, const QString& tipo);
     // A new pallet, which the screens then work on.
-    bool CriaPalete();
+    bool criaPalete();
     // The new pallet's code; 0 when none was created.
-    qint32 CriaPaleteProduto(qint32 item, const QString& subItem);
+    qint32 criaPaleteProduto(qint32 item, const QString& subItem);
     // A reopened pallet's row is "Ativo" afterwards; a refused or failed one keeps its status.
-    Reabertura ReabrePalete(qint32 palete, const QString& sscc);
-    bool FechaPalete(qint32 palete, const QString& sscc);
-    bool SalvarTara(qint32 palete, double tara);
-    bool ImprimirPalete(qint32 palete);
+    Reabertura reabrePalete(qint32 palete, const QString& sscc);
+    bool fechaPalete(qint32 palete, const QString& sscc);
+    bool salvarTara(qint32 palete, double tara);
+    bool imprimirPalete(qint32 palete);
     // Fills item when the server answers; false (item unchanged) when the request failed.
-    bool ConsultaItem(TRetItem& item, const QString& codigo);
+    bool consultaItem(RetornoItem& item, const QString& codigo);
 
     // The reply loaders, also used by the label worker: each writes the pallet the reply names. A reply
     // lacking a value loads nothing of its pallet row (or of its error lines) and throws.
     // The code of the pallet loaded.
-    qint32 PreenchePalet(const platform::JsonReply& resposta);
+    qint32 preenchePalete(const platform::JsonReply& resposta);
     // The texts of the lines added, the newest (highest ID) last; none when the reply has none.
-    QStringList PreencheErrosPalet(const platform::JsonReply& resposta);
+    QStringList preencheErrosPalete(const platform::JsonReply& resposta);
     // A label of that pallet that came to no reply: "etiqueta : msgErro".
-    void RegistraFalha(qint32 palete, const QString& etiqueta, const QString& msgErro);
+    void registraFalha(qint32 palete, const QString& etiqueta, const QString& msgErro);
     // Removes the error lines of that pallet.
-    void LimpaErrosPalet(qint32 palete);
+    void limpaErrosPalete(qint32 palete);
 
     // Only open pallets stay (the assembly screen works on open pallets only).
-    void RemoveFinalizados();
+    void removeFinalizados();
 
     // Makes that pallet the one the screens work on; false, and nothing changes, when it has no row.
-    bool EscolhePalete(qint32 palete);
+    bool escolhePalete(qint32 palete);
     // The pallet the screens work on (0 when none, or when its row is gone), and its values.
-    qint32 CodPaletAtual() const;
-    QString StatusAtual() const;
-    QString SSCCAtual() const;
-    double TaraAtual() const;
+    qint32 codPaleteAtual() const;
+    QString statusAtual() const;
+    QString ssccAtual() const;
+    double taraAtual() const;
     // It holds as many boxes as it may (a limit of 0 or less is no limit).
-    bool PaleteAtualCheio() const;
-    const TPermissoesColetor& Operador() const { return m_operador; }
+    bool paleteAtualCheio() const;
+    const PermissoesColetor& operador() const { return m_operador; }
 
 private:
     int linhaDoPalete(qint32 palete) const;
@@ -104,6 +104,6 @@ private:
     void acrescentaErros(const std::function<void()>& acrescentar);
     void escolhe(qint32 palete);
 
-    const TPermissoesColetor& m_operador;
+    const PermissoesColetor& m_operador;
     qint32 m_paleteAtual = 0;
 };

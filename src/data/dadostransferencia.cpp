@@ -40,17 +40,17 @@ void somar(platform::Dataset& tabela, const QString& coluna) {
 
 } // namespace
 
-TDadosTransferencia::TDadosTransferencia(const TPermissoesColetor& operador, TLogLeituras& log)
-    : cdsTransferencia(QStringLiteral("cdsTransferencia"), Tabelas::transferencia())
-    , cdsTransferenciaItens(QStringLiteral("cdsTransferenciaItens"), Tabelas::transferenciaItens())
+DadosTransferencia::DadosTransferencia(const PermissoesColetor& operador, LogLeituras& log)
+    : tabelaTransferencia(QStringLiteral("tabelaTransferencia"), Tabelas::transferencia())
+    , tabelaTransferenciaItens(QStringLiteral("tabelaTransferenciaItens"), Tabelas::transferenciaItens())
     , m_operador(operador)
     , m_log(log) {
-    cdsTransferenciaItens.setIndexFieldNames(QStringLiteral("Emb_Codigo"));
-    cdsTransferencia.open();
-    cdsTransferenciaItens.open();
+    tabelaTransferenciaItens.setIndexFieldNames(QStringLiteral("Emb_Codigo"));
+    tabelaTransferencia.open();
+    tabelaTransferenciaItens.open();
 }
 
-void TDadosTransferencia::CarregaTransferencia(const platform::JsonReply& resposta) {
+void DadosTransferencia::carregaTransferencia(const platform::JsonReply& resposta) {
     esvazia();
     try {
         preenche(resposta);
@@ -59,33 +59,33 @@ void TDadosTransferencia::CarregaTransferencia(const platform::JsonReply& respos
         esvazia();
         throw;
     }
-    m_codTransf = cdsTransferencia.fieldByName(QStringLiteral("CodTransf")).asString();
-    Acompanhamento.Abre(Assunto(m_codTransf));
+    m_codTransf = tabelaTransferencia.fieldByName(QStringLiteral("CodTransf")).asString();
+    acompanhamento.abre(assunto(m_codTransf));
 }
 
-QString TDadosTransferencia::Assunto(const QString& codTransf) {
+QString DadosTransferencia::assunto(const QString& codTransf) {
     return QStringLiteral("transferência ") + codTransf;
 }
 
-void TDadosTransferencia::esvazia() {
+void DadosTransferencia::esvazia() {
     m_codTransf.clear();
-    cdsTransferencia.emptyTable();
-    cdsTransferenciaItens.emptyTable();
+    tabelaTransferencia.emptyTable();
+    tabelaTransferenciaItens.emptyTable();
 }
 
-void TDadosTransferencia::preenche(const platform::JsonReply& resposta) {
+void DadosTransferencia::preenche(const platform::JsonReply& resposta) {
     const platform::JsonNode cabecalho = resposta.get(QStringLiteral("result[0].fields"));
     // The header stays in insertion while the transfer is loaded: the validation updates its counter there.
-    cdsTransferencia.append();
-    copiaTexto(cdsTransferencia, cabecalho, "CodTransf");
-    copiaTexto(cdsTransferencia, cabecalho, "Situacao");
-    copiaTexto(cdsTransferencia, cabecalho, "Lancamento");
-    cdsTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).setAsInteger(0);
-    cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).setAsInteger(0);
+    tabelaTransferencia.append();
+    copiaTexto(tabelaTransferencia, cabecalho, "CodTransf");
+    copiaTexto(tabelaTransferencia, cabecalho, "Situacao");
+    copiaTexto(tabelaTransferencia, cabecalho, "Lancamento");
+    tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).setAsInteger(0);
+    tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).setAsInteger(0);
 
     const platform::JsonNode lista = cabecalho.get(QStringLiteral("ListaEtiquetas.fields"));
-    const int total = TamanhoDaLista(lista);
-    platform::Dataset& itens = cdsTransferenciaItens;
+    const int total = tamanhoDaLista(lista);
+    platform::Dataset& itens = tabelaTransferenciaItens;
     for (int i = 0; i < total; ++i) {
         const platform::JsonNode etiqueta = lista.get(QStringLiteral("FItems[%1].fields").arg(i));
         itens.append();
@@ -104,57 +104,58 @@ void TDadosTransferencia::preenche(const platform::JsonReply& resposta) {
         copiaTexto(itens, etiqueta, "UsuarioVerificado");
         itens.post();
 
-        somar(cdsTransferencia, QStringLiteral("Qtd_Transferencia"));
+        somar(tabelaTransferencia, QStringLiteral("Qtd_Transferencia"));
         if (verificado == QLatin1String("Sim"))
-            somar(cdsTransferencia, QStringLiteral("Qtd_Validado"));
+            somar(tabelaTransferencia, QStringLiteral("Qtd_Validado"));
     }
 }
 
-TDadosTransferencia::Leitura TDadosTransferencia::LocalizaEtiqueta(const QString& etiqueta) {
+DadosTransferencia::Leitura DadosTransferencia::localizaEtiqueta(const QString& etiqueta) {
     const std::optional<int> codigo = platform::convert::integerFromText(etiqueta);
     if (!codigo)
         return Leitura::NaoENumero;
     return localiza(*codigo) ? Leitura::DaTransferencia : Leitura::ForaDaTransferencia;
 }
 
-bool TDadosTransferencia::localiza(qint32 codigo) {
-    return cdsTransferenciaItens.locate(QStringLiteral("Emb_Codigo"), {codigo});
+bool DadosTransferencia::localiza(qint32 codigo) {
+    return tabelaTransferenciaItens.locate(QStringLiteral("Emb_Codigo"), {codigo});
 }
 
-bool TDadosTransferencia::Carregada(const QString& codTransf) const {
+bool DadosTransferencia::carregada(const QString& codTransf) const {
     return !m_codTransf.isEmpty() && m_codTransf == codTransf;
 }
 
-qint32 TDadosTransferencia::IdMovimentoAtual() const {
-    return cdsTransferenciaItens.fieldByName(QStringLiteral("BNI_IDMOV")).asInteger();
+qint32 DadosTransferencia::idMovimentoAtual() const {
+    return tabelaTransferenciaItens.fieldByName(QStringLiteral("BNI_IDMOV")).asInteger();
 }
 
-bool TDadosTransferencia::MarcaEtiquetaTransferida(const QString& codBarra) {
-    if (LocalizaEtiqueta(codBarra) != Leitura::DaTransferencia)
+bool DadosTransferencia::marcaEtiquetaTransferida(const QString& codBarra) {
+    if (localizaEtiqueta(codBarra) != Leitura::DaTransferencia)
         return false;
 
     // Counted when the server's answer is applied, not when the label is sent: two answers for one
     // label count once.
-    if (cdsTransferenciaItens.fieldByName(QStringLiteral("Verificado")).asString() != QLatin1String("Sim")) {
+    if (tabelaTransferenciaItens.fieldByName(QStringLiteral("Verificado")).asString() !=
+        QLatin1String("Sim")) {
         // The header stays in insertion while the transfer is loaded; edit only when it is not.
-        if (!cdsTransferencia.isEditing())
-            cdsTransferencia.edit();
-        somar(cdsTransferencia, QStringLiteral("Qtd_Validado"));
+        if (!tabelaTransferencia.isEditing())
+            tabelaTransferencia.edit();
+        somar(tabelaTransferencia, QStringLiteral("Qtd_Validado"));
     }
-    cdsTransferenciaItens.edit();
-    cdsTransferenciaItens.fieldByName(QStringLiteral("Verificado")).setAsString(QStringLiteral("Sim"));
-    cdsTransferenciaItens.fieldByName(QStringLiteral("UsuarioVerificado")).setAsString(m_operador.Usuario);
-    cdsTransferenciaItens.fieldByName(QStringLiteral("DataVerficado")).setAsDate(QDate::currentDate());
-    cdsTransferenciaItens.post();
+    tabelaTransferenciaItens.edit();
+    tabelaTransferenciaItens.fieldByName(QStringLiteral("Verificado")).setAsString(QStringLiteral("Sim"));
+    tabelaTransferenciaItens.fieldByName(QStringLiteral("UsuarioVerificado")).setAsString(m_operador.usuario);
+    tabelaTransferenciaItens.fieldByName(QStringLiteral("DataVerficado")).setAsDate(QDate::currentDate());
+    tabelaTransferenciaItens.post();
     return true;
 }
 
-bool TDadosTransferencia::TransferenciaValidada() const {
-    return cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger() ==
-           cdsTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger();
+bool DadosTransferencia::transferenciaValidada() const {
+    return tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger() ==
+           tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger();
 }
 
-void TDadosTransferencia::RegistraErro(const QString& codTransf, const QString& msgErro) {
-    m_log.Adiciona(TLogLeituras::Fluxo::Transferencia, QStringLiteral("Erro"),
+void DadosTransferencia::registraErro(const QString& codTransf, const QString& msgErro) {
+    m_log.adiciona(LogLeituras::Fluxo::transferencia, QStringLiteral("Erro"),
                    codTransf + QStringLiteral(" : ") + msgErro);
 }

@@ -7,53 +7,53 @@
 namespace platform {
 class JsonReply;
 }
-class TLogLeituras;
+class LogLeituras;
 
 // The stock transfer being validated: its header (left in insertion while loaded, so the validation
 // counts there) and its labels, with what the lookup and the validation do to them.
-class TDadosTransferencia {
+class DadosTransferencia {
 public:
     // What a scanned text is to the loaded transfer.
     enum class Leitura { DaTransferencia, ForaDaTransferencia, NaoENumero };
 
-    TDadosTransferencia(const TPermissoesColetor& operador, TLogLeituras& log);
+    DadosTransferencia(const PermissoesColetor& operador, LogLeituras& log);
 
-    platform::Dataset cdsTransferencia;
-    platform::Dataset cdsTransferenciaItens;
+    platform::Dataset tabelaTransferencia;
+    platform::Dataset tabelaTransferenciaItens;
     // The labels sent for validation: how many wait, and the last outcome.
-    TAcompanhamentoLeituras Acompanhamento;
+    AcompanhamentoLeituras acompanhamento;
 
     // Replaces the current transfer with the one in a "BuscarTransferencia" reply: all of it, or, when
     // the reply cannot be read, nothing (both tables are left empty) and the error is thrown.
-    void CarregaTransferencia(const platform::JsonReply& resposta);
+    void carregaTransferencia(const platform::JsonReply& resposta);
 
     // Makes the label of that number current (leading zeros and surrounding blanks do not matter).
-    Leitura LocalizaEtiqueta(const QString& etiqueta);
+    Leitura localizaEtiqueta(const QString& etiqueta);
     // The transfer loaded now; empty when none is.
-    QString CodTransf() const { return m_codTransf; }
+    QString codTransfCarregada() const { return m_codTransf; }
     // Whether codTransf is the transfer loaded now (a reply for any other belongs nowhere).
-    bool Carregada(const QString& codTransf) const;
+    bool carregada(const QString& codTransf) const;
     // What the outcomes of a transfer's label reads are about.
-    static QString Assunto(const QString& codTransf);
-    qint32 IdMovimentoAtual() const; // BNI_IDMOV of the current label
+    static QString assunto(const QString& codTransf);
+    qint32 idMovimentoAtual() const; // BNI_IDMOV of the current label
 
     // Applies the server's acceptance of a label: marks it validated by the operator logged in now,
     // today, and counts it once. False when the transfer has no such label.
-    bool MarcaEtiquetaTransferida(const QString& codBarra);
+    bool marcaEtiquetaTransferida(const QString& codBarra);
     // Every label of the transfer has been validated.
-    bool TransferenciaValidada() const;
+    bool transferenciaValidada() const;
 
     // A worker's failure for a label of transfer codTransf, in the log of label operations.
-    void RegistraErro(const QString& codTransf, const QString& msgErro);
+    void registraErro(const QString& codTransf, const QString& msgErro);
 
-    const TPermissoesColetor& Operador() const { return m_operador; }
+    const PermissoesColetor& operador() const { return m_operador; }
 
 private:
     void esvazia();
     void preenche(const platform::JsonReply& resposta);
     bool localiza(qint32 codigo);
 
-    const TPermissoesColetor& m_operador;
-    TLogLeituras& m_log;
+    const PermissoesColetor& m_operador;
+    LogLeituras& m_log;
     QString m_codTransf;
 };

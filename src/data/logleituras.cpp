@@ -4,15 +4,15 @@
 
 namespace {
 
-QString nome(TLogLeituras::Fluxo fluxo) {
+QString nome(LogLeituras::Fluxo fluxo) {
     switch (fluxo) {
-    case TLogLeituras::Fluxo::Carga:
+    case LogLeituras::Fluxo::carga:
         return QStringLiteral("carga");
-    case TLogLeituras::Fluxo::Devolucao:
+    case LogLeituras::Fluxo::devolucao:
         return QStringLiteral("devolucao");
-    case TLogLeituras::Fluxo::Tunnel:
+    case LogLeituras::Fluxo::Tunnel:
         return QStringLiteral("tunnel");
-    case TLogLeituras::Fluxo::Transferencia:
+    case LogLeituras::Fluxo::transferencia:
         return QStringLiteral("transferencia");
     }
     return {};
@@ -20,28 +20,28 @@ QString nome(TLogLeituras::Fluxo fluxo) {
 
 } // namespace
 
-TLogLeituras::TLogLeituras()
-    : cdsErros(QStringLiteral("cdsErros"), Tabelas::erros()) {
-    cdsErros.open();
+LogLeituras::LogLeituras()
+    : tabelaErros(QStringLiteral("tabelaErros"), Tabelas::erros()) {
+    tabelaErros.open();
 }
 
-void TLogLeituras::Adiciona(Fluxo fluxo, const QString& mensagem, const QString& mensagemFormatada) {
-    cdsErros.append();
-    Marca(fluxo);
-    cdsErros.fieldByName(QStringLiteral("Mensagem")).setAsString(mensagem);
-    cdsErros.fieldByName(QStringLiteral("MensagemFormatada")).setAsString(mensagemFormatada);
-    cdsErros.post();
+void LogLeituras::adiciona(Fluxo fluxo, const QString& mensagem, const QString& mensagemFormatada) {
+    tabelaErros.append();
+    marca(fluxo);
+    tabelaErros.fieldByName(QStringLiteral("Mensagem")).setAsString(mensagem);
+    tabelaErros.fieldByName(QStringLiteral("MensagemFormatada")).setAsString(mensagemFormatada);
+    tabelaErros.post();
 }
 
-void TLogLeituras::Marca(Fluxo fluxo) {
-    cdsErros.fieldByName(QStringLiteral("Fluxo")).setAsString(nome(fluxo));
+void LogLeituras::marca(Fluxo fluxo) {
+    tabelaErros.fieldByName(QStringLiteral("Fluxo")).setAsString(nome(fluxo));
 }
 
-void TLogLeituras::Mostra(Fluxo fluxo) {
+void LogLeituras::mostra(Fluxo fluxo) {
     const QString filtro = QStringLiteral("Fluxo = ") + nome(fluxo);
-    if (cdsErros.isFiltered() && cdsErros.filter() == filtro)
+    if (tabelaErros.isFiltered() && tabelaErros.filter() == filtro)
         return;
-    cdsErros.setFiltered(false);
-    cdsErros.setFilter(filtro);
-    cdsErros.setFiltered(true);
+    tabelaErros.setFiltered(false);
+    tabelaErros.setFilter(filtro);
+    tabelaErros.setFiltered(true);
 }

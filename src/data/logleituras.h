@@ -6,17 +6,17 @@
 // error grids show by MensagemFormatada. Each line keeps the flow that wrote it, and the grids show one
 // flow's lines: a reply that comes after the operator has moved to another flow's screen never lands
 // in that screen's grid.
-class TLogLeituras {
+class LogLeituras {
 public:
-    enum class Fluxo { Carga, Devolucao, Tunnel, Transferencia };
+    enum class Fluxo { carga, devolucao, Tunnel, transferencia };
 
-    TLogLeituras();
+    LogLeituras();
 
-    platform::Dataset cdsErros;
+    platform::Dataset tabelaErros;
 
-    void Adiciona(Fluxo fluxo, const QString& mensagem, const QString& mensagemFormatada);
-    // Writes the flow of a line being added to cdsErros.
-    void Marca(Fluxo fluxo);
+    void adiciona(Fluxo fluxo, const QString& mensagem, const QString& mensagemFormatada);
+    // Writes the flow of a line being added to tabelaErros.
+    void marca(Fluxo fluxo);
     // The grids show only that flow's lines from now on.
-    void Mostra(Fluxo fluxo);
+    void mostra(Fluxo fluxo);
 };

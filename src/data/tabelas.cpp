@@ -47,13 +47,13 @@ QList<FieldDef> transportadora() {
             texto("Placa", 30), texto("Motorista", 50)};
 }
 
-QList<FieldDef> errosPalet() {
+QList<FieldDef> errosPalete() {
     return {inteiro("CodItem"),     texto("NomeItem", 255),           numero("Quantidade"),
             texto("Mensagem", 500), texto("MensagemFormatada", 5000), inteiro("CodPalet"),
             inteiro("ID")};
 }
 
-QList<FieldDef> palet() {
+QList<FieldDef> palete() {
     return {inteiro("CodPalet"), texto("CodItem", 30),  texto("DescItem", 100), numero("PesoLiquido"),
             numero("PesoBruto"), inteiro("Volumes"),    texto("CodSSCC", 30),   numero("PesoTara"),
             numero("PesoTotal"), inteiro("TamanhoMax"), texto("Status", 50)};

@@ -6,60 +6,58 @@
 
 namespace {
 
-void iniciar(TDadosPaletes& dados, qint32 tipo, qint32 filial, const QString& etiqueta,
+void iniciar(DadosPaletes& dados, qint32 tipo, qint32 filial, const QString& etiqueta,
              const QString& usuario) {
-    TRequisicaoEtqItemPalete requisicao;
-    requisicao.Tipo = tipo;
-    requisicao.Filial = filial;
-    requisicao.CodPalet = dados.CodPaletAtual();
-    requisicao.Etiqueta = etiqueta;
-    requisicao.Usuario = usuario;
-    (new TProcessaItemPaleteThread(requisicao, dados))->start();
+    RequisicaoLeituraPalete requisicao;
+    requisicao.tipo = tipo;
+    requisicao.filial = filial;
+    requisicao.codPalete = dados.codPaleteAtual();
+    requisicao.etiqueta = etiqueta;
+    requisicao.usuario = usuario;
+    (new LeituraPalete(requisicao, dados))->start();
 }
 
 } // namespace
 
-void InsereEtiquetaPalete(TDadosPaletes& dados, qint32 filial, const QString& etiqueta) {
-    iniciar(dados, TRequisicaoEtqItemPalete::Inserir, filial, etiqueta, dados.Operador().Usuario);
+void insereEtiquetaPalete(DadosPaletes& dados, qint32 filial, const QString& etiqueta) {
+    iniciar(dados, RequisicaoLeituraPalete::Inserir, filial, etiqueta, dados.operador().usuario);
 }
 
-void RetiraEtiquetaPalete(TDadosPaletes& dados, qint32 filial, const QString& etiqueta) {
-    iniciar(dados, TRequisicaoEtqItemPalete::Retirar, filial, etiqueta, {});
+void retiraEtiquetaPalete(DadosPaletes& dados, qint32 filial, const QString& etiqueta) {
+    iniciar(dados, RequisicaoLeituraPalete::Retirar, filial, etiqueta, {});
 }
 
-TProcessaItemPaleteThread::TProcessaItemPaleteThread(const TRequisicaoEtqItemPalete& requisicao,
-                                                     TDadosPaletes& dados)
-    : TProcessaEtiqueta(dados.Acompanhamento, requisicao.Etiqueta,
-                        TDadosPaletes::Assunto(requisicao.CodPalet))
-    , Requisicao(requisicao)
+LeituraPalete::LeituraPalete(const RequisicaoLeituraPalete& requisicao, DadosPaletes& dados)
+    : LeituraEtiqueta(dados.acompanhamento, requisicao.etiqueta, DadosPaletes::assunto(requisicao.codPalete))
+    , requisicao(requisicao)
     , m_dados(dados) {}
 
-PedidoServidor TProcessaItemPaleteThread::PedidoAoServidor() const {
-    const QString etiqueta = RegraVinteCaracteres(Requisicao.Etiqueta);
-    if (Requisicao.Tipo == TRequisicaoEtqItemPalete::Inserir)
-        return Servidor::Pedido::InsereNoPalete(Requisicao.Filial, Requisicao.CodPalet, etiqueta,
-                                                Requisicao.Usuario);
-    return Servidor::Pedido::RetiraDoPalete_SemCarga(Requisicao.Filial, Requisicao.CodPalet, etiqueta);
+PedidoServidor LeituraPalete::pedidoAoServidor() const {
+    const QString etiqueta = regraVinteCaracteres(requisicao.etiqueta);
+    if (requisicao.tipo == RequisicaoLeituraPalete::Inserir)
+        return Servidor::Pedido::insereNoPalete(requisicao.filial, requisicao.codPalete, etiqueta,
+                                                requisicao.usuario);
+    return Servidor::Pedido::retiraDoPaleteSemCarga(requisicao.filial, requisicao.codPalete, etiqueta);
 }
 
-QString TProcessaItemPaleteThread::MensagemDeFalha() const {
-    return Requisicao.Tipo == TRequisicaoEtqItemPalete::Inserir
+QString LeituraPalete::mensagemDeFalha() const {
+    return requisicao.tipo == RequisicaoLeituraPalete::Inserir
                ? QStringLiteral("Não foi possivel Inserir Etiqueta.")
                : QStringLiteral("Não foi possivel Retirar do Palete.");
 }
 
 // The reply names its pallet, and goes to it, whichever pallet the screens are on by now.
-void TProcessaItemPaleteThread::ProcessaRetorno() {
-    m_dados.PreenchePalet(*Resposta);
-    const QStringList erros = m_dados.PreencheErrosPalet(*Resposta);
+void LeituraPalete::processaRetorno() {
+    m_dados.preenchePalete(*m_resposta);
+    const QStringList erros = m_dados.preencheErrosPalete(*m_resposta);
     if (!erros.isEmpty())
-        Informa(Desfecho::Recusada, erros.last());
+        informa(Desfecho::Recusada, erros.last());
     else
-        Informa(Desfecho::Aceita, Requisicao.Tipo == TRequisicaoEtqItemPalete::Inserir
-                                      ? QStringLiteral("no palete %1.").arg(Requisicao.CodPalet)
-                                      : QStringLiteral("retirada do palete %1.").arg(Requisicao.CodPalet));
+        informa(Desfecho::Aceita, requisicao.tipo == RequisicaoLeituraPalete::Inserir
+                                      ? QStringLiteral("no palete %1.").arg(requisicao.codPalete)
+                                      : QStringLiteral("retirada do palete %1.").arg(requisicao.codPalete));
 }
 
-void TProcessaItemPaleteThread::MostraErro() {
-    m_dados.RegistraFalha(Requisicao.CodPalet, Requisicao.Etiqueta, MsgErro);
+void LeituraPalete::mostraErro() {
+    m_dados.registraFalha(requisicao.codPalete, requisicao.etiqueta, m_msgErro);
 }

@@ -4,35 +4,35 @@
 
 #include <QString>
 
-class TDadosPaletes;
+class DadosPaletes;
 
 // One label to put on a pallet or take off it, copied on the GUI thread when it is read.
-struct TRequisicaoEtqItemPalete {
+struct RequisicaoLeituraPalete {
     enum : qint32 { Inserir = 0, Retirar = 1 };
-    qint32 Tipo = Inserir;
-    qint32 Filial = 0;
-    qint32 CodPalet = 0;
-    QString Etiqueta;
-    QString Usuario; // empty when taking off
+    qint32 tipo = Inserir;
+    qint32 filial = 0;
+    qint32 codPalete = 0;
+    QString etiqueta;
+    QString usuario; // empty when taking off
 };
 
 // Sends one label to the server and loads the pallet's new totals and error lines from its reply.
-class TProcessaItemPaleteThread : public TProcessaEtiqueta {
+class LeituraPalete : public LeituraEtiqueta {
 public:
-    TProcessaItemPaleteThread(const TRequisicaoEtqItemPalete& requisicao, TDadosPaletes& dados);
+    LeituraPalete(const RequisicaoLeituraPalete& requisicao, DadosPaletes& dados);
 
-    const TRequisicaoEtqItemPalete Requisicao;
-    PedidoServidor PedidoAoServidor() const override;
+    const RequisicaoLeituraPalete requisicao;
+    PedidoServidor pedidoAoServidor() const override;
 
 protected:
-    QString MensagemDeFalha() const override;
-    void ProcessaRetorno() override;
-    void MostraErro() override;
+    QString mensagemDeFalha() const override;
+    void processaRetorno() override;
+    void mostraErro() override;
 
 private:
-    TDadosPaletes& m_dados;
+    DadosPaletes& m_dados;
 };
 
 // Start a worker for a label read on the current pallet of `dados`, and return at once.
-void InsereEtiquetaPalete(TDadosPaletes& dados, qint32 filial, const QString& etiqueta);
-void RetiraEtiquetaPalete(TDadosPaletes& dados, qint32 filial, const QString& etiqueta);
+void insereEtiquetaPalete(DadosPaletes& dados, qint32 filial, const QString& etiqueta);
+void retiraEtiquetaPalete(DadosPaletes& dados, qint32 filial, const QString& etiqueta);

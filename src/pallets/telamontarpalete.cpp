@@ -8,11 +8,11 @@
 #include "dbtext.h"
 #include "dialogs.h"
 #include "errorhandler.h"
+#include "leiturapalete.h"
 #include "linhadestatus.h"
 #include "telas.h"
-#include "texto.h"
 #include "telatara.h"
-#include "leiturapalete.h"
+#include "texto.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -49,241 +49,242 @@ platform::DBText* valor(QWidget* pai, const char* nome, platform::DataSource* fo
 
 } // namespace
 
-void TFrmCarregaPalet::AbrirPalete(TDadosPaletes& dados, qint32 codigo) {
+void TelaMontarPalete::abrirPalete(DadosPaletes& dados, qint32 codigo) {
     if (codigo == 0) {
-        if (!dados.CriaPalete())
+        if (!dados.criaPalete())
             return;
-    } else if (!dados.EscolhePalete(codigo)) {
-        if (!dados.GetPaletBySSCC(QString::number(codigo), QStringLiteral("P")))
+    } else if (!dados.escolhePalete(codigo)) {
+        if (!dados.getPaleteBySSCC(QString::number(codigo), QStringLiteral("P")))
             return;
     }
-    AbrirTela<TFrmCarregaPalet>(dados);
+    abrirTela<TelaMontarPalete>(dados);
 }
 
-TFrmCarregaPalet::TFrmCarregaPalet(TDadosPaletes& dados, QWidget* parent)
-    : TFormPadrao(QStringLiteral("Montar Palete"), parent)
+TelaMontarPalete::TelaMontarPalete(DadosPaletes& dados, QWidget* parent)
+    : TelaPadrao(QStringLiteral("Montar Palete"), parent)
     , m_dados(dados)
-    , m_guarda(dados.Acompanhamento)
-{
-    setObjectName(QStringLiteral("FrmCarregaPalet"));
+    , m_guarda(dados.acompanhamento) {
+    setObjectName(QStringLiteral("TelaMontarPalete"));
     criarControles();
     montarLayout();
     conectar();
-    FormCreate();
+    preparar();
 }
 
-void TFrmCarregaPalet::criarControles() {
-    dsPalet = new platform::DataSource(this);
-    dsPalet->setObjectName(QStringLiteral("dsPalet"));
-    dsPalet->setDataSet(&m_dados.cdsPalet);
+void TelaMontarPalete::criarControles() {
+    dsPalete = new platform::DataSource(this);
+    dsPalete->setObjectName(QStringLiteral("dsPalete"));
+    dsPalete->setDataSet(&m_dados.tabelaPalete);
     dsErros = new platform::DataSource(this);
     dsErros->setObjectName(QStringLiteral("dsErros"));
-    dsErros->setDataSet(&m_dados.cdsErrosPalet);
+    dsErros->setDataSet(&m_dados.tabelaErrosPalete);
 
-    BtnRemover = adicionarBotaoTopo(QStringLiteral("BtnRemover"), QStringLiteral("Remover Etiqueta"), 100);
-    BtnRemover->setFocusPolicy(Qt::NoFocus);
+    btnRemover = adicionarBotaoTopo(QStringLiteral("btnRemover"), QStringLiteral("Remover Etiqueta"), 100);
+    btnRemover->setFocusPolicy(Qt::NoFocus);
 
-    GroupBarras = criar<QGroupBox>(corpo(), "GroupBarras");
-    GroupBarras->setTitle(QStringLiteral("Código de Barras"));
-    EditCodBarras = criar<QLineEdit>(GroupBarras, "EditCodBarras");
+    grpCodBarras = criar<QGroupBox>(corpo(), "grpCodBarras");
+    grpCodBarras->setTitle(QStringLiteral("Código de Barras"));
+    edtCodBarras = criar<QLineEdit>(grpCodBarras, "edtCodBarras");
 
-    PanelRemoveETQ = criar<QFrame>(corpo(), "PanelRemoveETQ");
-    PanelRemoveETQ->setFrameShape(QFrame::StyledPanel);
-    pintarFundo(PanelRemoveETQ, Cor::AmareloClaro);
-    lbRemove = criarRotulo(PanelRemoveETQ, "lbRemove", QStringLiteral("Remover Etiqueta do Palete"));
-    negrito(lbRemove);
-    EditRemoveETQ = criar<QLineEdit>(PanelRemoveETQ, "EditRemoveETQ");
-    BtnFechar = botao(PanelRemoveETQ, "BtnFechar", QStringLiteral("Fechar"));
-    BtnFechar->setFixedWidth(60);
+    pnlRemoverEtiqueta = criar<QFrame>(corpo(), "pnlRemoverEtiqueta");
+    pnlRemoverEtiqueta->setFrameShape(QFrame::StyledPanel);
+    pintarFundo(pnlRemoverEtiqueta, Cor::AmareloClaro);
+    lblRemoverEtiqueta =
+        criarRotulo(pnlRemoverEtiqueta, "lblRemoverEtiqueta", QStringLiteral("Remover Etiqueta do Palete"));
+    negrito(lblRemoverEtiqueta);
+    edtRemoverEtiqueta = criar<QLineEdit>(pnlRemoverEtiqueta, "edtRemoverEtiqueta");
+    btnFechar = botao(pnlRemoverEtiqueta, "btnFechar", QStringLiteral("Fechar"));
+    btnFechar->setFixedWidth(60);
 
-    LinhaStatus = new TLinhaStatus(m_dados.Acompanhamento, corpo());
+    linhaStatus = new LinhaDeStatus(m_dados.acompanhamento, corpo());
 
-    PanelPalete = criar<QWidget>(corpo(), "PanelPalete");
-    pgPaletes = criar<QTabBar>(PanelPalete, "pgPaletes");
-    pgPaletes->setFocusPolicy(Qt::NoFocus);
-    pgPaletes->setExpanding(false);
-    pgPaletes->setUsesScrollButtons(true);
-    Label1 = criarRotulo(PanelPalete, "Label1", QStringLiteral("Produto:"));
-    DBText1 = criarTextoNegrito(PanelPalete, "DBText1", dsPalet, "DescItem");
+    pnlPalete = criar<QWidget>(corpo(), "pnlPalete");
+    tabPaletes = criar<QTabBar>(pnlPalete, "tabPaletes");
+    tabPaletes->setFocusPolicy(Qt::NoFocus);
+    tabPaletes->setExpanding(false);
+    tabPaletes->setUsesScrollButtons(true);
+    lblProduto = criarRotulo(pnlPalete, "lblProduto", QStringLiteral("Produto:"));
+    txtProduto = criarTextoNegrito(pnlPalete, "txtProduto", dsPalete, "DescItem");
     // A long description takes two lines at most, and never widens the screen.
-    DBText1->setWordWrap(true);
-    DBText1->setMaximumHeight(2 * DBText1->fontMetrics().lineSpacing());
-    DBText1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    Label2 = criarRotulo(PanelPalete, "Label2", QStringLiteral("P. Bruto:"));
-    DBText2 = valor(PanelPalete, "DBText2", dsPalet, "PesoBruto");
-    Label3 = criarRotulo(PanelPalete, "Label3", QStringLiteral("P. Liquido:"));
-    DBText3 = valor(PanelPalete, "DBText3", dsPalet, "PesoLiquido");
-    Label4 = criarRotulo(PanelPalete, "Label4", QStringLiteral("Volumes:"));
-    DBText4 = valor(PanelPalete, "DBText4", dsPalet, "Volumes");
-    DBText4->setFont(arial(16, true));
-    Label5 = criarRotulo(PanelPalete, "Label5", QStringLiteral("Tara:"));
-    DBText5 = valor(PanelPalete, "DBText5", dsPalet, "PesoTara");
-    BtnFinalizarPalete = botao(PanelPalete, "BtnFinalizarPalete", QStringLiteral("Finalizar"));
-    BtnTara = botao(PanelPalete, "BtnTara", QStringLiteral("Tara"));
-    BtnImprimir = botao(PanelPalete, "BtnImprimir", QStringLiteral("Imprimir"));
+    txtProduto->setWordWrap(true);
+    txtProduto->setMaximumHeight(2 * txtProduto->fontMetrics().lineSpacing());
+    txtProduto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblPesoBruto = criarRotulo(pnlPalete, "lblPesoBruto", QStringLiteral("P. Bruto:"));
+    txtPesoBruto = valor(pnlPalete, "txtPesoBruto", dsPalete, "PesoBruto");
+    lblPesoLiquido = criarRotulo(pnlPalete, "lblPesoLiquido", QStringLiteral("P. Liquido:"));
+    txtPesoLiquido = valor(pnlPalete, "txtPesoLiquido", dsPalete, "PesoLiquido");
+    lblVolumes = criarRotulo(pnlPalete, "lblVolumes", QStringLiteral("Volumes:"));
+    txtVolumes = valor(pnlPalete, "txtVolumes", dsPalete, "Volumes");
+    txtVolumes->setFont(arial(16, true));
+    lblTara = criarRotulo(pnlPalete, "lblTara", QStringLiteral("Tara:"));
+    txtTara = valor(pnlPalete, "txtTara", dsPalete, "PesoTara");
+    btnFinalizarPalete = botao(pnlPalete, "btnFinalizarPalete", QStringLiteral("Finalizar"));
+    btnTara = botao(pnlPalete, "btnTara", QStringLiteral("Tara"));
+    btnImprimir = botao(pnlPalete, "btnImprimir", QStringLiteral("Imprimir"));
     // Three across the screen's width: narrower than the style's least width for a button.
-    for (QPushButton* b : {BtnFinalizarPalete, BtnTara, BtnImprimir})
+    for (QPushButton* b : {btnFinalizarPalete, btnTara, btnImprimir})
         b->setFixedWidth(74);
 
-    PanelErros = criar<QWidget>(corpo(), "PanelErros");
-    GridErros = criar<platform::DBGrid>(PanelErros, "GridErros");
-    GridErros->setDataSource(dsErros);
-    GridErros->addColumn(QStringLiteral("Mensagem"), QStringLiteral("MensagemFormatada"), 215);
-    GridErros->setFocusPolicy(Qt::NoFocus);
+    pnlErros = criar<QWidget>(corpo(), "pnlErros");
+    grdErros = criar<platform::DBGrid>(pnlErros, "grdErros");
+    grdErros->setDataSource(dsErros);
+    grdErros->addColumn(QStringLiteral("Mensagem"), QStringLiteral("MensagemFormatada"), 215);
+    grdErros->setFocusPolicy(Qt::NoFocus);
 
-    TimerFoco = new QTimer(this);
-    TimerFoco->setObjectName(QStringLiteral("TimerFoco"));
-    TimerFoco->setInterval(1500);
+    timerFoco = new QTimer(this);
+    timerFoco->setObjectName(QStringLiteral("timerFoco"));
+    timerFoco->setInterval(1500);
 }
 
-void TFrmCarregaPalet::montarLayout() {
-    auto* barras = new QVBoxLayout(GroupBarras);
+void TelaMontarPalete::montarLayout() {
+    auto* barras = new QVBoxLayout(grpCodBarras);
     barras->setContentsMargins(4, 2, 4, 4);
-    barras->addWidget(EditCodBarras);
+    barras->addWidget(edtCodBarras);
 
-    auto* remover = new QGridLayout(PanelRemoveETQ);
+    auto* remover = new QGridLayout(pnlRemoverEtiqueta);
     remover->setContentsMargins(4, 3, 4, 4);
     remover->setHorizontalSpacing(4);
     remover->setVerticalSpacing(2);
-    remover->addWidget(lbRemove, 0, 0, 1, 2);
-    remover->addWidget(EditRemoveETQ, 1, 0);
-    remover->addWidget(BtnFechar, 1, 1);
+    remover->addWidget(lblRemoverEtiqueta, 0, 0, 1, 2);
+    remover->addWidget(edtRemoverEtiqueta, 1, 0);
+    remover->addWidget(btnFechar, 1, 1);
 
     auto* botoes = new QHBoxLayout;
     botoes->setSpacing(3);
-    botoes->addWidget(BtnFinalizarPalete);
-    botoes->addWidget(BtnTara);
-    botoes->addWidget(BtnImprimir);
+    botoes->addWidget(btnFinalizarPalete);
+    botoes->addWidget(btnTara);
+    botoes->addWidget(btnImprimir);
 
     // Weights side by side in two columns, so the error lines keep most of the screen.
-    auto* valores = new QGridLayout(PanelPalete);
+    auto* valores = new QGridLayout(pnlPalete);
     valores->setContentsMargins(2, 0, 2, 0);
     valores->setHorizontalSpacing(4);
     valores->setVerticalSpacing(1);
-    valores->addWidget(pgPaletes, 0, 0, 1, 4);
-    valores->addWidget(Label1, 1, 0, Qt::AlignTop);
-    valores->addWidget(DBText1, 1, 1, 1, 3);
-    valores->addWidget(Label2, 2, 0);
-    valores->addWidget(DBText2, 2, 1);
-    valores->addWidget(Label3, 2, 2);
-    valores->addWidget(DBText3, 2, 3);
-    valores->addWidget(Label4, 3, 0);
-    valores->addWidget(DBText4, 3, 1);
-    valores->addWidget(Label5, 3, 2);
-    valores->addWidget(DBText5, 3, 3);
+    valores->addWidget(tabPaletes, 0, 0, 1, 4);
+    valores->addWidget(lblProduto, 1, 0, Qt::AlignTop);
+    valores->addWidget(txtProduto, 1, 1, 1, 3);
+    valores->addWidget(lblPesoBruto, 2, 0);
+    valores->addWidget(txtPesoBruto, 2, 1);
+    valores->addWidget(lblPesoLiquido, 2, 2);
+    valores->addWidget(txtPesoLiquido, 2, 3);
+    valores->addWidget(lblVolumes, 3, 0);
+    valores->addWidget(txtVolumes, 3, 1);
+    valores->addWidget(lblTara, 3, 2);
+    valores->addWidget(txtTara, 3, 3);
     valores->addLayout(botoes, 4, 0, 1, 4);
     valores->setColumnStretch(1, 1);
     valores->setColumnStretch(3, 1);
 
-    auto* erros = new QVBoxLayout(PanelErros);
+    auto* erros = new QVBoxLayout(pnlErros);
     erros->setContentsMargins(0, 0, 0, 0);
-    erros->addWidget(GridErros);
+    erros->addWidget(grdErros);
 
     // In remove mode the remove panel takes the scan box's place at the top.
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    layout->addWidget(PanelRemoveETQ);
-    layout->addWidget(GroupBarras);
-    layout->addWidget(LinhaStatus);
-    layout->addWidget(PanelPalete);
-    layout->addWidget(PanelErros, 1);
+    layout->addWidget(pnlRemoverEtiqueta);
+    layout->addWidget(grpCodBarras);
+    layout->addWidget(linhaStatus);
+    layout->addWidget(pnlPalete);
+    layout->addWidget(pnlErros, 1);
 }
 
-void TFrmCarregaPalet::conectar() {
-    connect(TimerFoco, &QTimer::timeout, this, [this] { platform::guarded([this] { TimerFocoTimer(); }); });
-    connect(pgPaletes, &QTabBar::currentChanged, this,
-            [this](int indice) { platform::guarded([this, indice] { pgPaletesChange(indice); }); });
-    connect(EditCodBarras, &QLineEdit::returnPressed, this, [this] { EditCodBarrasKeyDown(); });
-    connect(EditRemoveETQ, &QLineEdit::returnPressed, this, [this] { EditRemoveETQKeyDown(); });
-    connect(BtnRemover, &QPushButton::clicked, this, [this] { BtnRemoverClick(); });
-    connect(BtnFechar, &QPushButton::clicked, this, [this] { BtnFecharClick(); });
-    connect(BtnFinalizarPalete, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BtnFinalizarPaleteClick(); }); });
-    connect(BtnImprimir, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BtnImprimirClick(); }); });
-    connect(BtnTara, &QPushButton::clicked, this, [this] { BtnTaraClick(); });
+void TelaMontarPalete::conectar() {
+    connect(timerFoco, &QTimer::timeout, this,
+            [this] { platform::guarded([this] { onTimerFocoTimeout(); }); });
+    connect(tabPaletes, &QTabBar::currentChanged, this, [this](int indice) {
+        platform::guarded([this, indice] { onTabPaletesCurrentChanged(indice); });
+    });
+    connect(edtCodBarras, &QLineEdit::returnPressed, this, [this] { onEdtCodBarrasReturnPressed(); });
+    connect(edtRemoverEtiqueta, &QLineEdit::returnPressed, this,
+            [this] { onEdtRemoverEtiquetaReturnPressed(); });
+    connect(btnRemover, &QPushButton::clicked, this, [this] { onBtnRemoverClicked(); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] { onBtnFecharClicked(); });
+    connect(btnFinalizarPalete, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnFinalizarPaleteClicked(); }); });
+    connect(btnImprimir, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnImprimirClicked(); }); });
+    connect(btnTara, &QPushButton::clicked, this, [this] { onBtnTaraClicked(); });
 }
 
-void TFrmCarregaPalet::FormCreate() {
-    BtnVoltar->setFocusPolicy(Qt::NoFocus);
-    Filial = FilialInteira();
-    PanelRemoveETQ->hide();
+void TelaMontarPalete::preparar() {
+    btnVoltar->setFocusPolicy(Qt::NoFocus);
+    m_filial = filialInteira();
+    pnlRemoverEtiqueta->hide();
 
-    if (!m_dados.cdsPalet.isEmpty()) {
-        const qint32 codigo = m_dados.CodPaletAtual();
+    if (!m_dados.tabelaPalete.isEmpty()) {
+        const qint32 codigo = m_dados.codPaleteAtual();
         int aba = -1;
-        for (int i = 0; i < pgPaletes->count() && aba < 0; ++i)
-            if (pgPaletes->tabData(i).toInt() == codigo)
+        for (int i = 0; i < tabPaletes->count() && aba < 0; ++i)
+            if (tabPaletes->tabData(i).toInt() == codigo)
                 aba = i;
         if (aba < 0) {
-            aba = pgPaletes->addTab(QString::number(codigo));
-            pgPaletes->setTabData(aba, codigo);
+            aba = tabPaletes->addTab(QString::number(codigo));
+            tabPaletes->setTabData(aba, codigo);
         }
-        pgPaletes->setCurrentIndex(aba);
+        tabPaletes->setCurrentIndex(aba);
     }
 
-    TimerFoco->start();
-    EditCodBarras->setFocus();
+    timerFoco->start();
+    edtCodBarras->setFocus();
 }
 
-bool TFrmCarregaPalet::event(QEvent* event) {
+bool TelaMontarPalete::event(QEvent* event) {
     // Activation happens when the screen opens and each time a screen opened from here closes.
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
-        platform::guarded([this] { FormActivate(); });
-    return TFormPadrao::event(event);
+        platform::guarded([this] { aoAtivar(); });
+    return TelaPadrao::event(event);
 }
 
-void TFrmCarregaPalet::FormActivate() {
-    BtnRemover->setVisible(m_dados.Operador().RemoverEtiquetas);
+void TelaMontarPalete::aoAtivar() {
+    btnRemover->setVisible(m_dados.operador().removerEtiquetas);
 }
 
-void TFrmCarregaPalet::pgPaletesChange(int indice)
-{
-    m_guarda.Esquece();
+void TelaMontarPalete::onTabPaletesCurrentChanged(int indice) {
+    m_guarda.esquece();
     if (indice >= 0)
-        m_dados.EscolhePalete(pgPaletes->tabData(indice).toInt());
+        m_dados.escolhePalete(tabPaletes->tabData(indice).toInt());
 }
 
-void TFrmCarregaPalet::TimerFocoTimer() {
+void TelaMontarPalete::onTimerFocoTimeout() {
     // A full pallet's box says so, and still takes reads: each is refused with its reason, none lost.
-    EditCodBarras->setPlaceholderText(m_dados.PaleteAtualCheio() ? QStringLiteral("Tamanho Max. Atingido!")
-                                                                 : QString());
-    if (PodeReceberFoco(EditCodBarras) && !EditCodBarras->hasFocus())
-        EditCodBarras->setFocus();
-    if (PodeReceberFoco(EditRemoveETQ) && !EditRemoveETQ->hasFocus())
-        EditRemoveETQ->setFocus();
+    edtCodBarras->setPlaceholderText(m_dados.paleteAtualCheio() ? QStringLiteral("Tamanho Max. Atingido!")
+                                                                : QString());
+    if (podeReceberFoco(edtCodBarras) && !edtCodBarras->hasFocus())
+        edtCodBarras->setFocus();
+    if (podeReceberFoco(edtRemoverEtiqueta) && !edtRemoverEtiqueta->hasFocus())
+        edtRemoverEtiqueta->setFocus();
 }
 
-void TFrmCarregaPalet::EditCodBarrasKeyDown()
-{
-    if (!m_guarda.LeituraNova(EditCodBarras))
+void TelaMontarPalete::onEdtCodBarrasReturnPressed() {
+    if (!m_guarda.leituraNova(edtCodBarras))
         return;
-    const QString lido = EditCodBarras->text();
+    const QString lido = edtCodBarras->text();
     platform::guarded([&] { inserir(lido); });
-    EditCodBarras->clear();
-    focar(EditCodBarras);
+    edtCodBarras->clear();
+    focar(edtCodBarras);
 }
 
 // The same label may be taken off twice in a row (a box put back and taken off again): no repeat guard.
-void TFrmCarregaPalet::EditRemoveETQKeyDown() {
-    const QString lido = EditRemoveETQ->text();
+void TelaMontarPalete::onEdtRemoverEtiquetaReturnPressed() {
+    const QString lido = edtRemoverEtiqueta->text();
     platform::guarded([&] { retirar(lido); });
-    EditRemoveETQ->clear();
-    focar(EditRemoveETQ);
+    edtRemoverEtiqueta->clear();
+    focar(edtRemoverEtiqueta);
 }
 
 // A bare Enter is no read; any other read is sent, or refused here with its reason.
-void TFrmCarregaPalet::inserir(const QString& lido) {
-    const QString codigo = RegraVinteCaracteres(lido);
-    if (Aparar(codigo).isEmpty())
+void TelaMontarPalete::inserir(const QString& lido) {
+    const QString codigo = regraVinteCaracteres(lido);
+    if (aparar(codigo).isEmpty())
         return;
-    if (!TamanhoDeEtiqueta(codigo.size())) {
-        recusar(MotivoTamanhoInvalido(codigo.size()));
+    if (!tamanhoDeEtiqueta(codigo.size())) {
+        recusar(motivoTamanhoInvalido(codigo.size()));
         return;
     }
     // 18 characters starting with "0" are a pallet's SSCC: putting a pallet on another needs its permission.
-    if (!m_dados.Operador().InserirPaleteEmPalete && codigo.size() == 18 &&
+    if (!m_dados.operador().inserirPaleteEmPalete && codigo.size() == 18 &&
         codigo.startsWith(QLatin1Char('0'))) {
         recusar(QStringLiteral("Usuario não tem permissao para inserir um palete em outro."));
         return;
@@ -292,76 +293,76 @@ void TFrmCarregaPalet::inserir(const QString& lido) {
         recusar(NaoAtivo);
         return;
     }
-    if (m_dados.PaleteAtualCheio()) {
+    if (m_dados.paleteAtualCheio()) {
         recusar(Cheio);
         return;
     }
-    InsereEtiquetaPalete(m_dados, Filial, codigo);
+    insereEtiquetaPalete(m_dados, m_filial, codigo);
 }
 
-void TFrmCarregaPalet::retirar(const QString& lido) {
-    const QString codigo = RegraVinteCaracteres(lido);
-    if (Aparar(codigo).isEmpty())
+void TelaMontarPalete::retirar(const QString& lido) {
+    const QString codigo = regraVinteCaracteres(lido);
+    if (aparar(codigo).isEmpty())
         return;
-    if (!TamanhoDeEtiqueta(codigo.size())) {
-        recusar(MotivoTamanhoInvalido(codigo.size()));
+    if (!tamanhoDeEtiqueta(codigo.size())) {
+        recusar(motivoTamanhoInvalido(codigo.size()));
         return;
     }
     if (!paleteAtivo()) {
         recusar(NaoAtivo);
         return;
     }
-    RetiraEtiquetaPalete(m_dados, Filial, codigo);
+    retiraEtiquetaPalete(m_dados, m_filial, codigo);
 }
 
-bool TFrmCarregaPalet::paleteAtivo() {
-    return m_dados.StatusAtual() == Ativo;
+bool TelaMontarPalete::paleteAtivo() {
+    return m_dados.statusAtual() == Ativo;
 }
 
 // A label refused here, before the server: the status line and the sound as for any refusal. No box:
 // the scan that follows would go into it.
-void TFrmCarregaPalet::recusar(const QString& motivo) {
-    m_dados.Acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Recusada, motivo);
+void TelaMontarPalete::recusar(const QString& motivo) {
+    m_dados.acompanhamento.informa(AcompanhamentoLeituras::Desfecho::Recusada, motivo);
 }
 
-void TFrmCarregaPalet::focar(QLineEdit* edit) {
-    if (PodeReceberFoco(edit))
+void TelaMontarPalete::focar(QLineEdit* edit) {
+    if (podeReceberFoco(edit))
         edit->setFocus();
 }
 
 // One box leaves before the other comes: both at once would make the screen taller than the display.
-void TFrmCarregaPalet::BtnRemoverClick() {
-    GroupBarras->hide();
-    PanelRemoveETQ->show();
-    EditRemoveETQ->setFocus();
+void TelaMontarPalete::onBtnRemoverClicked() {
+    grpCodBarras->hide();
+    pnlRemoverEtiqueta->show();
+    edtRemoverEtiqueta->setFocus();
 }
 
-void TFrmCarregaPalet::BtnFecharClick() {
-    PanelRemoveETQ->hide();
-    GroupBarras->show();
-    EditCodBarras->setFocus();
+void TelaMontarPalete::onBtnFecharClicked() {
+    pnlRemoverEtiqueta->hide();
+    grpCodBarras->show();
+    edtCodBarras->setFocus();
 }
 
-void TFrmCarregaPalet::BtnFinalizarPaleteClick() {
+void TelaMontarPalete::onBtnFinalizarPaleteClicked() {
     if (!platform::askQuestion(QStringLiteral("Finalizar Palete"),
                                QStringLiteral("Deseja Finalizar o Palete Selecionado?")))
         return;
-    const QString sscc = m_dados.SSCCAtual();
-    const qint32 codigo = m_dados.CodPaletAtual();
+    const QString sscc = m_dados.ssccAtual();
+    const qint32 codigo = m_dados.codPaleteAtual();
     // A refused request has been told: the pallet stays open here, for another try.
-    if (!m_dados.FechaPalete(codigo, sscc))
+    if (!m_dados.fechaPalete(codigo, sscc))
         return;
-    pgPaletes->removeTab(pgPaletes->currentIndex());
-    BtnVoltarClick();
+    tabPaletes->removeTab(tabPaletes->currentIndex());
+    onBtnVoltarClicked();
 }
 
-void TFrmCarregaPalet::BtnImprimirClick() {
-    if (m_dados.ImprimirPalete(m_dados.CodPaletAtual()))
+void TelaMontarPalete::onBtnImprimirClicked() {
+    if (m_dados.imprimirPalete(m_dados.codPaleteAtual()))
         platform::showMessage(QStringLiteral("Impressao Solicitada."));
 }
 
-void TFrmCarregaPalet::BtnTaraClick() {
-    BtnTara->setEnabled(false);
-    platform::guarded([this] { TFormTara::Exibir(m_dados); });
-    BtnTara->setEnabled(true);
+void TelaMontarPalete::onBtnTaraClicked() {
+    btnTara->setEnabled(false);
+    platform::guarded([this] { TelaTara::exibir(m_dados); });
+    btnTara->setEnabled(true);
 }

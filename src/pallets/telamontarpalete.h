@@ -1,7 +1,7 @@
 #pragma once
 
-#include "telas.h"
 #include "telapadrao.h"
+#include "telas.h"
 
 class QFrame;
 class QGroupBox;
@@ -9,8 +9,8 @@ class QLabel;
 class QLineEdit;
 class QTabBar;
 class QTimer;
-class TDadosPaletes;
-class TLinhaStatus;
+class DadosPaletes;
+class LinhaDeStatus;
 
 namespace platform {
 class DataSource;
@@ -20,14 +20,14 @@ class DBText;
 
 // "Montar Palete": boxes are scanned onto the current pallet (or off it, in remove mode); each read goes
 // to the server on a worker and the pallet's totals and error lines follow the replies.
-class TFrmCarregaPalet : public TFormPadrao {
+class TelaMontarPalete : public TelaPadrao {
     Q_OBJECT
 public:
     // Opens the screen modally on the pallet of that code: 0 creates a new pallet; a code without a row
-    // in cdsPalet is loaded from the server first.
-    static void AbrirPalete(TDadosPaletes& dados, qint32 codigo);
+    // in tabelaPalete is loaded from the server first.
+    static void abrirPalete(DadosPaletes& dados, qint32 codigo);
 
-    explicit TFrmCarregaPalet(TDadosPaletes& dados, QWidget* parent = nullptr);
+    explicit TelaMontarPalete(DadosPaletes& dados, QWidget* parent = nullptr);
 
 protected:
     bool event(QEvent* event) override;
@@ -36,55 +36,55 @@ private:
     void criarControles();
     void montarLayout();
     void conectar();
-    void FormCreate();
-    void FormActivate();
-    void pgPaletesChange(int indice);
-    void TimerFocoTimer();
-    void EditCodBarrasKeyDown();
-    void EditRemoveETQKeyDown();
-    void BtnRemoverClick();
-    void BtnFecharClick();
-    void BtnFinalizarPaleteClick();
-    void BtnImprimirClick();
-    void BtnTaraClick();
+    void preparar();
+    void aoAtivar();
+    void onTabPaletesCurrentChanged(int indice);
+    void onTimerFocoTimeout();
+    void onEdtCodBarrasReturnPressed();
+    void onEdtRemoverEtiquetaReturnPressed();
+    void onBtnRemoverClicked();
+    void onBtnFecharClicked();
+    void onBtnFinalizarPaleteClicked();
+    void onBtnImprimirClicked();
+    void onBtnTaraClicked();
     void inserir(const QString& lido);
     void retirar(const QString& lido);
     bool paleteAtivo();
     void recusar(const QString& motivo);
     void focar(QLineEdit* edit);
 
-    TDadosPaletes& m_dados;
+    DadosPaletes& m_dados;
     // Forgotten when the operator moves to another pallet's tab.
-    TGuardaLeitura m_guarda;
+    GuardaLeitura m_guarda;
     // The "Filial" setting as read when the screen was created; 0 when it is not a whole number.
-    qint32 Filial = 0;
+    qint32 m_filial = 0;
 
-    platform::DataSource* dsPalet;
+    platform::DataSource* dsPalete;
     platform::DataSource* dsErros;
-    QPushButton* BtnRemover;
-    QGroupBox* GroupBarras;
-    QLineEdit* EditCodBarras;
-    QFrame* PanelRemoveETQ;
-    QLabel* lbRemove;
-    QLineEdit* EditRemoveETQ;
-    QPushButton* BtnFechar;
-    TLinhaStatus* LinhaStatus;
-    QWidget* PanelPalete;
-    QTabBar* pgPaletes;
-    QLabel* Label1;
-    platform::DBText* DBText1;
-    QLabel* Label2;
-    platform::DBText* DBText2;
-    QLabel* Label3;
-    platform::DBText* DBText3;
-    QLabel* Label4;
-    platform::DBText* DBText4;
-    QLabel* Label5;
-    platform::DBText* DBText5;
-    QPushButton* BtnFinalizarPalete;
-    QPushButton* BtnTara;
-    QPushButton* BtnImprimir;
-    QWidget* PanelErros;
-    platform::DBGrid* GridErros;
-    QTimer* TimerFoco;
+    QPushButton* btnRemover;
+    QGroupBox* grpCodBarras;
+    QLineEdit* edtCodBarras;
+    QFrame* pnlRemoverEtiqueta;
+    QLabel* lblRemoverEtiqueta;
+    QLineEdit* edtRemoverEtiqueta;
+    QPushButton* btnFechar;
+    LinhaDeStatus* linhaStatus;
+    QWidget* pnlPalete;
+    QTabBar* tabPaletes;
+    QLabel* lblProduto;
+    platform::DBText* txtProduto;
+    QLabel* lblPesoBruto;
+    platform::DBText* txtPesoBruto;
+    QLabel* lblPesoLiquido;
+    platform::DBText* txtPesoLiquido;
+    QLabel* lblVolumes;
+    platform::DBText* txtVolumes;
+    QLabel* lblTara;
+    platform::DBText* txtTara;
+    QPushButton* btnFinalizarPalete;
+    QPushButton* btnTara;
+    QPushButton* btnImprimir;
+    QWidget* pnlErros;
+    platform::DBGrid* grdErros;
+    QTimer* timerFoco;
 };

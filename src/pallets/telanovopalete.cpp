@@ -10,111 +10,111 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormNovoPalete::TFormNovoPalete(TDadosPaletes& dados, QWidget* parent)
-    : TFormPadrao(QStringLiteral("FormNovoPalete"), parent)
+TelaNovoPalete::TelaNovoPalete(DadosPaletes& dados, QWidget* parent)
+    : TelaPadrao(QStringLiteral("FormNovoPalete"), parent)
     , m_dados(dados) {
-    setObjectName(QStringLiteral("FormNovoPalete"));
+    setObjectName(QStringLiteral("TelaNovoPalete"));
     criarControles();
     montarLayout();
     conectar();
-    FormCreate();
+    preparar();
 }
 
-void TFormNovoPalete::criarControles() {
-    Label1 = criarRotulo(corpo(), "Label1", QStringLiteral("Digite o Codigo do Item:"));
-    EdtCodItem = criar<QLineEdit>(corpo(), "EdtCodItem");
-    EdtCodItem->setFont(arial(16));
-    BtnBuscar = criar<QPushButton>(corpo(), "BtnBuscar");
-    BtnBuscar->setText(QStringLiteral("Buscar"));
-    LbNomeDoItem = criarRotulo(corpo(), "LbNomeDoItem", QStringLiteral("Nome do Item"));
-    LbNomeDoItem->setWordWrap(true);
-    LbNomeDoItem->setFont(arial(14, true));
-    BtnAbrirExistente = criar<QPushButton>(corpo(), "BtnAbrirExistente");
-    BtnAbrirExistente->setText(QStringLiteral("Abrir Palete Existente"));
-    BtnAbrirNovoPalete = criar<QPushButton>(corpo(), "BtnAbrirNovoPalete");
-    BtnAbrirNovoPalete->setText(QStringLiteral("Abrir Novo Palete"));
-    for (QPushButton* botao : {BtnBuscar, BtnAbrirExistente, BtnAbrirNovoPalete}) {
+void TelaNovoPalete::criarControles() {
+    lblCodigoItem = criarRotulo(corpo(), "lblCodigoItem", QStringLiteral("Digite o Codigo do Item:"));
+    edtCodItem = criar<QLineEdit>(corpo(), "edtCodItem");
+    edtCodItem->setFont(arial(16));
+    btnBuscar = criar<QPushButton>(corpo(), "btnBuscar");
+    btnBuscar->setText(QStringLiteral("Buscar"));
+    lblNomeDoItem = criarRotulo(corpo(), "lblNomeDoItem", QStringLiteral("Nome do Item"));
+    lblNomeDoItem->setWordWrap(true);
+    lblNomeDoItem->setFont(arial(14, true));
+    btnAbrirExistente = criar<QPushButton>(corpo(), "btnAbrirExistente");
+    btnAbrirExistente->setText(QStringLiteral("Abrir Palete Existente"));
+    btnAbrirNovoPalete = criar<QPushButton>(corpo(), "btnAbrirNovoPalete");
+    btnAbrirNovoPalete->setText(QStringLiteral("Abrir Novo Palete"));
+    for (QPushButton* botao : {btnBuscar, btnAbrirExistente, btnAbrirNovoPalete}) {
         botao->setAutoDefault(false);
         botao->setMinimumHeight(34);
     }
 }
 
-void TFormNovoPalete::montarLayout() {
+void TelaNovoPalete::montarLayout() {
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(8, 10, 8, 8);
     layout->setSpacing(6);
-    layout->addWidget(Label1);
-    layout->addWidget(EdtCodItem);
-    layout->addWidget(BtnBuscar);
-    layout->addWidget(LbNomeDoItem);
+    layout->addWidget(lblCodigoItem);
+    layout->addWidget(edtCodItem);
+    layout->addWidget(btnBuscar);
+    layout->addWidget(lblNomeDoItem);
     layout->addStretch();
-    layout->addWidget(BtnAbrirExistente);
-    layout->addWidget(BtnAbrirNovoPalete);
+    layout->addWidget(btnAbrirExistente);
+    layout->addWidget(btnAbrirNovoPalete);
 }
 
-void TFormNovoPalete::conectar() {
-    connect(EdtCodItem, &QLineEdit::returnPressed, this, [this] { EdtCodItemKeyDown(); });
-    connect(BtnBuscar, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BtnBuscarClick(); }); });
-    connect(BtnAbrirNovoPalete, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BtnAbrirNovoPaleteClick(); }); });
-    connect(BtnAbrirExistente, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BtnAbrirExistenteClick(); }); });
+void TelaNovoPalete::conectar() {
+    connect(edtCodItem, &QLineEdit::returnPressed, this, [this] { onEdtCodItemReturnPressed(); });
+    connect(btnBuscar, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnBuscarClicked(); }); });
+    connect(btnAbrirNovoPalete, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnAbrirNovoPaleteClicked(); }); });
+    connect(btnAbrirExistente, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnAbrirExistenteClicked(); }); });
 }
 
-void TFormNovoPalete::FormCreate() {
-    BtnAbrirExistente->setEnabled(false);
-    BtnAbrirNovoPalete->setEnabled(false);
-    LbNomeDoItem->hide();
-    EdtCodItem->setFocus();
+void TelaNovoPalete::preparar() {
+    btnAbrirExistente->setEnabled(false);
+    btnAbrirNovoPalete->setEnabled(false);
+    lblNomeDoItem->hide();
+    edtCodItem->setFocus();
 }
 
-void TFormNovoPalete::EdtCodItemKeyDown() {
-    BtnBuscar->click();
+void TelaNovoPalete::onEdtCodItemReturnPressed() {
+    btnBuscar->click();
 }
 
-void TFormNovoPalete::BtnBuscarClick() {
-    BtnAbrirExistente->setEnabled(false);
-    BtnAbrirNovoPalete->setEnabled(false);
+void TelaNovoPalete::onBtnBuscarClicked() {
+    btnAbrirExistente->setEnabled(false);
+    btnAbrirNovoPalete->setEnabled(false);
     // Scanners of item codes give these separators where the server writes "-".
-    QString codigo = EdtCodItem->text();
+    QString codigo = edtCodItem->text();
     codigo.replace(QLatin1Char('.'), QLatin1Char('-'));
     codigo.replace(QLatin1Char('+'), QLatin1Char('-'));
     codigo.replace(QLatin1Char('*'), QLatin1Char('-'));
-    LbNomeDoItem->setText(QStringLiteral("Consultando Item :") + codigo);
-    LbNomeDoItem->show();
+    lblNomeDoItem->setText(QStringLiteral("Consultando Item :") + codigo);
+    lblNomeDoItem->show();
 
-    TRetItem item;
-    m_dados.ConsultaItem(item, codigo);
+    RetornoItem item;
+    m_dados.consultaItem(item, codigo);
     m_item = item;
-    if (m_item.CodItem <= 0) {
-        LbNomeDoItem->setText(QStringLiteral("Item não encontrado"));
+    if (m_item.codItem <= 0) {
+        lblNomeDoItem->setText(QStringLiteral("Item não encontrado"));
         return;
     }
-    EdtCodItem->clear();
-    LbNomeDoItem->setText(m_item.NomeItem);
-    if (m_item.CodPaleteAberto > 0) {
-        BtnAbrirExistente->setEnabled(true);
-        BtnAbrirExistente->setText(QStringLiteral("Abrir Palete %1").arg(m_item.CodPaleteAberto));
+    edtCodItem->clear();
+    lblNomeDoItem->setText(m_item.nomeItem);
+    if (m_item.codPaleteAberto > 0) {
+        btnAbrirExistente->setEnabled(true);
+        btnAbrirExistente->setText(QStringLiteral("Abrir Palete %1").arg(m_item.codPaleteAberto));
     }
-    BtnAbrirNovoPalete->setEnabled(true);
+    btnAbrirNovoPalete->setEnabled(true);
 }
 
-void TFormNovoPalete::BtnAbrirNovoPaleteClick() {
-    LbNomeDoItem->setText(QStringLiteral("Criando Palete...."));
-    const qint32 palete = m_dados.CriaPaleteProduto(m_item.CodItem, m_item.SubCodItem);
+void TelaNovoPalete::onBtnAbrirNovoPaleteClicked() {
+    lblNomeDoItem->setText(QStringLiteral("Criando Palete...."));
+    const qint32 palete = m_dados.criaPaleteProduto(m_item.codItem, m_item.subCodItem);
     if (palete <= 0) {
-        LbNomeDoItem->setText(QStringLiteral("Nao foi possivel criar palete."));
+        lblNomeDoItem->setText(QStringLiteral("Nao foi possivel criar palete."));
         return;
     }
-    m_dados.EscolhePalete(palete);
-    TFormTara::Exibir(m_dados);
-    TFrmCarregaPalet::AbrirPalete(m_dados, palete);
+    m_dados.escolhePalete(palete);
+    TelaTara::exibir(m_dados);
+    TelaMontarPalete::abrirPalete(m_dados, palete);
     accept();
 }
 
-void TFormNovoPalete::BtnAbrirExistenteClick() {
+void TelaNovoPalete::onBtnAbrirExistenteClicked() {
     // Closes once the assembly screen opened on top of it is left.
     accept();
-    TFrmCarregaPalet::AbrirPalete(m_dados, m_item.CodPaleteAberto);
+    TelaMontarPalete::abrirPalete(m_dados, m_item.codPaleteAberto);
 }

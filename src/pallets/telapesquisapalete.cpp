@@ -7,10 +7,10 @@
 #include "dialogs.h"
 #include "errorhandler.h"
 #include "linhadestatus.h"
-#include "telas.h"
-#include "texto.h"
 #include "telamontarpalete.h"
 #include "telanovopalete.h"
+#include "telas.h"
+#include "texto.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -23,201 +23,200 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TFrmPalets::TFrmPalets(TDadosPaletes& dados, QWidget* parent)
-    : TFormPadrao(QStringLiteral("Criação de Paletes"), parent)
+TelaPesquisaPalete::TelaPesquisaPalete(DadosPaletes& dados, QWidget* parent)
+    : TelaPadrao(QStringLiteral("Criação de Paletes"), parent)
     , m_dados(dados) {
-    setObjectName(QStringLiteral("FrmPalets"));
+    setObjectName(QStringLiteral("TelaPesquisaPalete"));
     criarControles();
     montarLayout();
     conectar();
-    FormCreate();
+    preparar();
 }
 
-void TFrmPalets::criarControles() {
+void TelaPesquisaPalete::criarControles() {
     dsPaletes = new platform::DataSource(this);
     dsPaletes->setObjectName(QStringLiteral("dsPaletes"));
 
-    RadioTipoPesquisa = criar<QGroupBox>(corpo(), "RadioTipoPesquisa");
-    RadioTipoPesquisa->setTitle(QStringLiteral("Localizar"));
-    rbPalete = criar<QRadioButton>(RadioTipoPesquisa, "rbPalete");
-    rbPalete->setText(QStringLiteral("Palete"));
-    rbPalete->setChecked(true);
-    rbCaixa = criar<QRadioButton>(RadioTipoPesquisa, "rbCaixa");
-    rbCaixa->setText(QStringLiteral("Caixa"));
+    grpTipoPesquisa = criar<QGroupBox>(corpo(), "grpTipoPesquisa");
+    grpTipoPesquisa->setTitle(QStringLiteral("Localizar"));
+    radPalete = criar<QRadioButton>(grpTipoPesquisa, "radPalete");
+    radPalete->setText(QStringLiteral("Palete"));
+    radPalete->setChecked(true);
+    radCaixa = criar<QRadioButton>(grpTipoPesquisa, "radCaixa");
+    radCaixa->setText(QStringLiteral("Caixa"));
 
-    GroupBoxLocalizar = criar<QGroupBox>(corpo(), "GroupBoxLocalizar");
-    GroupBoxLocalizar->setTitle(QStringLiteral("Localizar Palete"));
-    EditLocalizarPaletes = criar<QLineEdit>(GroupBoxLocalizar, "EditLocalizarPaletes");
-    LinhaStatus = new TLinhaStatus(m_leituras, corpo());
-    Label5 = criarRotulo(GroupBoxLocalizar, "Label5", QStringLiteral("Palet: "));
-    DBText5 = criarTextoNegrito(GroupBoxLocalizar, "DBText5", dsPaletes, "CodPalet");
-    BtnImprimir = criar<QPushButton>(GroupBoxLocalizar, "BtnImprimir");
-    BtnImprimir->setText(QStringLiteral("Imprimir"));
-    Label1 = criarRotulo(GroupBoxLocalizar, "Label1", QStringLiteral("Produto:"));
-    DBText1 = criar<platform::DBText>(GroupBoxLocalizar, "DBText1");
-    DBText1->setDataSource(dsPaletes);
-    DBText1->setDataField(QStringLiteral("DescItem"));
-    DBText1->setWordWrap(true);
+    grpLocalizar = criar<QGroupBox>(corpo(), "grpLocalizar");
+    grpLocalizar->setTitle(QStringLiteral("Localizar Palete"));
+    edtLocalizarPaletes = criar<QLineEdit>(grpLocalizar, "edtLocalizarPaletes");
+    linhaStatus = new LinhaDeStatus(m_leituras, corpo());
+    lblPalete = criarRotulo(grpLocalizar, "lblPalete", QStringLiteral("Palet: "));
+    txtPalete = criarTextoNegrito(grpLocalizar, "txtPalete", dsPaletes, "CodPalet");
+    btnImprimir = criar<QPushButton>(grpLocalizar, "btnImprimir");
+    btnImprimir->setText(QStringLiteral("Imprimir"));
+    lblProduto = criarRotulo(grpLocalizar, "lblProduto", QStringLiteral("Produto:"));
+    txtProduto = criar<platform::DBText>(grpLocalizar, "txtProduto");
+    txtProduto->setDataSource(dsPaletes);
+    txtProduto->setDataField(QStringLiteral("DescItem"));
+    txtProduto->setWordWrap(true);
     // A product name may take two lines; the row keeps room for both.
-    DBText1->setMinimumHeight(2 * DBText1->fontMetrics().lineSpacing());
-    DBText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2 = criarRotulo(GroupBoxLocalizar, "Label2", QStringLiteral("Peso Liq.:"));
-    DBText2 = criarTextoNegrito(GroupBoxLocalizar, "DBText2", dsPaletes, "PesoLiquido");
-    Label3 = criarRotulo(GroupBoxLocalizar, "Label3", QStringLiteral("Volumes:"));
-    DBText4 = criarTextoNegrito(GroupBoxLocalizar, "DBText4", dsPaletes, "Volumes");
-    DBText4->setFont(arial(15, true));
-    Label4 = criarRotulo(GroupBoxLocalizar, "Label4", QStringLiteral("Status:"));
-    DBText3 = criarTextoNegrito(GroupBoxLocalizar, "DBText3", dsPaletes, "Status");
-    Label6 = criarRotulo(GroupBoxLocalizar, "Label6", QStringLiteral("Tara:"));
-    DBText6 = criarTextoNegrito(GroupBoxLocalizar, "DBText6", dsPaletes, "PesoTara");
+    txtProduto->setMinimumHeight(2 * txtProduto->fontMetrics().lineSpacing());
+    txtProduto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblPesoLiquido = criarRotulo(grpLocalizar, "lblPesoLiquido", QStringLiteral("Peso Liq.:"));
+    txtPesoLiquido = criarTextoNegrito(grpLocalizar, "txtPesoLiquido", dsPaletes, "PesoLiquido");
+    lblVolumes = criarRotulo(grpLocalizar, "lblVolumes", QStringLiteral("Volumes:"));
+    txtVolumes = criarTextoNegrito(grpLocalizar, "txtVolumes", dsPaletes, "Volumes");
+    txtVolumes->setFont(arial(15, true));
+    lblStatus = criarRotulo(grpLocalizar, "lblStatus", QStringLiteral("Status:"));
+    txtStatus = criarTextoNegrito(grpLocalizar, "txtStatus", dsPaletes, "Status");
+    lblTara = criarRotulo(grpLocalizar, "lblTara", QStringLiteral("Tara:"));
+    txtTara = criarTextoNegrito(grpLocalizar, "txtTara", dsPaletes, "PesoTara");
 
-    BtnAlterarPalet = criar<QPushButton>(corpo(), "BtnAlterarPalet");
-    BtnAlterarPalet->setText(QStringLiteral("Alterar Palete"));
-    BtnNovoPalet = criar<QPushButton>(corpo(), "BtnNovoPalet");
-    BtnNovoPalet->setText(QStringLiteral("Novo Palete"));
-    BtnReabrePalet = criar<QPushButton>(corpo(), "BtnReabrePalet");
-    BtnReabrePalet->setText(QStringLiteral("Reabre Palete"));
-    for (QPushButton* botao : {BtnImprimir, BtnAlterarPalet, BtnNovoPalet, BtnReabrePalet}) {
+    btnAlterarPalete = criar<QPushButton>(corpo(), "btnAlterarPalete");
+    btnAlterarPalete->setText(QStringLiteral("Alterar Palete"));
+    btnNovoPalete = criar<QPushButton>(corpo(), "btnNovoPalete");
+    btnNovoPalete->setText(QStringLiteral("Novo Palete"));
+    btnReabrePalete = criar<QPushButton>(corpo(), "btnReabrePalete");
+    btnReabrePalete->setText(QStringLiteral("Reabre Palete"));
+    for (QPushButton* botao : {btnImprimir, btnAlterarPalete, btnNovoPalete, btnReabrePalete}) {
         botao->setFocusPolicy(Qt::NoFocus);
         botao->setAutoDefault(false);
     }
 
-    TimerFoco = new QTimer(this);
-    TimerFoco->setObjectName(QStringLiteral("TimerFoco"));
-    TimerFoco->setInterval(1500);
+    timerFoco = new QTimer(this);
+    timerFoco->setObjectName(QStringLiteral("timerFoco"));
+    timerFoco->setInterval(1500);
 }
 
-void TFrmPalets::montarLayout() {
-    auto* tipos = new QHBoxLayout(RadioTipoPesquisa);
+void TelaPesquisaPalete::montarLayout() {
+    auto* tipos = new QHBoxLayout(grpTipoPesquisa);
     tipos->setContentsMargins(6, 2, 6, 2);
-    tipos->addWidget(rbPalete);
-    tipos->addWidget(rbCaixa);
+    tipos->addWidget(radPalete);
+    tipos->addWidget(radCaixa);
 
     // Two values a row: the 240-pixel screen has no height for one each.
-    auto* grade = new QGridLayout(GroupBoxLocalizar);
+    auto* grade = new QGridLayout(grpLocalizar);
     grade->setContentsMargins(4, 4, 4, 4);
     grade->setHorizontalSpacing(4);
     grade->setVerticalSpacing(2);
-    grade->addWidget(EditLocalizarPaletes, 0, 0, 1, 4);
-    grade->addWidget(Label5, 1, 0);
-    grade->addWidget(DBText5, 1, 1);
-    grade->addWidget(BtnImprimir, 1, 2, 1, 2);
-    grade->addWidget(Label1, 2, 0, Qt::AlignTop);
-    grade->addWidget(DBText1, 2, 1, 1, 3);
-    grade->addWidget(Label2, 3, 0);
-    grade->addWidget(DBText2, 3, 1);
-    grade->addWidget(Label3, 3, 2);
-    grade->addWidget(DBText4, 3, 3);
-    grade->addWidget(Label4, 4, 0);
-    grade->addWidget(DBText3, 4, 1);
-    grade->addWidget(Label6, 4, 2);
-    grade->addWidget(DBText6, 4, 3);
+    grade->addWidget(edtLocalizarPaletes, 0, 0, 1, 4);
+    grade->addWidget(lblPalete, 1, 0);
+    grade->addWidget(txtPalete, 1, 1);
+    grade->addWidget(btnImprimir, 1, 2, 1, 2);
+    grade->addWidget(lblProduto, 2, 0, Qt::AlignTop);
+    grade->addWidget(txtProduto, 2, 1, 1, 3);
+    grade->addWidget(lblPesoLiquido, 3, 0);
+    grade->addWidget(txtPesoLiquido, 3, 1);
+    grade->addWidget(lblVolumes, 3, 2);
+    grade->addWidget(txtVolumes, 3, 3);
+    grade->addWidget(lblStatus, 4, 0);
+    grade->addWidget(txtStatus, 4, 1);
+    grade->addWidget(lblTara, 4, 2);
+    grade->addWidget(txtTara, 4, 3);
     grade->setColumnStretch(1, 1);
     grade->setColumnStretch(3, 1);
 
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    layout->addWidget(RadioTipoPesquisa);
-    layout->addWidget(GroupBoxLocalizar);
-    layout->addWidget(LinhaStatus);
-    layout->addWidget(BtnAlterarPalet);
-    layout->addWidget(BtnNovoPalet);
+    layout->addWidget(grpTipoPesquisa);
+    layout->addWidget(grpLocalizar);
+    layout->addWidget(linhaStatus);
+    layout->addWidget(btnAlterarPalete);
+    layout->addWidget(btnNovoPalete);
     layout->addStretch();
-    layout->addWidget(BtnReabrePalet);
+    layout->addWidget(btnReabrePalete);
 }
 
-void TFrmPalets::conectar() {
-    connect(TimerFoco, &QTimer::timeout, this, [this] { TimerFocoTimer(); });
+void TelaPesquisaPalete::conectar() {
+    connect(timerFoco, &QTimer::timeout, this, [this] { onTimerFocoTimeout(); });
     // The same code read as a box's after a pallet's is another search.
-    connect(rbPalete, &QRadioButton::toggled, this, [this] { m_guarda.Esquece(); });
-    connect(EditLocalizarPaletes, &QLineEdit::returnPressed, this,
-            [this] { platform::guarded([this] { EditLocalizarPaletesKeyDown(); }); });
-    connect(BtnImprimir, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BtnImprimirClick(); }); });
-    connect(BtnAlterarPalet, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BtnAlterarPaletClick(); }); });
-    connect(BtnReabrePalet, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BtnReabrePaletClick(); }); });
-    connect(BtnNovoPalet, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BtnNovoPaletClick(); }); });
+    connect(radPalete, &QRadioButton::toggled, this, [this] { m_guarda.esquece(); });
+    connect(edtLocalizarPaletes, &QLineEdit::returnPressed, this,
+            [this] { platform::guarded([this] { onEdtLocalizarPaletesReturnPressed(); }); });
+    connect(btnImprimir, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnImprimirClicked(); }); });
+    connect(btnAlterarPalete, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnAlterarPaleteClicked(); }); });
+    connect(btnReabrePalete, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnReabrePaleteClicked(); }); });
+    connect(btnNovoPalete, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnNovoPaleteClicked(); }); });
 }
 
-void TFrmPalets::FormCreate() {
-    dsPaletes->setDataSet(&m_dados.cdsPalet);
-    TimerFoco->start();
-    EditLocalizarPaletes->setFocus();
+void TelaPesquisaPalete::preparar() {
+    dsPaletes->setDataSet(&m_dados.tabelaPalete);
+    timerFoco->start();
+    edtLocalizarPaletes->setFocus();
 }
 
-bool TFrmPalets::event(QEvent* evento) {
+bool TelaPesquisaPalete::event(QEvent* evento) {
     if (evento->type() == QEvent::WindowActivate)
-        FormActivate();
-    return TFormPadrao::event(evento);
+        aoAtivar();
+    return TelaPadrao::event(evento);
 }
 
-void TFrmPalets::FormActivate() {
-    if (EditLocalizarPaletes->isEnabled() && EditLocalizarPaletes->isVisible())
-        EditLocalizarPaletes->setFocus();
+void TelaPesquisaPalete::aoAtivar() {
+    if (edtLocalizarPaletes->isEnabled() && edtLocalizarPaletes->isVisible())
+        edtLocalizarPaletes->setFocus();
 }
 
-void TFrmPalets::TimerFocoTimer() {
-    if (EditLocalizarPaletes->isEnabled() && EditLocalizarPaletes->isVisible() &&
-        !EditLocalizarPaletes->hasFocus())
-        EditLocalizarPaletes->setFocus();
+void TelaPesquisaPalete::onTimerFocoTimeout() {
+    if (edtLocalizarPaletes->isEnabled() && edtLocalizarPaletes->isVisible() &&
+        !edtLocalizarPaletes->hasFocus())
+        edtLocalizarPaletes->setFocus();
 }
 
-void TFrmPalets::EditLocalizarPaletesKeyDown()
-{
-    if (!m_guarda.LeituraNova(EditLocalizarPaletes))
+void TelaPesquisaPalete::onEdtLocalizarPaletesReturnPressed() {
+    if (!m_guarda.leituraNova(edtLocalizarPaletes))
         return;
-    m_leituras.Informa(TAcompanhamentoLeituras::Desfecho::Nenhum, {});
-    const QString codigo = RegraVinteCaracteres(EditLocalizarPaletes->text());
-    const QString tipo = rbPalete->isChecked() ? QStringLiteral("P") : QStringLiteral("I");
-    EditLocalizarPaletes->clear();
-    if (!Aparar(codigo).isEmpty())
-        platform::guarded([&] { m_dados.GetPaletBySSCC(codigo, tipo); });
-    EditLocalizarPaletes->setFocus();
+    m_leituras.informa(AcompanhamentoLeituras::Desfecho::Nenhum, {});
+    const QString codigo = regraVinteCaracteres(edtLocalizarPaletes->text());
+    const QString tipo = radPalete->isChecked() ? QStringLiteral("P") : QStringLiteral("I");
+    edtLocalizarPaletes->clear();
+    if (!aparar(codigo).isEmpty())
+        platform::guarded([&] { m_dados.getPaleteBySSCC(codigo, tipo); });
+    edtLocalizarPaletes->setFocus();
 }
 
-qint32 TFrmPalets::paleteAtual() const {
-    return std::max(0, m_dados.CodPaletAtual());
+qint32 TelaPesquisaPalete::paleteAtual() const {
+    return std::max(0, m_dados.codPaleteAtual());
 }
 
-void TFrmPalets::BtnImprimirClick() {
+void TelaPesquisaPalete::onBtnImprimirClicked() {
     const qint32 palete = paleteAtual();
-    if (palete > 0 && m_dados.ImprimirPalete(palete))
+    if (palete > 0 && m_dados.imprimirPalete(palete))
         platform::showMessage(QStringLiteral("Impressao Solicitada."));
 }
 
-void TFrmPalets::BtnAlterarPaletClick() {
+void TelaPesquisaPalete::onBtnAlterarPaleteClicked() {
     const qint32 palete = paleteAtual();
     if (palete <= 0)
         return;
-    if (m_dados.StatusAtual() != QLatin1String("Ativo")) {
+    if (m_dados.statusAtual() != QLatin1String("Ativo")) {
         platform::showInformation(this, QStringLiteral("Alterar Palete"),
                                   QStringLiteral("Palete ja finalizado, reabra para alterar"));
         return;
     }
-    m_dados.RemoveFinalizados();
-    TFrmCarregaPalet::AbrirPalete(m_dados, palete);
+    m_dados.removeFinalizados();
+    TelaMontarPalete::abrirPalete(m_dados, palete);
     // The pallet may have changed there: reading its code again looks it up afresh.
-    m_guarda.Esquece();
+    m_guarda.esquece();
 }
 
-void TFrmPalets::BtnReabrePaletClick() {
+void TelaPesquisaPalete::onBtnReabrePaleteClicked() {
     const qint32 palete = paleteAtual();
-    if (palete <= 0 || m_dados.StatusAtual() == QLatin1String("Ativo"))
+    if (palete <= 0 || m_dados.statusAtual() == QLatin1String("Ativo"))
         return;
     if (!platform::askQuestion(QStringLiteral("Reabrir Palete"),
                                QStringLiteral("Deseja Reabrir o Palete Selecionado?")))
         return;
-    const TDadosPaletes::Reabertura reabertura = m_dados.ReabrePalete(palete, m_dados.SSCCAtual());
-    m_guarda.Esquece();
-    if (reabertura.desfecho == TDadosPaletes::Reabertura::Desfecho::Recusado)
+    const DadosPaletes::Reabertura reabertura = m_dados.reabrePalete(palete, m_dados.ssccAtual());
+    m_guarda.esquece();
+    if (reabertura.desfecho == DadosPaletes::Reabertura::Desfecho::Recusado)
         platform::showMessage(reabertura.motivo);
 }
 
-void TFrmPalets::BtnNovoPaletClick() {
-    AbrirTela<TFormNovoPalete>(m_dados);
-    m_guarda.Esquece();
+void TelaPesquisaPalete::onBtnNovoPaleteClicked() {
+    abrirTela<TelaNovoPalete>(m_dados);
+    m_guarda.esquece();
 }

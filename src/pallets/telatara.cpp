@@ -19,91 +19,81 @@ const QColor Azul = platform::colorFromBgr(0xFF0000);
 
 } // namespace
 
-void TFormTara::Exibir(TDadosPaletes& dados)
-{
-    AbrirTela<TFormTara>(dados);
+void TelaTara::exibir(DadosPaletes& dados) {
+    abrirTela<TelaTara>(dados);
 }
 
-TFormTara::TFormTara(TDadosPaletes& dados, QWidget* parent)
-    : TFormPadrao(QStringLiteral("Informe a tara do palete"), parent)
-    , m_dados(dados)
-{
-    setObjectName(QStringLiteral("FormTara"));
+TelaTara::TelaTara(DadosPaletes& dados, QWidget* parent)
+    : TelaPadrao(QStringLiteral("Informe a tara do palete"), parent)
+    , m_dados(dados) {
+    setObjectName(QStringLiteral("TelaTara"));
     criarControles();
     montarLayout();
     conectar();
-    FormCreate();
+    preparar();
 }
 
-void TFormTara::criarControles()
-{
-    Label1 = criarRotulo(corpo(), "Label1", QStringLiteral("Informe a Tara do Palete:"));
-    negrito(Label1);
+void TelaTara::criarControles() {
+    lblTara = criarRotulo(corpo(), "lblTara", QStringLiteral("Informe a Tara do Palete:"));
+    negrito(lblTara);
     // Two decimals in the product's locale ("0,00"), typed without arrows as on a currency box.
-    EditTara = criar<QDoubleSpinBox>(corpo(), "EditTara");
-    EditTara->setDecimals(2);
-    EditTara->setRange(0.0, 999999.99);
-    EditTara->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    EditTara->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EditTara->setFont(arial(16, true));
-    BtnGravarTara = criar<QPushButton>(corpo(), "BtnGravarTara");
-    BtnGravarTara->setText(QStringLiteral("Gravar"));
-    BtnGravarTara->setFixedSize(100, 32);
-    BtnGravarTara->setAutoDefault(false);
+    spnTara = criar<QDoubleSpinBox>(corpo(), "spnTara");
+    spnTara->setDecimals(2);
+    spnTara->setRange(0.0, 999999.99);
+    spnTara->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    spnTara->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    spnTara->setFont(arial(16, true));
+    btnGravarTara = criar<QPushButton>(corpo(), "btnGravarTara");
+    btnGravarTara->setText(QStringLiteral("Gravar"));
+    btnGravarTara->setFixedSize(100, 32);
+    btnGravarTara->setAutoDefault(false);
 }
 
-void TFormTara::montarLayout()
-{
+void TelaTara::montarLayout() {
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(8, 10, 8, 8);
     layout->setSpacing(6);
-    layout->addWidget(Label1);
-    layout->addWidget(EditTara);
-    layout->addWidget(BtnGravarTara, 0, Qt::AlignHCenter);
+    layout->addWidget(lblTara);
+    layout->addWidget(spnTara);
+    layout->addWidget(btnGravarTara, 0, Qt::AlignHCenter);
     layout->addStretch();
 }
 
-void TFormTara::conectar()
-{
-    connect(BtnGravarTara, &QPushButton::clicked, this, [this] { BtnGravarTaraClick(); });
+void TelaTara::conectar() {
+    connect(btnGravarTara, &QPushButton::clicked, this, [this] { onBtnGravarTaraClicked(); });
 }
 
-void TFormTara::FormCreate()
-{
-    BtnVoltar->setFocusPolicy(Qt::NoFocus);
-    platform::FocusColors::install(EditTara, FundoInformacao, Qt::white, Azul, Qt::black);
+void TelaTara::preparar() {
+    btnVoltar->setFocusPolicy(Qt::NoFocus);
+    platform::FocusColors::install(spnTara, FundoInformacao, Qt::white, Azul, Qt::black);
 }
 
-void TFormTara::showEvent(QShowEvent* event)
-{
-    TFormPadrao::showEvent(event);
-    platform::guarded([this] { FormShow(); });
+void TelaTara::showEvent(QShowEvent* event) {
+    TelaPadrao::showEvent(event);
+    platform::guarded([this] { aoMostrar(); });
 }
 
-void TFormTara::FormShow()
-{
-    EditTara->setValue(m_dados.TaraAtual());
-    EditTara->setFocus();
-    EditTara->selectAll();
+void TelaTara::aoMostrar() {
+    spnTara->setValue(m_dados.taraAtual());
+    spnTara->setFocus();
+    spnTara->selectAll();
 }
 
-void TFormTara::BtnGravarTaraClick()
-{
-    BtnGravarTara->setEnabled(false);
+void TelaTara::onBtnGravarTaraClicked() {
+    btnGravarTara->setEnabled(false);
     platform::guarded([this] { gravar(); });
-    BtnGravarTara->setEnabled(true);
+    btnGravarTara->setEnabled(true);
 }
 
-void TFormTara::gravar()
-{
-    EditTara->interpretText(); // what was typed, even if the box has not taken it yet
-    const double tara = EditTara->value();
-    const qint32 codigo = m_dados.CodPaletAtual();
+void TelaTara::gravar() {
+    spnTara->interpretText(); // what was typed, even if the box has not taken it yet
+    const double tara = spnTara->value();
+    const qint32 codigo = m_dados.codPaleteAtual();
     // A refused request has been told and the row keeps the tare the server last confirmed: the screen
     // stays open for another try.
-    if (!m_dados.SalvarTara(codigo, tara))
+    if (!m_dados.salvarTara(codigo, tara))
         return;
     // The row shows the tare as the server keeps it.
-    m_dados.GetPaletBySSCC(QString::number(codigo), QStringLiteral("P"));
+    m_dados.getPaleteBySSCC(QString::number(codigo), QStringLiteral("P"));
     accept();
 }

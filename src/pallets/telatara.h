@@ -4,16 +4,16 @@
 
 class QDoubleSpinBox;
 class QLabel;
-class TDadosPaletes;
+class DadosPaletes;
 
 // "Informe a tara do palete": the tare of the current pallet, saved on the server.
-class TFormTara : public TFormPadrao {
+class TelaTara : public TelaPadrao {
     Q_OBJECT
 public:
     // Shows the screen modally for the current pallet of `dados`.
-    static void Exibir(TDadosPaletes& dados);
+    static void exibir(DadosPaletes& dados);
 
-    explicit TFormTara(TDadosPaletes& dados, QWidget* parent = nullptr);
+    explicit TelaTara(DadosPaletes& dados, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -22,14 +22,14 @@ private:
     void criarControles();
     void montarLayout();
     void conectar();
-    void FormCreate();
-    void FormShow();
-    void BtnGravarTaraClick();
+    void preparar();
+    void aoMostrar();
+    void onBtnGravarTaraClicked();
     void gravar();
 
-    TDadosPaletes& m_dados;
+    DadosPaletes& m_dados;
 
-    QLabel* Label1;
-    QDoubleSpinBox* EditTara;
-    QPushButton* BtnGravarTara;
+    QLabel* lblTara;
+    QDoubleSpinBox* spnTara;
+    QPushButton* btnGravarTara;
 };

@@ -7,22 +7,21 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-QGroupBox* criarGrupoLog(QWidget* pai, platform::DataSource* dsErros)
-{
-    auto* GroupErros = criar<QGroupBox>(pai, "GroupErros");
-    GroupErros->setTitle(QStringLiteral("Log"));
-    auto* GridErros = criar<platform::DBGrid>(GroupErros, "GridErros");
-    GridErros->setDataSource(dsErros);
-    GridErros->addColumn(QStringLiteral("Mensagem"), QStringLiteral("MensagemFormatada"), 215);
-    GridErros->setFocusPolicy(Qt::NoFocus);
-    GridErros->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+QGroupBox* criarGrupoLog(QWidget* pai, platform::DataSource* dsErros) {
+    auto* grpLog = criar<QGroupBox>(pai, "grpLog");
+    grpLog->setTitle(QStringLiteral("Log"));
+    auto* grdErros = criar<platform::DBGrid>(grpLog, "grdErros");
+    grdErros->setDataSource(dsErros);
+    grdErros->addColumn(QStringLiteral("Mensagem"), QStringLiteral("MensagemFormatada"), 215);
+    grdErros->setFocusPolicy(Qt::NoFocus);
+    grdErros->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The message is the whole line: it takes the grid's width, and wraps rather than being cut.
-    GridErros->horizontalHeader()->setStretchLastSection(true);
-    GridErros->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridErros->setRowsFitText(true);
+    grdErros->horizontalHeader()->setStretchLastSection(true);
+    grdErros->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdErros->setRowsFitText(true);
 
-    auto* layout = new QVBoxLayout(GroupErros);
+    auto* layout = new QVBoxLayout(grpLog);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(GridErros);
-    return GroupErros;
+    layout->addWidget(grdErros);
+    return grpLog;
 }

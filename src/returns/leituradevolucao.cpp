@@ -2,15 +2,15 @@
 
 #include "metodosservidor.h"
 
-TProcessaDevolucao::TProcessaDevolucao(const TReqDevolucao& requisicao, TDadosDevolucao& dados)
-    : TProcessaVeredito(dados, TDadosDevolucao::Fluxo::Devolucao, requisicao.Etiqueta)
-    , Requisicao(requisicao) {}
+LeituraDevolucao::LeituraDevolucao(const RequisicaoDevolucao& requisicao, DadosDevolucao& dados)
+    : LeituraVeredito(dados, DadosDevolucao::Fluxo::devolucao, requisicao.etiqueta)
+    , requisicao(requisicao) {}
 
-PedidoServidor TProcessaDevolucao::PedidoAoServidor() const {
-    return Servidor::Pedido::Devolver(Requisicao.Filial, Requisicao.Etiqueta, Requisicao.Usuario,
-                                      Requisicao.Documento);
+PedidoServidor LeituraDevolucao::pedidoAoServidor() const {
+    return Servidor::Pedido::devolver(requisicao.filial, requisicao.etiqueta, requisicao.usuario,
+                                      requisicao.documento);
 }
 
-QString TProcessaDevolucao::MensagemDeFalha() const {
+QString LeituraDevolucao::mensagemDeFalha() const {
     return QStringLiteral("Não foi possivel fazer devolucao.");
 }

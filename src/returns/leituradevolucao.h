@@ -5,21 +5,21 @@
 #include <QString>
 
 // One returned box (or a pallet's SSCC) on its way to the server, copied on the GUI thread when it is read.
-struct TReqDevolucao {
-    QString Filial;
-    QString Etiqueta; // after the 20-character rule
-    QString Usuario;
-    QString Documento;
+struct RequisicaoDevolucao {
+    QString filial;
+    QString etiqueta; // after the 20-character rule
+    QString usuario;
+    QString documento;
 };
 
 // Registers one label against a return document; the server's verdict becomes a log line.
-class TProcessaDevolucao : public TProcessaVeredito {
+class LeituraDevolucao : public LeituraVeredito {
 public:
-    TProcessaDevolucao(const TReqDevolucao& requisicao, TDadosDevolucao& dados);
+    LeituraDevolucao(const RequisicaoDevolucao& requisicao, DadosDevolucao& dados);
 
-    const TReqDevolucao Requisicao;
-    PedidoServidor PedidoAoServidor() const override;
+    const RequisicaoDevolucao requisicao;
+    PedidoServidor pedidoAoServidor() const override;
 
 protected:
-    QString MensagemDeFalha() const override;
+    QString mensagemDeFalha() const override;
 };

@@ -2,14 +2,14 @@
 
 #include "metodosservidor.h"
 
-TProcessaEntrada::TProcessaEntrada(const TReqEntradaTunnel& requisicao, TDadosDevolucao& dados)
-    : TProcessaVeredito(dados, TDadosDevolucao::Fluxo::Tunnel, requisicao.Etiqueta)
-    , Requisicao(requisicao) {}
+LeituraEntradaTunnel::LeituraEntradaTunnel(const RequisicaoEntradaTunnel& requisicao, DadosDevolucao& dados)
+    : LeituraVeredito(dados, DadosDevolucao::Fluxo::Tunnel, requisicao.etiqueta)
+    , requisicao(requisicao) {}
 
-PedidoServidor TProcessaEntrada::PedidoAoServidor() const {
-    return Servidor::Pedido::fsEntradaTunnel(Requisicao.Filial, Requisicao.Etiqueta, Requisicao.Usuario);
+PedidoServidor LeituraEntradaTunnel::pedidoAoServidor() const {
+    return Servidor::Pedido::fsEntradaTunnel(requisicao.filial, requisicao.etiqueta, requisicao.usuario);
 }
 
-QString TProcessaEntrada::MensagemDeFalha() const {
+QString LeituraEntradaTunnel::mensagemDeFalha() const {
     return QStringLiteral("Não foi possivel dar entrada.");
 }

@@ -5,20 +5,20 @@
 #include <QString>
 
 // One box entering the tunnel, copied on the GUI thread when it is read.
-struct TReqEntradaTunnel {
-    QString Filial;
-    QString Etiqueta; // after the 20-character rule
-    QString Usuario;
+struct RequisicaoEntradaTunnel {
+    QString filial;
+    QString etiqueta; // after the 20-character rule
+    QString usuario;
 };
 
 // Registers one box's entry into the tunnel; the server's verdict becomes a log line.
-class TProcessaEntrada : public TProcessaVeredito {
+class LeituraEntradaTunnel : public LeituraVeredito {
 public:
-    TProcessaEntrada(const TReqEntradaTunnel& requisicao, TDadosDevolucao& dados);
+    LeituraEntradaTunnel(const RequisicaoEntradaTunnel& requisicao, DadosDevolucao& dados);
 
-    const TReqEntradaTunnel Requisicao;
-    PedidoServidor PedidoAoServidor() const override;
+    const RequisicaoEntradaTunnel requisicao;
+    PedidoServidor pedidoAoServidor() const override;
 
 protected:
-    QString MensagemDeFalha() const override;
+    QString mensagemDeFalha() const override;
 };

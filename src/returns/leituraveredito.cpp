@@ -1,28 +1,27 @@
 #include "leituraveredito.h"
 
-TProcessaVeredito::TProcessaVeredito(TDadosDevolucao& dados, TDadosDevolucao::Fluxo fluxo,
-                                     const QString& etiqueta)
-    : TProcessaEtiqueta(dados.Acompanhamento, etiqueta, TDadosDevolucao::Assunto(fluxo))
+LeituraVeredito::LeituraVeredito(DadosDevolucao& dados, DadosDevolucao::Fluxo fluxo, const QString& etiqueta)
+    : LeituraEtiqueta(dados.acompanhamento, etiqueta, DadosDevolucao::assunto(fluxo))
     , m_dados(dados)
     , m_fluxo(fluxo) {}
 
-QString TProcessaVeredito::PrefixoDoErro() const {
+QString LeituraVeredito::prefixoDoErro() const {
     return QStringLiteral("ERRO:");
 }
 
-void TProcessaVeredito::ProcessaRetorno() {
-    if (!Resposta) {
-        MsgErro = Resposta.falha() == RespostaServidor::Falha::SemResposta
-                      ? SemRespostaDoServidor
-                      : QStringLiteral("ERRO NO PROCESSO");
-        MostraErro();
+void LeituraVeredito::processaRetorno() {
+    if (!m_resposta) {
+        m_msgErro = m_resposta.falha() == RespostaServidor::Falha::SemResposta
+                        ? SemRespostaDoServidor
+                        : QStringLiteral("ERRO NO PROCESSO");
+        mostraErro();
         return;
     }
-    const TDadosDevolucao::Veredito veredito = m_dados.RegistraVeredito(m_fluxo, *Resposta, Reenviada());
-    Informa(veredito.aceito() ? Desfecho::Aceita : Desfecho::Recusada,
-            veredito.Status + QLatin1Char(' ') + veredito.Mensagem);
+    const DadosDevolucao::Veredito veredito = m_dados.registraVeredito(m_fluxo, *m_resposta, reenviada());
+    informa(veredito.aceito() ? Desfecho::Aceita : Desfecho::Recusada,
+            veredito.status + QLatin1Char(' ') + veredito.mensagem);
 }
 
-void TProcessaVeredito::MostraErro() {
-    m_dados.RegistraErro(m_fluxo, Etiqueta(), MsgErro);
+void LeituraVeredito::mostraErro() {
+    m_dados.registraErro(m_fluxo, etiqueta(), m_msgErro);
 }

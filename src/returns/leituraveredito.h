@@ -6,16 +6,16 @@
 // A label whose outcome is one line of the log, as returns and tunnel entry record them: the server's
 // verdict ("CodBarra : Status Mensagem"), "ERRO NO PROCESSO" when no reply came, or "ERRO:" and the
 // failure. A derived worker states its request, its call and its failure message.
-class TProcessaVeredito : public TProcessaEtiqueta {
+class LeituraVeredito : public LeituraEtiqueta {
 protected:
-    TProcessaVeredito(TDadosDevolucao& dados, TDadosDevolucao::Fluxo fluxo, const QString& etiqueta);
+    LeituraVeredito(DadosDevolucao& dados, DadosDevolucao::Fluxo fluxo, const QString& etiqueta);
 
-    bool ProcessaSemResposta() const final { return true; }
-    QString PrefixoDoErro() const final;
-    void ProcessaRetorno() final;
-    void MostraErro() final;
+    bool processaSemResposta() const final { return true; }
+    QString prefixoDoErro() const final;
+    void processaRetorno() final;
+    void mostraErro() final;
 
 private:
-    TDadosDevolucao& m_dados;
-    const TDadosDevolucao::Fluxo m_fluxo;
+    DadosDevolucao& m_dados;
+    const DadosDevolucao::Fluxo m_fluxo;
 };

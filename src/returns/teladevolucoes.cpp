@@ -7,10 +7,10 @@
 #include "dialogs.h"
 #include "errorhandler.h"
 #include "grupolog.h"
+#include "leituradevolucao.h"
 #include "linhadestatus.h"
 #include "telas.h"
 #include "texto.h"
-#include "leituradevolucao.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -35,204 +35,202 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, int lar
 
 } // namespace
 
-TFormDevolucoes::TFormDevolucoes(TDadosDevolucao& dados, QWidget* parent)
-    : TFormPadrao(QStringLiteral("Devoluções"), parent)
+TelaDevolucoes::TelaDevolucoes(DadosDevolucao& dados, QWidget* parent)
+    : TelaPadrao(QStringLiteral("Devoluções"), parent)
     , m_dados(dados) {
-    setObjectName(QStringLiteral("FormDevolucoes"));
+    setObjectName(QStringLiteral("TelaDevolucoes"));
     criarControles();
     montarLayout();
     conectar();
-    FormCreate();
+    preparar();
 }
 
-void TFormDevolucoes::criarControles() {
+void TelaDevolucoes::criarControles() {
     dsErros = new platform::DataSource(this);
     dsErros->setObjectName(QStringLiteral("dsErros"));
-    dsErros->setDataSet(&m_dados.cdsErros);
+    dsErros->setDataSet(&m_dados.tabelaErros);
 
-    BtnVoltar1 =
-        adicionarBotaoTopo(QStringLiteral("BtnVoltar1"), QStringLiteral("Pesquisar Pallet Por caixa"), 158);
-    BtnVoltar1->setFocusPolicy(Qt::NoFocus);
+    btnPesquisarPalete = adicionarBotaoTopo(QStringLiteral("btnPesquisarPalete"),
+                                            QStringLiteral("Pesquisar Pallet Por caixa"), 158);
+    btnPesquisarPalete->setFocusPolicy(Qt::NoFocus);
 
-    GroupBoxLocalizar1 = criar<QGroupBox>(corpo(), "GroupBoxLocalizar1");
-    GroupBoxLocalizar1->setTitle(QStringLiteral("Documento Devolução"));
-    editDocumentoDevolucao = criar<QLineEdit>(GroupBoxLocalizar1, "editDocumentoDevolucao");
+    grpDocumento = criar<QGroupBox>(corpo(), "grpDocumento");
+    grpDocumento->setTitle(QStringLiteral("Documento Devolução"));
+    edtDocumento = criar<QLineEdit>(grpDocumento, "edtDocumento");
 
-    GroupBoxLocalizar = criar<QGroupBox>(corpo(), "GroupBoxLocalizar");
-    GroupBoxLocalizar->setTitle(QStringLiteral("Devolução de Produtos"));
-    EditDevolucao = criar<QLineEdit>(GroupBoxLocalizar, "EditDevolucao");
-    ButtonLer = botao(GroupBoxLocalizar, "ButtonLer", QStringLiteral("Ler "), 40);
-    ButtonLer->setFocusPolicy(Qt::NoFocus);
+    grpEtiqueta = criar<QGroupBox>(corpo(), "grpEtiqueta");
+    grpEtiqueta->setTitle(QStringLiteral("Devolução de Produtos"));
+    edtEtiqueta = criar<QLineEdit>(grpEtiqueta, "edtEtiqueta");
+    btnLer = botao(grpEtiqueta, "btnLer", QStringLiteral("Ler "), 40);
+    btnLer->setFocusPolicy(Qt::NoFocus);
 
-    GroupErros = criarGrupoLog(corpo(), dsErros);
+    grpLog = criarGrupoLog(corpo(), dsErros);
     // The log tells each outcome; the line says how many still wait, or that the network is down.
-    LinhaStatus = new TLinhaStatus(m_dados.Acompanhamento, corpo(), TLinhaStatus::Forma::SoPendentes);
+    linhaStatus = new LinhaDeStatus(m_dados.acompanhamento, corpo(), LinhaDeStatus::Forma::SoPendentes);
 
     criarPainelPesquisa();
 
-    TimerFoco = new QTimer(this);
-    TimerFoco->setObjectName(QStringLiteral("TimerFoco"));
-    TimerFoco->setInterval(1000);
+    timerFoco = new QTimer(this);
+    timerFoco->setObjectName(QStringLiteral("timerFoco"));
+    timerFoco->setInterval(1000);
 }
 
 // Laid over the top of the screen, just under the top bar, while the operator looks a pallet up.
-void TFormDevolucoes::criarPainelPesquisa() {
-    PanelPesquisaPalet = criar<QFrame>(this, "PanelPesquisaPalet", QRect(0, AlturaBarra, 232, 129));
-    PanelPesquisaPalet->setFrameShape(QFrame::StyledPanel);
-    pintarFundo(PanelPesquisaPalet, Cor::AmareloClaro);
-    lbRemove = criarRotulo(PanelPesquisaPalet, "lbRemove", QStringLiteral("Localizar Palete por Caixa"));
-    negrito(lbRemove);
-    EditPesquisaPalet = criar<QLineEdit>(PanelPesquisaPalet, "EditPesquisaPalet");
-    BtnFechar = botao(PanelPesquisaPalet, "BtnFechar", QStringLiteral("Fechar"), 60);
-    BtnFechar->setFocusPolicy(Qt::NoFocus);
-    lbRemove1 = criarRotulo(PanelPesquisaPalet, "lbRemove1",
-                            QStringLiteral("Atenção: Vai retornar todas\r\nas   caixas   do   palet  Ao \r\n"
-                                           "clicar no botão Ler"));
-    negrito(lbRemove1);
-    lbRemove1->setWordWrap(true);
-    PanelPesquisaPalet->hide();
+void TelaDevolucoes::criarPainelPesquisa() {
+    pnlPesquisaPalete = criar<QFrame>(this, "pnlPesquisaPalete", QRect(0, AlturaBarra, 232, 129));
+    pnlPesquisaPalete->setFrameShape(QFrame::StyledPanel);
+    pintarFundo(pnlPesquisaPalete, Cor::AmareloClaro);
+    lblPesquisaPalete =
+        criarRotulo(pnlPesquisaPalete, "lblPesquisaPalete", QStringLiteral("Localizar Palete por Caixa"));
+    negrito(lblPesquisaPalete);
+    edtPesquisaPalete = criar<QLineEdit>(pnlPesquisaPalete, "edtPesquisaPalete");
+    btnFechar = botao(pnlPesquisaPalete, "btnFechar", QStringLiteral("Fechar"), 60);
+    btnFechar->setFocusPolicy(Qt::NoFocus);
+    lblAvisoPesquisaPalete =
+        criarRotulo(pnlPesquisaPalete, "lblAvisoPesquisaPalete",
+                    QStringLiteral("Atenção: Vai retornar todas\r\nas   caixas   do   palet  Ao \r\n"
+                                   "clicar no botão Ler"));
+    negrito(lblAvisoPesquisaPalete);
+    lblAvisoPesquisaPalete->setWordWrap(true);
+    pnlPesquisaPalete->hide();
 }
 
-void TFormDevolucoes::montarLayout() {
-    auto* documento = new QVBoxLayout(GroupBoxLocalizar1);
+void TelaDevolucoes::montarLayout() {
+    auto* documento = new QVBoxLayout(grpDocumento);
     documento->setContentsMargins(4, 4, 4, 4);
-    documento->addWidget(editDocumentoDevolucao);
+    documento->addWidget(edtDocumento);
 
-    auto* etiqueta = new QHBoxLayout(GroupBoxLocalizar);
+    auto* etiqueta = new QHBoxLayout(grpEtiqueta);
     etiqueta->setContentsMargins(4, 4, 4, 4);
     etiqueta->setSpacing(4);
-    etiqueta->addWidget(EditDevolucao, 1);
-    etiqueta->addWidget(ButtonLer);
+    etiqueta->addWidget(edtEtiqueta, 1);
+    etiqueta->addWidget(btnLer);
 
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    layout->addWidget(GroupBoxLocalizar1);
-    layout->addWidget(GroupBoxLocalizar);
-    layout->addWidget(LinhaStatus);
-    layout->addWidget(GroupErros, 1);
+    layout->addWidget(grpDocumento);
+    layout->addWidget(grpEtiqueta);
+    layout->addWidget(linhaStatus);
+    layout->addWidget(grpLog, 1);
 
     auto* busca = new QHBoxLayout;
     busca->setSpacing(4);
-    busca->addWidget(EditPesquisaPalet, 1);
-    busca->addWidget(BtnFechar);
-    auto* painel = new QVBoxLayout(PanelPesquisaPalet);
+    busca->addWidget(edtPesquisaPalete, 1);
+    busca->addWidget(btnFechar);
+    auto* painel = new QVBoxLayout(pnlPesquisaPalete);
     painel->setContentsMargins(6, 6, 6, 6);
     painel->setSpacing(6);
-    painel->addWidget(lbRemove);
+    painel->addWidget(lblPesquisaPalete);
     painel->addLayout(busca);
-    painel->addWidget(lbRemove1);
+    painel->addWidget(lblAvisoPesquisaPalete);
     painel->addStretch();
 }
 
-void TFormDevolucoes::conectar() {
-    connect(TimerFoco, &QTimer::timeout, this, [this] { TimerFocoTimer(); });
-    connect(editDocumentoDevolucao, &QLineEdit::returnPressed, this,
-            [this] { editDocumentoDevolucaoKeyDown(); });
-    connect(EditDevolucao, &QLineEdit::returnPressed, this, [this] { ProcessaEtiqueta(); });
-    connect(ButtonLer, &QPushButton::clicked, this, [this] { ProcessaEtiqueta(); });
-    connect(BtnVoltar1, &QPushButton::clicked, this, [this] { BtnVoltar1Click(); });
-    connect(EditPesquisaPalet, &QLineEdit::returnPressed, this, [this] { EditPesquisaPaletKeyDown(); });
-    connect(BtnFechar, &QPushButton::clicked, this, [this] { BtnFecharClick(); });
+void TelaDevolucoes::conectar() {
+    connect(timerFoco, &QTimer::timeout, this, [this] { onTimerFocoTimeout(); });
+    connect(edtDocumento, &QLineEdit::returnPressed, this, [this] { onEdtDocumentoReturnPressed(); });
+    connect(edtEtiqueta, &QLineEdit::returnPressed, this, [this] { processaEtiqueta(); });
+    connect(btnLer, &QPushButton::clicked, this, [this] { processaEtiqueta(); });
+    connect(btnPesquisarPalete, &QPushButton::clicked, this, [this] { onBtnPesquisarPaleteClicked(); });
+    connect(edtPesquisaPalete, &QLineEdit::returnPressed, this,
+            [this] { onEdtPesquisaPaleteReturnPressed(); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] { onBtnFecharClicked(); });
 }
 
-void TFormDevolucoes::FormCreate() {
-    m_dados.Abre(TDadosDevolucao::Fluxo::Devolucao);
-    editDocumentoDevolucao->setFocus();
+void TelaDevolucoes::preparar() {
+    m_dados.abre(DadosDevolucao::Fluxo::devolucao);
+    edtDocumento->setFocus();
 }
 
-void TFormDevolucoes::showEvent(QShowEvent* evento) {
-    TFormPadrao::showEvent(evento);
-    FormShow();
+void TelaDevolucoes::showEvent(QShowEvent* evento) {
+    TelaPadrao::showEvent(evento);
+    aoMostrar();
 }
 
-void TFormDevolucoes::FormShow() {
-    TimerFoco->start();
+void TelaDevolucoes::aoMostrar() {
+    timerFoco->start();
 }
 
 // The scanner types into the document box until there is a document, then into the label box; an
 // operator editing the document keeps it.
-void TFormDevolucoes::TimerFocoTimer() {
-    if (PanelPesquisaPalet->isVisible()) {
-        if (PodeReceberFoco(EditPesquisaPalet))
-            EditPesquisaPalet->setFocus();
-    } else if (editDocumentoDevolucao->text().isEmpty() && PodeReceberFoco(editDocumentoDevolucao)) {
-        editDocumentoDevolucao->setFocus();
-    } else if (PodeReceberFoco(EditDevolucao) && !EditDevolucao->hasFocus() &&
-               !editDocumentoDevolucao->hasFocus()) {
-        EditDevolucao->setFocus();
+void TelaDevolucoes::onTimerFocoTimeout() {
+    if (pnlPesquisaPalete->isVisible()) {
+        if (podeReceberFoco(edtPesquisaPalete))
+            edtPesquisaPalete->setFocus();
+    } else if (edtDocumento->text().isEmpty() && podeReceberFoco(edtDocumento)) {
+        edtDocumento->setFocus();
+    } else if (podeReceberFoco(edtEtiqueta) && !edtEtiqueta->hasFocus() && !edtDocumento->hasFocus()) {
+        edtEtiqueta->setFocus();
     }
 }
 
-void TFormDevolucoes::editDocumentoDevolucaoKeyDown() {
-    EditDevolucao->setFocus();
+void TelaDevolucoes::onEdtDocumentoReturnPressed() {
+    edtEtiqueta->setFocus();
 }
 
 // A label read without a document is refused in the log, where the operator reads every outcome: a box
 // would take the next read. A tap on the search button is answered with a box.
-bool TFormDevolucoes::temDocumento(Pedido pedido)
-{
-    if (!editDocumentoDevolucao->text().isEmpty())
+bool TelaDevolucoes::temDocumento(Pedido pedido) {
+    if (!edtDocumento->text().isEmpty())
         return true;
     if (pedido == Pedido::Leitura)
-        m_dados.RecusaLeitura(TDadosDevolucao::Fluxo::Devolucao, DocumentoObrigatorio);
+        m_dados.recusaLeitura(DadosDevolucao::Fluxo::devolucao, DocumentoObrigatorio);
     else
         platform::showMessage(DocumentoObrigatorio);
-    editDocumentoDevolucao->setFocus();
+    edtDocumento->setFocus();
     return false;
 }
 
-void TFormDevolucoes::ProcessaEtiqueta() {
+void TelaDevolucoes::processaEtiqueta() {
     platform::guarded([this] { enviar(); });
-    EditDevolucao->clear();
-    EditDevolucao->setFocus();
+    edtEtiqueta->clear();
+    edtEtiqueta->setFocus();
 }
 
-void TFormDevolucoes::enviar()
-{
+void TelaDevolucoes::enviar() {
     if (!temDocumento(Pedido::Leitura))
         return;
-    const QString etiqueta = RegraVinteCaracteres(EditDevolucao->text());
+    const QString etiqueta = regraVinteCaracteres(edtEtiqueta->text());
     if (etiqueta.isEmpty())
         return;
-    TReqDevolucao requisicao;
-    requisicao.Filial = LerConfig(Config::Filial);
-    requisicao.Etiqueta = etiqueta;
-    requisicao.Usuario = m_dados.Operador().Usuario;
-    requisicao.Documento = editDocumentoDevolucao->text();
-    (new TProcessaDevolucao(requisicao, m_dados))->start();
+    RequisicaoDevolucao requisicao;
+    requisicao.filial = lerConfig(Config::Filial);
+    requisicao.etiqueta = etiqueta;
+    requisicao.usuario = m_dados.operador().usuario;
+    requisicao.documento = edtDocumento->text();
+    (new LeituraDevolucao(requisicao, m_dados))->start();
 }
 
-void TFormDevolucoes::BtnVoltar1Click()
-{
+void TelaDevolucoes::onBtnPesquisarPaleteClicked() {
     if (!temDocumento(Pedido::Busca))
         return;
-    EditDevolucao->clear();
-    PanelPesquisaPalet->move(0, AlturaBarra);
-    PanelPesquisaPalet->show();
-    PanelPesquisaPalet->raise();
+    edtEtiqueta->clear();
+    pnlPesquisaPalete->move(0, AlturaBarra);
+    pnlPesquisaPalete->show();
+    pnlPesquisaPalete->raise();
     // The last code searched stays in view, selected, so the next read replaces it.
-    EditPesquisaPalet->selectAll();
-    if (PodeReceberFoco(EditPesquisaPalet))
-        EditPesquisaPalet->setFocus();
+    edtPesquisaPalete->selectAll();
+    if (podeReceberFoco(edtPesquisaPalete))
+        edtPesquisaPalete->setFocus();
 }
 
-void TFormDevolucoes::EditPesquisaPaletKeyDown() {
+void TelaDevolucoes::onEdtPesquisaPaleteReturnPressed() {
     platform::guarded([this] {
-        if (const std::optional<QString> sscc = m_dados.SSCCDoPaleteDaCaixa(EditPesquisaPalet->text()))
-            EditDevolucao->setText(*sscc);
+        if (const std::optional<QString> sscc = m_dados.ssccDoPaleteDaCaixa(edtPesquisaPalete->text()))
+            edtEtiqueta->setText(*sscc);
     });
-    PanelPesquisaPalet->hide();
-    EditDevolucao->setFocus();
+    pnlPesquisaPalete->hide();
+    edtEtiqueta->setFocus();
 }
 
 // The label box takes the focus at once: the next scan must not wait for the focus timer.
-void TFormDevolucoes::BtnFecharClick() {
-    PanelPesquisaPalet->hide();
-    EditDevolucao->setFocus();
+void TelaDevolucoes::onBtnFecharClicked() {
+    pnlPesquisaPalete->hide();
+    edtEtiqueta->setFocus();
 }
 
-void TFormDevolucoes::BtnVoltarClick() {
-    TimerFoco->stop();
-    TFormPadrao::BtnVoltarClick();
+void TelaDevolucoes::onBtnVoltarClicked() {
+    timerFoco->stop();
+    TelaPadrao::onBtnVoltarClicked();
 }

@@ -6,105 +6,103 @@
 #include "datasource.h"
 #include "errorhandler.h"
 #include "grupolog.h"
+#include "leituraentradatunnel.h"
 #include "linhadestatus.h"
 #include "telas.h"
 #include "texto.h"
-#include "leituraentradatunnel.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
-TFormEntradaTunnel::TFormEntradaTunnel(TDadosDevolucao& dados, QWidget* parent)
-    : TFormPadrao(QStringLiteral("Entrada no Tunnel"), parent)
+TelaEntradaTunnel::TelaEntradaTunnel(DadosDevolucao& dados, QWidget* parent)
+    : TelaPadrao(QStringLiteral("Entrada no Tunnel"), parent)
     , m_dados(dados)
-    , m_guarda(dados.Acompanhamento)
-{
-    setObjectName(QStringLiteral("FormEntradaTunnel"));
+    , m_guarda(dados.acompanhamento) {
+    setObjectName(QStringLiteral("TelaEntradaTunnel"));
     criarControles();
     montarLayout();
     conectar();
-    FormCreate();
+    preparar();
 }
 
-void TFormEntradaTunnel::criarControles() {
+void TelaEntradaTunnel::criarControles() {
     dsErros = new platform::DataSource(this);
     dsErros->setObjectName(QStringLiteral("dsErros"));
-    dsErros->setDataSet(&m_dados.cdsErros);
+    dsErros->setDataSet(&m_dados.tabelaErros);
 
-    GroupBoxLocalizar = criar<QGroupBox>(corpo(), "GroupBoxLocalizar");
-    GroupBoxLocalizar->setTitle(QStringLiteral("Etiqueta do Produto"));
-    EditDevolucao = criar<QLineEdit>(GroupBoxLocalizar, "EditDevolucao");
+    grpEtiqueta = criar<QGroupBox>(corpo(), "grpEtiqueta");
+    grpEtiqueta->setTitle(QStringLiteral("Etiqueta do Produto"));
+    edtEtiqueta = criar<QLineEdit>(grpEtiqueta, "edtEtiqueta");
 
-    GroupErros = criarGrupoLog(corpo(), dsErros);
+    grpLog = criarGrupoLog(corpo(), dsErros);
     // The log tells each verdict; the line says how many still wait, that the network is down, or that a
     // read was dropped as a repeat.
-    LinhaStatus = new TLinhaStatus(m_dados.Acompanhamento, corpo(), TLinhaStatus::Forma::SoPendentes);
+    linhaStatus = new LinhaDeStatus(m_dados.acompanhamento, corpo(), LinhaDeStatus::Forma::SoPendentes);
 
-    TimerFoco = new QTimer(this);
-    TimerFoco->setObjectName(QStringLiteral("TimerFoco"));
-    TimerFoco->setInterval(1000);
+    timerFoco = new QTimer(this);
+    timerFoco->setObjectName(QStringLiteral("timerFoco"));
+    timerFoco->setInterval(1000);
 }
 
-void TFormEntradaTunnel::montarLayout() {
-    auto* etiqueta = new QVBoxLayout(GroupBoxLocalizar);
+void TelaEntradaTunnel::montarLayout() {
+    auto* etiqueta = new QVBoxLayout(grpEtiqueta);
     etiqueta->setContentsMargins(4, 4, 4, 4);
-    etiqueta->addWidget(EditDevolucao);
+    etiqueta->addWidget(edtEtiqueta);
 
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    layout->addWidget(GroupBoxLocalizar);
-    layout->addWidget(LinhaStatus);
-    layout->addWidget(GroupErros, 1);
+    layout->addWidget(grpEtiqueta);
+    layout->addWidget(linhaStatus);
+    layout->addWidget(grpLog, 1);
 }
 
-void TFormEntradaTunnel::conectar() {
-    connect(TimerFoco, &QTimer::timeout, this, [this] { TimerFocoTimer(); });
-    connect(EditDevolucao, &QLineEdit::returnPressed, this, [this] { EditDevolucaoKeyDown(); });
+void TelaEntradaTunnel::conectar() {
+    connect(timerFoco, &QTimer::timeout, this, [this] { onTimerFocoTimeout(); });
+    connect(edtEtiqueta, &QLineEdit::returnPressed, this, [this] { onEdtEtiquetaReturnPressed(); });
 }
 
-void TFormEntradaTunnel::FormCreate() {
-    m_dados.Abre(TDadosDevolucao::Fluxo::Tunnel);
-    EditDevolucao->setFocus();
+void TelaEntradaTunnel::preparar() {
+    m_dados.abre(DadosDevolucao::Fluxo::Tunnel);
+    edtEtiqueta->setFocus();
 }
 
-void TFormEntradaTunnel::showEvent(QShowEvent* evento) {
-    TFormPadrao::showEvent(evento);
-    FormShow();
+void TelaEntradaTunnel::showEvent(QShowEvent* evento) {
+    TelaPadrao::showEvent(evento);
+    aoMostrar();
 }
 
-void TFormEntradaTunnel::FormShow() {
-    TimerFoco->start();
+void TelaEntradaTunnel::aoMostrar() {
+    timerFoco->start();
 }
 
-void TFormEntradaTunnel::TimerFocoTimer() {
-    if (PodeReceberFoco(EditDevolucao) && !EditDevolucao->hasFocus())
-        EditDevolucao->setFocus();
+void TelaEntradaTunnel::onTimerFocoTimeout() {
+    if (podeReceberFoco(edtEtiqueta) && !edtEtiqueta->hasFocus())
+        edtEtiqueta->setFocus();
 }
 
-void TFormEntradaTunnel::EditDevolucaoKeyDown()
-{
-    if (!m_guarda.LeituraNova(EditDevolucao))
+void TelaEntradaTunnel::onEdtEtiquetaReturnPressed() {
+    if (!m_guarda.leituraNova(edtEtiqueta))
         return;
-    const QString etiqueta = RegraVinteCaracteres(EditDevolucao->text());
+    const QString etiqueta = regraVinteCaracteres(edtEtiqueta->text());
     platform::guarded([&] { enviar(etiqueta); });
-    EditDevolucao->clear();
-    EditDevolucao->setFocus();
+    edtEtiqueta->clear();
+    edtEtiqueta->setFocus();
 }
 
-void TFormEntradaTunnel::enviar(const QString& etiqueta) {
+void TelaEntradaTunnel::enviar(const QString& etiqueta) {
     if (etiqueta.isEmpty())
         return;
-    TReqEntradaTunnel requisicao;
-    requisicao.Filial = LerConfig(Config::Filial);
-    requisicao.Etiqueta = etiqueta;
-    requisicao.Usuario = m_dados.Operador().Usuario;
-    (new TProcessaEntrada(requisicao, m_dados))->start();
+    RequisicaoEntradaTunnel requisicao;
+    requisicao.filial = lerConfig(Config::Filial);
+    requisicao.etiqueta = etiqueta;
+    requisicao.usuario = m_dados.operador().usuario;
+    (new LeituraEntradaTunnel(requisicao, m_dados))->start();
 }
 
-void TFormEntradaTunnel::BtnVoltarClick() {
-    TimerFoco->stop();
-    TFormPadrao::BtnVoltarClick();
+void TelaEntradaTunnel::onBtnVoltarClicked() {
+    timerFoco->stop();
+    TelaPadrao::onBtnVoltarClicked();
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "telas.h"
 #include "telapadrao.h"
+#include "telas.h"
 
 class QGroupBox;
 class QLineEdit;
 class QShowEvent;
 class QTimer;
-class TLinhaStatus;
-class TDadosDevolucao;
+class LinhaDeStatus;
+class DadosDevolucao;
 
 namespace platform {
 class DataSource;
@@ -16,32 +16,32 @@ class DataSource;
 
 // "Entrada no Tunnel": each box scanned as it enters the tunnel goes to the server on a worker; the
 // verdicts fill the log. The same label read twice in a row is dropped, and told.
-class TFormEntradaTunnel : public TFormPadrao {
+class TelaEntradaTunnel : public TelaPadrao {
     Q_OBJECT
 public:
-    explicit TFormEntradaTunnel(TDadosDevolucao& dados, QWidget* parent = nullptr);
+    explicit TelaEntradaTunnel(DadosDevolucao& dados, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* evento) override;
-    void BtnVoltarClick() override;
+    void onBtnVoltarClicked() override;
 
 private:
     void criarControles();
     void montarLayout();
     void conectar();
-    void FormCreate();
-    void FormShow();
-    void TimerFocoTimer();
-    void EditDevolucaoKeyDown();
+    void preparar();
+    void aoMostrar();
+    void onTimerFocoTimeout();
+    void onEdtEtiquetaReturnPressed();
     void enviar(const QString& etiqueta);
 
-    TDadosDevolucao& m_dados;
-    TGuardaLeitura m_guarda;
+    DadosDevolucao& m_dados;
+    GuardaLeitura m_guarda;
 
     platform::DataSource* dsErros;
-    QGroupBox* GroupBoxLocalizar;
-    QLineEdit* EditDevolucao;
-    QGroupBox* GroupErros;
-    TLinhaStatus* LinhaStatus;
-    QTimer* TimerFoco;
+    QGroupBox* grpEtiqueta;
+    QLineEdit* edtEtiqueta;
+    QGroupBox* grpLog;
+    LinhaDeStatus* linhaStatus;
+    QTimer* timerFoco;
 };

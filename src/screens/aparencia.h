@@ -31,9 +31,7 @@ extern const QColor AmbarClaro;   // the same behind a grid's row
 // The handheld's Arial, sized in pixels so that it looks the same on any display.
 QFont arial(int pixels, bool negrito = false);
 
-template <class W>
-W* criar(QWidget* pai, const char* nome, const QRect& lugar = {})
-{
+template <class W> W* criar(QWidget* pai, const char* nome, const QRect& lugar = {}) {
     auto* widget = new W(pai);
     widget->setObjectName(QString::fromLatin1(nome));
     if (lugar.isValid())

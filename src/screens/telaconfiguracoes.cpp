@@ -11,19 +11,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormConfiguracoes::TFormConfiguracoes(QWidget* parent)
-    : TFormPadrao(QStringLiteral("Configurações"), parent) {
-    setObjectName(QStringLiteral("FormConfiguracoes"));
-    BtnSalvar = adicionarBotaoTopo(QStringLiteral("BtnSalvar"), QStringLiteral("Salvar Config"), 90);
+TelaConfiguracoes::TelaConfiguracoes(QWidget* parent)
+    : TelaPadrao(QStringLiteral("Configurações"), parent) {
+    setObjectName(QStringLiteral("TelaConfiguracoes"));
+    btnSalvar = adicionarBotaoTopo(QStringLiteral("btnSalvar"), QStringLiteral("Salvar Config"), 90);
 
-    lbUrl = criarRotulo(corpo(), "lbUrl", QStringLiteral("Url Servidor"));
-    EdtUrlServidor = criar<QLineEdit>(corpo(), "EdtUrlServidor");
-    lbUrl1 = criarRotulo(corpo(), "lbUrl1", QStringLiteral("Filial:"));
-    EditFilial = criar<QLineEdit>(corpo(), "EditFilial");
-    EditFilial->setFixedWidth(80);
-    lbUrl2 = criarRotulo(corpo(), "lbUrl2", QStringLiteral("Usuario"));
-    EditUsuario = criar<QLineEdit>(corpo(), "EditUsuario");
-    EditUsuario->setFixedWidth(120);
+    lblUrl = criarRotulo(corpo(), "lblUrl", QStringLiteral("Url Servidor"));
+    edtUrlServidor = criar<QLineEdit>(corpo(), "edtUrlServidor");
+    lblFilial = criarRotulo(corpo(), "lblFilial", QStringLiteral("Filial:"));
+    edtFilial = criar<QLineEdit>(corpo(), "edtFilial");
+    edtFilial->setFixedWidth(80);
+    lblUsuario = criarRotulo(corpo(), "lblUsuario", QStringLiteral("Usuario"));
+    edtUsuario = criar<QLineEdit>(corpo(), "edtUsuario");
+    edtUsuario->setFixedWidth(120);
     lbAviso = criarRotulo(corpo(), "lbAviso", QString());
     lbAviso->setWordWrap(true);
     pintarTexto(lbAviso, Cor::Vermelho);
@@ -31,46 +31,46 @@ TFormConfiguracoes::TFormConfiguracoes(QWidget* parent)
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(6, 8, 6, 6);
     layout->setSpacing(3);
-    for (QWidget* w :
-         {static_cast<QWidget*>(lbUrl), static_cast<QWidget*>(EdtUrlServidor), static_cast<QWidget*>(lbUrl1),
-          static_cast<QWidget*>(EditFilial), static_cast<QWidget*>(lbUrl2),
-          static_cast<QWidget*>(EditUsuario), static_cast<QWidget*>(lbAviso)})
+    for (QWidget* w : {static_cast<QWidget*>(lblUrl), static_cast<QWidget*>(edtUrlServidor),
+                       static_cast<QWidget*>(lblFilial), static_cast<QWidget*>(edtFilial),
+                       static_cast<QWidget*>(lblUsuario), static_cast<QWidget*>(edtUsuario),
+                       static_cast<QWidget*>(lbAviso)})
         layout->addWidget(w);
     layout->addStretch();
 
-    connect(BtnSalvar, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BtnSalvarClick(); }); });
-    FormCreate();
+    connect(btnSalvar, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnSalvarClicked(); }); });
+    preparar();
 }
 
-void TFormConfiguracoes::FormCreate() {
+void TelaConfiguracoes::preparar() {
     try {
-        EdtUrlServidor->setText(LerConfig(Config::URLServer));
-        EditFilial->setText(LerConfig(Config::Filial));
-        EditUsuario->setText(LerConfig(Config::Usuario));
+        edtUrlServidor->setText(lerConfig(Config::URLServer));
+        edtFilial->setText(lerConfig(Config::Filial));
+        edtUsuario->setText(lerConfig(Config::Usuario));
     } catch (const platform::IniError& erro) {
         m_arquivoIlegivel = QString::fromUtf8(erro.what());
         lbAviso->setText(QStringLiteral("O arquivo de configurações não pôde ser lido.\n") +
                          m_arquivoIlegivel);
     }
     lbAviso->setVisible(!m_arquivoIlegivel.isEmpty());
-    EdtUrlServidor->setFocus();
+    edtUrlServidor->setFocus();
 }
 
-void TFormConfiguracoes::BtnSalvarClick() {
-    const QList<QPair<QString, QString>> valores{{Config::URLServer, EdtUrlServidor->text()},
-                                                 {Config::Filial, EditFilial->text()},
-                                                 {Config::Usuario, EditUsuario->text()}};
+void TelaConfiguracoes::onBtnSalvarClicked() {
+    const QList<QPair<QString, QString>> valores{{Config::URLServer, edtUrlServidor->text()},
+                                                 {Config::Filial, edtFilial->text()},
+                                                 {Config::Usuario, edtUsuario->text()}};
     if (m_arquivoIlegivel.isEmpty()) {
         // One write: a failure cannot leave a new address beside an old branch.
-        GravarConfig(valores);
+        gravarConfig(valores);
     } else {
         if (!platform::askQuestion(QStringLiteral("Substituir Arquivo"),
                                    m_arquivoIlegivel +
                                        QStringLiteral(".\nSubstituir o arquivo por um novo, só com estas "
                                                       "configurações? As outras que ele tiver se perdem.")))
             return;
-        SubstituirConfig(valores);
+        substituirConfig(valores);
     }
     accept();
 }

@@ -12,84 +12,84 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormLeiturasPendentes::TFormLeiturasPendentes(TFilaLeituras& fila, QWidget* parent)
-    : TFormPadrao(QStringLiteral("Leituras Pendentes"), parent)
+TelaLeiturasPendentes::TelaLeiturasPendentes(FilaLeituras& fila, QWidget* parent)
+    : TelaPadrao(QStringLiteral("Leituras Pendentes"), parent)
     , m_fila(fila) {
-    setObjectName(QStringLiteral("FormLeiturasPendentes"));
+    setObjectName(QStringLiteral("TelaLeiturasPendentes"));
     criarControles();
     montarLayout();
     conectar();
     mostrarConexao();
 }
 
-void TFormLeiturasPendentes::criarControles() {
+void TelaLeiturasPendentes::criarControles() {
     dsLeituras = new platform::DataSource(this);
     dsLeituras->setObjectName(QStringLiteral("dsLeituras"));
-    dsLeituras->setDataSet(&m_fila.cdsLeituras);
+    dsLeituras->setDataSet(&m_fila.tabelaLeituras);
 
-    BtnDescartar = adicionarBotaoTopo(QStringLiteral("BtnDescartar"), QStringLiteral("Descartar"), 70);
-    BtnReenviar = adicionarBotaoTopo(QStringLiteral("BtnReenviar"), QStringLiteral("Reenviar"), 70);
+    btnDescartar = adicionarBotaoTopo(QStringLiteral("btnDescartar"), QStringLiteral("Descartar"), 70);
+    btnReenviar = adicionarBotaoTopo(QStringLiteral("btnReenviar"), QStringLiteral("Reenviar"), 70);
 
-    lbConexao = criar<QLabel>(corpo(), "lbConexao");
-    lbConexao->setWordWrap(true);
-    negrito(lbConexao);
-    LinhaStatus = new TLinhaStatus(m_fila.Acompanhamento, corpo());
+    lblConexao = criar<QLabel>(corpo(), "lblConexao");
+    lblConexao->setWordWrap(true);
+    negrito(lblConexao);
+    linhaStatus = new LinhaDeStatus(m_fila.acompanhamento, corpo());
 
-    GridLeituras = criar<platform::DBGrid>(corpo(), "GridLeituras");
-    GridLeituras->setDataSource(dsLeituras);
-    GridLeituras->addColumn(QStringLiteral("Etiqueta"), QStringLiteral("Etiqueta"), 70);
-    GridLeituras->addColumn(QStringLiteral("Estado"), QStringLiteral("Estado"), 76);
-    GridLeituras->addColumn(QStringLiteral("Mensagem"), QStringLiteral("Mensagem"), 300);
-    GridLeituras->addColumn(QStringLiteral("Fluxo"), QStringLiteral("Fluxo"), 90);
+    grdLeituras = criar<platform::DBGrid>(corpo(), "grdLeituras");
+    grdLeituras->setDataSource(dsLeituras);
+    grdLeituras->addColumn(QStringLiteral("Etiqueta"), QStringLiteral("Etiqueta"), 70);
+    grdLeituras->addColumn(QStringLiteral("Estado"), QStringLiteral("Estado"), 76);
+    grdLeituras->addColumn(QStringLiteral("Mensagem"), QStringLiteral("Mensagem"), 300);
+    grdLeituras->addColumn(QStringLiteral("Fluxo"), QStringLiteral("Fluxo"), 90);
     // A resend's refusal is to be checked, not taken as a plain one.
-    const QString reenviada = TextoDoEstado(TFilaLeituras::Estado::Reenviada);
-    GridLeituras->setRowColor([reenviada](platform::Dataset& leituras, int linha) {
+    const QString reenviada = textoDoEstado(FilaLeituras::Estado::Reenviada);
+    grdLeituras->setRowColor([reenviada](platform::Dataset& leituras, int linha) {
         return leituras.valueAt(linha, leituras.columnIndex(QStringLiteral("Estado"))).toString() == reenviada
                    ? Cor::AmbarClaro
                    : QColor();
     });
 }
 
-void TFormLeiturasPendentes::montarLayout() {
+void TelaLeiturasPendentes::montarLayout() {
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    layout->addWidget(lbConexao);
-    layout->addWidget(LinhaStatus);
-    layout->addWidget(GridLeituras, 1);
+    layout->addWidget(lblConexao);
+    layout->addWidget(linhaStatus);
+    layout->addWidget(grdLeituras, 1);
 }
 
-void TFormLeiturasPendentes::conectar() {
-    connect(&m_fila, &TFilaLeituras::mudou, this, [this] { mostrarConexao(); });
-    connect(BtnDescartar, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BtnDescartarClick(); }); });
-    connect(BtnReenviar, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BtnReenviarClick(); }); });
+void TelaLeiturasPendentes::conectar() {
+    connect(&m_fila, &FilaLeituras::mudou, this, [this] { mostrarConexao(); });
+    connect(btnDescartar, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnDescartarClicked(); }); });
+    connect(btnReenviar, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnReenviarClicked(); }); });
 }
 
-void TFormLeiturasPendentes::mostrarConexao() {
-    const int aguardando = m_fila.Aguardando();
+void TelaLeiturasPendentes::mostrarConexao() {
+    const int aguardando = m_fila.aguardando();
     QString texto;
-    if (m_fila.Guardando())
-        texto = TextoDaGuarda(m_fila.MotivoDaGuarda(), aguardando, m_fila.NaoGravadas() == 0);
+    if (m_fila.guardando())
+        texto = textoDaGuarda(m_fila.motivoDaGuarda(), aguardando, m_fila.naoGravadas() == 0);
     else if (aguardando == 0)
         texto = QStringLiteral("Nenhuma leitura aguardando resposta");
     else
         texto = QStringLiteral("%1 leituras aguardando resposta").arg(aguardando);
-    const QString aviso = m_fila.AvisoDoDiario();
+    const QString aviso = m_fila.avisoDoDiario();
     if (!aviso.isEmpty())
         texto += QLatin1Char('\n') + aviso;
-    lbConexao->setText(texto);
-    pintarTexto(lbConexao, m_fila.Guardando() || !aviso.isEmpty() ? Cor::Vermelho : QColor(Qt::black));
+    lblConexao->setText(texto);
+    pintarTexto(lblConexao, m_fila.guardando() || !aviso.isEmpty() ? Cor::Vermelho : QColor(Qt::black));
 }
 
-void TFormLeiturasPendentes::BtnDescartarClick() {
-    platform::Dataset& leituras = m_fila.cdsLeituras;
+void TelaLeiturasPendentes::onBtnDescartarClicked() {
+    platform::Dataset& leituras = m_fila.tabelaLeituras;
     if (leituras.isEmpty())
         return;
     const qint64 numero = leituras.fieldByName(QStringLiteral("Numero")).asInteger();
     const QString etiqueta = leituras.fieldByName(QStringLiteral("Etiqueta")).asString();
-    if (!m_fila.PodeDescartar(numero)) {
+    if (!m_fila.podeDescartar(numero)) {
         platform::showMessage(QStringLiteral("Só uma leitura aguardando pode ser descartada."));
         return;
     }
@@ -98,18 +98,17 @@ void TFormLeiturasPendentes::BtnDescartarClick() {
             QStringLiteral("Descartar a leitura da etiqueta %1? Ela não será enviada ao servidor.")
                 .arg(etiqueta)))
         return;
-    if (!m_fila.Descarta(numero))
+    if (!m_fila.descarta(numero))
         platform::showMessage(QStringLiteral("A leitura já foi enviada e não pode mais ser descartada."));
 }
 
-void TFormLeiturasPendentes::BtnReenviarClick()
-{
-    platform::Dataset& leituras = m_fila.cdsLeituras;
+void TelaLeiturasPendentes::onBtnReenviarClicked() {
+    platform::Dataset& leituras = m_fila.tabelaLeituras;
     if (leituras.isEmpty())
         return;
     const qint64 numero = leituras.fieldByName(QStringLiteral("Numero")).asInteger();
     const QString etiqueta = leituras.fieldByName(QStringLiteral("Etiqueta")).asString();
-    if (!m_fila.PodeReenviar(numero)) {
+    if (!m_fila.podeReenviar(numero)) {
         platform::showMessage(QStringLiteral("Só uma leitura sem resposta do servidor pode ser reenviada."));
         return;
     }
@@ -119,5 +118,5 @@ void TFormLeiturasPendentes::BtnReenviarClick()
                            "recebido.")
                 .arg(etiqueta)))
         return;
-    m_fila.Reenvia(numero);
+    m_fila.reenvia(numero);
 }

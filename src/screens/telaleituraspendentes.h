@@ -3,8 +3,8 @@
 #include "telapadrao.h"
 
 class QLabel;
-class TFilaLeituras;
-class TLinhaStatus;
+class FilaLeituras;
+class LinhaDeStatus;
 
 namespace platform {
 class DataSource;
@@ -14,25 +14,25 @@ class DBGrid;
 // Every label read still waiting for the server, or recently answered, whatever flow it was read in:
 // its flow, label, state and the server's message. A waiting read can be discarded; one that ended
 // without a reply from the server can be sent again.
-class TFormLeiturasPendentes : public TFormPadrao {
+class TelaLeiturasPendentes : public TelaPadrao {
     Q_OBJECT
 public:
-    explicit TFormLeiturasPendentes(TFilaLeituras& fila, QWidget* parent = nullptr);
+    explicit TelaLeiturasPendentes(FilaLeituras& fila, QWidget* parent = nullptr);
 
 private:
     void criarControles();
     void montarLayout();
     void conectar();
     void mostrarConexao();
-    void BtnDescartarClick();
-    void BtnReenviarClick();
+    void onBtnDescartarClicked();
+    void onBtnReenviarClicked();
 
-    TFilaLeituras& m_fila;
+    FilaLeituras& m_fila;
 
     platform::DataSource* dsLeituras;
-    QLabel* lbConexao;
-    TLinhaStatus* LinhaStatus;
-    platform::DBGrid* GridLeituras;
-    QPushButton* BtnDescartar;
-    QPushButton* BtnReenviar;
+    QLabel* lblConexao;
+    LinhaDeStatus* linhaStatus;
+    platform::DBGrid* grdLeituras;
+    QPushButton* btnDescartar;
+    QPushButton* btnReenviar;
 };

@@ -13,8 +13,7 @@
 
 namespace {
 
-QLabel* rotuloNegrito(QWidget* pai, const char* nome, const QString& texto, const QPoint& lugar)
-{
+QLabel* rotuloNegrito(QWidget* pai, const char* nome, const QString& texto, const QPoint& lugar) {
     auto* l = criarRotulo(pai, nome, texto);
     negrito(l);
     l->adjustSize();
@@ -23,88 +22,83 @@ QLabel* rotuloNegrito(QWidget* pai, const char* nome, const QString& texto, cons
 }
 
 // A permission the reply does not carry is not granted.
-bool concedido(const platform::JsonNode& campos, const char* nome)
-{
+bool concedido(const platform::JsonNode& campos, const char* nome) {
     const platform::JsonNode valor = campos.find(QLatin1String(nome));
     return !valor.isMissing() && !valor.isNull() && valor.asText() == QLatin1String("S");
 }
 
 } // namespace
 
-TFrmLogin::TFrmLogin(TPermissoesColetor& permissoes, QWidget* parent)
-    : TFormPadrao(QStringLiteral("Login"), parent)
-    , m_permissoes(permissoes)
-{
-    setObjectName(QStringLiteral("FrmLogin"));
-    BtnVoltar->setFocusPolicy(Qt::NoFocus);
+TelaLogin::TelaLogin(PermissoesColetor& permissoes, QWidget* parent)
+    : TelaPadrao(QStringLiteral("Login"), parent)
+    , m_permissoes(permissoes) {
+    setObjectName(QStringLiteral("TelaLogin"));
+    btnVoltar->setFocusPolicy(Qt::NoFocus);
 
-    GroupBox1 = criar<QGroupBox>(corpo(), "GroupBox1", {0, 0, 240, 150});
-    GroupBox1->setTitle(QStringLiteral("Login"));
-    Label1 = rotuloNegrito(GroupBox1, "Label1", QStringLiteral("Usuario:"), {16, 37});
-    EditUsuario = criar<QLineEdit>(GroupBox1, "EditUsuario", {64, 32, 160, 23});
-    Label2 = rotuloNegrito(GroupBox1, "Label2", QStringLiteral("Senha:"), {24, 67});
-    EditSenha = criar<QLineEdit>(GroupBox1, "EditSenha", {64, 64, 160, 23});
-    EditSenha->setEchoMode(QLineEdit::Password);
+    grpLogin = criar<QGroupBox>(corpo(), "grpLogin", {0, 0, 240, 150});
+    grpLogin->setTitle(QStringLiteral("Login"));
+    lblUsuario = rotuloNegrito(grpLogin, "lblUsuario", QStringLiteral("Usuario:"), {16, 37});
+    edtUsuario = criar<QLineEdit>(grpLogin, "edtUsuario", {64, 32, 160, 23});
+    lblSenha = rotuloNegrito(grpLogin, "lblSenha", QStringLiteral("Senha:"), {24, 67});
+    edtSenha = criar<QLineEdit>(grpLogin, "edtSenha", {64, 64, 160, 23});
+    edtSenha->setEchoMode(QLineEdit::Password);
     // The handheld shows "*" for each character, not the style's own dot.
-    EditSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    BtnEntrar = criar<QPushButton>(GroupBox1, "BtnEntrar", {102, 96, 81, 30});
-    BtnEntrar->setText(QStringLiteral("Entrar"));
-    BtnEntrar->setFocusPolicy(Qt::NoFocus);
-    BtnEntrar->setAutoDefault(false);
+    edtSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    btnEntrar = criar<QPushButton>(grpLogin, "btnEntrar", {102, 96, 81, 30});
+    btnEntrar->setText(QStringLiteral("Entrar"));
+    btnEntrar->setFocusPolicy(Qt::NoFocus);
+    btnEntrar->setAutoDefault(false);
 
-    lbErrro = criarRotulo(corpo(), "lbErrro", QStringLiteral("Usuário ou Senha Invalida!"),
+    lblErro = criarRotulo(corpo(), "lblErro", QStringLiteral("Usuário ou Senha Invalida!"),
                           {8, 200 - AlturaBarra, 225, 21});
-    lbErrro->setFont(arial(16, true));
-    pintarTexto(lbErrro, Cor::VermelhoClaro);
+    lblErro->setFont(arial(16, true));
+    pintarTexto(lblErro, Cor::VermelhoClaro);
 
-    connect(EditUsuario, &QLineEdit::returnPressed, this, [this] { EditUsuarioKeyDown(); });
-    connect(EditSenha, &QLineEdit::returnPressed, this, [this] { EditSenhaKeyDown(); });
-    connect(BtnEntrar, &QPushButton::clicked, this, [this] { platform::guarded([this] { BtnEntrarClick(); }); });
+    connect(edtUsuario, &QLineEdit::returnPressed, this, [this] { onEdtUsuarioReturnPressed(); });
+    connect(edtSenha, &QLineEdit::returnPressed, this, [this] { onEdtSenhaReturnPressed(); });
+    connect(btnEntrar, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnEntrarClicked(); }); });
 
-    setTabOrder(EditUsuario, EditSenha);
-    FormCreate();
+    setTabOrder(edtUsuario, edtSenha);
+    preparar();
 }
 
-void TFrmLogin::FormCreate()
-{
-    lbErrro->hide();
-    EditUsuario->setText(LerConfig(Config::Usuario));
-    EditUsuario->setFocus();
+void TelaLogin::preparar() {
+    lblErro->hide();
+    edtUsuario->setText(lerConfig(Config::Usuario));
+    edtUsuario->setFocus();
 }
 
-void TFrmLogin::EditUsuarioKeyDown()
-{
-    EditSenha->setFocus();
+void TelaLogin::onEdtUsuarioReturnPressed() {
+    edtSenha->setFocus();
 }
 
-void TFrmLogin::EditSenhaKeyDown()
-{
-    BtnEntrar->click();
+void TelaLogin::onEdtSenhaReturnPressed() {
+    btnEntrar->click();
 }
 
-void TFrmLogin::BtnEntrarClick()
-{
-    const Servidor::Resposta resposta = Servidor::fsLogin(EditUsuario->text(), EditSenha->text());
+void TelaLogin::onBtnEntrarClicked() {
+    const Servidor::Resposta resposta = Servidor::fsLogin(edtUsuario->text(), edtSenha->text());
     if (!resposta) {
-        platform::showMessage(TextoDaFalha(QStringLiteral("Não foi possivel buscar usuário."), resposta));
+        platform::showMessage(textoDaFalha(QStringLiteral("Não foi possivel buscar usuário."), resposta));
         return;
     }
 
     const platform::JsonNode campos = resposta->get(QStringLiteral("result[0].fields"));
     if (campos.get(QStringLiteral("UsuarioValido")).asText() != QLatin1String("S")) {
-        lbErrro->show();
-        EditSenha->clear();
+        lblErro->show();
+        edtSenha->clear();
         return;
     }
 
-    lbErrro->hide();
-    TPermissoesColetor novo;
-    novo.Usuario = EditUsuario->text();
-    novo.RemoverEtiquetas = concedido(campos, "RemoverEtiquetas");
-    novo.Expedicao = concedido(campos, "Expedicao");
-    novo.Paletizacao = concedido(campos, "Paletizacao");
-    novo.InserirPaleteEmPalete = concedido(campos, "InserirPaleteEmPalete");
-    novo.ValidarTransferencia = concedido(campos, "ValidarTransferencia");
+    lblErro->hide();
+    PermissoesColetor novo;
+    novo.usuario = edtUsuario->text();
+    novo.removerEtiquetas = concedido(campos, "RemoverEtiquetas");
+    novo.expedicao = concedido(campos, "Expedicao");
+    novo.paletizacao = concedido(campos, "Paletizacao");
+    novo.inserirPaleteEmPalete = concedido(campos, "InserirPaleteEmPalete");
+    novo.validarTransferencia = concedido(campos, "ValidarTransferencia");
     m_permissoes = novo;
     accept();
 }

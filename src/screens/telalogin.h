@@ -9,24 +9,24 @@ class QLineEdit;
 
 // Asks the server who the operator is and what they may do. Only an accepted
 // login changes the permission record.
-class TFrmLogin : public TFormPadrao {
+class TelaLogin : public TelaPadrao {
     Q_OBJECT
 public:
-    explicit TFrmLogin(TPermissoesColetor& permissoes, QWidget* parent = nullptr);
+    explicit TelaLogin(PermissoesColetor& permissoes, QWidget* parent = nullptr);
 
 private:
-    void FormCreate();
-    void EditUsuarioKeyDown();
-    void EditSenhaKeyDown();
-    void BtnEntrarClick();
+    void preparar();
+    void onEdtUsuarioReturnPressed();
+    void onEdtSenhaReturnPressed();
+    void onBtnEntrarClicked();
 
-    TPermissoesColetor& m_permissoes;
+    PermissoesColetor& m_permissoes;
 
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
-    QLineEdit* EditUsuario;
-    QLabel* Label2;
-    QLineEdit* EditSenha;
-    QPushButton* BtnEntrar;
-    QLabel* lbErrro;
+    QGroupBox* grpLogin;
+    QLabel* lblUsuario;
+    QLineEdit* edtUsuario;
+    QLabel* lblSenha;
+    QLineEdit* edtSenha;
+    QPushButton* btnEntrar;
+    QLabel* lblErro;
 };

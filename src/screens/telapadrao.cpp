@@ -9,9 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormPadrao::TFormPadrao(const QString& titulo, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-{
+TelaPadrao::TelaPadrao(const QString& titulo, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(titulo);
     pintarFundo(this, Cor::FundoTela);
 
@@ -19,43 +18,41 @@ TFormPadrao::TFormPadrao(const QString& titulo, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    pnTopo = new QFrame(this);
-    pnTopo->setObjectName(QStringLiteral("pnTopo"));
-    pnTopo->setFixedHeight(AlturaBarra);
-    m_barra = new QHBoxLayout(pnTopo);
+    pnlTopo = new QFrame(this);
+    pnlTopo->setObjectName(QStringLiteral("pnlTopo"));
+    pnlTopo->setFixedHeight(AlturaBarra);
+    m_barra = new QHBoxLayout(pnlTopo);
     m_barra->setContentsMargins(1, 1, 1, 1);
     m_barra->setSpacing(2);
-    BtnVoltar = new QPushButton(QStringLiteral("Voltar"), pnTopo);
-    BtnVoltar->setObjectName(QStringLiteral("BtnVoltar"));
-    BtnVoltar->setFixedSize(75, 24);
-    BtnVoltar->setAutoDefault(false);
-    m_barra->addWidget(BtnVoltar);
+    btnVoltar = new QPushButton(QStringLiteral("Voltar"), pnlTopo);
+    btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
+    btnVoltar->setFixedSize(75, 24);
+    btnVoltar->setAutoDefault(false);
+    m_barra->addWidget(btnVoltar);
     m_barra->addStretch();
-    layout->addWidget(pnTopo);
+    layout->addWidget(pnlTopo);
 
     m_corpo = new QWidget(this);
     m_corpo->setObjectName(QStringLiteral("corpo"));
     layout->addWidget(m_corpo, 1);
 
-    pnBotton = new QFrame(this);
-    pnBotton->setObjectName(QStringLiteral("pnBotton"));
-    pnBotton->setFixedHeight(AlturaBarra);
-    pnBotton->setStyleSheet(QStringLiteral("background: black;"));
-    layout->addWidget(pnBotton);
+    pnlRodape = new QFrame(this);
+    pnlRodape->setObjectName(QStringLiteral("pnlRodape"));
+    pnlRodape->setFixedHeight(AlturaBarra);
+    pnlRodape->setStyleSheet(QStringLiteral("background: black;"));
+    layout->addWidget(pnlRodape);
 
-    connect(BtnVoltar, &QPushButton::clicked, this, [this] { BtnVoltarClick(); });
-    FormCreate();
+    connect(btnVoltar, &QPushButton::clicked, this, [this] { onBtnVoltarClicked(); });
+    preparar();
 }
 
-void TFormPadrao::FormCreate()
-{
-    AjustarTela(this);
-    pnBotton->hide();
+void TelaPadrao::preparar() {
+    ajustarTela(this);
+    pnlRodape->hide();
 }
 
-QPushButton* TFormPadrao::adicionarBotaoTopo(const QString& nome, const QString& texto, int largura)
-{
-    auto* botao = new QPushButton(texto, pnTopo);
+QPushButton* TelaPadrao::adicionarBotaoTopo(const QString& nome, const QString& texto, int largura) {
+    auto* botao = new QPushButton(texto, pnlTopo);
     botao->setObjectName(nome);
     botao->setFixedSize(largura, 24);
     botao->setAutoDefault(false);
@@ -63,13 +60,11 @@ QPushButton* TFormPadrao::adicionarBotaoTopo(const QString& nome, const QString&
     return botao;
 }
 
-void TFormPadrao::BtnVoltarClick()
-{
+void TelaPadrao::onBtnVoltarClicked() {
     done(QDialog::Rejected);
 }
 
-void TFormPadrao::keyPressEvent(QKeyEvent* event)
-{
+void TelaPadrao::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -77,7 +72,7 @@ void TFormPadrao::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Escape:
         event->accept();
-        BtnVoltarClick();
+        onBtnVoltarClicked();
         break;
     default:
         QDialog::keyPressEvent(event);

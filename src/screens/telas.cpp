@@ -5,25 +5,20 @@
 
 #include <QLineEdit>
 
-void AjustarTela(QWidget* tela)
-{
+void ajustarTela(QWidget* tela) {
     tela->setGeometry(0, 0, 240, 300);
 }
 
-bool PodeReceberFoco(const QWidget* controle)
-{
+bool podeReceberFoco(const QWidget* controle) {
     return controle->isVisible() && controle->isEnabled();
 }
 
-TGuardaLeitura::TGuardaLeitura(TAcompanhamentoLeituras& acompanhamento)
-    : m_acompanhamento(acompanhamento)
-{
-}
+GuardaLeitura::GuardaLeitura(AcompanhamentoLeituras& acompanhamento)
+    : m_acompanhamento(acompanhamento) {}
 
-bool TGuardaLeitura::LeituraNova(QLineEdit* edit)
-{
+bool GuardaLeitura::leituraNova(QLineEdit* edit) {
     const QString texto = edit->text();
-    if (Aparar(texto).isEmpty()) {
+    if (aparar(texto).isEmpty()) {
         m_ultima.clear();
         return true;
     }
@@ -33,12 +28,11 @@ bool TGuardaLeitura::LeituraNova(QLineEdit* edit)
     }
     edit->clear();
     edit->setFocus();
-    m_acompanhamento.Informa(TAcompanhamentoLeituras::Desfecho::Repetida,
+    m_acompanhamento.informa(AcompanhamentoLeituras::Desfecho::Repetida,
                              QStringLiteral("Leitura repetida: %1").arg(texto), texto);
     return false;
 }
 
-void TGuardaLeitura::Esquece()
-{
+void GuardaLeitura::esquece() {
     m_ultima.clear();
 }

@@ -2,14 +2,13 @@
 
 #include "dadoscarga.h"
 #include "metodosservidor.h"
-#include "texto.h"
 #include "telaitenspedido.h"
+#include "texto.h"
 
 namespace {
 
 // The summary of a reply of several results, on one line, followed by the last refusal when there is one.
-QString resumo(const TDadosCarga::Apuracao& apuracao)
-{
+QString resumo(const DadosCarga::Apuracao& apuracao) {
     const QString contagem = QStringLiteral("Foram Processadas %1 etiquetas. Erros : %2 Sucesso : %3")
                                  .arg(apuracao.processadas)
                                  .arg(apuracao.recusadas)
@@ -19,85 +18,85 @@ QString resumo(const TDadosCarga::Apuracao& apuracao)
 
 } // namespace
 
-void EnviaEtiquetaCarga(TDadosCarga& dados, qint32 tipo, qint32 filial, const QString& etiqueta) {
-    TRequisicao requisicao;
-    requisicao.Tipo = tipo;
-    requisicao.Filial = filial;
-    requisicao.CodCarga = dados.CargaEmTela();
-    requisicao.CodPedido = dados.PedidoEmTela();
-    requisicao.Etiqueta = etiqueta;
-    requisicao.Usuario = dados.Operador().Usuario;
-    (new TProcessaEtqThread(requisicao, dados))->start();
+void enviaEtiquetaCarga(DadosCarga& dados, qint32 tipo, qint32 filial, const QString& etiqueta) {
+    RequisicaoCarga requisicao;
+    requisicao.tipo = tipo;
+    requisicao.filial = filial;
+    requisicao.codCarga = dados.cargaEmTela();
+    requisicao.codPedido = dados.pedidoEmTela();
+    requisicao.etiqueta = etiqueta;
+    requisicao.usuario = dados.operador().usuario;
+    (new LeituraCarga(requisicao, dados))->start();
 }
 
-TProcessaEtqThread::TProcessaEtqThread(const TRequisicao& requisicao, TDadosCarga& dados)
-    : TProcessaEtiqueta(dados.Acompanhamento, requisicao.Etiqueta,
-                        TDadosCarga::Assunto(requisicao.CodCarga, requisicao.CodPedido))
-    , Requisicao(requisicao)
+LeituraCarga::LeituraCarga(const RequisicaoCarga& requisicao, DadosCarga& dados)
+    : LeituraEtiqueta(dados.acompanhamento, requisicao.etiqueta,
+                      DadosCarga::assunto(requisicao.codCarga, requisicao.codPedido))
+    , requisicao(requisicao)
     , m_dados(dados) {}
 
-QString TProcessaEtqThread::NormalizaEtiqueta(const QString& etiqueta) {
-    const QString semPrefixo = RegraVinteCaracteres(etiqueta);
+QString LeituraCarga::normalizaEtiqueta(const QString& etiqueta) {
+    const QString semPrefixo = regraVinteCaracteres(etiqueta);
     return semPrefixo.startsWith(QLatin1String("(0")) ? semPrefixo.mid(4) : semPrefixo;
 }
 
-PedidoServidor TProcessaEtqThread::PedidoAoServidor() const {
-    const QString etiqueta = NormalizaEtiqueta(Requisicao.Etiqueta);
-    if (Requisicao.Tipo == TRequisicao::Carregar)
-        return Servidor::Pedido::CarregarEtiqueta_Carga(Requisicao.Filial, Requisicao.CodCarga,
-                                                        Requisicao.CodPedido, etiqueta, Requisicao.Usuario);
-    return Servidor::Pedido::RemoverEtiqueta_Carga(Requisicao.Filial, Requisicao.CodCarga,
-                                                   Requisicao.CodPedido, etiqueta, Requisicao.Usuario);
+PedidoServidor LeituraCarga::pedidoAoServidor() const {
+    const QString etiqueta = normalizaEtiqueta(requisicao.etiqueta);
+    if (requisicao.tipo == RequisicaoCarga::Carregar)
+        return Servidor::Pedido::carregarEtiquetaCarga(requisicao.filial, requisicao.codCarga,
+                                                       requisicao.codPedido, etiqueta, requisicao.usuario);
+    return Servidor::Pedido::removerEtiquetaCarga(requisicao.filial, requisicao.codCarga,
+                                                  requisicao.codPedido, etiqueta, requisicao.usuario);
 }
 
-QString TProcessaEtqThread::MensagemDeFalha() const {
-    return Requisicao.Tipo == TRequisicao::Carregar ? QStringLiteral("Não foi possivel carregar a etiqueta.")
-                                                    : QStringLiteral("Não foi possivel remover a etiqueta.");
+QString LeituraCarga::mensagemDeFalha() const {
+    return requisicao.tipo == RequisicaoCarga::Carregar
+               ? QStringLiteral("Não foi possivel carregar a etiqueta.")
+               : QStringLiteral("Não foi possivel remover a etiqueta.");
 }
 
-void TProcessaEtqThread::ProcessaRetorno() {
+void LeituraCarga::processaRetorno() {
     // Read whole before anything is booked: a reply that cannot be read changes nothing.
-    const TDadosCarga::Apuracao apuracao = m_dados.AplicaRetornos(TDadosCarga::LeRetornosEtiqueta(*Resposta));
+    const DadosCarga::Apuracao apuracao = m_dados.aplicaRetornos(DadosCarga::leRetornosEtiqueta(*m_resposta));
     // The items screen, if the operator is still on this order; the tables change either way.
-    TFormPedidoItens* tela = telaDoPedido();
+    TelaItensPedido* tela = telaDoPedido();
     if (tela != nullptr && apuracao.recusadas > 0)
-        tela->MostraErros();
+        tela->mostraErros();
 
     if (apuracao.processadas == 0)
-        Informa(Desfecho::Falhou, QStringLiteral("o servidor não devolveu nenhum resultado."));
+        informa(Desfecho::Falhou, QStringLiteral("o servidor não devolveu nenhum resultado."));
     // The summary is told like any outcome: a box would wait for an answer while the operator scans on.
     else if (apuracao.recusadas > 1 || apuracao.aceitas > 1)
-        Informa(apuracao.recusadas > 0 ? Desfecho::Recusada : Desfecho::Aceita, resumo(apuracao));
+        informa(apuracao.recusadas > 0 ? Desfecho::Recusada : Desfecho::Aceita, resumo(apuracao));
     else if (apuracao.recusadas == 0)
-        Informa(Desfecho::Aceita, aceita());
+        informa(Desfecho::Aceita, aceita());
     else if (apuracao.processadas == 1)
-        Informa(Desfecho::Recusada, apuracao.ultimaRecusa);
+        informa(Desfecho::Recusada, apuracao.ultimaRecusa);
     else
-        Informa(Desfecho::Recusada, QStringLiteral("%1 de %2 recusadas. %3")
+        informa(Desfecho::Recusada, QStringLiteral("%1 de %2 recusadas. %3")
                                         .arg(apuracao.recusadas)
                                         .arg(apuracao.processadas)
                                         .arg(apuracao.ultimaRecusa));
 }
 
-QString TProcessaEtqThread::aceita() const
-{
-    return Requisicao.Tipo == TRequisicao::Carregar ? QStringLiteral("carregada.")
-                                                    : QStringLiteral("retirada da carga.");
+QString LeituraCarga::aceita() const {
+    return requisicao.tipo == RequisicaoCarga::Carregar ? QStringLiteral("carregada.")
+                                                        : QStringLiteral("retirada da carga.");
 }
 
-void TProcessaEtqThread::MostraErro() {
-    m_dados.RegistraFalha(Requisicao.Etiqueta, MsgErro);
-    if (TFormPedidoItens* tela = telaDoPedido())
-        tela->MostraErros();
+void LeituraCarga::mostraErro() {
+    m_dados.registraFalha(requisicao.etiqueta, m_msgErro);
+    if (TelaItensPedido* tela = telaDoPedido())
+        tela->mostraErros();
 }
 
-void TProcessaEtqThread::LeituraEncerrada() {
-    if (TFormPedidoItens* tela = telaDoPedido())
-        tela->EscondeProcessando();
+void LeituraCarga::leituraEncerrada() {
+    if (TelaItensPedido* tela = telaDoPedido())
+        tela->escondeProcessando();
 }
 
-TFormPedidoItens* TProcessaEtqThread::telaDoPedido() const {
-    if (m_dados.PedidoEmTela() != Requisicao.CodPedido || m_dados.CargaEmTela() != Requisicao.CodCarga)
+TelaItensPedido* LeituraCarga::telaDoPedido() const {
+    if (m_dados.pedidoEmTela() != requisicao.codPedido || m_dados.cargaEmTela() != requisicao.codCarga)
         return nullptr;
-    return TFormPedidoItens::Aberta();
+    return TelaItensPedido::aberta();
 }

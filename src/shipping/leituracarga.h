@@ -4,48 +4,48 @@
 
 #include <QString>
 
-class TDadosCarga;
-class TFormPedidoItens;
+class DadosCarga;
+class TelaItensPedido;
 
 // One label to load onto the truck or take off it, copied on the GUI thread when it is read.
-struct TRequisicao {
+struct RequisicaoCarga {
     enum : qint32 { Carregar = 0, Remover = 1 };
-    qint32 Tipo = Carregar;
-    qint32 Filial = 0;
-    qint32 CodCarga = 0;  // of the order current when the label was read
-    qint32 CodPedido = 0; // that order
-    QString Etiqueta;
-    QString Usuario; // the operator logged in when the label was read
+    qint32 tipo = Carregar;
+    qint32 filial = 0;
+    qint32 codCarga = 0;  // of the order current when the label was read
+    qint32 codPedido = 0; // that order
+    QString etiqueta;
+    QString usuario; // the operator logged in when the label was read
 };
 
 // Sends one label of a load to the server and books the results of its reply on their orders; a
 // refusal opens the items screen's error panel, and a reply of several results is told as a summary.
-class TProcessaEtqThread : public TProcessaEtiqueta {
+class LeituraCarga : public LeituraEtiqueta {
 public:
-    TProcessaEtqThread(const TRequisicao& requisicao, TDadosCarga& dados);
+    LeituraCarga(const RequisicaoCarga& requisicao, DadosCarga& dados);
 
-    const TRequisicao Requisicao;
+    const RequisicaoCarga requisicao;
 
     // The label as the server takes it: an 18-digit SSCC read with its "00" in front, bare or in
     // parentheses ("(00)"), loses it.
-    static QString NormalizaEtiqueta(const QString& etiqueta);
+    static QString normalizaEtiqueta(const QString& etiqueta);
 
-    PedidoServidor PedidoAoServidor() const override;
+    PedidoServidor pedidoAoServidor() const override;
 
 protected:
-    QString MensagemDeFalha() const override;
-    void ProcessaRetorno() override;
-    void MostraErro() override;
-    void LeituraEncerrada() override;
+    QString mensagemDeFalha() const override;
+    void processaRetorno() override;
+    void mostraErro() override;
+    void leituraEncerrada() override;
 
 private:
     // What the operator is told of a single accepted result.
     QString aceita() const;
     // The items screen, while it is on the order this label was read for.
-    TFormPedidoItens* telaDoPedido() const;
+    TelaItensPedido* telaDoPedido() const;
 
-    TDadosCarga& m_dados;
+    DadosCarga& m_dados;
 };
 
 // Starts a worker for a label read on the order the items screen works on, and returns at once.
-void EnviaEtiquetaCarga(TDadosCarga& dados, qint32 tipo, qint32 filial, const QString& etiqueta);
+void enviaEtiquetaCarga(DadosCarga& dados, qint32 tipo, qint32 filial, const QString& etiqueta);

@@ -4,8 +4,8 @@
 
 class QLabel;
 class QLineEdit;
-class TDadosCarga;
-class TDadosPaletes;
+class DadosCarga;
+class DadosPaletes;
 
 namespace platform {
 class JsonReply;
@@ -13,29 +13,29 @@ class JsonReply;
 
 // Finds a shipping load by its number, imports it, offers a truck when it has none, and opens its
 // orders.
-class TFormSelecionaCarga : public TFormPadrao {
+class TelaSelecionaCarga : public TelaPadrao {
     Q_OBJECT
 public:
-    TFormSelecionaCarga(TDadosCarga& carga, TDadosPaletes& paletes, QWidget* parent = nullptr);
+    TelaSelecionaCarga(DadosCarga& carga, DadosPaletes& paletes, QWidget* parent = nullptr);
 
 private:
     void criarControles();
     void montarLayout();
     void conectar();
-    void FormCreate();
-    void EditCodBarraKeyDown();
-    void BtnBuscarCargaClick();
+    void preparar();
+    void onEdtCodBarraReturnPressed();
+    void onBtnBuscarCargaClicked();
     void buscar(const QString& numero);
     bool importar(const platform::JsonReply& resposta);
     void escolherCaminhao();
     void mostrarResultado(const QString& texto, const QColor& cor);
 
-    TDadosCarga& m_carga;
-    TDadosPaletes& m_paletes;
+    DadosCarga& m_carga;
+    DadosPaletes& m_paletes;
 
-    QLabel* Label1;
-    QLineEdit* EditCodBarra;
-    QPushButton* BtnBuscarCarga;
-    QLabel* LbProcessando;
-    QLabel* LbCarga;
+    QLabel* lblNumeroCarga;
+    QLineEdit* edtCodBarra;
+    QPushButton* btnBuscarCarga;
+    QLabel* lblProcessando;
+    QLabel* lblCarga;
 };

@@ -9,35 +9,35 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormTransportadora::TFormTransportadora(TDadosCarga& carga, QWidget* parent)
-    : TFormPadrao(QStringLiteral("Selecione o Caminhão"), parent)
-    , m_carga(carga)
-{
-    setObjectName(QStringLiteral("FormTransportadora"));
+TelaTransportadora::TelaTransportadora(DadosCarga& carga, QWidget* parent)
+    : TelaPadrao(QStringLiteral("Selecione o Caminhão"), parent)
+    , m_carga(carga) {
+    setObjectName(QStringLiteral("TelaTransportadora"));
     dsTransportadora = new platform::DataSource(this);
     dsTransportadora->setObjectName(QStringLiteral("dsTransportadora"));
-    dsTransportadora->setDataSet(&m_carga.cdsTransportadora);
+    dsTransportadora->setDataSet(&m_carga.tabelaTransportadora);
 
-    BtnSelecionar = adicionarBotaoTopo(QStringLiteral("BtnSelecionar"), QStringLiteral("Selecionar Caminhão"), 120);
+    btnSelecionar =
+        adicionarBotaoTopo(QStringLiteral("btnSelecionar"), QStringLiteral("Selecionar Caminhão"), 120);
 
-    DBGrid1 = criar<platform::DBGrid>(corpo(), "DBGrid1");
-    DBGrid1->setDataSource(dsTransportadora);
+    grdCaminhoes = criar<platform::DBGrid>(corpo(), "grdCaminhoes");
+    grdCaminhoes->setDataSource(dsTransportadora);
     // A plate's seven characters need a little more than the device's 50 pixels in this font.
-    DBGrid1->addColumn(QStringLiteral("Placa"), QStringLiteral("Placa"), 62);
-    DBGrid1->addColumn(QStringLiteral("Transportadora"), QStringLiteral("NomeTransportadora"), 163);
+    grdCaminhoes->addColumn(QStringLiteral("Placa"), QStringLiteral("Placa"), 62);
+    grdCaminhoes->addColumn(QStringLiteral("Transportadora"), QStringLiteral("NomeTransportadora"), 163);
 
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(DBGrid1);
+    layout->addWidget(grdCaminhoes);
 
-    connect(BtnSelecionar, &QPushButton::clicked, this, [this] { platform::guarded([this] { BtnSelecionarClick(); }); });
+    connect(btnSelecionar, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnSelecionarClicked(); }); });
 }
 
-void TFormTransportadora::BtnSelecionarClick()
-{
-    if (m_carga.cdsTransportadora.isEmpty())
+void TelaTransportadora::onBtnSelecionarClicked() {
+    if (m_carga.tabelaTransportadora.isEmpty())
         return;
     // A failed request has been told; the screen stays for another try. Given or refused, it is done.
-    if (m_carga.SetCaminhao() != TDadosCarga::Caminhao::Falhou)
+    if (m_carga.setCaminhao() != DadosCarga::Caminhao::Falhou)
         accept();
 }

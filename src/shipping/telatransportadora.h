@@ -2,7 +2,7 @@
 
 #include "telapadrao.h"
 
-class TDadosCarga;
+class DadosCarga;
 
 namespace platform {
 class DataSource;
@@ -10,17 +10,17 @@ class DBGrid;
 } // namespace platform
 
 // "Selecione o Caminhão": the trucks of the branch; the chosen one is given to the load.
-class TFormTransportadora : public TFormPadrao {
+class TelaTransportadora : public TelaPadrao {
     Q_OBJECT
 public:
-    explicit TFormTransportadora(TDadosCarga& carga, QWidget* parent = nullptr);
+    explicit TelaTransportadora(DadosCarga& carga, QWidget* parent = nullptr);
 
 private:
-    void BtnSelecionarClick();
+    void onBtnSelecionarClicked();
 
-    TDadosCarga& m_carga;
+    DadosCarga& m_carga;
 
     platform::DataSource* dsTransportadora;
-    QPushButton* BtnSelecionar;
-    platform::DBGrid* DBGrid1;
+    QPushButton* btnSelecionar;
+    platform::DBGrid* grdCaminhoes;
 };

@@ -3,50 +3,51 @@
 #include "dadostransferencia.h"
 #include "metodosservidor.h"
 
-TProcessaTransferencia::TProcessaTransferencia(const TReqTransferencia& requisicao,
-                                               TDadosTransferencia& dados)
-    : TProcessaEtiqueta(dados.Acompanhamento, requisicao.Etiqueta,
-                        TDadosTransferencia::Assunto(requisicao.CodTransf))
-    , Requisicao(requisicao)
+LeituraTransferencia::LeituraTransferencia(const RequisicaoTransferencia& requisicao,
+                                           DadosTransferencia& dados)
+    : LeituraEtiqueta(dados.acompanhamento, requisicao.etiqueta,
+                      DadosTransferencia::assunto(requisicao.codTransf))
+    , requisicao(requisicao)
     , m_dados(dados) {}
 
-PedidoServidor TProcessaTransferencia::PedidoAoServidor() const {
-    return Servidor::Pedido::SetEtqTransferida(Requisicao.Filial, Requisicao.Etiqueta, Requisicao.BNI_IDMOV,
-                                               Requisicao.CodTransf, Requisicao.Usuario);
+PedidoServidor LeituraTransferencia::pedidoAoServidor() const {
+    return Servidor::Pedido::setEtiquetaTransferida(requisicao.filial, requisicao.etiqueta,
+                                                    requisicao.idMovimento, requisicao.codTransf,
+                                                    requisicao.usuario);
 }
 
-QString TProcessaTransferencia::MensagemDeFalha() const {
+QString LeituraTransferencia::mensagemDeFalha() const {
     return QStringLiteral("Não foi possivel fazer Transferencia.");
 }
 
-QString TProcessaTransferencia::PrefixoDoErro() const {
+QString LeituraTransferencia::prefixoDoErro() const {
     return QStringLiteral("ERRO:");
 }
 
-void TProcessaTransferencia::ProcessaRetorno() {
-    const platform::JsonNode campos = Resposta->get(QStringLiteral("result[0].fields"));
+void LeituraTransferencia::processaRetorno() {
+    const platform::JsonNode campos = m_resposta->get(QStringLiteral("result[0].fields"));
     const QString status = campos.get(QStringLiteral("Status")).asText();
     const QString mensagem = campos.get(QStringLiteral("Mensagem")).asText();
     const QString codBarra = campos.get(QStringLiteral("CodBarra")).asText();
 
-    if (!m_dados.Carregada(Requisicao.CodTransf)) {
+    if (!m_dados.carregada(requisicao.codTransf)) {
         // The server's verdict still counts; only the screen it was read on is gone.
         if (status == QLatin1String("OK"))
-            Informa(Desfecho::Aceita,
+            informa(Desfecho::Aceita,
                     QStringLiteral("validada na transferência %1, que não está mais aberta.")
-                        .arg(Requisicao.CodTransf));
+                        .arg(requisicao.codTransf));
         else
-            Informa(Desfecho::Recusada,
+            informa(Desfecho::Recusada,
                     mensagem.isEmpty() ? QStringLiteral("recusada pelo servidor.") : mensagem);
         return;
     }
     if (status != QLatin1String("OK")) {
-        Informa(Desfecho::Recusada,
+        informa(Desfecho::Recusada,
                 mensagem.isEmpty() ? QStringLiteral("recusada pelo servidor.") : mensagem);
         return;
     }
-    if (!m_dados.MarcaEtiquetaTransferida(codBarra)) {
-        Informa(Desfecho::Recusada,
+    if (!m_dados.marcaEtiquetaTransferida(codBarra)) {
+        informa(Desfecho::Recusada,
                 QStringLiteral("o servidor respondeu pela etiqueta %1, que não é desta transferência.")
                     .arg(codBarra));
         return;
@@ -54,10 +55,10 @@ void TProcessaTransferencia::ProcessaRetorno() {
     // The server's own words, as for a label validated before ("já validada em … por …"). The last label
     // completes the transfer: told on the line, where no scan can answer it.
     const QString validada = mensagem.isEmpty() ? QStringLiteral("validada.") : mensagem;
-    Informa(Desfecho::Aceita, m_dados.TransferenciaValidada() ? validada + QStringLiteral(" Validado com Sucesso!")
-                                                              : validada);
+    informa(Desfecho::Aceita,
+            m_dados.transferenciaValidada() ? validada + QStringLiteral(" Validado com Sucesso!") : validada);
 }
 
-void TProcessaTransferencia::MostraErro() {
-    m_dados.RegistraErro(Requisicao.CodTransf, MsgErro);
+void LeituraTransferencia::mostraErro() {
+    m_dados.registraErro(requisicao.codTransf, m_msgErro);
 }

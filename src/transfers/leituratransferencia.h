@@ -4,32 +4,32 @@
 
 #include <QString>
 
-class TDadosTransferencia;
+class DadosTransferencia;
 
 // What one scanned transfer label needs on its way to the server, copied
 // on the GUI thread when the label is read.
-struct TReqTransferencia {
-    QString Filial;
-    QString CodTransf;
-    QString Etiqueta;
-    qint32 BNI_IDMOV = 0;
-    QString Usuario;
+struct RequisicaoTransferencia {
+    QString filial;
+    QString codTransf;
+    QString etiqueta;
+    qint32 idMovimento = 0;
+    QString usuario;
 };
 
 // Sends one label of a transfer to the server; an accepted label is marked validated.
-class TProcessaTransferencia : public TProcessaEtiqueta {
+class LeituraTransferencia : public LeituraEtiqueta {
 public:
-    TProcessaTransferencia(const TReqTransferencia& requisicao, TDadosTransferencia& dados);
+    LeituraTransferencia(const RequisicaoTransferencia& requisicao, DadosTransferencia& dados);
 
-    const TReqTransferencia Requisicao;
-    PedidoServidor PedidoAoServidor() const override;
+    const RequisicaoTransferencia requisicao;
+    PedidoServidor pedidoAoServidor() const override;
 
 protected:
-    QString MensagemDeFalha() const override;
-    QString PrefixoDoErro() const override;
-    void ProcessaRetorno() override;
-    void MostraErro() override;
+    QString mensagemDeFalha() const override;
+    QString prefixoDoErro() const override;
+    void processaRetorno() override;
+    void mostraErro() override;
 
 private:
-    TDadosTransferencia& m_dados;
+    DadosTransferencia& m_dados;
 };

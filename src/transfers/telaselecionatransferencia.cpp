@@ -8,121 +8,115 @@
 #include "focuscolors.h"
 #include "metodosservidor.h"
 #include "telas.h"
-#include "texto.h"
 #include "telatransferencia.h"
+#include "texto.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormSelecionaTransferencia::TFormSelecionaTransferencia(TDadosTransferencia& dados, QWidget* parent)
-    : TFormPadrao(QStringLiteral("Selecionar Transferência"), parent)
-    , m_dados(dados)
-{
-    setObjectName(QStringLiteral("FormSelecionaTransferencia"));
+TelaSelecionaTransferencia::TelaSelecionaTransferencia(DadosTransferencia& dados, QWidget* parent)
+    : TelaPadrao(QStringLiteral("Selecionar Transferência"), parent)
+    , m_dados(dados) {
+    setObjectName(QStringLiteral("TelaSelecionaTransferencia"));
     criarControles();
     montarLayout();
     conectar();
-    FormCreate();
+    preparar();
 }
 
-void TFormSelecionaTransferencia::criarControles()
-{
-    Label1 = criarRotulo(corpo(), "Label1", QStringLiteral("Digite o Nr. Doc. Transferência:"));
-    EditCodBarra = criar<QLineEdit>(corpo(), "EditCodBarra");
-    EditCodBarra->setFont(arial(16));
-    BtnBuscarTransferencia = criar<QPushButton>(corpo(), "BtnBuscarTransferencia");
-    BtnBuscarTransferencia->setText(QStringLiteral("Buscar Transferência"));
-    BtnBuscarTransferencia->setFixedSize(178, 48);
-    BtnBuscarTransferencia->setAutoDefault(false);
-    LbProcessando = criarRotulo(corpo(), "LbProcessando", QStringLiteral("Processando...."));
-    LbProcessando->setFont(arial(19, true));
-    pintarTexto(LbProcessando, Qt::black);
-    LbTransferencia = criar<QLabel>(corpo(), "LbTransferencia");
-    LbTransferencia->setFont(arial(19, true));
-    LbTransferencia->setWordWrap(true);
+void TelaSelecionaTransferencia::criarControles() {
+    lblNumeroDocumento =
+        criarRotulo(corpo(), "lblNumeroDocumento", QStringLiteral("Digite o Nr. Doc. Transferência:"));
+    edtCodBarra = criar<QLineEdit>(corpo(), "edtCodBarra");
+    edtCodBarra->setFont(arial(16));
+    btnBuscarTransferencia = criar<QPushButton>(corpo(), "btnBuscarTransferencia");
+    btnBuscarTransferencia->setText(QStringLiteral("Buscar Transferência"));
+    btnBuscarTransferencia->setFixedSize(178, 48);
+    btnBuscarTransferencia->setAutoDefault(false);
+    lblProcessando = criarRotulo(corpo(), "lblProcessando", QStringLiteral("Processando...."));
+    lblProcessando->setFont(arial(19, true));
+    pintarTexto(lblProcessando, Qt::black);
+    lblTransferencia = criar<QLabel>(corpo(), "lblTransferencia");
+    lblTransferencia->setFont(arial(19, true));
+    lblTransferencia->setWordWrap(true);
     // Never wider than the screen, whatever it says.
-    LbTransferencia->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    LbTransferencia->setAlignment(Qt::AlignHCenter);
+    lblTransferencia->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblTransferencia->setAlignment(Qt::AlignHCenter);
 }
 
-void TFormSelecionaTransferencia::montarLayout()
-{
+void TelaSelecionaTransferencia::montarLayout() {
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(8, 10, 8, 8);
     layout->setSpacing(6);
-    layout->addWidget(Label1);
-    layout->addWidget(EditCodBarra);
-    layout->addWidget(BtnBuscarTransferencia, 0, Qt::AlignHCenter);
-    layout->addWidget(LbProcessando, 0, Qt::AlignHCenter);
-    layout->addWidget(LbTransferencia);
+    layout->addWidget(lblNumeroDocumento);
+    layout->addWidget(edtCodBarra);
+    layout->addWidget(btnBuscarTransferencia, 0, Qt::AlignHCenter);
+    layout->addWidget(lblProcessando, 0, Qt::AlignHCenter);
+    layout->addWidget(lblTransferencia);
     layout->addStretch();
 }
 
-void TFormSelecionaTransferencia::conectar()
-{
-    connect(EditCodBarra, &QLineEdit::returnPressed, this, [this] { EditCodBarraKeyDown(); });
-    connect(BtnBuscarTransferencia, &QPushButton::clicked, this, [this] { BtnBuscarTransferenciaClick(); });
+void TelaSelecionaTransferencia::conectar() {
+    connect(edtCodBarra, &QLineEdit::returnPressed, this, [this] { onEdtCodBarraReturnPressed(); });
+    connect(btnBuscarTransferencia, &QPushButton::clicked, this,
+            [this] { onBtnBuscarTransferenciaClicked(); });
 }
 
-void TFormSelecionaTransferencia::FormCreate()
-{
-    platform::FocusColors::install(EditCodBarra, Cor::EditSemFoco, Cor::EditComFoco);
-    LbProcessando->hide();
-    LbTransferencia->hide();
-    EditCodBarra->setFocus();
+void TelaSelecionaTransferencia::preparar() {
+    platform::FocusColors::install(edtCodBarra, Cor::EditSemFoco, Cor::EditComFoco);
+    lblProcessando->hide();
+    lblTransferencia->hide();
+    edtCodBarra->setFocus();
 }
 
-void TFormSelecionaTransferencia::EditCodBarraKeyDown()
-{
-    BtnBuscarTransferencia->click();
+void TelaSelecionaTransferencia::onEdtCodBarraReturnPressed() {
+    btnBuscarTransferencia->click();
 }
 
-void TFormSelecionaTransferencia::BtnBuscarTransferenciaClick()
-{
-    const QString documento = EditCodBarra->text();
-    EditCodBarra->clear();
-    LbProcessando->show();
+void TelaSelecionaTransferencia::onBtnBuscarTransferenciaClicked() {
+    const QString documento = edtCodBarra->text();
+    edtCodBarra->clear();
+    lblProcessando->show();
     platform::guarded([&] { buscar(documento); });
-    EditCodBarra->setFocus();
-    LbProcessando->hide();
+    edtCodBarra->setFocus();
+    lblProcessando->hide();
 }
 
-void TFormSelecionaTransferencia::buscar(const QString& documento)
-{
-    if (Aparar(documento).isEmpty())
+void TelaSelecionaTransferencia::buscar(const QString& documento) {
+    if (aparar(documento).isEmpty())
         return;
 
-    Servidor::Resposta resposta
-        = Servidor::BuscarTransferencia(LerConfig(Config::Filial), documento, m_dados.Operador().Usuario);
+    Servidor::Resposta resposta =
+        Servidor::buscarTransferencia(lerConfig(Config::Filial), documento, m_dados.operador().usuario);
     if (!resposta) {
-        platform::showMessage(TextoDaFalha(QStringLiteral("Não foi possivel buscar a transferência."), resposta));
+        platform::showMessage(
+            textoDaFalha(QStringLiteral("Não foi possivel buscar a transferência."), resposta));
         return;
     }
 
-    const QString codigo = Trecho(resposta->get(QStringLiteral("result[0].fields.CodTransf")).asText());
+    const QString codigo = trecho(resposta->get(QStringLiteral("result[0].fields.CodTransf")).asText());
     if (codigo == QLatin1String("0")) {
         mostrarResultado(QStringLiteral("Transferência não encontrada!"), Cor::Vermelho);
         return;
     }
     try {
-        m_dados.CarregaTransferencia(*resposta);
+        m_dados.carregaTransferencia(*resposta);
     } catch (const std::exception& erro) {
         // The reason may hold a long reply path: it goes to a box that wraps it, the red line stays short.
         mostrarResultado(QStringLiteral("Transferência %1 não carregada.").arg(codigo), Cor::Vermelho);
         platform::showMessage(QStringLiteral("Não foi possivel carregar a transferência %1: %2")
-                                  .arg(codigo, Trecho(QString::fromUtf8(erro.what()))));
+                                  .arg(codigo, trecho(QString::fromUtf8(erro.what()))));
         return;
     }
     resposta.reset();
     mostrarResultado(QStringLiteral("Transf: ") + codigo, Cor::VerdeEscuro);
-    AbrirTela<TFormTransferencia>(m_dados);
+    abrirTela<TelaTransferencia>(m_dados);
 }
 
-void TFormSelecionaTransferencia::mostrarResultado(const QString& texto, const QColor& cor)
-{
-    LbTransferencia->setText(texto);
-    pintarTexto(LbTransferencia, cor);
-    LbTransferencia->show();
+void TelaSelecionaTransferencia::mostrarResultado(const QString& texto, const QColor& cor) {
+    lblTransferencia->setText(texto);
+    pintarTexto(lblTransferencia, cor);
+    lblTransferencia->show();
 }

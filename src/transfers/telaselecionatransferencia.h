@@ -4,29 +4,29 @@
 
 class QLabel;
 class QLineEdit;
-class TDadosTransferencia;
+class DadosTransferencia;
 
 // Finds a stock transfer by its document number, loads it and opens its validation.
-class TFormSelecionaTransferencia : public TFormPadrao {
+class TelaSelecionaTransferencia : public TelaPadrao {
     Q_OBJECT
 public:
-    explicit TFormSelecionaTransferencia(TDadosTransferencia& dados, QWidget* parent = nullptr);
+    explicit TelaSelecionaTransferencia(DadosTransferencia& dados, QWidget* parent = nullptr);
 
 private:
     void criarControles();
     void montarLayout();
     void conectar();
-    void FormCreate();
-    void EditCodBarraKeyDown();
-    void BtnBuscarTransferenciaClick();
+    void preparar();
+    void onEdtCodBarraReturnPressed();
+    void onBtnBuscarTransferenciaClicked();
     void buscar(const QString& documento);
     void mostrarResultado(const QString& texto, const QColor& cor);
 
-    TDadosTransferencia& m_dados;
+    DadosTransferencia& m_dados;
 
-    QLabel* Label1;
-    QLineEdit* EditCodBarra;
-    QPushButton* BtnBuscarTransferencia;
-    QLabel* LbProcessando;
-    QLabel* LbTransferencia;
+    QLabel* lblNumeroDocumento;
+    QLineEdit* edtCodBarra;
+    QPushButton* btnBuscarTransferencia;
+    QLabel* lblProcessando;
+    QLabel* lblTransferencia;
 };

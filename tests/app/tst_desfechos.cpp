@@ -8,10 +8,10 @@
 #include "paletefixture.h"
 #include "soundrecorder.h"
 #include "stampedkeys.h"
-#include "transferfixture.h"
-#include "telamontarpalete.h"
 #include "telaitenspedido.h"
+#include "telamontarpalete.h"
 #include "telatransferencia.h"
+#include "transferfixture.h"
 #include "worker.h"
 
 #include <QLabel>
@@ -19,12 +19,12 @@
 #include <QSignalSpy>
 
 using namespace respostas;
-using Desfecho = TAcompanhamentoLeituras::Desfecho;
+using Desfecho = AcompanhamentoLeituras::Desfecho;
 using platform::Sound;
 
 namespace {
 
-enum class TelaDeLeitura { Itens, Palete, Devolucao, Tunnel, Transferencia };
+enum class TelaDeLeitura { Itens, Palete, devolucao, Tunnel, transferencia };
 enum class Situacao {
     Aceita,
     RecusadaPeloServidor,
@@ -42,7 +42,7 @@ public:
     virtual ~Cena() = default;
 
     virtual OperadorFixture& f() = 0;
-    virtual TAcompanhamentoLeituras& acompanhamento() = 0;
+    virtual AcompanhamentoLeituras& acompanhamento() = 0;
     // Opens and shows the screen, the scanner's box in focus.
     virtual void abrir() = 0;
     virtual QLineEdit* caixa() = 0;
@@ -67,10 +67,9 @@ public:
 
     // What the screen shows of the outcomes: its status line when shown, then its log's newest line on a
     // screen whose log is where outcomes are read.
-    QStringList visto()
-    {
+    QStringList visto() {
         QStringList linhas;
-        for (const QLabel* status : m_tela->findChildren<QLabel*>(QStringLiteral("lbStatus")))
+        for (const QLabel* status : m_tela->findChildren<QLabel*>(QStringLiteral("lblStatus")))
             if (status->isVisible())
                 linhas << (status->accessibleName().isEmpty() ? status->text() : status->accessibleName());
         if (const platform::Dataset* log = logDaTela(); log != nullptr && log->recordCount() > 0)
@@ -82,8 +81,7 @@ public:
 
 protected:
     virtual const platform::Dataset* logDaTela() { return nullptr; }
-    void mostrarTela(std::unique_ptr<QWidget> tela, QLineEdit* foco)
-    {
+    void mostrarTela(std::unique_ptr<QWidget> tela, QLineEdit* foco) {
         m_tela = std::move(tela);
         mostrar(*m_tela);
         foco->setFocus();
@@ -96,38 +94,32 @@ class CenaItens : public Cena {
     CargaFixture fx;
 
 public:
-    CenaItens()
-    {
+    CenaItens() {
         fx.carregar();
         fx.escolher(5);
     }
     OperadorFixture& f() override { return fx; }
-    TAcompanhamentoLeituras& acompanhamento() override { return fx.carga.Acompanhamento; }
-    void abrir() override
-    {
-        auto tela = std::make_unique<TFormPedidoItens>(fx.carga, fx.dados.Paletes);
-        QLineEdit* caixa = filho<QLineEdit>(*tela, "EditCodBarras");
+    AcompanhamentoLeituras& acompanhamento() override { return fx.carga.acompanhamento; }
+    void abrir() override {
+        auto tela = std::make_unique<TelaItensPedido>(fx.carga, fx.dados.paletes);
+        QLineEdit* caixa = filho<QLineEdit>(*tela, "edtCodBarras");
         mostrarTela(std::move(tela), caixa);
     }
-    QLineEdit* caixa() override { return filho<QLineEdit>(tela(), "EditCodBarras"); }
+    QLineEdit* caixa() override { return filho<QLineEdit>(tela(), "edtCodBarras"); }
     QString pedido(const QString& etiqueta) const override { return CargaFixture::carregamento(etiqueta); }
-    QByteArray aceita(const QString& etiqueta) const override
-    {
+    QByteArray aceita(const QString& etiqueta) const override {
         return retornos({{.peso = 1, .codBarra = etiqueta}});
     }
-    QByteArray recusa(const QString& etiqueta) const override
-    {
+    QByteArray recusa(const QString& etiqueta) const override {
         return retornos({{.item = 0,
                           .sucesso = "N",
                           .codBarra = etiqueta,
                           .mensagem = QStringLiteral("Não é do pedido 5.")}});
     }
-    QString vistoAceita(const QString& etiqueta) const override
-    {
+    QString vistoAceita(const QString& etiqueta) const override {
         return QStringLiteral("Etiqueta %1: carregada.").arg(etiqueta);
     }
-    QString vistoRecusa(const QString& etiqueta) const override
-    {
+    QString vistoRecusa(const QString& etiqueta) const override {
         return QStringLiteral("Etiqueta %1: Não é do pedido 5.").arg(etiqueta);
     }
 };
@@ -138,38 +130,32 @@ class CenaPalete : public Cena {
 public:
     CenaPalete() { fx.carregar({}); }
     OperadorFixture& f() override { return fx; }
-    TAcompanhamentoLeituras& acompanhamento() override { return fx.paletes.Acompanhamento; }
-    void abrir() override
-    {
-        auto tela = std::make_unique<TFrmCarregaPalet>(fx.paletes);
-        QLineEdit* caixa = filho<QLineEdit>(*tela, "EditCodBarras");
+    AcompanhamentoLeituras& acompanhamento() override { return fx.paletes.acompanhamento; }
+    void abrir() override {
+        auto tela = std::make_unique<TelaMontarPalete>(fx.paletes);
+        QLineEdit* caixa = filho<QLineEdit>(*tela, "edtCodBarras");
         mostrarTela(std::move(tela), caixa);
     }
-    QLineEdit* caixa() override { return filho<QLineEdit>(tela(), "EditCodBarras"); }
-    QString pedido(const QString& etiqueta) const override
-    {
+    QLineEdit* caixa() override { return filho<QLineEdit>(tela(), "edtCodBarras"); }
+    QString pedido(const QString& etiqueta) const override {
         return PaleteFixture::caminho(QStringLiteral("InsereNoPalete"),
                                       QStringLiteral("1/5/%1/op").arg(etiqueta));
     }
     QByteArray aceita(const QString&) const override { return PaleteFixture::palete({.volumes = 4}); }
-    QByteArray recusa(const QString&) const override
-    {
+    QByteArray recusa(const QString&) const override {
         return PaleteFixture::palete(
             {.erros = PaleteFixture::erro(5, 1, QStringLiteral("Caixa de outro item")),
              .quantidadeErros = 1});
     }
-    QString vistoAceita(const QString& etiqueta) const override
-    {
+    QString vistoAceita(const QString& etiqueta) const override {
         return QStringLiteral("Etiqueta %1: no palete 5.").arg(etiqueta);
     }
-    QString vistoRecusa(const QString& etiqueta) const override
-    {
+    QString vistoRecusa(const QString& etiqueta) const override {
         return QStringLiteral("Etiqueta %1: Caixa de outro item").arg(etiqueta);
     }
     // Another pallet's SSCC, for an operator who may not put a pallet on a pallet.
     QString recusavelNoColetor() override { return QStringLiteral("078912340000000099"); }
-    QString vistoNoColetor() const override
-    {
+    QString vistoNoColetor() const override {
         return QStringLiteral("Usuario não tem permissao para inserir um palete em outro.");
     }
 };
@@ -181,43 +167,34 @@ class CenaVeredito : public Cena {
 
 public:
     explicit CenaVeredito(Fluxo fluxo)
-        : m_fluxo(fluxo)
-    {
-    }
+        : m_fluxo(fluxo) {}
     OperadorFixture& f() override { return fx; }
-    TAcompanhamentoLeituras& acompanhamento() override { return fx.dados.Devolucao.Acompanhamento; }
-    void abrir() override
-    {
-        std::unique_ptr<TFormPadrao> tela = fx.abrir(m_fluxo);
-        QLineEdit* caixa = filho<QLineEdit>(*tela, "EditDevolucao");
+    AcompanhamentoLeituras& acompanhamento() override { return fx.dados.devolucao.acompanhamento; }
+    void abrir() override {
+        std::unique_ptr<TelaPadrao> tela = fx.abrir(m_fluxo);
+        QLineEdit* caixa = filho<QLineEdit>(*tela, "edtEtiqueta");
         mostrarTela(std::move(tela), caixa);
     }
-    QLineEdit* caixa() override { return filho<QLineEdit>(tela(), "EditDevolucao"); }
-    QString pedido(const QString& etiqueta) const override
-    {
+    QLineEdit* caixa() override { return filho<QLineEdit>(tela(), "edtEtiqueta"); }
+    QString pedido(const QString& etiqueta) const override {
         return DevolucaoFixture::pedido(m_fluxo, etiqueta);
     }
-    QByteArray aceita(const QString& etiqueta) const override
-    {
+    QByteArray aceita(const QString& etiqueta) const override {
         return DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("Registrada"), etiqueta);
     }
-    QByteArray recusa(const QString& etiqueta) const override
-    {
+    QByteArray recusa(const QString& etiqueta) const override {
         return DevolucaoFixture::veredito(QStringLiteral("ERRO"), QStringLiteral("Nota não confere"),
                                           etiqueta);
     }
-    QString vistoAceita(const QString& etiqueta) const override
-    {
+    QString vistoAceita(const QString& etiqueta) const override {
         return etiqueta + QStringLiteral(" : OK Registrada");
     }
-    QString vistoRecusa(const QString& etiqueta) const override
-    {
+    QString vistoRecusa(const QString& etiqueta) const override {
         return etiqueta + QStringLiteral(" : ERRO Nota não confere");
     }
     // Returns: a label read before the document is given.
-    QString recusavelNoColetor() override
-    {
-        if (m_fluxo != Fluxo::Devolucao)
+    QString recusavelNoColetor() override {
+        if (m_fluxo != Fluxo::devolucao)
             return {};
         filho<QLineEdit>(tela(), "editDocumentoDevolucao")->clear();
         return a();
@@ -226,52 +203,44 @@ public:
     bool guarda() const override { return m_fluxo == Fluxo::Tunnel; }
 
 protected:
-    const platform::Dataset* logDaTela() override { return &fx.dados.cdsErros; }
+    const platform::Dataset* logDaTela() override { return &fx.dados.tabelaErros; }
 };
 
 class CenaTransferencia : public Cena {
     TransferFixture fx;
 
 public:
-    CenaTransferencia()
-    {
+    CenaTransferencia() {
         fx.carregar(
             {{123, QStringLiteral("Não")}, {124, QStringLiteral("Não")}, {125, QStringLiteral("Não")}});
     }
     OperadorFixture& f() override { return fx; }
-    TAcompanhamentoLeituras& acompanhamento() override { return fx.dados.Transferencia.Acompanhamento; }
-    void abrir() override
-    {
-        auto tela = std::make_unique<TFormTransferencia>(fx.dados.Transferencia);
+    AcompanhamentoLeituras& acompanhamento() override { return fx.dados.transferencia.acompanhamento; }
+    void abrir() override {
+        auto tela = std::make_unique<TelaTransferencia>(fx.dados.transferencia);
         QLineEdit* caixa = filho<QLineEdit>(*tela, "editDocumentoDevolucao");
         mostrarTela(std::move(tela), caixa);
     }
     QLineEdit* caixa() override { return filho<QLineEdit>(tela(), "editDocumentoDevolucao"); }
     QString a() const override { return QStringLiteral("123"); }
     QString b() const override { return QStringLiteral("124"); }
-    QString pedido(const QString& etiqueta) const override
-    {
+    QString pedido(const QString& etiqueta) const override {
         return TransferFixture::pedido(etiqueta, etiqueta.toInt());
     }
-    QByteArray aceita(const QString& etiqueta) const override
-    {
+    QByteArray aceita(const QString& etiqueta) const override {
         return TransferFixture::veredito(QStringLiteral("OK"), etiqueta);
     }
-    QByteArray recusa(const QString& etiqueta) const override
-    {
+    QByteArray recusa(const QString& etiqueta) const override {
         return TransferFixture::veredito(QStringLiteral("ERRO"), etiqueta);
     }
-    QString vistoAceita(const QString& etiqueta) const override
-    {
+    QString vistoAceita(const QString& etiqueta) const override {
         return QStringLiteral("Etiqueta %1: m").arg(etiqueta); // the server's own words
     }
-    QString vistoRecusa(const QString& etiqueta) const override
-    {
+    QString vistoRecusa(const QString& etiqueta) const override {
         return QStringLiteral("Etiqueta %1: m").arg(etiqueta);
     }
     QString recusavelNoColetor() override { return QStringLiteral("999"); }
-    QString vistoNoColetor() const override
-    {
+    QString vistoNoColetor() const override {
         return QStringLiteral("Etiqueta: 999 não pertence a essa transferência!");
     }
     bool guarda() const override { return false; }
@@ -283,11 +252,11 @@ std::unique_ptr<Cena> criarCena(TelaDeLeitura tela) {
         return std::make_unique<CenaItens>();
     case TelaDeLeitura::Palete:
         return std::make_unique<CenaPalete>();
-    case TelaDeLeitura::Devolucao:
-        return std::make_unique<CenaVeredito>(Fluxo::Devolucao);
+    case TelaDeLeitura::devolucao:
+        return std::make_unique<CenaVeredito>(Fluxo::devolucao);
     case TelaDeLeitura::Tunnel:
         return std::make_unique<CenaVeredito>(Fluxo::Tunnel);
-    case TelaDeLeitura::Transferencia:
+    case TelaDeLeitura::transferencia:
         return std::make_unique<CenaTransferencia>();
     }
     return nullptr;
@@ -306,8 +275,7 @@ class TstDesfechos : public QObject {
     std::unique_ptr<Cena> cena;
 
     // Every outcome told so far, in order.
-    static QList<Dito> ditos(const QSignalSpy& informados)
-    {
+    static QList<Dito> ditos(const QSignalSpy& informados) {
         QList<Dito> lista;
         for (const QList<QVariant>& informado : informados)
             lista << Dito(informado.at(0).toString(), informado.at(1).value<Desfecho>());
@@ -316,22 +284,20 @@ class TstDesfechos : public QObject {
 
 private slots:
     void initTestCase() { usarAparenciaDoPrograma(); }
-    void cleanup()
-    {
+    void cleanup() {
         if (cena)
             cena->fechar();
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         cena.reset();
     }
 
-    void umDesfechoPorLeitura_data()
-    {
+    void umDesfechoPorLeitura_data() {
         QTest::addColumn<TelaDeLeitura>("tela");
         QTest::addColumn<Situacao>("situacao");
         const std::pair<TelaDeLeitura, const char*> telas[] = {
             {TelaDeLeitura::Itens, "itens do pedido"},       {TelaDeLeitura::Palete, "montar palete"},
-            {TelaDeLeitura::Devolucao, "devolução"},         {TelaDeLeitura::Tunnel, "entrada no tunnel"},
-            {TelaDeLeitura::Transferencia, "transferência"},
+            {TelaDeLeitura::devolucao, "devolução"},         {TelaDeLeitura::Tunnel, "entrada no tunnel"},
+            {TelaDeLeitura::transferencia, "transferência"},
         };
         const std::pair<Situacao, const char*> situacoes[] = {
             {Situacao::Aceita, "aceita"},
@@ -347,14 +313,13 @@ private slots:
                 QTest::addRow("%s: %s", nomeTela, nomeSituacao) << tela << situacao;
     }
 
-    void umDesfechoPorLeitura()
-    {
+    void umDesfechoPorLeitura() {
         QFETCH(TelaDeLeitura, tela);
         QFETCH(Situacao, situacao);
         cena = criarCena(tela);
         testsupport::FakeServer& servidor = cena->f().servidor;
         testsupport::SoundRecorder sons;
-        QSignalSpy informados(&cena->acompanhamento(), &TAcompanhamentoLeituras::informado);
+        QSignalSpy informados(&cena->acompanhamento(), &AcompanhamentoLeituras::informado);
         cena->abrir();
         const QString a = cena->a();
         const QString b = cena->b();
@@ -464,7 +429,7 @@ private slots:
         }
 
         QTRY_COMPARE(ditos(informados), esperados);
-        QTRY_COMPARE(cena->acompanhamento().Pendentes(), 0);
+        QTRY_COMPARE(cena->acompanhamento().pendentes(), 0);
         QCOMPARE(sons.played(), ouvidos);
         if (situacao != Situacao::TelaFechada)
             QCOMPARE(cena->visto(), vistos);

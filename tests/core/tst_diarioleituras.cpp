@@ -12,30 +12,30 @@
 
 namespace {
 
-TRegistroLeitura leitura(qint64 numero, const QString& usuario = QStringLiteral("ana"),
-                         const QString& filial = QStringLiteral("1")) {
-    TRegistroLeitura r;
-    r.Numero = numero;
-    r.Quando = QDateTime(QDate(2026, 12, 15), QTime(8, 0), Qt::UTC);
-    r.Usuario = usuario;
-    r.Filial = filial;
-    r.Etiqueta = QStringLiteral("5000%1").arg(numero);
-    r.Pedido = {QStringLiteral("TSMExpedicao/SetEtqTransferida"),
-                {filial, r.Etiqueta, qint32(3), QStringLiteral("7002"), usuario}};
+RegistroLeitura leitura(qint64 numero, const QString& usuario = QStringLiteral("ana"),
+                        const QString& filial = QStringLiteral("1")) {
+    RegistroLeitura r;
+    r.numero = numero;
+    r.quando = QDateTime(QDate(2026, 12, 15), QTime(8, 0), Qt::UTC);
+    r.usuario = usuario;
+    r.filial = filial;
+    r.etiqueta = QStringLiteral("5000%1").arg(numero);
+    r.pedido = {QStringLiteral("TSMExpedicao/SetEtqTransferida"),
+                {filial, r.etiqueta, qint32(3), QStringLiteral("7002"), usuario}};
     return r;
 }
 
-QList<qint64> numeros(const QList<TRegistroLeitura>& registros) {
+QList<qint64> numeros(const QList<RegistroLeitura>& registros) {
     QList<qint64> n;
-    for (const TRegistroLeitura& r : registros)
-        n << r.Numero;
+    for (const RegistroLeitura& r : registros)
+        n << r.numero;
     return n;
 }
 
-QList<QString> etiquetas(const QList<TRegistroLeitura>& registros) {
+QList<QString> etiquetas(const QList<RegistroLeitura>& registros) {
     QList<QString> e;
-    for (const TRegistroLeitura& r : registros)
-        e << r.Etiqueta;
+    for (const RegistroLeitura& r : registros)
+        e << r.etiqueta;
     return e;
 }
 
@@ -52,22 +52,22 @@ void grava(const QString& caminho, const QByteArray& bytes) {
 }
 
 // The reads of that operator waiting in the file, with the numbers the file gives them.
-QList<TRegistroLeitura> noArquivo(const QString& caminho, const QString& usuario = QStringLiteral("ana")) {
+QList<RegistroLeitura> noArquivo(const QString& caminho, const QString& usuario = QStringLiteral("ana")) {
     QString erro;
-    return TArquivoDiario(caminho)
-        .Aguardando(usuario, std::numeric_limits<qint64>::max(), erro)
-        .value_or(QList<TRegistroLeitura>());
+    return ArquivoDiario(caminho)
+        .aguardando(usuario, std::numeric_limits<qint64>::max(), erro)
+        .value_or(QList<RegistroLeitura>());
 }
 
 // What a journal tells the GUI thread.
 struct Ouvinte {
-    explicit Ouvinte(TDiarioLeituras& diario) {
-        QObject::connect(&diario, &TDiarioLeituras::gravadas, &diario,
+    explicit Ouvinte(DiarioLeituras& diario) {
+        QObject::connect(&diario, &DiarioLeituras::gravadas, &diario,
                          [this](qint64 ate) { gravadasAte = ate; });
-        QObject::connect(&diario, &TDiarioLeituras::falhou, &diario,
+        QObject::connect(&diario, &DiarioLeituras::falhou, &diario,
                          [this](const QString& m) { motivos << m; });
-        QObject::connect(&diario, &TDiarioLeituras::encontradas, &diario,
-                         [this](const QString&, bool ok, const QList<TRegistroLeitura>& l) {
+        QObject::connect(&diario, &DiarioLeituras::encontradas, &diario,
+                         [this](const QString&, bool ok, const QList<RegistroLeitura>& l) {
                              lido = ok;
                              achadas = l;
                              respondeu = true;
@@ -77,7 +77,7 @@ struct Ouvinte {
     QStringList motivos;
     bool respondeu = false;
     bool lido = false;
-    QList<TRegistroLeitura> achadas;
+    QList<RegistroLeitura> achadas;
 };
 
 // Writes to files of this process fail past the given size while it lives, as on a full disk.
@@ -118,31 +118,31 @@ private slots:
     // numbered before the reads it makes itself; another operator's reads wait for that operator.
     void leituraSobreviveAoFimDoPrograma() {
         {
-            TDiarioLeituras diario(caminho);
+            DiarioLeituras diario(caminho);
             Ouvinte ouvinte(diario);
-            diario.Acrescenta(leitura(1));
-            diario.Acrescenta(leitura(2));
-            diario.Acrescenta(leitura(3, QStringLiteral("bruno"), QStringLiteral("2")));
-            const qint64 ultimo = diario.Conclui(1);
+            diario.acrescenta(leitura(1));
+            diario.acrescenta(leitura(2));
+            diario.acrescenta(leitura(3, QStringLiteral("bruno"), QStringLiteral("2")));
+            const qint64 ultimo = diario.conclui(1);
             QTRY_COMPARE(ouvinte.gravadasAte, ultimo);
         }
         {
-            TDiarioLeituras diario(caminho);
+            DiarioLeituras diario(caminho);
             Ouvinte ouvinte(diario);
-            diario.Procura(QStringLiteral("ana"));
+            diario.procura(QStringLiteral("ana"));
             QTRY_VERIFY(ouvinte.respondeu);
             QVERIFY(ouvinte.lido);
             // Numbered below this run's reads, in reading order.
             QCOMPARE(numeros(ouvinte.achadas), QList<qint64>{-2});
-            const TRegistroLeitura& r = ouvinte.achadas.first();
-            QCOMPARE(r.Usuario, QStringLiteral("ana"));
-            QCOMPARE(r.Filial, QStringLiteral("1"));
-            QCOMPARE(r.Etiqueta, QStringLiteral("50002"));
-            QCOMPARE(r.Quando, leitura(2).Quando);
-            QCOMPARE(MontarEndereco(QStringLiteral("http://h"), r.Pedido.metodo, r.Pedido.params),
-                     MontarEndereco(QStringLiteral("http://h"), leitura(2).Pedido.metodo,
-                                    leitura(2).Pedido.params));
-            diario.Acrescenta(leitura(1));
+            const RegistroLeitura& r = ouvinte.achadas.first();
+            QCOMPARE(r.usuario, QStringLiteral("ana"));
+            QCOMPARE(r.filial, QStringLiteral("1"));
+            QCOMPARE(r.etiqueta, QStringLiteral("50002"));
+            QCOMPARE(r.quando, leitura(2).quando);
+            QCOMPARE(montarEndereco(QStringLiteral("http://h"), r.pedido.metodo, r.pedido.params),
+                     montarEndereco(QStringLiteral("http://h"), leitura(2).pedido.metodo,
+                                    leitura(2).pedido.params));
+            diario.acrescenta(leitura(1));
         }
         QCOMPARE(etiquetas(noArquivo(caminho)),
                  (QList<QString>{QStringLiteral("50002"), QStringLiteral("50001")}));
@@ -157,8 +157,8 @@ private slots:
         QTest::addColumn<QList<qint64>>("aguardando");
 
         const QByteArray duas =
-            TArquivoDiario::LinhaDaLeitura(leitura(1)) + TArquivoDiario::LinhaDaLeitura(leitura(2));
-        const QByteArray terceira = TArquivoDiario::LinhaDaLeitura(leitura(3));
+            ArquivoDiario::linhaDaLeitura(leitura(1)) + ArquivoDiario::linhaDaLeitura(leitura(2));
+        const QByteArray terceira = ArquivoDiario::linhaDaLeitura(leitura(3));
 
         QTest::newRow("vazio") << QByteArray() << QList<qint64>{};
         QTest::newRow("última linha pela metade")
@@ -167,17 +167,17 @@ private slots:
             << QByteArray(duas).insert(duas.indexOf('\n') + 1, "{lixo\n") << QList<qint64>{1, 2};
         QTest::newRow("marca de feita pela metade") << duas + "{\"n\":2,\"fei" << QList<qint64>{1, 2};
         QTest::newRow("marca de feita antes da leitura")
-            << TArquivoDiario::LinhaDeConclusao(2) + duas << QList<qint64>{1};
+            << ArquivoDiario::linhaDeConclusao(2) + duas << QList<qint64>{1};
         QTest::newRow("leitura repetida")
-            << duas + TArquivoDiario::LinhaDaLeitura(leitura(1)) << QList<qint64>{1, 2};
+            << duas + ArquivoDiario::linhaDaLeitura(leitura(1)) << QList<qint64>{1, 2};
         QTest::newRow("CRLF e linhas em branco")
             << QByteArray(duas).replace("\n", "\r\n\r\n") << QList<qint64>{1, 2};
         QTest::newRow("linha enorme no meio")
             << QByteArray(duas).insert(duas.indexOf('\n') + 1,
-                                       QByteArray(3 * TArquivoDiario::TamanhoMaximoLinha, 'x') + '\n')
+                                       QByteArray(3 * ArquivoDiario::TamanhoMaximoLinha, 'x') + '\n')
             << QList<qint64>{1, 2};
         QTest::newRow("linha enorme no fim")
-            << duas + QByteArray(3 * TArquivoDiario::TamanhoMaximoLinha, 'x') << QList<qint64>{1, 2};
+            << duas + QByteArray(3 * ArquivoDiario::TamanhoMaximoLinha, 'x') << QList<qint64>{1, 2};
     }
     void arquivosDanificados() {
         QFETCH(QByteArray, bytes);
@@ -187,22 +187,22 @@ private slots:
 
         qint64 base = 0;
         {
-            TDiarioLeituras diario(caminho);
+            DiarioLeituras diario(caminho);
             Ouvinte ouvinte(diario);
-            diario.Procura(QStringLiteral("ana"));
+            diario.procura(QStringLiteral("ana"));
             QTRY_VERIFY(ouvinte.respondeu);
             QCOMPARE(ouvinte.achadas.size(), aguardando.size());
             if (!aguardando.isEmpty())
-                base = aguardando.last() - ouvinte.achadas.last().Numero;
-            const qint64 bilhete = diario.Acrescenta(leitura(1));
+                base = aguardando.last() - ouvinte.achadas.last().numero;
+            const qint64 bilhete = diario.acrescenta(leitura(1));
             QTRY_COMPARE(ouvinte.gravadasAte, bilhete);
         }
         // The damage and the done reads are gone from the file; the new read follows those that wait.
         QCOMPARE(numeros(noArquivo(caminho)).mid(0, aguardando.size()), aguardando);
         QCOMPARE(noArquivo(caminho).size(), aguardando.size() + 1);
-        QCOMPARE(noArquivo(caminho).last().Numero, base + 1);
+        QCOMPARE(noArquivo(caminho).last().numero, base + 1);
         QString erro;
-        const auto resumo = TArquivoDiario(caminho).Resume(erro);
+        const auto resumo = ArquivoDiario(caminho).resume(erro);
         QVERIFY(resumo);
         QCOMPARE(resumo->danificadas, 0);
         QCOMPARE(resumo->concluidas, 0);
@@ -226,8 +226,8 @@ private slots:
         for (const QString& usuario : usuarios)
             antes << etiquetas(noArquivo(caminho, usuario));
         QString erro;
-        QVERIFY2(TArquivoDiario(caminho).Compacta(erro), qPrintable(erro));
-        const auto resumo = TArquivoDiario(caminho).Resume(erro);
+        QVERIFY2(ArquivoDiario(caminho).compacta(erro), qPrintable(erro));
+        const auto resumo = ArquivoDiario(caminho).resume(erro);
         QVERIFY(resumo);
         QCOMPARE(resumo->danificadas + resumo->concluidas, 0);
         QVERIFY(resumo->terminaEmQuebra);
@@ -239,21 +239,21 @@ private slots:
     // pile up, so it does not grow without end.
     void compactacaoGuardaSoOQueAguarda() {
         {
-            TDiarioLeituras diario(caminho);
+            DiarioLeituras diario(caminho);
             Ouvinte ouvinte(diario);
             qint64 bilhete = 0;
             for (qint64 n = 1; n <= 100; ++n) {
-                bilhete = diario.Acrescenta(leitura(n));
+                bilhete = diario.acrescenta(leitura(n));
                 if (n % 10 != 0)
-                    bilhete = diario.Conclui(n);
+                    bilhete = diario.conclui(n);
             }
             QTRY_COMPARE(ouvinte.gravadasAte, bilhete);
         }
         const qint64 antes = QFileInfo(caminho).size();
         {
-            TDiarioLeituras diario(caminho);
+            DiarioLeituras diario(caminho);
             Ouvinte ouvinte(diario);
-            const qint64 bilhete = diario.Acrescenta(leitura(1));
+            const qint64 bilhete = diario.acrescenta(leitura(1));
             QTRY_COMPARE(ouvinte.gravadasAte, bilhete);
             QVERIFY(QFileInfo(caminho).size() < antes / 5);
             QCOMPARE(numeros(noArquivo(caminho)),
@@ -261,21 +261,21 @@ private slots:
 
             // While it runs: every read done, twice as many as it takes to rewrite.
             qint64 ultimo = 0;
-            for (qint64 n = 2; n <= 2 * TDiarioLeituras::CompactarAposConcluidas; ++n) {
-                diario.Acrescenta(leitura(n));
-                ultimo = diario.Conclui(n);
+            for (qint64 n = 2; n <= 2 * DiarioLeituras::CompactarAposConcluidas; ++n) {
+                diario.acrescenta(leitura(n));
+                ultimo = diario.conclui(n);
             }
             QTRY_COMPARE(ouvinte.gravadasAte, ultimo);
-            QTRY_VERIFY(conteudo(caminho).count('\n') < 2 * TDiarioLeituras::CompactarAposConcluidas);
+            QTRY_VERIFY(conteudo(caminho).count('\n') < 2 * DiarioLeituras::CompactarAposConcluidas);
         }
         QCOMPARE(numeros(noArquivo(caminho)), (QList<qint64>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 102}));
     }
 
     // A sender waits for its read's line: once told, the line is in the file.
     void remetenteEsperaODisco() {
-        TDiarioLeituras diario(caminho);
-        const qint64 bilhete = diario.Acrescenta(leitura(1));
-        auto espera = std::async(std::launch::async, diario.EsperaPor(bilhete));
+        DiarioLeituras diario(caminho);
+        const qint64 bilhete = diario.acrescenta(leitura(1));
+        auto espera = std::async(std::launch::async, diario.esperaPor(bilhete));
         QVERIFY(espera.get());
         QCOMPARE(numeros(noArquivo(caminho)), QList<qint64>{1});
     }
@@ -284,22 +284,22 @@ private slots:
     // read made meanwhile reaches the file once the folder is gone.
     void pastaNoLugarDoArquivo() {
         QVERIFY(QDir().mkpath(caminho));
-        TDiarioLeituras diario(caminho);
+        DiarioLeituras diario(caminho);
         Ouvinte ouvinte(diario);
         QTRY_COMPARE(ouvinte.motivos.size(), 1);
         QVERIFY2(ouvinte.motivos.first().contains(caminho), qPrintable(ouvinte.motivos.first()));
-        QCOMPARE(diario.Falha(), ouvinte.motivos.first());
+        QCOMPARE(diario.falha(), ouvinte.motivos.first());
 
-        const qint64 primeira = diario.Acrescenta(leitura(1));
-        QVERIFY(!diario.EsperaPor(primeira)());
-        diario.Procura(QStringLiteral("ana"));
+        const qint64 primeira = diario.acrescenta(leitura(1));
+        QVERIFY(!diario.esperaPor(primeira)());
+        diario.procura(QStringLiteral("ana"));
         QTRY_VERIFY(ouvinte.respondeu);
         QVERIFY(!ouvinte.lido);
 
         QVERIFY(QDir(caminho).removeRecursively());
-        const qint64 segunda = diario.Acrescenta(leitura(2));
+        const qint64 segunda = diario.acrescenta(leitura(2));
         QTRY_COMPARE(ouvinte.gravadasAte, segunda);
-        QVERIFY(diario.Falha().isEmpty());
+        QVERIFY(diario.falha().isEmpty());
         QCOMPARE(ouvinte.motivos.size(), 1);
         QCOMPARE(numeros(noArquivo(caminho)), (QList<qint64>{1, 2}));
     }
@@ -307,20 +307,20 @@ private slots:
     // A full disk in the middle of a line: the line is cut, the reason told; once there is room the
     // reads are written again after it, none lost and none glued to the cut line.
     void discoCheio() {
-        TDiarioLeituras diario(caminho);
+        DiarioLeituras diario(caminho);
         Ouvinte ouvinte(diario);
-        const qint64 primeira = diario.Acrescenta(leitura(1));
+        const qint64 primeira = diario.acrescenta(leitura(1));
         QTRY_COMPARE(ouvinte.gravadasAte, primeira);
         {
             const LimiteDeArquivo cheio(QFileInfo(caminho).size() + 10);
-            diario.Acrescenta(leitura(2));
+            diario.acrescenta(leitura(2));
             QTRY_COMPARE(ouvinte.motivos.size(), 1);
         }
         QVERIFY(QFileInfo(caminho).size() > 0);
-        QVERIFY(!diario.Falha().isEmpty());
-        const qint64 terceira = diario.Acrescenta(leitura(3));
+        QVERIFY(!diario.falha().isEmpty());
+        const qint64 terceira = diario.acrescenta(leitura(3));
         QTRY_COMPARE(ouvinte.gravadasAte, terceira);
-        QVERIFY(diario.Falha().isEmpty());
+        QVERIFY(diario.falha().isEmpty());
         QCOMPARE(numeros(noArquivo(caminho)), (QList<qint64>{1, 2, 3}));
     }
 };

@@ -17,7 +17,7 @@
 namespace {
 
 using Comportamento = testsupport::RawHttpRecorder::Behaviour;
-using Desfecho = TAcompanhamentoLeituras::Desfecho;
+using Desfecho = AcompanhamentoLeituras::Desfecho;
 
 QString caminhoDe(const QString& etiqueta) {
     return LeituraDeTeste::Metodo + QStringLiteral("1/%1/ana").arg(etiqueta);
@@ -30,25 +30,23 @@ QStringList etiquetasPedidas(const testsupport::FakeServer& servidor) {
     return etiquetas;
 }
 
-QList<TRegistroLeitura> aguardandoNoDiario(const QString& caminho,
-                                           const QString& usuario = QStringLiteral("ana")) {
+QList<RegistroLeitura> aguardandoNoDiario(const QString& caminho,
+                                          const QString& usuario = QStringLiteral("ana")) {
     QString erro;
-    return TArquivoDiario(caminho)
-        .Aguardando(usuario, std::numeric_limits<qint64>::max(), erro)
-        .value_or(QList<TRegistroLeitura>());
+    return ArquivoDiario(caminho)
+        .aguardando(usuario, std::numeric_limits<qint64>::max(), erro)
+        .value_or(QList<RegistroLeitura>());
 }
 
 // The labels of the requests that reached the raw server, in arrival order.
-QStringList etiquetasPedidas(const testsupport::RawHttpRecorder& servidor)
-{
+QStringList etiquetasPedidas(const testsupport::RawHttpRecorder& servidor) {
     QStringList etiquetas;
     for (const QByteArray& linha : servidor.requestLines())
         etiquetas << QString::fromUtf8(linha).section(u' ', 1, 1).section(u'/', -2, -2);
     return etiquetas;
 }
 
-QString valorDe(platform::Dataset& tabela, const QString& etiqueta, const QString& nome)
-{
+QString valorDe(platform::Dataset& tabela, const QString& etiqueta, const QString& nome) {
     return tabela.locate(QStringLiteral("Etiqueta"), {etiqueta}) ? tabela.fieldByName(nome).asString()
                                                                  : QString();
 }
@@ -69,10 +67,10 @@ class TstFilaLeituras : public QObject {
     QString diario;
 
     // Points the settings at a port nothing listens on: every connection is refused.
-    void derrubaRede() { GravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:1")); }
-    void restauraRede() { GravarConfig(Config::URLServer, QString::fromLatin1(servidor->baseUrl())); }
+    void derrubaRede() { gravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:1")); }
+    void restauraRede() { gravarConfig(Config::URLServer, QString::fromLatin1(servidor->baseUrl())); }
 
-    void le(TAcompanhamentoLeituras& acompanhamento, const QStringList& etiquetas) {
+    void le(AcompanhamentoLeituras& acompanhamento, const QStringList& etiquetas) {
         for (const QString& etiqueta : etiquetas)
             (new LeituraDeTeste(acompanhamento, etiqueta))->start();
     }
@@ -87,7 +85,7 @@ private slots:
     }
     void cleanup() {
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
-        TFilaLeituras::Instala(nullptr);
+        FilaLeituras::instala(nullptr);
         servidor.reset();
         home.reset();
     }
@@ -97,42 +95,42 @@ private slots:
     void quedaGuardaEReenviaEmOrdem() {
         testsupport::SoundRecorder sons;
         testsupport::DialogRecorder dialogos;
-        TFilaLeituras fila(diario);
-        TFilaLeituras::Instala(&fila);
-        fila.Retoma(QStringLiteral("ana"));
-        TAcompanhamentoLeituras acompanhamento;
+        FilaLeituras fila(diario);
+        FilaLeituras::instala(&fila);
+        fila.retoma(QStringLiteral("ana"));
+        AcompanhamentoLeituras acompanhamento;
 
         for (const QString& etiqueta : {QStringLiteral("A1"), QStringLiteral("A2")}) {
             le(acompanhamento, {etiqueta});
-            QTRY_COMPARE(acompanhamento.Pendentes(), 0);
+            QTRY_COMPARE(acompanhamento.pendentes(), 0);
         }
         derrubaRede();
         const QStringList naQueda{QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3"),
                                   QStringLiteral("B4"), QStringLiteral("B5")};
         le(acompanhamento, naQueda);
-        QTRY_VERIFY(fila.SemConexao());
-        QTRY_COMPARE(acompanhamento.Guardadas(), 5);
-        QCOMPARE(acompanhamento.Pendentes(), 5);
+        QTRY_VERIFY(fila.semConexao());
+        QTRY_COMPARE(acompanhamento.guardadas(), 5);
+        QCOMPARE(acompanhamento.pendentes(), 5);
         // Kept means on the disk.
-        QTRY_COMPARE(acompanhamento.SoNaMemoria(), 0);
+        QTRY_COMPARE(acompanhamento.soNaMemoria(), 0);
         QCOMPARE(aguardandoNoDiario(diario).size(), 5);
-        QCOMPARE(acompanhamento.UltimoDesfecho(), TAcompanhamentoLeituras::Desfecho::Falhou);
-        QVERIFY(acompanhamento.UltimaMensagem().startsWith(QStringLiteral("Sem conexão")));
+        QCOMPARE(acompanhamento.ultimoDesfecho(), AcompanhamentoLeituras::Desfecho::Falhou);
+        QVERIFY(acompanhamento.ultimaMensagem().startsWith(QStringLiteral("Sem conexão")));
         QCOMPARE(sons.played().count(platform::Sound::Error), 1);
         // Reads made during the drop wait behind the others.
         le(acompanhamento, {QStringLiteral("B6")});
-        QCOMPARE(acompanhamento.Guardadas(), 6);
+        QCOMPARE(acompanhamento.guardadas(), 6);
 
         restauraRede();
-        QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.Pendentes(), 0, 15000);
-        QCOMPARE(acompanhamento.Guardadas(), 0);
-        QVERIFY(!fila.SemConexao());
+        QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.pendentes(), 0, 15000);
+        QCOMPARE(acompanhamento.guardadas(), 0);
+        QVERIFY(!fila.semConexao());
         QCOMPARE(etiquetasPedidas(*servidor), QStringList({QStringLiteral("A1"), QStringLiteral("A2")}) +
                                                   naQueda + QStringList{QStringLiteral("B6")});
         QCOMPARE(sons.played().count(platform::Sound::Error), 1);
         QCOMPARE(sons.played().count(platform::Sound::Accepted), 8);
-        QCOMPARE(acompanhamento.UltimaMensagem(), QStringLiteral("Etiqueta B6: entrou"));
-        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Estado")),
+        QCOMPARE(acompanhamento.ultimaMensagem(), QStringLiteral("Etiqueta B6: entrou"));
+        QCOMPARE(coluna(fila.tabelaLeituras, QStringLiteral("Estado")),
                  QStringList(8, QStringLiteral("aceita")));
         QVERIFY(dialogos.entries().isEmpty());
         // Nothing waits in the journal any more.
@@ -155,19 +153,19 @@ private slots:
         QFETCH(bool, queda);
         QFETCH(QString, fila);
         QFETCH(QString, mensagem);
-        GravarConfig(Config::FilaDeLeituras, fila);
+        gravarConfig(Config::FilaDeLeituras, fila);
         servidor->reply(LeituraDeTeste::Metodo, 500, R"({"error":"tabela travada"})");
         if (queda)
             derrubaRede();
-        TFilaLeituras filaDeLeituras(diario);
-        TFilaLeituras::Instala(&filaDeLeituras);
-        TAcompanhamentoLeituras acompanhamento;
+        FilaLeituras filaDeLeituras(diario);
+        FilaLeituras::instala(&filaDeLeituras);
+        AcompanhamentoLeituras acompanhamento;
         le(acompanhamento, {QStringLiteral("X")});
-        QTRY_COMPARE(acompanhamento.Pendentes(), 0);
-        QVERIFY2(acompanhamento.UltimaMensagem().startsWith(mensagem),
-                 qPrintable(acompanhamento.UltimaMensagem()));
-        QCOMPARE(acompanhamento.Guardadas(), 0);
-        QVERIFY(!filaDeLeituras.SemConexao());
+        QTRY_COMPARE(acompanhamento.pendentes(), 0);
+        QVERIFY2(acompanhamento.ultimaMensagem().startsWith(mensagem),
+                 qPrintable(acompanhamento.ultimaMensagem()));
+        QCOMPARE(acompanhamento.guardadas(), 0);
+        QVERIFY(!filaDeLeituras.semConexao());
         QCOMPARE(servidor->requestCount(), queda ? 0 : 1);
     }
 
@@ -177,69 +175,70 @@ private slots:
     void leiturasVoltamDepoisDoLogin() {
         derrubaRede();
         {
-            TFilaLeituras fila(diario);
-            TFilaLeituras::Instala(&fila);
-            TAcompanhamentoLeituras acompanhamento;
-            fila.Retoma(QStringLiteral("ana"));
+            FilaLeituras fila(diario);
+            FilaLeituras::instala(&fila);
+            AcompanhamentoLeituras acompanhamento;
+            fila.retoma(QStringLiteral("ana"));
             le(acompanhamento, {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")});
-            fila.Retoma(QStringLiteral("bruno"));
+            fila.retoma(QStringLiteral("bruno"));
             le(acompanhamento, {QStringLiteral("D1")});
-            QTRY_COMPARE(acompanhamento.Guardadas(), 4);
-            TFilaLeituras::Instala(nullptr);
+            QTRY_COMPARE(acompanhamento.guardadas(), 4);
+            FilaLeituras::instala(nullptr);
         }
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         // Recorded with the branch its request went to.
-        QCOMPARE(aguardandoNoDiario(diario).first().Filial, QStringLiteral("1"));
+        QCOMPARE(aguardandoNoDiario(diario).first().filial, QStringLiteral("1"));
         restauraRede();
-        GravarConfig(Config::Filial, QStringLiteral("2"));
+        gravarConfig(Config::Filial, QStringLiteral("2"));
         servidor->reply(caminhoDe(QStringLiteral("C2")), 200,
                         LeituraDeTeste::veredito("ERRO", "etiqueta já entrou"));
 
-        TFilaLeituras fila(diario);
-        TFilaLeituras::Instala(&fila);
-        fila.Retoma(QStringLiteral("ana"));
+        FilaLeituras fila(diario);
+        FilaLeituras::instala(&fila);
+        fila.retoma(QStringLiteral("ana"));
         QTRY_COMPARE(servidor->requestCount(), 3);
-        QTRY_COMPARE(fila.Acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(fila.acompanhamento.pendentes(), 0);
         // Sent as recorded (the operator in the request is the one who read it), in reading order.
         QCOMPARE(servidor->paths(),
                  QStringList({caminhoDe(QStringLiteral("C1")), caminhoDe(QStringLiteral("C2")),
                               caminhoDe(QStringLiteral("C3"))}));
-        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Etiqueta")),
+        QCOMPARE(coluna(fila.tabelaLeituras, QStringLiteral("Etiqueta")),
                  QStringList({QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}));
         QCOMPARE(
-            coluna(fila.cdsLeituras, QStringLiteral("Estado")),
+            coluna(fila.tabelaLeituras, QStringLiteral("Estado")),
             QStringList({QStringLiteral("aceita"), QStringLiteral("recusada"), QStringLiteral("aceita")}));
-        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Mensagem")).at(1),
+        QCOMPARE(coluna(fila.tabelaLeituras, QStringLiteral("Mensagem")).at(1),
                  QStringLiteral("etiqueta já entrou"));
-        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Fluxo")).first(), QStringLiteral("Entrada Tunnel"));
+        QCOMPARE(coluna(fila.tabelaLeituras, QStringLiteral("Fluxo")).first(),
+                 QStringLiteral("Entrada Tunnel"));
 
-        QCOMPARE(fila.Aguardando(), 0);
-        QCOMPARE(aguardandoNoDiario(diario, QStringLiteral("bruno")).first().Etiqueta, QStringLiteral("D1"));
-        fila.Retoma(QStringLiteral("bruno"));
+        QCOMPARE(fila.aguardando(), 0);
+        QCOMPARE(aguardandoNoDiario(diario, QStringLiteral("bruno")).first().etiqueta, QStringLiteral("D1"));
+        fila.retoma(QStringLiteral("bruno"));
         QTRY_COMPARE(servidor->requestCount(), 4);
-        QTRY_COMPARE(fila.Acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(fila.acompanhamento.pendentes(), 0);
         QCOMPARE(servidor->paths().last().section(u'/', -2, -2), QStringLiteral("D1"));
     }
 
     // A waiting read can be dropped on purpose: it never reaches the server.
     void descartarLeituraGuardada() {
         derrubaRede();
-        TFilaLeituras fila(diario);
-        TFilaLeituras::Instala(&fila);
-        TAcompanhamentoLeituras acompanhamento;
+        FilaLeituras fila(diario);
+        FilaLeituras::instala(&fila);
+        AcompanhamentoLeituras acompanhamento;
         le(acompanhamento, {QStringLiteral("E1"), QStringLiteral("E2")});
-        QTRY_COMPARE(acompanhamento.Guardadas(), 2);
+        QTRY_COMPARE(acompanhamento.guardadas(), 2);
         // The second: only the oldest read is tried while the server is out of reach.
-        QVERIFY(fila.cdsLeituras.locate(QStringLiteral("Etiqueta"), {QStringLiteral("E2")}));
-        const qint64 numero = fila.cdsLeituras.fieldByName(QStringLiteral("Numero")).asInteger();
-        QVERIFY(fila.Descarta(numero));
-        QVERIFY(!fila.Descarta(numero));
-        QCOMPARE(acompanhamento.Pendentes(), 1);
-        QCOMPARE(acompanhamento.Guardadas(), 1);
-        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Etiqueta")), QStringList{QStringLiteral("E1")});
+        QVERIFY(fila.tabelaLeituras.locate(QStringLiteral("Etiqueta"), {QStringLiteral("E2")}));
+        const qint64 numero = fila.tabelaLeituras.fieldByName(QStringLiteral("Numero")).asInteger();
+        QVERIFY(fila.descarta(numero));
+        QVERIFY(!fila.descarta(numero));
+        QCOMPARE(acompanhamento.pendentes(), 1);
+        QCOMPARE(acompanhamento.guardadas(), 1);
+        QCOMPARE(coluna(fila.tabelaLeituras, QStringLiteral("Etiqueta")), QStringList{QStringLiteral("E1")});
 
         restauraRede();
-        QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.Pendentes(), 0, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.pendentes(), 0, 15000);
         QCOMPARE(etiquetasPedidas(*servidor), QStringList{QStringLiteral("E1")});
     }
 
@@ -247,54 +246,53 @@ private slots:
     // from the others, which go through meanwhile and are never kept; then it ends as "sem resposta do
     // servidor" and stays listed. Sent again by hand, the server (which took an earlier try) refuses
     // it, and that is told as a resend.
-    void respostaPerdidaNaoSeguraAsOutras()
-    {
+    void respostaPerdidaNaoSeguraAsOutras() {
         testsupport::RawHttpRecorder bruto;
         bruto.answer("/P/", Comportamento::CutMidBody, 200, LeituraDeTeste::veredito("OK", "entrou"), 3);
         bruto.answer("/P/", Comportamento::Whole, 200,
                      LeituraDeTeste::veredito("ERRO", "etiqueta já entrou"));
         bruto.answerByDefault(Comportamento::Whole, 200, LeituraDeTeste::veredito("OK", "entrou"));
-        GravarConfig(Config::URLServer, QString::fromLatin1(bruto.baseUrl()));
+        gravarConfig(Config::URLServer, QString::fromLatin1(bruto.baseUrl()));
         testsupport::SoundRecorder sons;
-        TFilaLeituras fila(diario);
-        TFilaLeituras::Instala(&fila);
-        fila.Retoma(QStringLiteral("ana"));
-        TAcompanhamentoLeituras acompanhamento;
+        FilaLeituras fila(diario);
+        FilaLeituras::instala(&fila);
+        fila.retoma(QStringLiteral("ana"));
+        AcompanhamentoLeituras acompanhamento;
         int guardadas = 0;
-        connect(&acompanhamento, &TAcompanhamentoLeituras::mudou, this,
-                [&] { guardadas = std::max(guardadas, acompanhamento.Guardadas()); });
+        connect(&acompanhamento, &AcompanhamentoLeituras::mudou, this,
+                [&] { guardadas = std::max(guardadas, acompanhamento.guardadas()); });
 
         le(acompanhamento, {QStringLiteral("P")});
         QTRY_COMPARE(etiquetasPedidas(bruto).count(QStringLiteral("P")), 1);
         le(acompanhamento, {QStringLiteral("A1"), QStringLiteral("A2")});
-        QTRY_COMPARE(acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(acompanhamento.pendentes(), 0);
         const QStringList pedidas = etiquetasPedidas(bruto);
         QCOMPARE(pedidas.count(QStringLiteral("P")), 3);
         QVERIFY2(pedidas.indexOf(QStringLiteral("A2")) < pedidas.lastIndexOf(QStringLiteral("P")),
                  qPrintable(pedidas.join(u' ')));
         QCOMPARE(guardadas, 0);
-        QVERIFY(!fila.Guardando());
-        QCOMPARE(acompanhamento.UltimoDesfecho(), Desfecho::Falhou);
-        QCOMPARE(acompanhamento.UltimaMensagem(), QStringLiteral("Etiqueta P: sem resposta do servidor"));
+        QVERIFY(!fila.guardando());
+        QCOMPARE(acompanhamento.ultimoDesfecho(), Desfecho::Falhou);
+        QCOMPARE(acompanhamento.ultimaMensagem(), QStringLiteral("Etiqueta P: sem resposta do servidor"));
         QCOMPARE(sons.played().count(platform::Sound::Error), 1);
-        QCOMPARE(valorDe(fila.cdsLeituras, QStringLiteral("P"), QStringLiteral("Estado")),
+        QCOMPARE(valorDe(fila.tabelaLeituras, QStringLiteral("P"), QStringLiteral("Estado")),
                  QStringLiteral("sem resposta"));
-        QCOMPARE(valorDe(fila.cdsLeituras, QStringLiteral("P"), QStringLiteral("Mensagem")),
+        QCOMPARE(valorDe(fila.tabelaLeituras, QStringLiteral("P"), QStringLiteral("Mensagem")),
                  QStringLiteral("sem resposta do servidor"));
-        QCOMPARE(valorDe(fila.cdsLeituras, QStringLiteral("A2"), QStringLiteral("Estado")),
+        QCOMPARE(valorDe(fila.tabelaLeituras, QStringLiteral("A2"), QStringLiteral("Estado")),
                  QStringLiteral("aceita"));
 
-        QVERIFY(fila.cdsLeituras.locate(QStringLiteral("Etiqueta"), {QStringLiteral("A1")}));
-        QVERIFY(!fila.PodeReenviar(fila.cdsLeituras.fieldByName(QStringLiteral("Numero")).asInteger()));
-        QVERIFY(fila.cdsLeituras.locate(QStringLiteral("Etiqueta"), {QStringLiteral("P")}));
-        const qint64 numero = fila.cdsLeituras.fieldByName(QStringLiteral("Numero")).asInteger();
-        QVERIFY(fila.Reenvia(numero));
-        QVERIFY(!fila.Reenvia(numero));
-        QTRY_COMPARE(valorDe(fila.cdsLeituras, QStringLiteral("P"), QStringLiteral("Estado")),
+        QVERIFY(fila.tabelaLeituras.locate(QStringLiteral("Etiqueta"), {QStringLiteral("A1")}));
+        QVERIFY(!fila.podeReenviar(fila.tabelaLeituras.fieldByName(QStringLiteral("Numero")).asInteger()));
+        QVERIFY(fila.tabelaLeituras.locate(QStringLiteral("Etiqueta"), {QStringLiteral("P")}));
+        const qint64 numero = fila.tabelaLeituras.fieldByName(QStringLiteral("Numero")).asInteger();
+        QVERIFY(fila.reenvia(numero));
+        QVERIFY(!fila.reenvia(numero));
+        QTRY_COMPARE(valorDe(fila.tabelaLeituras, QStringLiteral("P"), QStringLiteral("Estado")),
                      QStringLiteral("reenviada"));
-        QCOMPARE(acompanhamento.Pendentes(), 0);
-        QCOMPARE(acompanhamento.UltimoDesfecho(), Desfecho::Reenviada);
-        QCOMPARE(acompanhamento.UltimaMensagem(),
+        QCOMPARE(acompanhamento.pendentes(), 0);
+        QCOMPARE(acompanhamento.ultimoDesfecho(), Desfecho::Reenviada);
+        QCOMPARE(acompanhamento.ultimaMensagem(),
                  QStringLiteral("Etiqueta P: reenviada após perda da resposta: etiqueta já entrou"));
         QCOMPARE(etiquetasPedidas(bruto).count(QStringLiteral("P")), 4);
         QCOMPARE(sons.played().count(platform::Sound::Refused), 1);
@@ -302,8 +300,7 @@ private slots:
 
     // Sent again by the queue after a lost reply: only a refusal is told apart, since the lost try may
     // have been the one the server applied.
-    void reenvioContadoComoTal_data()
-    {
+    void reenvioContadoComoTal_data() {
         QTest::addColumn<int>("cortes");
         QTest::addColumn<QByteArray>("status");
         QTest::addColumn<int>("desfecho");
@@ -317,8 +314,7 @@ private slots:
             << 2 << QByteArray("OK") << int(Desfecho::Aceita) << QStringLiteral("Etiqueta R: já entrou");
     }
 
-    void reenvioContadoComoTal()
-    {
+    void reenvioContadoComoTal() {
         QFETCH(int, cortes);
         QFETCH(QByteArray, status);
         QFETCH(int, desfecho);
@@ -328,48 +324,47 @@ private slots:
             bruto.answer("/R/", Comportamento::CutMidBody, 200, "{}", cortes);
         bruto.answerByDefault(Comportamento::Whole, 200,
                               LeituraDeTeste::veredito(status.constData(), "já entrou"));
-        GravarConfig(Config::URLServer, QString::fromLatin1(bruto.baseUrl()));
-        TFilaLeituras fila(diario);
-        TFilaLeituras::Instala(&fila);
-        TAcompanhamentoLeituras acompanhamento;
+        gravarConfig(Config::URLServer, QString::fromLatin1(bruto.baseUrl()));
+        FilaLeituras fila(diario);
+        FilaLeituras::instala(&fila);
+        AcompanhamentoLeituras acompanhamento;
 
         le(acompanhamento, {QStringLiteral("R")});
-        QTRY_COMPARE(acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(acompanhamento.pendentes(), 0);
         QCOMPARE(bruto.requestLines().size(), cortes + 1);
-        QCOMPARE(int(acompanhamento.UltimoDesfecho()), desfecho);
-        QCOMPARE(acompanhamento.UltimaMensagem(), mensagem);
+        QCOMPARE(int(acompanhamento.ultimoDesfecho()), desfecho);
+        QCOMPARE(acompanhamento.ultimaMensagem(), mensagem);
     }
 
     // A refused certificate keeps the reads as a drop does, told as what it is, and is not tried again
     // for a minute: trying often does not fix it.
-    void certificadoRecusadoGuardaETentaUmaVezPorMinuto()
-    {
+    void certificadoRecusadoGuardaETentaUmaVezPorMinuto() {
         testsupport::RawHttpRecorder bruto;
         bruto.useTls();
-        GravarConfig(Config::URLServer, QString::fromLatin1(bruto.baseUrl()));
+        gravarConfig(Config::URLServer, QString::fromLatin1(bruto.baseUrl()));
         testsupport::SoundRecorder sons;
-        TFilaLeituras fila(diario);
-        TFilaLeituras::Instala(&fila);
-        TAcompanhamentoLeituras acompanhamento;
+        FilaLeituras fila(diario);
+        FilaLeituras::instala(&fila);
+        AcompanhamentoLeituras acompanhamento;
 
         le(acompanhamento, {QStringLiteral("C1")});
-        QTRY_COMPARE(acompanhamento.Guardadas(), 1);
+        QTRY_COMPARE(acompanhamento.guardadas(), 1);
         le(acompanhamento, {QStringLiteral("C2"), QStringLiteral("C3")});
-        QCOMPARE(acompanhamento.Guardadas(), 3);
-        QVERIFY(fila.Guardando());
-        QVERIFY(!fila.SemConexao());
-        QCOMPARE(fila.MotivoDaGuarda(), TAcompanhamentoLeituras::Guarda::Certificado);
-        QCOMPARE(TextoDaGuarda(acompanhamento.MotivoDaGuarda(), acompanhamento.Pendentes()),
+        QCOMPARE(acompanhamento.guardadas(), 3);
+        QVERIFY(fila.guardando());
+        QVERIFY(!fila.semConexao());
+        QCOMPARE(fila.motivoDaGuarda(), AcompanhamentoLeituras::Guarda::Certificado);
+        QCOMPARE(textoDaGuarda(acompanhamento.motivoDaGuarda(), acompanhamento.pendentes()),
                  QStringLiteral("Certificado recusado — 3 leituras guardadas"));
-        QVERIFY2(acompanhamento.UltimaMensagem().startsWith(
+        QVERIFY2(acompanhamento.ultimaMensagem().startsWith(
                      QStringLiteral("O certificado do servidor não foi aceito: ")),
-                 qPrintable(acompanhamento.UltimaMensagem()));
-        QVERIFY(!acompanhamento.UltimaMensagem().contains(QStringLiteral("Wireless")));
+                 qPrintable(acompanhamento.ultimaMensagem()));
+        QVERIFY(!acompanhamento.ultimaMensagem().contains(QStringLiteral("Wireless")));
         QCOMPARE(sons.played().count(platform::Sound::Error), 1);
         QCOMPARE(bruto.connectionCount(), 1);
-        QVERIFY2(fila.ProximaTentativaMs() > TFilaLeituras::PausaCertificadoMs - 5000,
-                 qPrintable(QString::number(fila.ProximaTentativaMs())));
-        QCOMPARE(coluna(fila.cdsLeituras, QStringLiteral("Estado")),
+        QVERIFY2(fila.proximaTentativaMs() > FilaLeituras::PausaCertificadoMs - 5000,
+                 qPrintable(QString::number(fila.proximaTentativaMs())));
+        QCOMPARE(coluna(fila.tabelaLeituras, QStringLiteral("Estado")),
                  QStringList(3, QStringLiteral("aguardando")));
     }
 };

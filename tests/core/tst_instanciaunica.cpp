@@ -17,8 +17,8 @@ const char* const SeguraTrava = "--segura-trava";
 int seguraTrava(const QString& caminho) {
     // Named as the program names itself, so the lock looks like the program's own.
     QCoreApplication::setApplicationName(QStringLiteral("Coletor"));
-    TInstanciaUnica instancia(caminho);
-    std::printf("%d\n", int(instancia.Obtem()));
+    InstanciaUnica instancia(caminho);
+    std::printf("%d\n", int(instancia.obtem()));
     std::fflush(stdout);
     while (std::getchar() != EOF) {
     }
@@ -37,18 +37,18 @@ private slots:
         QProcess outro;
         outro.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(SeguraTrava), caminho});
         QVERIFY(outro.waitForReadyRead(30000));
-        QCOMPARE(outro.readLine().trimmed().toInt(), int(TInstanciaUnica::Resultado::Obtida));
+        QCOMPARE(outro.readLine().trimmed().toInt(), int(InstanciaUnica::Resultado::Obtida));
 
-        QCOMPARE(TInstanciaUnica(caminho).Obtem(), TInstanciaUnica::Resultado::JaAberta);
+        QCOMPARE(InstanciaUnica(caminho).obtem(), InstanciaUnica::Resultado::JaAberta);
 
         // Killed as a crash or a pulled battery ends it: its lock stays behind, and is taken over.
         outro.kill();
         QVERIFY(outro.waitForFinished(30000));
         QVERIFY(QFile::exists(caminho));
-        TInstanciaUnica depois(caminho);
-        QCOMPARE(depois.Obtem(), TInstanciaUnica::Resultado::Obtida);
+        InstanciaUnica depois(caminho);
+        QCOMPARE(depois.obtem(), InstanciaUnica::Resultado::Obtida);
         // Also within this program: a second attempt is refused while the first holds the lock.
-        QCOMPARE(TInstanciaUnica(caminho).Obtem(), TInstanciaUnica::Resultado::JaAberta);
+        QCOMPARE(InstanciaUnica(caminho).obtem(), InstanciaUnica::Resultado::JaAberta);
     }
 };
 

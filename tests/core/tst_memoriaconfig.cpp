@@ -12,17 +12,15 @@
 
 namespace {
 
-void escrever(const QByteArray& conteudo)
-{
-    QDir().mkpath(QFileInfo(CaminhoConfig()).path());
-    QFile arquivo(CaminhoConfig());
+void escrever(const QByteArray& conteudo) {
+    QDir().mkpath(QFileInfo(caminhoConfig()).path());
+    QFile arquivo(caminhoConfig());
     QVERIFY(arquivo.open(QIODevice::WriteOnly));
     arquivo.write(conteudo);
 }
 
-QByteArray ler()
-{
-    QFile arquivo(CaminhoConfig());
+QByteArray ler() {
+    QFile arquivo(caminhoConfig());
     return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
 }
 
@@ -37,57 +35,56 @@ private slots:
     void cleanup() { home.reset(); }
 
     // Edited by hand while the program runs: the next read sees it, even at the same size.
-    void arquivoMudadoNoDiscoEVistoNaProximaLeitura()
-    {
+    void arquivoMudadoNoDiscoEVistoNaProximaLeitura() {
         escrever("[Brasquel]\nFilial=01\n");
-        QCOMPARE(LerConfig(Config::Filial), QStringLiteral("01"));
+        QCOMPARE(lerConfig(Config::Filial), QStringLiteral("01"));
         escrever("[Brasquel]\nFilial=02\n");
         // Same size, and a time that surely differs from the first write's.
-        QFile arquivo(CaminhoConfig());
+        QFile arquivo(caminhoConfig());
         QVERIFY(arquivo.open(QIODevice::ReadWrite));
-        QVERIFY(arquivo.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        QVERIFY(
+            arquivo.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
         arquivo.close();
-        QCOMPARE(LerConfig(Config::Filial), QStringLiteral("02"));
-        QFile::remove(CaminhoConfig());
-        QCOMPARE(LerConfig(Config::Filial), QString());
+        QCOMPARE(lerConfig(Config::Filial), QStringLiteral("02"));
+        QFile::remove(caminhoConfig());
+        QCOMPARE(lerConfig(Config::Filial), QString());
     }
 
-    void arquivoGrandeDemaisERecusado()
-    {
+    void arquivoGrandeDemaisERecusado() {
         escrever("[Brasquel]\nFilial=01\n;" + QByteArray(Config::TamanhoMaximoArquivo, 'x') + "\n");
         try {
-            LerConfig(Config::Filial);
+            lerConfig(Config::Filial);
             QFAIL("a file over the limit was read");
         } catch (const platform::IniError& erro) {
-            QVERIFY2(QString::fromUtf8(erro.what()).contains(QStringLiteral("mais que o limite")), erro.what());
+            QVERIFY2(QString::fromUtf8(erro.what()).contains(QStringLiteral("mais que o limite")),
+                     erro.what());
         }
     }
 
     // Several keys in one write: a value that cannot be written leaves every key as it was.
-    void gravacaoDeVariasChavesETudoOuNada()
-    {
+    void gravacaoDeVariasChavesETudoOuNada() {
         escrever("[Brasquel]\nURLServer=http://antigo:1\nFilial=01\n");
         const QByteArray antes = ler();
         QVERIFY_THROWS_EXCEPTION(platform::IniError,
-                                 GravarConfig({{Config::URLServer, QStringLiteral("http://novo:2")},
+                                 gravarConfig({{Config::URLServer, QStringLiteral("http://novo:2")},
                                                {Config::Filial, QStringLiteral("02\n[Outra]")}}));
         QCOMPARE(ler(), antes);
-        QCOMPARE(LerConfig(Config::URLServer), QStringLiteral("http://antigo:1"));
+        QCOMPARE(lerConfig(Config::URLServer), QStringLiteral("http://antigo:1"));
 
-        GravarConfig({{Config::URLServer, QStringLiteral("http://novo:2")}, {Config::Filial, QStringLiteral("02")}});
-        QCOMPARE(LerConfig(Config::URLServer), QStringLiteral("http://novo:2"));
-        QCOMPARE(LerConfig(Config::Filial), QStringLiteral("02"));
+        gravarConfig(
+            {{Config::URLServer, QStringLiteral("http://novo:2")}, {Config::Filial, QStringLiteral("02")}});
+        QCOMPARE(lerConfig(Config::URLServer), QStringLiteral("http://novo:2"));
+        QCOMPARE(lerConfig(Config::Filial), QStringLiteral("02"));
     }
 
     // Every request adds "/datasnap/…" to the server's address: slashes typed at its end are dropped,
     // from a file edited by hand as from the settings screen. Other keys keep theirs.
-    void enderecoDoServidorSemBarrasNoFim()
-    {
+    void enderecoDoServidorSemBarrasNoFim() {
         escrever("[Brasquel]\nURLServer=http://servidor:8080//\nUsuario=ana/\n");
-        QCOMPARE(LerConfig(Config::URLServer), QStringLiteral("http://servidor:8080"));
-        QCOMPARE(LerConfig(Config::Usuario), QStringLiteral("ana/"));
+        QCOMPARE(lerConfig(Config::URLServer), QStringLiteral("http://servidor:8080"));
+        QCOMPARE(lerConfig(Config::Usuario), QStringLiteral("ana/"));
 
-        GravarConfig({{Config::URLServer, QStringLiteral("http://10.0.0.5:8080/ ")},
+        gravarConfig({{Config::URLServer, QStringLiteral("http://10.0.0.5:8080/ ")},
                       {Config::Usuario, QStringLiteral("ana/")}});
         QVERIFY2(ler().contains("URLServer=http://10.0.0.5:8080\n"), ler());
         QVERIFY(ler().contains("Usuario=ana/\n"));

@@ -62,8 +62,7 @@ const char* const Armazem = R"({
 class Gravador {
 public:
     explicit Gravador(int portaDoSimulador)
-        : destino_(portaDoSimulador)
-    {
+        : destino_(portaDoSimulador) {
         servidor_.Get(".*", [this](const httplib::Request& pedido, httplib::Response& resposta) {
             {
                 const std::lock_guard lock(mutex_);
@@ -87,8 +86,7 @@ public:
         while (!servidor_.is_running())
             std::this_thread::yield();
     }
-    ~Gravador()
-    {
+    ~Gravador() {
         servidor_.stop();
         thread_.join();
     }
@@ -96,8 +94,7 @@ public:
     Gravador& operator=(const Gravador&) = delete;
 
     QString endereco() const { return QStringLiteral("http://127.0.0.1:%1").arg(porta_); }
-    QStringList caminhos() const
-    {
+    QStringList caminhos() const {
         const std::lock_guard lock(mutex_);
         return caminhos_;
     }
@@ -126,24 +123,21 @@ class TstMetodosServidor : public QObject {
 
 private slots:
     // A fresh warehouse for every row: the rows change it (loads, pallets, validations).
-    void init()
-    {
+    void init() {
         home = std::make_unique<testsupport::TestHome>();
         simulador = std::make_unique<sim::SimulatorServer>(sim::loadSeed(Armazem), [](const std::string&) {});
         gravador = std::make_unique<Gravador>(simulador->start(0));
-        GravarConfig(Config::URLServer, gravador->endereco());
+        gravarConfig(Config::URLServer, gravador->endereco());
         dialogos = std::make_unique<testsupport::DialogRecorder>();
     }
-    void cleanup()
-    {
+    void cleanup() {
         dialogos.reset();
         gravador.reset();
         simulador.reset();
         home.reset();
     }
 
-    void enviaCadaParametroNoLugarELeAResposta_data()
-    {
+    void enviaCadaParametroNoLugarELeAResposta_data() {
         QTest::addColumn<Chamada>("chamada");
         QTest::addColumn<QString>("caminho"); // after /datasnap/rest/TSMExpedicao/
         QTest::addColumn<QString>("campo");   // inside result[0]
@@ -152,56 +146,91 @@ private slots:
         const QString u = QStringLiteral("ana");
 
         QTest::newRow("fsLogin") << Chamada([] { return fsLogin("ana maria", "3333"); })
-                                 << "fsLogin/ana%20maria/3333" << ".fields.UsuarioValido" << "S";
-        QTest::newRow("BuscarCarga") << Chamada([u] { return BuscarCarga("11", "41", u); })
-                                     << "BuscarCarga/11/41/ana" << ".fields.CodRomaneio" << "410";
-        QTest::newRow("BuscarCaminhao") << Chamada([] { return BuscarCaminhao("11"); }) << "BuscarCaminhao/11"
-                                        << ".fields.FItems[0].fields.Placa" << "AAA1B22";
-        QTest::newRow("SetCaminhao") << Chamada([] { return SetCaminhao(11, 41, 31, "BRA2E19", "CARLA"); })
-                                     << "SetCaminhao/11/41/31/BRA2E19/CARLA" << "" << "true";
+                                 << "fsLogin/ana%20maria/3333"
+                                 << ".fields.UsuarioValido"
+                                 << "S";
+        QTest::newRow("BuscarCarga") << Chamada([u] { return buscarCarga("11", "41", u); })
+                                     << "BuscarCarga/11/41/ana"
+                                     << ".fields.CodRomaneio"
+                                     << "410";
+        QTest::newRow("BuscarCaminhao") << Chamada([] { return buscarCaminhao("11"); }) << "BuscarCaminhao/11"
+                                        << ".fields.FItems[0].fields.Placa"
+                                        << "AAA1B22";
+        QTest::newRow("SetCaminhao") << Chamada([] { return setCaminhao(11, 41, 31, "BRA2E19", "CARLA"); })
+                                     << "SetCaminhao/11/41/31/BRA2E19/CARLA"
+                                     << ""
+                                     << "true";
         QTest::newRow("CarregarEtiqueta_Carga")
-            << Chamada([u] { return CarregarEtiqueta_Carga(11, 41, 51, "A1", u); })
-            << "CarregarEtiqueta_Carga/11/41/51/A1/ana" << ".fields.FItems[0].fields.Sucesso" << "S";
+            << Chamada([u] { return carregarEtiquetaCarga(11, 41, 51, "A1", u); })
+            << "CarregarEtiqueta_Carga/11/41/51/A1/ana"
+            << ".fields.FItems[0].fields.Sucesso"
+            << "S";
         QTest::newRow("RemoverEtiqueta_Carga")
-            << Chamada([u] { return RemoverEtiqueta_Carga(11, 41, 51, "A2", u); })
-            << "RemoverEtiqueta_Carga/11/41/51/A2/ana" << ".fields.FItems[0].fields.Sucesso" << "S";
+            << Chamada([u] { return removerEtiquetaCarga(11, 41, 51, "A2", u); })
+            << "RemoverEtiqueta_Carga/11/41/51/A2/ana"
+            << ".fields.FItems[0].fields.Sucesso"
+            << "S";
         // Pallet 2's SSCC; the fixed "S" goes between the code and the kind.
         QTest::newRow("GetPaletBySSCC")
-            << Chamada([] { return GetPaletBySSCC("11", "078912340000000026", "P"); })
-            << "GetPaletBySSCC/11/078912340000000026/S/P" << ".fields.PAL_CODIGO" << "2";
-        QTest::newRow("CriaPalete") << Chamada([u] { return CriaPalete("11", u); }) << "CriaPalete/11/ana"
-                                    << ".fields.PAL_CODIGO" << "3";
-        QTest::newRow("CriaPaleteProduto") << Chamada([u] { return CriaPaleteProduto("11", u, 22, "07"); })
-                                           << "CriaPaleteProduto/11/ana/22/07" << ".fields.TAMANHO_MAXIMO" << "8";
-        QTest::newRow("ReabrePalete") << Chamada([u] { return ReabrePalete("11", 2, u); })
-                                      << "ReabrePalete/11/2/ana" << ".fields.Status" << "OK";
-        QTest::newRow("FechaPalete") << Chamada([] { return FechaPalete("11", 1); }) << "FechaPalete/11/1"
-                                     << ".fields.PAL_TRANSFERENCIA" << "N";
-        QTest::newRow("SalvarTara") << Chamada([] { return SalvarTara("11", 1, "7.25"); })
-                                    << "SalvarTara/11/1/7.25" << ".fields.PAL_PESO_TARA" << "7.25";
-        QTest::newRow("ImprimirPalete") << Chamada([] { return ImprimirPalete(2); }) << "ImprimirPalete/2" << ""
+            << Chamada([] { return getPaleteBySSCC("11", "078912340000000026", "P"); })
+            << "GetPaletBySSCC/11/078912340000000026/S/P"
+            << ".fields.PAL_CODIGO"
+            << "2";
+        QTest::newRow("CriaPalete") << Chamada([u] { return criaPalete("11", u); }) << "CriaPalete/11/ana"
+                                    << ".fields.PAL_CODIGO"
+                                    << "3";
+        QTest::newRow("CriaPaleteProduto") << Chamada([u] { return criaPaleteProduto("11", u, 22, "07"); })
+                                           << "CriaPaleteProduto/11/ana/22/07"
+                                           << ".fields.TAMANHO_MAXIMO"
+                                           << "8";
+        QTest::newRow("ReabrePalete")
+            << Chamada([u] { return reabrePalete("11", 2, u); }) << "ReabrePalete/11/2/ana"
+            << ".fields.Status"
+            << "OK";
+        QTest::newRow("FechaPalete") << Chamada([] { return fechaPalete("11", 1); }) << "FechaPalete/11/1"
+                                     << ".fields.PAL_TRANSFERENCIA"
+                                     << "N";
+        QTest::newRow("SalvarTara") << Chamada([] { return salvarTara("11", 1, "7.25"); })
+                                    << "SalvarTara/11/1/7.25"
+                                    << ".fields.PAL_PESO_TARA"
+                                    << "7.25";
+        QTest::newRow("ImprimirPalete") << Chamada([] { return imprimirPalete(2); }) << "ImprimirPalete/2"
+                                        << ""
                                         << "true";
-        QTest::newRow("ConsultaItem") << Chamada([] { return ConsultaItem("11", "22"); }) << "ConsultaItem/11/22"
-                                      << ".fields.NomeItem" << "CAIXA B";
+        QTest::newRow("ConsultaItem")
+            << Chamada([] { return consultaItem("11", "22"); }) << "ConsultaItem/11/22"
+            << ".fields.NomeItem"
+            << "CAIXA B";
         // Pallet 1 holds two boxes: three after one goes in, one after one comes out.
-        QTest::newRow("InsereNoPalete") << Chamada([u] { return InsereNoPalete(11, 1, "L3", u); })
-                                        << "InsereNoPalete/11/1/L3/ana" << ".fields.PAL_VOLUMES" << "3";
+        QTest::newRow("InsereNoPalete")
+            << Chamada([u] { return insereNoPalete(11, 1, "L3", u); }) << "InsereNoPalete/11/1/L3/ana"
+            << ".fields.PAL_VOLUMES"
+            << "3";
         QTest::newRow("RetiraDoPalete_SemCarga")
-            << Chamada([] { return RetiraDoPalete_SemCarga(11, 1, "L1"); }) << "RetiraDoPalete_SemCarga/11/1/L1"
-            << ".fields.PAL_VOLUMES" << "1";
-        QTest::newRow("Devolver") << Chamada([u] { return Devolver("11", "L4", u, "61"); })
-                                  << "Devolver/11/L4/ana/61" << ".fields.Status" << "OK";
-        QTest::newRow("fsEntradaTunnel") << Chamada([u] { return fsEntradaTunnel("11", "L4", u); })
-                                         << "fsEntradaTunnel/11/L4/ana" << ".fields.Status" << "OK";
-        QTest::newRow("BuscarTransferencia") << Chamada([u] { return BuscarTransferencia("11", "71", u); })
-                                             << "BuscarTransferencia/11/71/ana" << ".fields.Situacao" << "ABERTA";
+            << Chamada([] { return retiraDoPaleteSemCarga(11, 1, "L1"); })
+            << "RetiraDoPalete_SemCarga/11/1/L1"
+            << ".fields.PAL_VOLUMES"
+            << "1";
+        QTest::newRow("Devolver") << Chamada([u] { return devolver("11", "L4", u, "61"); })
+                                  << "Devolver/11/L4/ana/61"
+                                  << ".fields.Status"
+                                  << "OK";
+        QTest::newRow("fsEntradaTunnel")
+            << Chamada([u] { return fsEntradaTunnel("11", "L4", u); }) << "fsEntradaTunnel/11/L4/ana"
+            << ".fields.Status"
+            << "OK";
+        QTest::newRow("BuscarTransferencia")
+            << Chamada([u] { return buscarTransferencia("11", "71", u); }) << "BuscarTransferencia/11/71/ana"
+            << ".fields.Situacao"
+            << "ABERTA";
         QTest::newRow("SetEtqTransferida")
-            << Chamada([u] { return SetEtqTransferida("11", "500003", 9003, "71", u); })
-            << "SetEtqTransferida/11/500003/9003/71/ana" << ".fields.Status" << "OK";
+            << Chamada([u] { return setEtiquetaTransferida("11", "500003", 9003, "71", u); })
+            << "SetEtqTransferida/11/500003/9003/71/ana"
+            << ".fields.Status"
+            << "OK";
     }
 
-    void enviaCadaParametroNoLugarELeAResposta()
-    {
+    void enviaCadaParametroNoLugarELeAResposta() {
         QFETCH(Chamada, chamada);
         QFETCH(QString, caminho);
         QFETCH(QString, campo);

@@ -1,6 +1,6 @@
+#include "arquivodiario.h"
 #include "config.h"
 #include "dialogrecorder.h"
-#include "arquivodiario.h"
 #include "diarioleituras.h"
 #include "fakeserver.h"
 #include "httpget.h"
@@ -22,25 +22,24 @@ namespace {
 
 // A request as it went out after a round trip through the label journal, as a read resumed after a
 // restart is sent.
-PedidoServidor passadoPeloDiario(const PedidoServidor& pedido, const QString& pasta)
-{
+PedidoServidor passadoPeloDiario(const PedidoServidor& pedido, const QString& pasta) {
     const QString caminho = QDir(pasta).filePath(QStringLiteral("leituras.diario"));
     QFile::remove(caminho);
     {
-        TDiarioLeituras diario(caminho);
-        TRegistroLeitura registro;
-        registro.Numero = 1;
-        registro.Quando = QDateTime::currentDateTimeUtc();
-        registro.Usuario = QStringLiteral("ana");
-        registro.Pedido = pedido;
-        diario.Acrescenta(registro);
+        DiarioLeituras diario(caminho);
+        RegistroLeitura registro;
+        registro.numero = 1;
+        registro.quando = QDateTime::currentDateTimeUtc();
+        registro.usuario = QStringLiteral("ana");
+        registro.pedido = pedido;
+        diario.acrescenta(registro);
     } // written out before the journal's thread stops
     QString erro;
-    const QList<TRegistroLeitura> registros =
-        TArquivoDiario(caminho)
-            .Aguardando(QStringLiteral("ana"), std::numeric_limits<qint64>::max(), erro)
-            .value_or(QList<TRegistroLeitura>());
-    return registros.isEmpty() ? PedidoServidor{} : registros.first().Pedido;
+    const QList<RegistroLeitura> registros =
+        ArquivoDiario(caminho)
+            .aguardando(QStringLiteral("ana"), std::numeric_limits<qint64>::max(), erro)
+            .value_or(QList<RegistroLeitura>());
+    return registros.isEmpty() ? PedidoServidor{} : registros.first().pedido;
 }
 
 } // namespace
@@ -55,8 +54,7 @@ private slots:
     void init() { home = std::make_unique<testsupport::TestHome>(); }
     void cleanup() { home.reset(); }
 
-    void endereco_data()
-    {
+    void endereco_data() {
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("metodo");
         QTest::addColumn<QList<Parametro>>("params");
@@ -65,60 +63,61 @@ private slots:
         QTest::newRow("inteiro 42") << b << QStringLiteral("TSMExpedicao/ImprimirPalete")
                                     << QList<Parametro>{qint32(42)}
                                     << QByteArray("http://h:1/datasnap/rest/TSMExpedicao/ImprimirPalete/42");
-        QTest::newRow("inteiro negativo") << b << QStringLiteral("TSMExpedicao/X") << QList<Parametro>{qint32(-5)}
-                                          << QByteArray("http://h:1/datasnap/rest/TSMExpedicao/X/-5");
-        QTest::newRow("barra e espaço") << b << QStringLiteral("TSMExpedicao/X")
-                                        << QList<Parametro>{QStringLiteral("a/b c")}
-                                        << QByteArray("http://h:1/datasnap/rest/TSMExpedicao/X/a%2Fb%20c");
+        QTest::newRow("inteiro negativo")
+            << b << QStringLiteral("TSMExpedicao/X") << QList<Parametro>{qint32(-5)}
+            << QByteArray("http://h:1/datasnap/rest/TSMExpedicao/X/-5");
+        QTest::newRow("barra e espaço")
+            << b << QStringLiteral("TSMExpedicao/X") << QList<Parametro>{QStringLiteral("a/b c")}
+            << QByteArray("http://h:1/datasnap/rest/TSMExpedicao/X/a%2Fb%20c");
         QTest::newRow("sem parâmetros") << b << QStringLiteral("TSMExpedicao/X") << QList<Parametro>{}
                                         << QByteArray("http://h:1/datasnap/rest/TSMExpedicao/X");
         QTest::newRow("base vazia") << QString() << QStringLiteral("TSMExpedicao/X") << QList<Parametro>{}
                                     << QByteArray("/datasnap/rest/TSMExpedicao/X");
-        QTest::newRow("base com barra final") << QStringLiteral("http://h:1/") << QStringLiteral("TSMExpedicao/X")
-                                              << QList<Parametro>{QChar(u'S')}
-                                              << QByteArray("http://h:1//datasnap/rest/TSMExpedicao/X/S");
-        QTest::newRow("não ASCII e ordem") << b << QStringLiteral("TSMExpedicao/X")
-                                           << QList<Parametro>{QStringLiteral("01"), QStringLiteral("João"),
-                                                               QStringLiteral(" 7 "), QStringLiteral("-._~")}
-                                           << QByteArray("http://h:1/datasnap/rest/TSMExpedicao/X/01/Jo%C3%A3o/"
-                                                         "%207%20/-._~");
+        QTest::newRow("base com barra final")
+            << QStringLiteral("http://h:1/") << QStringLiteral("TSMExpedicao/X")
+            << QList<Parametro>{QChar(u'S')} << QByteArray("http://h:1//datasnap/rest/TSMExpedicao/X/S");
+        QTest::newRow("não ASCII e ordem")
+            << b << QStringLiteral("TSMExpedicao/X")
+            << QList<Parametro>{QStringLiteral("01"), QStringLiteral("João"), QStringLiteral(" 7 "),
+                                QStringLiteral("-._~")}
+            << QByteArray("http://h:1/datasnap/rest/TSMExpedicao/X/01/Jo%C3%A3o/"
+                          "%207%20/-._~");
     }
 
-    void endereco()
-    {
+    void endereco() {
         QFETCH(QString, base);
         QFETCH(QString, metodo);
         QFETCH(QList<Parametro>, params);
         QFETCH(QByteArray, esperado);
-        QCOMPARE(MontarEndereco(base, metodo, params), esperado);
+        QCOMPARE(montarEndereco(base, metodo, params), esperado);
     }
 
-    void respostaValidaEntregueAoChamador()
-    {
+    void respostaValidaEntregueAoChamador() {
         testsupport::FakeServer servidor;
         servidor.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/ImprimirPalete/42"), 200,
                        R"({"result":[{"fields":{"Status":"OK"}}]})");
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
         testsupport::DialogRecorder dialogos;
 
-        const auto resposta = Servidor::ImprimirPalete(42);
+        const auto resposta = Servidor::imprimirPalete(42);
         QVERIFY(resposta);
         QCOMPARE(resposta->get(QStringLiteral("result[0].fields.Status")).asText(), QStringLiteral("OK"));
         QVERIFY(dialogos.entries().isEmpty());
-        QCOMPARE(servidor.paths(), QStringList{QStringLiteral("/datasnap/rest/TSMExpedicao/ImprimirPalete/42")});
+        QCOMPARE(servidor.paths(),
+                 QStringList{QStringLiteral("/datasnap/rest/TSMExpedicao/ImprimirPalete/42")});
     }
 
     // Every failure is one outcome with its cause; the channel itself shows nothing.
-    void falhas_data()
-    {
+    void falhas_data() {
         using Falha = RespostaServidor::Falha;
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("corpo");
         QTest::addColumn<int>("falha");
-        QTest::addColumn<QString>("texto"); // TextoDaFalha with the action "Não foi possivel X."
+        QTest::addColumn<QString>("texto"); // textoDaFalha with the action "Não foi possivel X."
         const QString acao = QStringLiteral("Não foi possivel X.\n");
-        QTest::newRow("erro do DataSnap") << 500 << QByteArray(R"({"error":"Carga bloqueada"})") << int(Falha::Servidor)
-                                          << acao + QStringLiteral("O servidor recusou o pedido: Carga bloqueada");
+        QTest::newRow("erro do DataSnap")
+            << 500 << QByteArray(R"({"error":"Carga bloqueada"})") << int(Falha::Servidor)
+            << acao + QStringLiteral("O servidor recusou o pedido: Carga bloqueada");
         QTest::newRow("não encontrado") << 404 << QByteArray("nada") << int(Falha::Servidor)
                                         << acao + QStringLiteral("O servidor recusou o pedido (HTTP 404).");
         QTest::newRow("redirecionado") << 302 << QByteArray() << int(Falha::Servidor)
@@ -129,59 +128,56 @@ private slots:
                                                    "Erro no Processo!\n<html><body>Proxy</body></html>\n");
     }
 
-    void falhas()
-    {
+    void falhas() {
         QFETCH(int, status);
         QFETCH(QByteArray, corpo);
         QFETCH(int, falha);
         QFETCH(QString, texto);
         testsupport::FakeServer servidor;
         servidor.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), status, corpo);
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
         testsupport::DialogRecorder dialogos;
 
-        const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
+        const RespostaServidor resposta = chamarServidor(QStringLiteral("TSMExpedicao/X"), {});
         QVERIFY(!resposta);
         QCOMPARE(int(resposta.falha()), falha);
-        const QString mensagem = TextoDaFalha(QStringLiteral("Não foi possivel X."), resposta);
+        const QString mensagem = textoDaFalha(QStringLiteral("Não foi possivel X."), resposta);
         QVERIFY2(mensagem.startsWith(texto), qPrintable(mensagem));
         QVERIFY(!mensagem.contains(QStringLiteral("Wireless")));
         QVERIFY(dialogos.entries().isEmpty());
     }
 
     // A proxy's or a captive portal's page: the message keeps to its first few hundred characters.
-    void paginaGrandeNaoEncheATela()
-    {
+    void paginaGrandeNaoEncheATela() {
         testsupport::FakeServer servidor;
         servidor.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), 200,
                        "<html>" + QByteArray(200 * 1024, 'p') + "</html>");
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
-        const QString mensagem = TextoDaFalha(QStringLiteral("Não foi possivel X."),
-                                              ChamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        const QString mensagem = textoDaFalha(QStringLiteral("Não foi possivel X."),
+                                              chamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
         QVERIFY2(mensagem.size() < 500, qPrintable(QString::number(mensagem.size())));
         QVERIFY(mensagem.startsWith(QStringLiteral("Não foi possivel X.\nErro no Processo!\n<html>ppp")));
     }
 
-    void servidorForaDoAr()
-    {
+    void servidorForaDoAr() {
         QByteArray endereco;
         {
             testsupport::FakeServer desligado;
             endereco = desligado.baseUrl();
         } // nothing listens there now: the connection is refused
-        GravarConfig(Config::URLServer, QString::fromLatin1(endereco));
+        gravarConfig(Config::URLServer, QString::fromLatin1(endereco));
         testsupport::DialogRecorder dialogos;
 
-        const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
+        const RespostaServidor resposta = chamarServidor(QStringLiteral("TSMExpedicao/X"), {});
         QCOMPARE(resposta.falha(), RespostaServidor::Falha::Conexao);
-        QVERIFY(TextoDaFalha(QStringLiteral("Não foi possivel X."), resposta)
-                    .startsWith(QStringLiteral("Não foi possivel X. Verifique Wireless.\nNão foi possivel conectar com servidor")));
+        QVERIFY(textoDaFalha(QStringLiteral("Não foi possivel X."), resposta)
+                    .startsWith(QStringLiteral(
+                        "Não foi possivel X. Verifique Wireless.\nNão foi possivel conectar com servidor")));
         QVERIFY(dialogos.entries().isEmpty());
     }
 
     // An address that cannot be used is the settings' fault, not the wireless's: the message names the key.
-    void enderecoInutilizavelNomeiaAConfiguracao_data()
-    {
+    void enderecoInutilizavelNomeiaAConfiguracao_data() {
         QTest::addColumn<QString>("endereco");
         QTest::newRow("vazio") << QString();
         QTest::newRow("sem esquema") << QStringLiteral("servidor:8080");
@@ -190,13 +186,12 @@ private slots:
         QTest::newRow("malformado") << QStringLiteral("http://serv idor:80");
     }
 
-    void enderecoInutilizavelNomeiaAConfiguracao()
-    {
+    void enderecoInutilizavelNomeiaAConfiguracao() {
         QFETCH(QString, endereco);
-        GravarConfig(Config::URLServer, endereco);
-        const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
+        gravarConfig(Config::URLServer, endereco);
+        const RespostaServidor resposta = chamarServidor(QStringLiteral("TSMExpedicao/X"), {});
         QCOMPARE(resposta.falha(), RespostaServidor::Falha::Configuracao);
-        const QString mensagem = TextoDaFalha(QStringLiteral("Não foi possivel X."), resposta);
+        const QString mensagem = textoDaFalha(QStringLiteral("Não foi possivel X."), resposta);
         QVERIFY2(mensagem.contains(QStringLiteral("\"URLServer\"")), qPrintable(mensagem));
         QVERIFY(!mensagem.contains(QStringLiteral("Wireless")));
     }
@@ -204,8 +199,7 @@ private slots:
     // Each parameter travels as exactly one path segment, whatever it holds and however the address in
     // the settings ends, sent at once or replayed from the journal. The raw request line is what any
     // server sees: nothing between the wire and the test folds slashes or resolves dots.
-    void cadaParametroUmSegmento_data()
-    {
+    void cadaParametroUmSegmento_data() {
         QTest::addColumn<QString>("parametro");
         QTest::addColumn<QByteArray>("segmento");
         QTest::addColumn<bool>("doDiario");
@@ -221,8 +215,7 @@ private slots:
         }
     }
 
-    void cadaParametroUmSegmento()
-    {
+    void cadaParametroUmSegmento() {
         QFETCH(QString, parametro);
         QFETCH(QByteArray, segmento);
         QFETCH(bool, doDiario);
@@ -235,9 +228,9 @@ private slots:
             "GET /datasnap/rest/TSMExpedicao/fsEntradaTunnel/1/" + segmento + "/ana HTTP/1.1";
         for (const QByteArray& fim : {QByteArray(), QByteArray("/"), QByteArray("//")}) {
             // Written by hand, as a device's file may be: the address is tidied when it is read.
-            platform::IniFile(CaminhoConfig())
+            platform::IniFile(caminhoConfig())
                 .writeString(Config::Secao, Config::URLServer, QString::fromLatin1(servidor.baseUrl() + fim));
-            QVERIFY(ChamarServidor(pedido));
+            QVERIFY(chamarServidor(pedido));
             QCOMPARE(servidor.requestLines().last(), esperada);
         }
         QCOMPARE(servidor.requestLines().size(), 3);
@@ -245,8 +238,7 @@ private slots:
 
     // A server that quotes the request in its error text (the path, or the parameter it read) never
     // gets the password into a message.
-    void senhaNuncaAparece_data()
-    {
+    void senhaNuncaAparece_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("corpo"); // CAMINHO and SENHA stand for what the server received
         QTest::newRow("caminho no erro") << 404 << QByteArray(R"({"error":"GET CAMINHO: não atendido"})");
@@ -254,8 +246,7 @@ private slots:
         QTest::newRow("caminho na página") << 200 << QByteArray("<html>CAMINHO</html>");
     }
 
-    void senhaNuncaAparece()
-    {
+    void senhaNuncaAparece() {
         QFETCH(int, status);
         QFETCH(QByteArray, corpo);
         const QString senha = QStringLiteral("s3nh@ é/x");
@@ -265,9 +256,9 @@ private slots:
         servidor.answerByDefault(
             Comportamento::Whole, status,
             QByteArray(corpo).replace("CAMINHO", caminho).replace("SENHA", senha.toUtf8()));
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
 
-        const QString mensagem = TextoDaFalha(QStringLiteral("Não foi possivel buscar usuário."),
+        const QString mensagem = textoDaFalha(QStringLiteral("Não foi possivel buscar usuário."),
                                               Servidor::fsLogin(QStringLiteral("ana"), senha));
         QCOMPARE(servidor.requestLines(), QList<QByteArray>{"GET " + caminho + " HTTP/1.1"});
         QVERIFY2(mensagem.contains(QStringLiteral("***")), qPrintable(mensagem));
@@ -277,15 +268,14 @@ private slots:
     }
 
     // A certificate the handheld refuses is told as such, never as the wireless.
-    void certificadoRecusadoNaoEOWireless()
-    {
+    void certificadoRecusadoNaoEOWireless() {
         testsupport::RawHttpRecorder servidor;
         servidor.useTls();
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
 
-        const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
+        const RespostaServidor resposta = chamarServidor(QStringLiteral("TSMExpedicao/X"), {});
         QCOMPARE(resposta.falha(), RespostaServidor::Falha::Certificado);
-        const QString mensagem = TextoDaFalha(QStringLiteral("Não foi possivel X."), resposta);
+        const QString mensagem = textoDaFalha(QStringLiteral("Não foi possivel X."), resposta);
         QVERIFY2(mensagem.startsWith(
                      QStringLiteral("Não foi possivel X.\nO certificado do servidor não foi aceito: ")),
                  qPrintable(mensagem));
@@ -299,8 +289,7 @@ private slots:
     // The request reached the server and no whole reply came back: the server may have acted on it, so
     // this is not told as a connection problem. Every call ends by the deadline, however the server
     // trickles its bytes.
-    void pedidoChegouSemRespostaInteira_data()
-    {
+    void pedidoChegouSemRespostaInteira_data() {
         QTest::addColumn<int>("comportamento");
         QTest::addColumn<QString>("chave");
         QTest::addColumn<QString>("valor");
@@ -318,8 +307,7 @@ private slots:
             << recebeu + QStringLiteral("não terminou a resposta em 0,6 s.");
     }
 
-    void pedidoChegouSemRespostaInteira()
-    {
+    void pedidoChegouSemRespostaInteira() {
         QFETCH(int, comportamento);
         QFETCH(QString, chave);
         QFETCH(QString, valor);
@@ -328,28 +316,27 @@ private slots:
         servidor.setTrickleInterval(50);
         servidor.answerByDefault(Comportamento(comportamento), 200,
                                  R"({"result":[{"fields":{"Status":"OK"}}]})");
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
         if (!chave.isEmpty())
-            GravarConfig(chave, valor);
+            gravarConfig(chave, valor);
 
-        const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
+        const RespostaServidor resposta = chamarServidor(QStringLiteral("TSMExpedicao/X"), {});
         QCOMPARE(resposta.falha(), RespostaServidor::Falha::SemResposta);
         QVERIFY2(resposta.detalhe().startsWith(detalhe), qPrintable(resposta.detalhe()));
-        QVERIFY(!TextoDaFalha(QStringLiteral("Não foi possivel X."), resposta)
+        QVERIFY(!textoDaFalha(QStringLiteral("Não foi possivel X."), resposta)
                      .contains(QStringLiteral("Wireless")));
         QCOMPARE(servidor.requestLines().size(), 1);
     }
 
     // A reply over the size limit is dropped, not held.
-    void respostaGrandeDemaisEDescartada()
-    {
+    void respostaGrandeDemaisEDescartada() {
         testsupport::FakeServer servidor;
         servidor.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), 200,
                        R"({"result":[")" + QByteArray(2 * 1024 * 1024, 'x') + R"("]})");
-        GravarConfig({{Config::URLServer, QString::fromLatin1(servidor.baseUrl())},
+        gravarConfig({{Config::URLServer, QString::fromLatin1(servidor.baseUrl())},
                       {Config::TamanhoMaximoResposta, QStringLiteral("1048576")}});
 
-        const RespostaServidor resposta = ChamarServidor(QStringLiteral("TSMExpedicao/X"), {});
+        const RespostaServidor resposta = chamarServidor(QStringLiteral("TSMExpedicao/X"), {});
         QCOMPARE(resposta.falha(), RespostaServidor::Falha::Servidor);
         QVERIFY2(resposta.detalhe().contains(QStringLiteral("passou do limite de 1.048.576 bytes")),
                  qPrintable(resposta.detalhe()));

@@ -1,6 +1,6 @@
+#include "dadosdocoletor.h"
 #include "jsonfixture.h"
 #include "jsonreply.h"
-#include "dadosdocoletor.h"
 
 #include <QtTest>
 
@@ -26,10 +26,10 @@ QByteArray etiqueta(int codigo, const char* verificado, const char* data, const 
         .toUtf8();
 }
 
-void adicionarPalete(platform::Dataset& palet, int codigo) {
-    palet.append();
-    palet.fieldByName(QStringLiteral("CodPalet")).setAsInteger(codigo);
-    palet.post();
+void adicionarPalete(platform::Dataset& palete, int codigo) {
+    palete.append();
+    palete.fieldByName(QStringLiteral("CodPalet")).setAsInteger(codigo);
+    palete.post();
 }
 
 void adicionarErroPalete(platform::Dataset& erros, int palete, int id) {
@@ -48,59 +48,59 @@ QList<int> ids(platform::Dataset& tabela) {
 
 } // namespace
 
-class TstDMDados : public QObject {
+class TstDadosDoColetor : public QObject {
     Q_OBJECT
-    std::unique_ptr<TDMDados> dados;
+    std::unique_ptr<DadosDoColetor> dados;
 
 private slots:
     void init() {
         // The machine's own locale, as the tests run: the data module brings the product's.
         QLocale::setDefault(QLocale::system());
-        dados = std::make_unique<TDMDados>();
+        dados = std::make_unique<DadosDoColetor>();
     }
     void cleanup() { dados.reset(); }
 
     void criadoComTabelasAbertasEVazias() {
         for (platform::Dataset* t :
-             {&dados->cdsCarga, &dados->cdsPedido, &dados->cdsPedidoItem, &dados->cdsErros,
-              &dados->cdsTransportadora, &dados->cdsPalet, &dados->cdsErrosPalet, &dados->cdsTransferencia,
-              &dados->cdsTransferenciaItens}) {
+             {&dados->tabelaCarga, &dados->tabelaPedido, &dados->tabelaPedidoItem, &dados->tabelaErros,
+              &dados->tabelaTransportadora, &dados->tabelaPalete, &dados->tabelaErrosPalete,
+              &dados->tabelaTransferencia, &dados->tabelaTransferenciaItens}) {
             QVERIFY2(t->isOpen(), qPrintable(t->name()));
             QVERIFY2(t->isEmpty(), qPrintable(t->name()));
         }
-        QVERIFY(dados->Permissoes.Usuario.isEmpty());
-        QVERIFY(!dados->Permissoes.Expedicao && !dados->Permissoes.ValidarTransferencia);
+        QVERIFY(dados->permissoes.usuario.isEmpty());
+        QVERIFY(!dados->permissoes.expedicao && !dados->permissoes.validarTransferencia);
     }
 
     void pesosDoPaleteComSeparadoresDoAparelho() {
-        platform::Dataset& palet = dados->cdsPalet;
-        palet.append();
-        palet.fieldByName(QStringLiteral("PesoLiquido")).setAsFloat(1234.5);
-        palet.fieldByName(QStringLiteral("Volumes")).setAsInteger(1200);
-        palet.post();
-        QCOMPARE(palet.fieldByName(QStringLiteral("PesoLiquido")).displayText(), QStringLiteral("1.234,50"));
-        QCOMPARE(palet.fieldByName(QStringLiteral("Volumes")).displayText(), QStringLiteral("1.200"));
+        platform::Dataset& palete = dados->tabelaPalete;
+        palete.append();
+        palete.fieldByName(QStringLiteral("PesoLiquido")).setAsFloat(1234.5);
+        palete.fieldByName(QStringLiteral("Volumes")).setAsInteger(1200);
+        palete.post();
+        QCOMPARE(palete.fieldByName(QStringLiteral("PesoLiquido")).displayText(), QStringLiteral("1.234,50"));
+        QCOMPARE(palete.fieldByName(QStringLiteral("Volumes")).displayText(), QStringLiteral("1.200"));
     }
 
     // The lines in view are the chosen pallet's: moving the table's cursor does not change them.
     void errosDoPaleteSeguemOPaleteEscolhido() {
-        platform::Dataset& palet = dados->cdsPalet;
-        platform::Dataset& erros = dados->cdsErrosPalet;
+        platform::Dataset& palete = dados->tabelaPalete;
+        platform::Dataset& erros = dados->tabelaErrosPalete;
         adicionarErroPalete(erros, 7, 3);
         adicionarErroPalete(erros, 8, 2);
         adicionarErroPalete(erros, 7, 1);
-        adicionarPalete(palet, 7);
-        adicionarPalete(palet, 8);
-        adicionarPalete(palet, 0);
+        adicionarPalete(palete, 7);
+        adicionarPalete(palete, 8);
+        adicionarPalete(palete, 0);
 
-        QVERIFY(dados->Paletes.EscolhePalete(7));
+        QVERIFY(dados->paletes.escolhePalete(7));
         QCOMPARE(ids(erros), (QList<int>{1, 3}));
-        QVERIFY(dados->Paletes.EscolhePalete(8));
+        QVERIFY(dados->paletes.escolhePalete(8));
         QCOMPARE(ids(erros), (QList<int>{2}));
-        QCOMPARE(palet.fieldByName(QStringLiteral("CodPalet")).asInteger(), 8);
-        QVERIFY(dados->Paletes.EscolhePalete(0));
+        QCOMPARE(palete.fieldByName(QStringLiteral("CodPalet")).asInteger(), 8);
+        QVERIFY(dados->paletes.escolhePalete(0));
         QCOMPARE(ids(erros), (QList<int>{2}));
-        QVERIFY(palet.locate(QStringLiteral("CodPalet"), {7}));
+        QVERIFY(palete.locate(QStringLiteral("CodPalet"), {7}));
         QCOMPARE(ids(erros), (QList<int>{2}));
 
         erros.deleteVisible();
@@ -134,9 +134,9 @@ private slots:
         QFETCH(int, validados);
         QFETCH(QStringList, verificados);
         QFETCH(QList<QDate>, datas);
-        dados->Transferencia.CarregaTransferencia(*json(transferencia(etiquetas)));
+        dados->transferencia.carregaTransferencia(*json(transferencia(etiquetas)));
 
-        platform::Dataset& cab = dados->cdsTransferencia;
+        platform::Dataset& cab = dados->tabelaTransferencia;
         QCOMPARE(cab.recordCount(), 1);
         QCOMPARE(cab.state(), platform::Dataset::State::Insert);
         QCOMPARE(cab.fieldByName(QStringLiteral("CodTransf")).asString(), QStringLiteral("TR-9"));
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(cab.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger(), total);
         QCOMPARE(cab.fieldByName(QStringLiteral("Qtd_Validado")).asInteger(), validados);
 
-        platform::Dataset& itens = dados->cdsTransferenciaItens;
+        platform::Dataset& itens = dados->tabelaTransferenciaItens;
         QStringList lidos;
         QList<QDate> lidas;
         for (itens.first(); !itens.eof(); itens.next()) {
@@ -166,32 +166,33 @@ private slots:
         QFETCH(QLocale, maquina);
         dados.reset();
         QLocale::setDefault(maquina);
-        dados = std::make_unique<TDMDados>();
+        dados = std::make_unique<DadosDoColetor>();
 
-        dados->Transferencia.CarregaTransferencia(
+        dados->transferencia.carregaTransferencia(
             *json(transferencia(etiqueta(1, "Sim", "46000"), "\"02/05/2024\"")));
-        const platform::Field lancamento = dados->cdsTransferencia.fieldByName(QStringLiteral("Lancamento"));
+        const platform::Field lancamento =
+            dados->tabelaTransferencia.fieldByName(QStringLiteral("Lancamento"));
         QCOMPARE(lancamento.asDate(), QDate(2024, 5, 2));
         QCOMPARE(lancamento.displayText(), QStringLiteral("02/05/2024"));
-        dados->cdsTransferenciaItens.first();
-        QCOMPARE(dados->cdsTransferenciaItens.fieldByName(QStringLiteral("DataVerficado")).displayText(),
+        dados->tabelaTransferenciaItens.first();
+        QCOMPARE(dados->tabelaTransferenciaItens.fieldByName(QStringLiteral("DataVerficado")).displayText(),
                  QStringLiteral("09/12/2025"));
 
-        platform::Dataset& palet = dados->cdsPalet;
-        palet.append();
-        palet.fieldByName(QStringLiteral("PesoLiquido")).setAsFloat(1234.5);
-        QCOMPARE(palet.fieldByName(QStringLiteral("PesoLiquido")).displayText(), QStringLiteral("1.234,50"));
-        palet.cancel();
+        platform::Dataset& palete = dados->tabelaPalete;
+        palete.append();
+        palete.fieldByName(QStringLiteral("PesoLiquido")).setAsFloat(1234.5);
+        QCOMPARE(palete.fieldByName(QStringLiteral("PesoLiquido")).displayText(), QStringLiteral("1.234,50"));
+        palete.cancel();
     }
 
     void segundaTransferenciaSubstituiAPrimeira() {
-        dados->Transferencia.CarregaTransferencia(
+        dados->transferencia.carregaTransferencia(
             *json(transferencia(etiqueta(1, "Sim", "1") + "," + etiqueta(2, "", "0"))));
-        dados->Transferencia.CarregaTransferencia(*json(transferencia(etiqueta(3, "", "0"))));
-        QCOMPARE(dados->cdsTransferencia.recordCount(), 1);
-        QCOMPARE(dados->cdsTransferenciaItens.recordCount(), 1);
-        QCOMPARE(dados->cdsTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger(), 1);
-        QCOMPARE(dados->cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger(), 0);
+        dados->transferencia.carregaTransferencia(*json(transferencia(etiqueta(3, "", "0"))));
+        QCOMPARE(dados->tabelaTransferencia.recordCount(), 1);
+        QCOMPARE(dados->tabelaTransferenciaItens.recordCount(), 1);
+        QCOMPARE(dados->tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger(), 1);
+        QCOMPARE(dados->tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger(), 0);
     }
 
     void falhasNaImportacao_data() {
@@ -206,9 +207,9 @@ private slots:
 
     void falhasNaImportacao() {
         QFETCH(QByteArray, corpo);
-        QVERIFY_THROWS_EXCEPTION(std::exception, dados->Transferencia.CarregaTransferencia(*json(corpo)));
+        QVERIFY_THROWS_EXCEPTION(std::exception, dados->transferencia.carregaTransferencia(*json(corpo)));
     }
 };
 
-QTEST_MAIN(TstDMDados)
+QTEST_MAIN(TstDadosDoColetor)
 #include "tst_dadosdocoletor.moc"

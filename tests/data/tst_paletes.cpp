@@ -1,11 +1,11 @@
 // The pallet records: code normalising, the tare text, the reply loaders and the server operations.
 #include "config.h"
+#include "dadosdocoletor.h"
 #include "dialogrecorder.h"
 #include "fakeserver.h"
 #include "jsonfixture.h"
 #include "jsonreply.h"
 #include "testhome.h"
-#include "dadosdocoletor.h"
 
 #include <QtTest>
 
@@ -44,13 +44,13 @@ QByteArray erro(int palete, int id, const char* obs) {
 class TstPaletes : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::TestHome> home;
-    std::unique_ptr<TDMDados> dados;
+    std::unique_ptr<DadosDoColetor> dados;
 
 private slots:
     void init() {
         home = std::make_unique<testsupport::TestHome>();
-        dados = std::make_unique<TDMDados>();
-        dados->Permissoes.Usuario = QStringLiteral("op");
+        dados = std::make_unique<DadosDoColetor>();
+        dados->permissoes.usuario = QStringLiteral("op");
     }
     void cleanup() {
         dados.reset();
@@ -85,7 +85,7 @@ private slots:
         QFETCH(QString, tipo);
         QFETCH(QString, enviado);
         QFETCH(QString, tipoEnviado);
-        const auto busca = TDadosPaletes::NormalizaBusca(codigo, tipo);
+        const auto busca = DadosPaletes::normalizaBusca(codigo, tipo);
         if (enviado == QLatin1String("-")) {
             QVERIFY(!busca);
             return;
@@ -109,66 +109,66 @@ private slots:
     void textoDaTara() {
         QFETCH(double, tara);
         QFETCH(QString, texto);
-        QCOMPARE(TDadosPaletes::TextoDaTara(tara), texto);
+        QCOMPARE(DadosPaletes::textoDaTara(tara), texto);
     }
 
     void mesmoPaleteDuasVezesUmaLinha() {
-        TDadosPaletes& p = dados->Paletes;
-        QVERIFY(p.EscolhePalete(p.PreenchePalet(*json(palete(5, "S", 3)))));
-        p.PreenchePalet(*json(palete(5, "N", 4)));
-        QCOMPARE(p.cdsPalet.recordCount(), 1);
-        QCOMPARE(p.cdsPalet.fieldByName(QStringLiteral("Volumes")).asInteger(), 4);
-        QCOMPARE(p.StatusAtual(), QStringLiteral("Finalizado"));
-        QCOMPARE(p.cdsPalet.fieldByName(QStringLiteral("PesoLiquido")).displayText(),
+        DadosPaletes& p = dados->paletes;
+        QVERIFY(p.escolhePalete(p.preenchePalete(*json(palete(5, "S", 3)))));
+        p.preenchePalete(*json(palete(5, "N", 4)));
+        QCOMPARE(p.tabelaPalete.recordCount(), 1);
+        QCOMPARE(p.tabelaPalete.fieldByName(QStringLiteral("Volumes")).asInteger(), 4);
+        QCOMPARE(p.statusAtual(), QStringLiteral("Finalizado"));
+        QCOMPARE(p.tabelaPalete.fieldByName(QStringLiteral("PesoLiquido")).displayText(),
                  QStringLiteral("1.234,50"));
         // Any other value keeps the known status; a new row stays without one.
-        p.PreenchePalet(*json(palete(5, "X")));
-        QCOMPARE(p.StatusAtual(), QStringLiteral("Finalizado"));
-        QVERIFY(p.EscolhePalete(p.PreenchePalet(*json(palete(6, "X")))));
-        QCOMPARE(p.StatusAtual(), QString());
+        p.preenchePalete(*json(palete(5, "X")));
+        QCOMPARE(p.statusAtual(), QStringLiteral("Finalizado"));
+        QVERIFY(p.escolhePalete(p.preenchePalete(*json(palete(6, "X")))));
+        QCOMPARE(p.statusAtual(), QString());
     }
 
     // A reply lacking a value leaves no half-written row behind.
     void respostaIncompletaNaoGravaMeiaLinha() {
-        TDadosPaletes& p = dados->Paletes;
-        QVERIFY(p.EscolhePalete(p.PreenchePalet(*json(palete(5, "S", 3)))));
+        DadosPaletes& p = dados->paletes;
+        QVERIFY(p.escolhePalete(p.preenchePalete(*json(palete(5, "S", 3)))));
         QByteArray semVolumes = palete(5, "N", 9);
         semVolumes.replace("\"PAL_VOLUMES\":9,", "");
-        QVERIFY_THROWS_EXCEPTION(platform::JsonError, p.PreenchePalet(*json(semVolumes)));
-        QCOMPARE(p.cdsPalet.recordCount(), 1);
-        QCOMPARE(p.cdsPalet.state(), platform::Dataset::State::Browse);
-        QCOMPARE(p.StatusAtual(), QStringLiteral("Ativo"));
+        QVERIFY_THROWS_EXCEPTION(platform::JsonError, p.preenchePalete(*json(semVolumes)));
+        QCOMPARE(p.tabelaPalete.recordCount(), 1);
+        QCOMPARE(p.tabelaPalete.state(), platform::Dataset::State::Browse);
+        QCOMPARE(p.statusAtual(), QStringLiteral("Ativo"));
         QByteArray novo = palete(8, "S");
         novo.replace("\"PAL_SSCC\":\"078912340000000017\",", "");
-        QVERIFY_THROWS_EXCEPTION(platform::JsonError, p.PreenchePalet(*json(novo)));
-        QCOMPARE(p.cdsPalet.recordCount(), 1);
+        QVERIFY_THROWS_EXCEPTION(platform::JsonError, p.preenchePalete(*json(novo)));
+        QCOMPARE(p.tabelaPalete.recordCount(), 1);
     }
 
     // Error lines go to the pallet each names; those in view stay the chosen pallet's, newest current.
     void linhasDeErroPorPalete() {
-        TDadosPaletes& p = dados->Paletes;
-        QVERIFY(p.EscolhePalete(p.PreenchePalet(*json(palete(7, "S")))));
-        QVERIFY(p.PreencheErrosPalet(*json(palete(7, "S"))).isEmpty());
-        QCOMPARE(p.PreencheErrosPalet(*json(
+        DadosPaletes& p = dados->paletes;
+        QVERIFY(p.escolhePalete(p.preenchePalete(*json(palete(7, "S")))));
+        QVERIFY(p.preencheErrosPalete(*json(palete(7, "S"))).isEmpty());
+        QCOMPARE(p.preencheErrosPalete(*json(
                      palete(7, "S", 3, erro(7, 3, "c") + "," + erro(7, 1, "a") + "," + erro(7, 2, "b"), 3))),
                  (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
-        QCOMPARE(p.PreenchePalet(*json(palete(8, "S"))), 8);
-        QCOMPARE(p.PreencheErrosPalet(*json(palete(8, "S", 3, erro(8, 4, "d"), 1))),
+        QCOMPARE(p.preenchePalete(*json(palete(8, "S"))), 8);
+        QCOMPARE(p.preencheErrosPalete(*json(palete(8, "S", 3, erro(8, 4, "d"), 1))),
                  QStringList{QStringLiteral("d")});
-        QCOMPARE(p.CodPaletAtual(), 7);
-        QCOMPARE(p.cdsPalet.fieldByName(QStringLiteral("CodPalet")).asInteger(), 7);
-        QCOMPARE(p.cdsErrosPalet.recordCount(), 3);
-        QCOMPARE(p.cdsErrosPalet.fieldByName(QStringLiteral("MensagemFormatada")).asString(),
+        QCOMPARE(p.codPaleteAtual(), 7);
+        QCOMPARE(p.tabelaPalete.fieldByName(QStringLiteral("CodPalet")).asInteger(), 7);
+        QCOMPARE(p.tabelaErrosPalete.recordCount(), 3);
+        QCOMPARE(p.tabelaErrosPalete.fieldByName(QStringLiteral("MensagemFormatada")).asString(),
                  QStringLiteral("c"));
 
-        p.LimpaErrosPalet(8);
-        QCOMPARE(p.cdsErrosPalet.recordCount(), 3);
-        p.LimpaErrosPalet(7);
-        QVERIFY(p.cdsErrosPalet.isEmpty());
-        QVERIFY(p.EscolhePalete(8));
-        QCOMPARE(p.cdsErrosPalet.recordCount(), 0);
-        QVERIFY(!p.EscolhePalete(9)); // no such row: the chosen pallet stays
-        QCOMPARE(p.CodPaletAtual(), 8);
+        p.limpaErrosPalete(8);
+        QCOMPARE(p.tabelaErrosPalete.recordCount(), 3);
+        p.limpaErrosPalete(7);
+        QVERIFY(p.tabelaErrosPalete.isEmpty());
+        QVERIFY(p.escolhePalete(8));
+        QCOMPARE(p.tabelaErrosPalete.recordCount(), 0);
+        QVERIFY(!p.escolhePalete(9)); // no such row: the chosen pallet stays
+        QCOMPARE(p.codPaleteAtual(), 8);
     }
 };
 

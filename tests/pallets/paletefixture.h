@@ -10,7 +10,7 @@
 
 // Pallets as the fake server gives them, for operator "op" of branch "01".
 struct PaleteFixture : OperadorFixture {
-    TDadosPaletes& paletes = dados.Paletes;
+    DadosPaletes& paletes = dados.paletes;
 
     static inline const QString Sscc = QStringLiteral("078912340000000017");
 
@@ -57,13 +57,15 @@ struct PaleteFixture : OperadorFixture {
         QString falha;
         const auto resposta = platform::JsonReply::parse(palete(p), &falha);
         QVERIFY2(resposta, qPrintable(falha));
-        QVERIFY(paletes.EscolhePalete(paletes.PreenchePalet(*resposta)));
+        QVERIFY(paletes.escolhePalete(paletes.preenchePalete(*resposta)));
     }
 
     static QString caminho(const QString& metodo, const QString& parametros) {
         return Raiz + metodo + QLatin1Char('/') + parametros;
     }
 
-    platform::Dataset& palet() { return paletes.cdsPalet; }
-    double valor(const char* coluna) { return palet().fieldByName(QString::fromLatin1(coluna)).asFloat(); }
+    platform::Dataset& tabelaPalete() { return paletes.tabelaPalete; }
+    double valor(const char* coluna) {
+        return tabelaPalete().fieldByName(QString::fromLatin1(coluna)).asFloat();
+    }
 };

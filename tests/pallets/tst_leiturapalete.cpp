@@ -23,11 +23,11 @@ QString retirada(const QString& etiqueta) {
                                   QStringLiteral("1/5/%1").arg(etiqueta));
 }
 
-QLineEdit* caixaDeLeitura(TFrmCarregaPalet& tela, bool remover) {
+QLineEdit* caixaDeLeitura(TelaMontarPalete& tela, bool remover) {
     if (!remover)
-        return filho<QLineEdit>(tela, "EditCodBarras");
-    filho<QPushButton>(tela, "BtnRemover")->click();
-    return filho<QLineEdit>(tela, "EditRemoveETQ");
+        return filho<QLineEdit>(tela, "edtCodBarras");
+    filho<QPushButton>(tela, "btnRemover")->click();
+    return filho<QLineEdit>(tela, "edtRemoverEtiqueta");
 }
 
 } // namespace
@@ -82,7 +82,7 @@ private slots:
         QFETCH(QString, enviada);
         QFETCH(QString, motivo);
         testsupport::SoundRecorder sons;
-        TFrmCarregaPalet tela(f->paletes);
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
         QLineEdit* caixa = caixaDeLeitura(tela, remover);
         ler(caixa, leitura);
@@ -92,7 +92,7 @@ private slots:
             QCOMPARE(platform::liveWorkerCount(), 0);
             QCOMPARE(f->servidor.requestCount(), 0);
             // A misread is told once, with the refusal's sound; a bare Enter is no read at all.
-            QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), motivo);
+            QCOMPARE(filho<QLabel>(tela, "lblStatus")->text(), motivo);
             QCOMPARE(sons.played(), motivo.isEmpty() ? QList<platform::Sound>{}
                                                      : QList<platform::Sound>{platform::Sound::Refused});
         } else {
@@ -124,15 +124,15 @@ private slots:
         QFETCH(QString, leitura);
         QFETCH(QString, enviada);
         testsupport::SoundRecorder sons;
-        f->dados.Permissoes.InserirPaleteEmPalete = permissao;
-        TFrmCarregaPalet tela(f->paletes);
+        f->dados.permissoes.inserirPaleteEmPalete = permissao;
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
-        ler(filho<QLineEdit>(tela, "EditCodBarras"), leitura);
-        QCOMPARE(filho<QLineEdit>(tela, "EditCodBarras")->text(), QString());
+        ler(filho<QLineEdit>(tela, "edtCodBarras"), leitura);
+        QCOMPARE(filho<QLineEdit>(tela, "edtCodBarras")->text(), QString());
         // Refused here, on the status line: a box would take the next read.
         QVERIFY(f->dialogos.entries().isEmpty());
         if (enviada.isEmpty()) {
-            QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), SemPermissao);
+            QCOMPARE(filho<QLabel>(tela, "lblStatus")->text(), SemPermissao);
             QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});
             QCOMPARE(platform::liveWorkerCount(), 0);
             QCOMPARE(f->servidor.requestCount(), 0);
@@ -155,12 +155,12 @@ private slots:
         QFETCH(bool, remover);
         f->carregar({.transferencia = "N"});
         testsupport::SoundRecorder sons;
-        TFrmCarregaPalet tela(f->paletes);
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
         QLineEdit* caixa = caixaDeLeitura(tela, remover);
         ler(caixa, QStringLiteral("123456"));
         QVERIFY(f->dialogos.entries().isEmpty());
-        QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), NaoAtivo);
+        QCOMPARE(filho<QLabel>(tela, "lblStatus")->text(), NaoAtivo);
         QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});
         QCOMPARE(caixa->text(), QString());
         QVERIFY(caixa->hasFocus());
@@ -180,7 +180,7 @@ private slots:
     void leituraRepetida() {
         QFETCH(bool, remover);
         QFETCH(int, pedidos);
-        TFrmCarregaPalet tela(f->paletes);
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
         QLineEdit* caixa = caixaDeLeitura(tela, remover);
         ler(caixa, QStringLiteral("123456"));
@@ -209,43 +209,43 @@ private slots:
             PaleteFixture::palete({.volumes = 4,
                                    .erros = PaleteFixture::erro(5, 2, QStringLiteral("segunda")),
                                    .quantidadeErros = 1}));
-        TFrmCarregaPalet tela(f->paletes);
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
-        auto* caixa = filho<QLineEdit>(tela, "EditCodBarras");
+        auto* caixa = filho<QLineEdit>(tela, "edtCodBarras");
         ler(caixa, QStringLiteral("111"));
         ler(caixa, QStringLiteral("222"));
         QTRY_VERIFY(primeira.arrived());
-        QTRY_COMPARE(f->paletes.cdsErrosPalet.recordCount(), 1);
+        QTRY_COMPARE(f->paletes.tabelaErrosPalete.recordCount(), 1);
         QCOMPARE(f->valor("Volumes"), 4.0);
-        QTRY_COMPARE(f->paletes.Acompanhamento.Pendentes(), 1); // told after the reply is applied
+        QTRY_COMPARE(f->paletes.acompanhamento.pendentes(), 1); // told after the reply is applied
 
         primeira.release();
-        QTRY_COMPARE(f->paletes.cdsErrosPalet.recordCount(), 2);
-        QTRY_COMPARE(f->paletes.Acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(f->paletes.tabelaErrosPalete.recordCount(), 2);
+        QTRY_COMPARE(f->paletes.acompanhamento.pendentes(), 0);
         QCOMPARE(f->valor("Volumes"), 5.0);
-        QVERIFY(filho<QLabel>(tela, "lbStatus")->text().startsWith(QStringLiteral("Etiqueta 111: ")));
-        QCOMPARE(f->palet().recordCount(), 1);
+        QVERIFY(filho<QLabel>(tela, "lblStatus")->text().startsWith(QStringLiteral("Etiqueta 111: ")));
+        QCOMPARE(f->tabelaPalete().recordCount(), 1);
     }
 
     // Another pallet opens with a clean line: never "... no palete 5." over pallet 2.
     void outroPaleteAbreComALinhaLimpa() {
         {
-            TFrmCarregaPalet tela(f->paletes);
-            ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("111"));
-            QTRY_COMPARE(filho<QLabel>(tela, "lbStatus")->text(),
+            TelaMontarPalete tela(f->paletes);
+            ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("111"));
+            QTRY_COMPARE(filho<QLabel>(tela, "lblStatus")->text(),
                          QStringLiteral("Etiqueta 111: no palete 5."));
         }
         f->carregar({.codigo = 2});
-        TFrmCarregaPalet tela(f->paletes);
-        QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), QString());
+        TelaMontarPalete tela(f->paletes);
+        QCOMPARE(filho<QLabel>(tela, "lblStatus")->text(), QString());
     }
 
     void telaFechadaAntesDaRespostaAindaAtualiza() {
         testsupport::ReplyGate resposta = f->servidor.holdReply(insercao(QStringLiteral("111")), 200,
                                                                 PaleteFixture::palete({.volumes = 4}));
         {
-            TFrmCarregaPalet tela(f->paletes);
-            ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("111"));
+            TelaMontarPalete tela(f->paletes);
+            ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("111"));
         }
         QVERIFY(f->servidor.waitForRequests(1));
         QCOMPARE(f->valor("Volumes"), 3.0);
@@ -264,11 +264,11 @@ private slots:
     void filialDaConfiguracao() {
         QFETCH(QString, filial);
         QFETCH(QString, enviada);
-        GravarConfig(Config::Filial, filial);
-        TFrmCarregaPalet tela(f->paletes);
+        gravarConfig(Config::Filial, filial);
+        TelaMontarPalete tela(f->paletes);
         // Read once: a later change waits for the next screen.
-        GravarConfig(Config::Filial, QStringLiteral("07"));
-        ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("111"));
+        gravarConfig(Config::Filial, QStringLiteral("07"));
+        ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("111"));
         QTRY_COMPARE(f->servidor.paths(),
                      QStringList{PaleteFixture::caminho(QStringLiteral("InsereNoPalete"),
                                                         enviada + QStringLiteral("/5/111/op"))});

@@ -18,7 +18,7 @@ const QString Cheio = QStringLiteral("Tamanho Max. Atingido!");
 
 } // namespace
 
-class TstCarregaPalet : public QObject {
+class TstMontarPalete : public QObject {
     Q_OBJECT
     std::unique_ptr<PaleteFixture> f;
 
@@ -60,19 +60,19 @@ private slots:
         QString volumes;
         bool modoLeitura = false;
         bool timerAtivo = false;
-        const auto tela = testsupport::whenModal<TFrmCarregaPalet>([&](TFrmCarregaPalet* t) {
-            auto* pg = filho<QTabBar>(*t, "pgPaletes");
+        const auto tela = testsupport::whenModal<TelaMontarPalete>([&](TelaMontarPalete* t) {
+            auto* pg = filho<QTabBar>(*t, "tabPaletes");
             for (int i = 0; i < pg->count(); ++i)
                 abas << pg->tabText(i);
             dadoDaAba = pg->tabData(pg->currentIndex());
-            volumes = filho<QLabel>(*t, "DBText4")->text();
-            modoLeitura = filho<QGroupBox>(*t, "GroupBarras")->isVisible() &&
-                          filho<QFrame>(*t, "PanelRemoveETQ")->isHidden();
-            auto* timer = filho<QTimer>(*t, "TimerFoco");
+            volumes = filho<QLabel>(*t, "txtVolumes")->text();
+            modoLeitura = filho<QGroupBox>(*t, "grpCodBarras")->isVisible() &&
+                          filho<QFrame>(*t, "pnlRemoverEtiqueta")->isHidden();
+            auto* timer = filho<QTimer>(*t, "timerFoco");
             timerAtivo = timer->isActive() && timer->interval() == 1500;
-            filho<QPushButton>(*t, "BtnVoltar")->click();
+            filho<QPushButton>(*t, "btnVoltar")->click();
         });
-        TFrmCarregaPalet::AbrirPalete(f->paletes, codigo);
+        TelaMontarPalete::abrirPalete(f->paletes, codigo);
 
         QVERIFY(tela->acted());
         QCOMPARE(abas, QStringList{QString::number(aberto)});
@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(volumes, aberto == 5 ? QStringLiteral("3") : QStringLiteral("7"));
         QVERIFY(modoLeitura);
         QVERIFY(timerAtivo);
-        QCOMPARE(f->paletes.CodPaletAtual(), aberto);
+        QCOMPARE(f->paletes.codPaleteAtual(), aberto);
         QCOMPARE(f->servidor.paths(), pedido.isEmpty() ? QStringList{} : QStringList{pedido});
     }
 
@@ -96,12 +96,12 @@ private slots:
         QFETCH(QString, mensagem);
         f->servidor.reply(PaleteFixture::Raiz, 500, R"({"error":"fora"})");
         testsupport::ModalSentinel sentinela;
-        TFrmCarregaPalet::AbrirPalete(f->paletes, codigo);
+        TelaMontarPalete::abrirPalete(f->paletes, codigo);
         QCOMPARE(sentinela.closed(), QStringList{});
         QCOMPARE(f->servidor.requestCount(), 1);
         QCOMPARE(f->dialogos.count(), 1);
         QVERIFY2(f->dialogos.texts().first().startsWith(mensagem), qPrintable(f->dialogos.texts().first()));
-        QCOMPARE(f->paletes.CodPaletAtual(), 5);
+        QCOMPARE(f->paletes.codPaleteAtual(), 5);
     }
 
     // Full pallet: the scan box says so and still takes reads, each refused with its reason and the
@@ -113,10 +113,10 @@ private slots:
         f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("InsereNoPalete/"), 200,
                           PaleteFixture::palete({.volumes = 10, .tamanhoMax = 10}));
         testsupport::SoundRecorder sons;
-        TFrmCarregaPalet tela(f->paletes);
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
-        auto* caixa = filho<QLineEdit>(tela, "EditCodBarras");
-        auto* status = filho<QLabel>(tela, "lbStatus");
+        auto* caixa = filho<QLineEdit>(tela, "edtCodBarras");
+        auto* status = filho<QLabel>(tela, "lblStatus");
         tique(tela);
         QCOMPARE(caixa->placeholderText(), Cheio);
         QVERIFY(caixa->isEnabled());
@@ -129,10 +129,10 @@ private slots:
         QCOMPARE(sons.played(), (QList<platform::Sound>{platform::Sound::Refused, platform::Sound::Refused}));
         QCOMPARE(f->servidor.requestCount(), 0);
 
-        filho<QPushButton>(tela, "BtnRemover")->click();
-        ler(filho<QLineEdit>(tela, "EditRemoveETQ"), QStringLiteral("111"));
+        filho<QPushButton>(tela, "btnRemover")->click();
+        ler(filho<QLineEdit>(tela, "edtRemoverEtiqueta"), QStringLiteral("111"));
         QTRY_COMPARE(f->valor("Volumes"), 9.0);
-        filho<QPushButton>(tela, "BtnFechar")->click();
+        filho<QPushButton>(tela, "btnFechar")->click();
         tique(tela);
         QCOMPARE(caixa->placeholderText(), QString());
         ler(caixa, QStringLiteral("333"));
@@ -153,9 +153,9 @@ private slots:
         QFETCH(int, tamanhoMax);
         QFETCH(int, volumes);
         f->carregar({.volumes = volumes, .tamanhoMax = tamanhoMax});
-        TFrmCarregaPalet tela(f->paletes);
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
-        auto* caixa = filho<QLineEdit>(tela, "EditCodBarras");
+        auto* caixa = filho<QLineEdit>(tela, "edtCodBarras");
         QTest::keyClicks(caixa, QStringLiteral("12"));
         tique(tela);
         QCOMPARE(caixa->text(), QStringLiteral("12"));
@@ -164,27 +164,28 @@ private slots:
     }
 
     void modoRemocao() {
-        TFrmCarregaPalet tela(f->paletes);
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
-        auto* barras = filho<QGroupBox>(tela, "GroupBarras");
-        auto* remover = filho<QFrame>(tela, "PanelRemoveETQ");
-        auto* palete = filho<QWidget>(tela, "PanelPalete");
+        auto* barras = filho<QGroupBox>(tela, "grpCodBarras");
+        auto* remover = filho<QFrame>(tela, "pnlRemoverEtiqueta");
+        auto* palete = filho<QWidget>(tela, "pnlPalete");
         QVERIFY(remover->isHidden());
-        QVERIFY(filho<QLineEdit>(tela, "EditCodBarras")->hasFocus());
+        QVERIFY(filho<QLineEdit>(tela, "edtCodBarras")->hasFocus());
 
-        filho<QPushButton>(tela, "BtnRemover")->click();
+        filho<QPushButton>(tela, "btnRemover")->click();
         QVERIFY(remover->isVisible());
         QVERIFY(barras->isHidden());
         QVERIFY(remover->y() < palete->y());
-        QVERIFY(palete->y() < filho<QWidget>(tela, "PanelErros")->y());
-        QVERIFY(filho<QLineEdit>(tela, "EditRemoveETQ")->hasFocus());
-        QCOMPARE(filho<QLabel>(tela, "lbRemove")->text(), QStringLiteral("Remover Etiqueta do Palete"));
+        QVERIFY(palete->y() < filho<QWidget>(tela, "pnlErros")->y());
+        QVERIFY(filho<QLineEdit>(tela, "edtRemoverEtiqueta")->hasFocus());
+        QCOMPARE(filho<QLabel>(tela, "lblRemoverEtiqueta")->text(),
+                 QStringLiteral("Remover Etiqueta do Palete"));
 
-        filho<QPushButton>(tela, "BtnFechar")->click();
+        filho<QPushButton>(tela, "btnFechar")->click();
         QVERIFY(remover->isHidden());
         QVERIFY(barras->isVisible());
         QVERIFY(barras->y() < palete->y());
-        QVERIFY(filho<QLineEdit>(tela, "EditCodBarras")->hasFocus());
+        QVERIFY(filho<QLineEdit>(tela, "edtCodBarras")->hasFocus());
     }
 
     void removerSoComPermissao_data() {
@@ -195,10 +196,10 @@ private slots:
 
     void removerSoComPermissao() {
         QFETCH(bool, permissao);
-        f->dados.Permissoes.RemoverEtiquetas = permissao;
-        TFrmCarregaPalet tela(f->paletes);
+        f->dados.permissoes.removerEtiquetas = permissao;
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
-        QCOMPARE(filho<QPushButton>(tela, "BtnRemover")->isVisible(), permissao);
+        QCOMPARE(filho<QPushButton>(tela, "btnRemover")->isVisible(), permissao);
     }
 
     void imprimir_data() {
@@ -217,9 +218,9 @@ private slots:
         f->servidor.reply(
             PaleteFixture::caminho(QStringLiteral("ImprimirPalete"), QStringLiteral("5")), status,
             status == 200 ? QByteArray(R"({"result":[true]})") : QByteArray(R"({"error":"fora"})"));
-        TFrmCarregaPalet tela(f->paletes);
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
-        filho<QPushButton>(tela, "BtnImprimir")->click();
+        filho<QPushButton>(tela, "btnImprimir")->click();
         QCOMPARE(f->dialogos.texts(), mensagens);
         QCOMPARE(f->servidor.requestCount(), 1);
     }
@@ -244,35 +245,35 @@ private slots:
         f->servidor.reply(fechamento, status, PaleteFixture::palete({.transferencia = "N"}));
         f->servidor.reply(busca, 200, PaleteFixture::palete({.transferencia = "N", .volumes = 8}));
         f->dialogos.setNextAnswer(sim);
-        TFrmCarregaPalet tela(f->paletes);
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
-        filho<QPushButton>(tela, "BtnFinalizarPalete")->click();
+        filho<QPushButton>(tela, "btnFinalizarPalete")->click();
 
         const auto pergunta = f->dialogos.entries().first();
         QCOMPARE(pergunta.kind, platform::DialogKind::Question);
         QCOMPARE(pergunta.caption, QStringLiteral("Finalizar Palete"));
         QCOMPARE(pergunta.text, QStringLiteral("Deseja Finalizar o Palete Selecionado?"));
         QCOMPARE(tela.isVisible(), !fecha);
-        QCOMPARE(filho<QTabBar>(tela, "pgPaletes")->count(), fecha ? 0 : 1);
+        QCOMPARE(filho<QTabBar>(tela, "tabPaletes")->count(), fecha ? 0 : 1);
         if (fecha) {
             QCOMPARE(tela.result(), int(QDialog::Rejected));
             QCOMPARE(f->servidor.paths(), (QStringList{fechamento, busca}));
-            QCOMPARE(f->paletes.StatusAtual(), QStringLiteral("Finalizado"));
+            QCOMPARE(f->paletes.statusAtual(), QStringLiteral("Finalizado"));
             QCOMPARE(f->valor("Volumes"), 8.0);
         } else {
             QCOMPARE(f->servidor.requestCount(), sim ? 1 : 0);
-            QCOMPARE(f->paletes.StatusAtual(), QStringLiteral("Ativo"));
+            QCOMPARE(f->paletes.statusAtual(), QStringLiteral("Ativo"));
         }
     }
 
     void taraComOBotaoDesligado() {
-        TFrmCarregaPalet tela(f->paletes);
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
-        auto* botao = filho<QPushButton>(tela, "BtnTara");
+        auto* botao = filho<QPushButton>(tela, "btnTara");
         bool ligadoDurante = true;
-        const auto tara = testsupport::whenModal<TFormTara>([&](TFormTara* t) {
+        const auto tara = testsupport::whenModal<TelaTara>([&](TelaTara* t) {
             ligadoDurante = botao->isEnabled();
-            filho<QPushButton>(*t, "BtnVoltar")->click();
+            filho<QPushButton>(*t, "btnVoltar")->click();
         });
         botao->click();
         QVERIFY(tara->acted());
@@ -291,20 +292,20 @@ private slots:
              .erros = PaleteFixture::erro(123456, 1, QStringLiteral("Etiqueta 123 já está em outro palete")),
              .quantidadeErros = 1,
              .descricao = longa});
-        f->paletes.Acompanhamento.Informa(
-            TAcompanhamentoLeituras::Desfecho::Recusada,
+        f->paletes.acompanhamento.informa(
+            AcompanhamentoLeituras::Desfecho::Recusada,
             QStringLiteral("Etiqueta 178912340000000017: já está em outro palete"));
-        f->dados.Permissoes.RemoverEtiquetas = true;
-        TFrmCarregaPalet tela(f->paletes);
+        f->dados.permissoes.removerEtiquetas = true;
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
         cabeNaTela(tela);
-        QVERIFY(filho<platform::DBGrid>(tela, "GridErros")->height() >= 60);
-        filho<QPushButton>(tela, "BtnRemover")->click();
+        QVERIFY(filho<platform::DBGrid>(tela, "grdErros")->height() >= 60);
+        filho<QPushButton>(tela, "btnRemover")->click();
         cabeNaTela(tela);
-        filho<QPushButton>(tela, "BtnFechar")->click();
+        filho<QPushButton>(tela, "btnFechar")->click();
         cabeNaTela(tela);
     }
 };
 
-QTEST_MAIN(TstCarregaPalet)
+QTEST_MAIN(TstMontarPalete)
 #include "tst_montarpalete.moc"

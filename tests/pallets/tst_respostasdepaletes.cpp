@@ -119,7 +119,7 @@ private slots:
         QFETCH(QString, situacao);
         QFETCH(int, linhas);
         QFETCH(Chegada, chegada);
-        f->dados.Permissoes.RemoverEtiquetas = true;
+        f->dados.permissoes.removerEtiquetas = true;
         const QString lidaNoDeixado =
             retirar ? retirada(Deixado, QStringLiteral("111")) : insercao(Deixado, QStringLiteral("111"));
         testsupport::ReplyGate doDeixado = f->servidor.holdReply(lidaNoDeixado, status, corpo);
@@ -131,27 +131,27 @@ private slots:
                                    .erros = PaleteFixture::erro(EmTela, 9, QStringLiteral("222 ja lida")),
                                    .quantidadeErros = 1}));
         {
-            TFrmCarregaPalet tela(f->paletes);
+            TelaMontarPalete tela(f->paletes);
             mostrar(tela);
-            QLineEdit* caixa = filho<QLineEdit>(tela, "EditCodBarras");
+            QLineEdit* caixa = filho<QLineEdit>(tela, "edtCodBarras");
             if (retirar) {
-                filho<QPushButton>(tela, "BtnRemover")->click();
-                caixa = filho<QLineEdit>(tela, "EditRemoveETQ");
+                filho<QPushButton>(tela, "btnRemover")->click();
+                caixa = filho<QLineEdit>(tela, "edtRemoverEtiqueta");
             }
             ler(caixa, QStringLiteral("111"));
         }
         QVERIFY(f->servidor.waitForRequests(1));
 
         // The operator goes on to the other pallet, reads a box there, and both replies come.
-        QVERIFY(f->paletes.EscolhePalete(EmTela));
+        QVERIFY(f->paletes.escolhePalete(EmTela));
         testsupport::SoundRecorder sons;
-        TFrmCarregaPalet tela(f->paletes);
+        TelaMontarPalete tela(f->paletes);
         mostrar(tela);
-        ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("222"));
+        ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("222"));
         QVERIFY(f->servidor.waitForRequests(2));
         const auto chega = [&](testsupport::ReplyGate& gate, int pendentes) {
             gate.release();
-            QTRY_COMPARE(f->paletes.Acompanhamento.Pendentes(), pendentes);
+            QTRY_COMPARE(f->paletes.acompanhamento.pendentes(), pendentes);
         };
         if (chegada == Chegada::DeixadoAntes) {
             chega(doDeixado, 1);
@@ -163,23 +163,23 @@ private slots:
         }
 
         // The screen still shows the pallet on screen, its lines and its outcome alone.
-        QCOMPARE(filho<QTabBar>(tela, "pgPaletes")->tabText(0), QString::number(EmTela));
+        QCOMPARE(filho<QTabBar>(tela, "tabPaletes")->tabText(0), QString::number(EmTela));
         QCOMPARE(filho<QLabel>(tela, "DBText4")->text(), QStringLiteral("6"));
-        QCOMPARE(f->paletes.cdsErrosPalet.recordCount(), 1);
-        QCOMPARE(f->paletes.cdsErrosPalet.fieldByName(QStringLiteral("MensagemFormatada")).asString(),
+        QCOMPARE(f->paletes.tabelaErrosPalete.recordCount(), 1);
+        QCOMPARE(f->paletes.tabelaErrosPalete.fieldByName(QStringLiteral("MensagemFormatada")).asString(),
                  QStringLiteral("222 ja lida"));
-        QCOMPARE(filho<QLabel>(tela, "lbStatus")->text(), QStringLiteral("Etiqueta 222: 222 ja lida"));
-        QCOMPARE(f->paletes.CodPaletAtual(), EmTela);
+        QCOMPARE(filho<QLabel>(tela, "lblStatus")->text(), QStringLiteral("Etiqueta 222: 222 ja lida"));
+        QCOMPARE(f->paletes.codPaleteAtual(), EmTela);
 
         // What the operator does next names it: the next read, the print, the tare and the close.
         f->servidor.reply(insercao(EmTela, QStringLiteral("333")), 200,
                           PaleteFixture::palete({.codigo = EmTela, .volumes = 7, .tara = 31}));
-        ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("333"));
-        QTRY_COMPARE(f->paletes.Acompanhamento.Pendentes(), chegada == Chegada::DeixadoDuranteATara ? 1 : 0);
+        ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("333"));
+        QTRY_COMPARE(f->paletes.acompanhamento.pendentes(), chegada == Chegada::DeixadoDuranteATara ? 1 : 0);
         const QString impressao =
             PaleteFixture::caminho(QStringLiteral("ImprimirPalete"), QString::number(EmTela));
         f->servidor.reply(impressao, 200, R"({"result":[true]})");
-        filho<QPushButton>(tela, "BtnImprimir")->click();
+        filho<QPushButton>(tela, "btnImprimir")->click();
 
         const QString tara =
             PaleteFixture::caminho(QStringLiteral("SalvarTara"), QStringLiteral("01/%1/31").arg(EmTela));
@@ -189,15 +189,15 @@ private slots:
         f->servidor.reply(releitura, 200,
                           PaleteFixture::palete({.codigo = EmTela, .volumes = 7, .tara = 31}));
         double taraMostrada = -1;
-        const auto naTara = testsupport::whenModal<TFormTara>([&](TFormTara* t) {
+        const auto naTara = testsupport::whenModal<TelaTara>([&](TelaTara* t) {
             if (chegada == Chegada::DeixadoDuranteATara) {
                 doDeixado.release();
-                QTRY_COMPARE(f->paletes.Acompanhamento.Pendentes(), 0);
+                QTRY_COMPARE(f->paletes.acompanhamento.pendentes(), 0);
             }
-            taraMostrada = filho<QDoubleSpinBox>(*t, "EditTara")->value();
-            filho<QPushButton>(*t, "BtnGravarTara")->click();
+            taraMostrada = filho<QDoubleSpinBox>(*t, "spnTara")->value();
+            filho<QPushButton>(*t, "btnGravarTara")->click();
         });
-        filho<QPushButton>(tela, "BtnTara")->click();
+        filho<QPushButton>(tela, "btnTara")->click();
         QVERIFY(naTara->acted());
         QCOMPARE(taraMostrada, 31.0);
 
@@ -208,23 +208,23 @@ private slots:
                                                  QStringLiteral("01/%1/S/P").arg(PaleteFixture::Sscc)),
                           200, PaleteFixture::palete({.codigo = EmTela, .transferencia = "N", .volumes = 7}));
         f->dialogos.setNextAnswer(true);
-        filho<QPushButton>(tela, "BtnFinalizarPalete")->click();
+        filho<QPushButton>(tela, "btnFinalizarPalete")->click();
         QVERIFY(!tela.isVisible());
 
         const QStringList pedidos = f->servidor.paths();
         QCOMPARE(pedidos.mid(2), (QStringList{insercao(EmTela, QStringLiteral("333")), impressao, tara,
                                               releitura, fechamento, pedidos.last()}));
-        QCOMPARE(f->paletes.StatusAtual(), QStringLiteral("Finalizado"));
+        QCOMPARE(f->paletes.statusAtual(), QStringLiteral("Finalizado"));
         QCOMPARE(f->dialogos.count(platform::DialogKind::Message), 1);
         QVERIFY(f->dialogos.contains(QStringLiteral("Impressao Solicitada.")));
 
         // The pallet left got its own reply, and its outcome was never told on the other's screen.
         QCOMPARE(sons.played().count(platform::Sound::Refused), 1);
         QCOMPARE(sons.played().count(platform::Sound::Error), 0);
-        QVERIFY(f->paletes.EscolhePalete(Deixado));
+        QVERIFY(f->paletes.escolhePalete(Deixado));
         QCOMPARE(f->valor("Volumes"), double(volumes));
-        QCOMPARE(f->paletes.StatusAtual(), situacao);
-        QCOMPARE(linhasDoPalete(f->paletes.cdsErrosPalet, Deixado), linhas);
+        QCOMPARE(f->paletes.statusAtual(), situacao);
+        QCOMPARE(linhasDoPalete(f->paletes.tabelaErrosPalete, Deixado), linhas);
     }
 
     // On the search screen too: a late reply for another pallet neither shows nor prints in its place.
@@ -232,8 +232,8 @@ private slots:
         testsupport::ReplyGate doDeixado =
             f->servidor.holdReply(insercao(Deixado, QStringLiteral("111")), 200, deixado({.volumes = 4}));
         {
-            TFrmCarregaPalet tela(f->paletes);
-            ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("111"));
+            TelaMontarPalete tela(f->paletes);
+            ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("111"));
         }
         QVERIFY(f->servidor.waitForRequests(1));
         f->servidor.reply(PaleteFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200,
@@ -241,14 +241,14 @@ private slots:
         const QString impressao =
             PaleteFixture::caminho(QStringLiteral("ImprimirPalete"), QString::number(EmTela));
         f->servidor.reply(impressao, 200, R"({"result":[true]})");
-        TFrmPalets tela(f->paletes);
-        ler(filho<QLineEdit>(tela, "EditLocalizarPaletes"), QString::number(EmTela));
+        TelaPesquisaPalete tela(f->paletes);
+        ler(filho<QLineEdit>(tela, "edtLocalizarPaletes"), QString::number(EmTela));
         doDeixado.release();
-        QTRY_COMPARE(f->paletes.Acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(f->paletes.acompanhamento.pendentes(), 0);
 
         QCOMPARE(filho<QLabel>(tela, "DBText5")->text(), QString::number(EmTela));
         QCOMPARE(filho<QLabel>(tela, "DBText4")->text(), QStringLiteral("5"));
-        filho<QPushButton>(tela, "BtnImprimir")->click();
+        filho<QPushButton>(tela, "btnImprimir")->click();
         QCOMPARE(f->servidor.paths().last(), impressao);
     }
 };

@@ -10,9 +10,8 @@ namespace {
 const QString Salvar = PaleteFixture::caminho(QStringLiteral("SalvarTara"), QStringLiteral("01/5/"));
 const QString Busca = PaleteFixture::caminho(QStringLiteral("GetPaletBySSCC"), QStringLiteral("01/5/S/P"));
 
-QLineEdit* texto(TFormTara& tela)
-{
-    return filho<QDoubleSpinBox>(tela, "EditTara")->findChild<QLineEdit*>();
+QLineEdit* texto(TelaTara& tela) {
+    return filho<QDoubleSpinBox>(tela, "spnTara")->findChild<QLineEdit*>();
 }
 
 } // namespace
@@ -23,19 +22,17 @@ class TstTara : public QObject {
 
 private slots:
     void initTestCase() { usarAparenciaDoPrograma(); }
-    void init()
-    {
+    void init() {
         f = std::make_unique<PaleteFixture>();
         f->carregar({.tara = 1234.5});
     }
     void cleanup() { f.reset(); }
 
-    void mostraATaraAtualPronta()
-    {
-        TFormTara tela(f->paletes);
+    void mostraATaraAtualPronta() {
+        TelaTara tela(f->paletes);
         QCOMPARE(tela.windowTitle(), QStringLiteral("Informe a tara do palete"));
         QCOMPARE(texto(tela)->text(), QStringLiteral("0,00"));
-        auto* edit = filho<QDoubleSpinBox>(tela, "EditTara");
+        auto* edit = filho<QDoubleSpinBox>(tela, "spnTara");
         QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::blue));
 
         mostrar(tela);
@@ -44,19 +41,18 @@ private slots:
         QVERIFY(edit->hasFocus());
         QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
-        QCOMPARE(filho<QPushButton>(tela, "BtnVoltar")->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(filho<QPushButton>(tela, "btnVoltar")->focusPolicy(), Qt::NoFocus);
         cabeNaTela(tela);
     }
 
     // Typed with the decimal comma, sent with a point; the row then shows what the server keeps.
-    void gravaEReleDoServidor()
-    {
+    void gravaEReleDoServidor() {
         f->servidor.reply(Salvar + QStringLiteral("12.5"), 200, PaleteFixture::palete({.tara = 12.5}));
         f->servidor.reply(Busca, 200, PaleteFixture::palete({.volumes = 6, .tara = 12.5}));
-        TFormTara tela(f->paletes);
+        TelaTara tela(f->paletes);
         mostrar(tela);
-        QTest::keyClicks(filho<QDoubleSpinBox>(tela, "EditTara"), QStringLiteral("12,5"));
-        filho<QPushButton>(tela, "BtnGravarTara")->click();
+        QTest::keyClicks(filho<QDoubleSpinBox>(tela, "spnTara"), QStringLiteral("12,5"));
+        filho<QPushButton>(tela, "btnGravarTara")->click();
 
         QCOMPARE(f->servidor.paths(), (QStringList{Salvar + QStringLiteral("12.5"), Busca}));
         QCOMPARE(f->valor("PesoTara"), 12.5);
@@ -67,13 +63,12 @@ private slots:
     }
 
     // A refused save leaves the tare the server last confirmed; the screen stays for another try.
-    void falhaMantemATaraEATela()
-    {
+    void falhaMantemATaraEATela() {
         f->servidor.reply(Salvar, 500, R"({"error":"fora"})");
-        TFormTara tela(f->paletes);
+        TelaTara tela(f->paletes);
         mostrar(tela);
-        QTest::keyClicks(filho<QDoubleSpinBox>(tela, "EditTara"), QStringLiteral("7"));
-        filho<QPushButton>(tela, "BtnGravarTara")->click();
+        QTest::keyClicks(filho<QDoubleSpinBox>(tela, "spnTara"), QStringLiteral("7"));
+        filho<QPushButton>(tela, "btnGravarTara")->click();
 
         QCOMPARE(f->servidor.paths(), QStringList{Salvar + QStringLiteral("7")});
         QCOMPARE(
@@ -81,17 +76,16 @@ private slots:
             QStringList{QStringLiteral("Não foi possivel Salvar Tara.\nO servidor recusou o pedido: fora")});
         QCOMPARE(f->valor("PesoTara"), 1234.5);
         QVERIFY(tela.isVisible());
-        QVERIFY(filho<QPushButton>(tela, "BtnGravarTara")->isEnabled());
+        QVERIFY(filho<QPushButton>(tela, "btnGravarTara")->isEnabled());
     }
 
     // While the server answers, the screen keeps painting and "Gravar" cannot be pressed again.
-    void gravarDesligadoEnquantoEspera()
-    {
+    void gravarDesligadoEnquantoEspera() {
         testsupport::ReplyGate resposta = f->servidor.holdReply(Salvar, 200, PaleteFixture::palete({}));
         f->servidor.reply(Busca, 200, PaleteFixture::palete({}));
-        TFormTara tela(f->paletes);
+        TelaTara tela(f->paletes);
         mostrar(tela);
-        auto* gravar = filho<QPushButton>(tela, "BtnGravarTara");
+        auto* gravar = filho<QPushButton>(tela, "btnGravarTara");
         bool ligadoDurante = true;
         QTimer vigia;
         vigia.setInterval(10);

@@ -57,10 +57,10 @@ QList<FieldDef> lineColumns() {
     return {{"ID", FieldType::Integer}, {"CodPalet", FieldType::Integer}, {"Mensagem", FieldType::Text, 500}};
 }
 
-void addLine(Dataset& ds, int id, const QVariant& palet) {
+void addLine(Dataset& ds, int id, const QVariant& palete) {
     ds.append();
     ds.fieldByName("ID").setAsInteger(id);
-    ds.fieldByName("CodPalet").setValue(palet);
+    ds.fieldByName("CodPalet").setValue(palete);
     ds.post();
 }
 
@@ -726,7 +726,7 @@ void TestDataset::conversionErrorsNameValueAndColumn() {
     QFETCH(QString, says);
 
     Dataset ds(
-        "cdsCarga",
+        "tabelaCarga",
         {{"Lancamento", FieldType::Date}, {"Volumes", FieldType::Integer}, {"Peso", FieldType::Number}});
     ds.open();
     ds.append();
@@ -906,7 +906,8 @@ void TestDataset::appendRecordsLikeAppendingEach() {
     // A value a column cannot take adds none of the rows.
     ds.setFiltered(false);
     const int before = ds.recordCount();
-    QVERIFY_THROWS_EXCEPTION(DatasetError, ds.appendRecords({{4, "1", 0, QVariant()}, {"x", "2", 0, QVariant()}}));
+    QVERIFY_THROWS_EXCEPTION(DatasetError,
+                             ds.appendRecords({{4, "1", 0, QVariant()}, {"x", "2", 0, QVariant()}}));
     QVERIFY_THROWS_EXCEPTION(DatasetError, ds.appendRecords({{4, "1"}}));
     QCOMPARE(ds.recordCount(), before);
 }

@@ -30,15 +30,15 @@ QByteArray palete(int codigo, const QString& sscc) {
 class TstDevolucao : public QObject {
     Q_OBJECT
     std::unique_ptr<DevolucaoFixture> f;
-    std::unique_ptr<TFormDevolucoes> tela;
+    std::unique_ptr<TelaDevolucoes> tela;
 
-    QLineEdit* documento() { return filho<QLineEdit>(*tela, "editDocumentoDevolucao"); }
-    QLineEdit* etiqueta() { return filho<QLineEdit>(*tela, "EditDevolucao"); }
-    QLineEdit* pesquisa() { return filho<QLineEdit>(*tela, "EditPesquisaPalet"); }
-    QFrame* painel() { return filho<QFrame>(*tela, "PanelPesquisaPalet"); }
+    QLineEdit* documento() { return filho<QLineEdit>(*tela, "edtDocumento"); }
+    QLineEdit* etiqueta() { return filho<QLineEdit>(*tela, "edtEtiqueta"); }
+    QLineEdit* pesquisa() { return filho<QLineEdit>(*tela, "edtPesquisaPalete"); }
+    QFrame* painel() { return filho<QFrame>(*tela, "pnlPesquisaPalete"); }
 
     void abrirPainel() {
-        filho<QPushButton>(*tela, "BtnVoltar1")->click();
+        filho<QPushButton>(*tela, "btnPesquisarPalete")->click();
         QVERIFY(painel()->isVisible());
     }
 
@@ -46,7 +46,7 @@ private slots:
     void initTestCase() { usarAparenciaDoPrograma(); }
     void init() {
         f = std::make_unique<DevolucaoFixture>();
-        tela = std::make_unique<TFormDevolucoes>(f->dados.Devolucao);
+        tela = std::make_unique<TelaDevolucoes>(f->dados.devolucao);
         mostrar(*tela);
     }
     void cleanup() {
@@ -57,13 +57,13 @@ private slots:
 
     void controlesDaTela() {
         QCOMPARE(tela->windowTitle(), QStringLiteral("Devoluções"));
-        QCOMPARE(filho<QPushButton>(*tela, "BtnVoltar1")->text(),
+        QCOMPARE(filho<QPushButton>(*tela, "btnPesquisarPalete")->text(),
                  QStringLiteral("Pesquisar Pallet Por caixa"));
-        QCOMPARE(filho<QPushButton>(*tela, "ButtonLer")->text(), QStringLiteral("Ler "));
-        QCOMPARE(filho<QLabel>(*tela, "lbRemove1")->text(),
+        QCOMPARE(filho<QPushButton>(*tela, "btnLer")->text(), QStringLiteral("Ler "));
+        QCOMPARE(filho<QLabel>(*tela, "lblAvisoPesquisaPalete")->text(),
                  QStringLiteral(
                      "Atenção: Vai retornar todas\r\nas   caixas   do   palet  Ao \r\nclicar no botão Ler"));
-        auto* timer = filho<QTimer>(*tela, "TimerFoco");
+        auto* timer = filho<QTimer>(*tela, "timerFoco");
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 1000);
         QVERIFY(painel()->isHidden());
@@ -74,7 +74,7 @@ private slots:
         cabeNaTela(*tela);
         QVERIFY(pesquisa()->hasFocus());
 
-        filho<QPushButton>(*tela, "BtnVoltar")->click();
+        filho<QPushButton>(*tela, "btnVoltar")->click();
         QVERIFY(!timer->isActive());
         QVERIFY(!tela->isVisible());
     }
@@ -123,7 +123,7 @@ private slots:
         testsupport::SoundRecorder sons;
         QTest::keyClicks(etiqueta(), QStringLiteral("40000021"));
         if (botaoLer)
-            filho<QPushButton>(*tela, "ButtonLer")->click();
+            filho<QPushButton>(*tela, "btnLer")->click();
         else
             QTest::keyClick(etiqueta(), Qt::Key_Return);
         // Refused in the log, with a refusal's sound: a box would take the next read.
@@ -140,7 +140,7 @@ private slots:
     void etiquetaVaziaNaoViaja() {
         ler(documento(), DevolucaoFixture::Documento);
         ler(etiqueta(), QString());
-        filho<QPushButton>(*tela, "ButtonLer")->click();
+        filho<QPushButton>(*tela, "btnLer")->click();
         QVERIFY(etiqueta()->hasFocus());
         QVERIFY(f->dialogos.entries().isEmpty());
         QCOMPARE(platform::liveWorkerCount(), 0);
@@ -156,13 +156,13 @@ private slots:
         QTest::keyClicks(documento(), QStringLiteral("90"));
         tique(*tela);
         QVERIFY(documento()->hasFocus());
-        filho<QPushButton>(*tela, "ButtonLer")->setFocus(); // as a tap elsewhere would
+        filho<QPushButton>(*tela, "btnLer")->setFocus(); // as a tap elsewhere would
         tique(*tela);
         QVERIFY(etiqueta()->hasFocus());
     }
 
     void painelPedeDocumento() {
-        filho<QPushButton>(*tela, "BtnVoltar1")->click();
+        filho<QPushButton>(*tela, "btnPesquisarPalete")->click();
         QVERIFY(painel()->isHidden());
         QCOMPARE(f->dialogos.texts(), QStringList{Obrigatorio});
         QVERIFY(documento()->hasFocus());
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(etiqueta()->text(), buscada.isEmpty() ? QString() : SsccAchado);
         QCOMPARE(f->log(), linha.isEmpty() ? QStringList{} : QStringList{linha});
         if (!linha.isEmpty())
-            QCOMPARE(f->dados.cdsErros.fieldByName(QStringLiteral("Mensagem")).asString(),
+            QCOMPARE(f->dados.tabelaErros.fieldByName(QStringLiteral("Mensagem")).asString(),
                      QStringLiteral("Erro"));
         QVERIFY(f->dialogos.entries().isEmpty());
     }
@@ -221,7 +221,7 @@ private slots:
         ler(documento(), DevolucaoFixture::Documento);
         abrirPainel();
         ler(pesquisa(), QStringLiteral("40000021"));
-        filho<QPushButton>(*tela, "ButtonLer")->click();
+        filho<QPushButton>(*tela, "btnLer")->click();
         QVERIFY(f->servidor.waitForRequests(2));
         QCOMPARE(f->servidor.paths().last(), DevolucaoFixture::pedido(Fluxo::Devolucao, SsccAchado));
     }
@@ -256,9 +256,9 @@ private slots:
         QFETCH(QByteArray, corpo);
         QFETCH(bool, aviso);
         QString erro;
-        QVERIFY(f->dados.Paletes.EscolhePalete(
-            f->dados.Paletes.PreenchePalet(*platform::JsonReply::parse(palete(1, SsccAntigo), &erro))));
-        QCOMPARE(f->dados.Paletes.SSCCAtual(), SsccAntigo);
+        QVERIFY(f->dados.paletes.escolhePalete(
+            f->dados.paletes.preenchePalete(*platform::JsonReply::parse(palete(1, SsccAntigo), &erro))));
+        QCOMPARE(f->dados.paletes.ssccAtual(), SsccAntigo);
         f->servidor.reply(DevolucaoFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), status, corpo);
 
         ler(documento(), DevolucaoFixture::Documento);
@@ -284,7 +284,7 @@ private slots:
         // take the focus back, without a tick of the timer.
         QWidget outra;
         mostrar(outra);
-        filho<QPushButton>(*tela, "BtnFechar")->click();
+        filho<QPushButton>(*tela, "btnFechar")->click();
         QVERIFY(painel()->isHidden());
         QCOMPARE(tela->focusWidget(), etiqueta());
         mostrar(*tela);

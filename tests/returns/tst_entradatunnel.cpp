@@ -8,8 +8,7 @@
 
 namespace {
 
-QString pedido(const QString& etiqueta)
-{
+QString pedido(const QString& etiqueta) {
     return DevolucaoFixture::pedido(Fluxo::Tunnel, etiqueta);
 }
 
@@ -18,13 +17,12 @@ QString pedido(const QString& etiqueta)
 class TstEntradaTunnel : public QObject {
     Q_OBJECT
     std::unique_ptr<DevolucaoFixture> f;
-    std::unique_ptr<TFormEntradaTunnel> tela;
+    std::unique_ptr<TelaEntradaTunnel> tela;
 
-    QLineEdit* etiqueta() { return filho<QLineEdit>(*tela, "EditDevolucao"); }
+    QLineEdit* etiqueta() { return filho<QLineEdit>(*tela, "edtEtiqueta"); }
 
     // Reads each label in turn and waits until the server has had every request they make.
-    void lerTodas(const QStringList& leituras, int pedidos)
-    {
+    void lerTodas(const QStringList& leituras, int pedidos) {
         for (const QString& leitura : leituras) {
             DevolucaoFixture::lerEtiqueta(*tela, leitura);
             QVERIFY(etiqueta()->hasFocus());
@@ -35,42 +33,39 @@ class TstEntradaTunnel : public QObject {
 
 private slots:
     void initTestCase() { usarAparenciaDoPrograma(); }
-    void init()
-    {
+    void init() {
         f = std::make_unique<DevolucaoFixture>();
-        f->servidor.reply(DevolucaoFixture::metodo(Fluxo::Tunnel), 200,
-                          DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("ok"), QStringLiteral("x")));
-        tela = std::make_unique<TFormEntradaTunnel>(f->dados.Devolucao);
+        f->servidor.reply(
+            DevolucaoFixture::metodo(Fluxo::Tunnel), 200,
+            DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("ok"), QStringLiteral("x")));
+        tela = std::make_unique<TelaEntradaTunnel>(f->dados.devolucao);
         mostrar(*tela);
     }
-    void cleanup()
-    {
+    void cleanup() {
         tela.reset();
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         f.reset();
     }
 
-    void controlesDaTela()
-    {
+    void controlesDaTela() {
         QCOMPARE(tela->windowTitle(), QStringLiteral("Entrada no Tunnel"));
-        QCOMPARE(filho<QGroupBox>(*tela, "GroupBoxLocalizar")->title(), QStringLiteral("Etiqueta do Produto"));
-        QCOMPARE(filho<QGroupBox>(*tela, "GroupErros")->title(), QStringLiteral("Log"));
-        auto* timer = filho<QTimer>(*tela, "TimerFoco");
+        QCOMPARE(filho<QGroupBox>(*tela, "grpEtiqueta")->title(), QStringLiteral("Etiqueta do Produto"));
+        QCOMPARE(filho<QGroupBox>(*tela, "grpLog")->title(), QStringLiteral("Log"));
+        auto* timer = filho<QTimer>(*tela, "timerFoco");
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 1000);
         cabeNaTela(*tela);
-        filho<QPushButton>(*tela, "BtnVoltar")->setFocus();
+        filho<QPushButton>(*tela, "btnVoltar")->setFocus();
         tique(*tela);
         QVERIFY(etiqueta()->hasFocus());
-        filho<QPushButton>(*tela, "BtnVoltar")->click();
+        filho<QPushButton>(*tela, "btnVoltar")->click();
         QVERIFY(!timer->isActive());
         QVERIFY(!tela->isVisible());
     }
 
     void comprimentos_data() { DevolucaoFixture::comprimentosDeEtiqueta(); }
 
-    void comprimentos()
-    {
+    void comprimentos() {
         QFETCH(QString, leitura);
         QFETCH(QString, enviada);
         lerTodas({leitura}, 1);
@@ -80,8 +75,7 @@ private slots:
 
     // The guard drops a read equal to the one before it on this screen, and says so on the line under the
     // box (the log holds only the server's verdicts). A new screen starts with no memory.
-    void leiturasRepetidas_data()
-    {
+    void leiturasRepetidas_data() {
         QTest::addColumn<QString>(
             "lidaNaTelaAnterior"); // read last on a tunnel screen closed before this one
         QTest::addColumn<QStringList>("leituras");
@@ -97,8 +91,7 @@ private slots:
         QTest::newRow("A vazia A") << QString() << QStringList{a, QString(), a} << QStringList{a, a} << 0;
     }
 
-    void leiturasRepetidas()
-    {
+    void leiturasRepetidas() {
         QFETCH(QString, lidaNaTelaAnterior);
         QFETCH(QStringList, leituras);
         QFETCH(QStringList, enviadas);
@@ -106,11 +99,11 @@ private slots:
         if (!lidaNaTelaAnterior.isEmpty()) {
             DevolucaoFixture::lerEtiqueta(*tela, lidaNaTelaAnterior);
             QTRY_COMPARE(f->log().size(), 1);
-            tela = std::make_unique<TFormEntradaTunnel>(f->dados.Devolucao);
+            tela = std::make_unique<TelaEntradaTunnel>(f->dados.devolucao);
             mostrar(*tela);
             f->servidor.clearRequests();
         }
-        QSignalSpy informados(&f->dados.Devolucao.Acompanhamento, &TAcompanhamentoLeituras::informado);
+        QSignalSpy informados(&f->dados.devolucao.acompanhamento, &AcompanhamentoLeituras::informado);
         lerTodas(leituras, int(enviadas.size()));
         QStringList esperados;
         for (const QString& etiqueta : enviadas)
@@ -123,8 +116,8 @@ private slots:
         QTRY_COMPARE(informados.size(), int(enviadas.size()) + repetidas);
         int repetidasDitas = 0;
         for (const QList<QVariant>& informado : informados)
-            repetidasDitas += informado.at(1).value<TAcompanhamentoLeituras::Desfecho>() ==
-                              TAcompanhamentoLeituras::Desfecho::Repetida;
+            repetidasDitas += informado.at(1).value<AcompanhamentoLeituras::Desfecho>() ==
+                              AcompanhamentoLeituras::Desfecho::Repetida;
         QCOMPARE(repetidasDitas, repetidas);
     }
 };

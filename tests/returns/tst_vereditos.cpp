@@ -52,7 +52,8 @@ private slots:
                 << QStringLiteral("Etiqueta já foi devolvida.") << platform::Sound::Refused;
             QTest::addRow("%s: o servidor recusou o pedido", nome)
                 << fluxo << 500 << QByteArray(R"({"error":"fora do ar"})")
-                << QStringLiteral("40000021 : ERRO NO PROCESSO") << QStringLiteral("Erro") << platform::Sound::Error;
+                << QStringLiteral("40000021 : ERRO NO PROCESSO") << QStringLiteral("Erro")
+                << platform::Sound::Error;
             // A body that cannot be read is no reply: the server may have taken the label.
             QTest::addRow("%s: resposta que não é JSON", nome)
                 << fluxo << 200 << QByteArray("<html>")
@@ -83,8 +84,8 @@ private slots:
         const QStringList log = f->log();
         QCOMPARE(log.size(), 1);
         QVERIFY2(log.first().startsWith(linha), qPrintable(log.first()));
-        QCOMPARE(f->dados.cdsErros.fieldByName(QStringLiteral("Mensagem")).asString(), mensagem);
-        QCOMPARE(filho<platform::DBGrid>(*tela, "GridErros")->model()->rowCount(), 1);
+        QCOMPARE(f->dados.tabelaErros.fieldByName(QStringLiteral("Mensagem")).asString(), mensagem);
+        QCOMPARE(filho<platform::DBGrid>(*tela, "grdErros")->model()->rowCount(), 1);
         QCOMPARE(sons.played(), QList<platform::Sound>{som});
         QVERIFY(f->dialogos.entries().isEmpty());
     }
@@ -93,7 +94,7 @@ private slots:
     void chamadaImpossivelDeixaOMotivo_data() { porFluxo(); }
     void chamadaImpossivelDeixaOMotivo() {
         QFETCH(Fluxo, fluxo);
-        GravarConfig(Config::URLServer, QString());
+        gravarConfig(Config::URLServer, QString());
         const auto tela = f->abrir(fluxo);
         DevolucaoFixture::lerEtiqueta(*tela, QStringLiteral("123"));
         QTRY_COMPARE(f->log().size(), 1);
@@ -121,7 +122,7 @@ private slots:
         primeira.release();
         QTRY_COMPARE(f->log(), (QStringList{QStringLiteral("222 : OK b"), QStringLiteral("111 : OK a")}));
         // The grid shows the newest line.
-        QCOMPARE(f->dados.cdsErros.fieldByName(QStringLiteral("MensagemFormatada")).asString(),
+        QCOMPARE(f->dados.tabelaErros.fieldByName(QStringLiteral("MensagemFormatada")).asString(),
                  QStringLiteral("111 : OK a"));
     }
 
@@ -132,7 +133,7 @@ private slots:
         testsupport::ReplyGate resposta = f->servidor.holdReply(
             DevolucaoFixture::metodo(fluxo), 200,
             DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("ok"), QStringLiteral("333")));
-        f->dados.Log.Adiciona(TLogLeituras::Fluxo::Devolucao, QStringLiteral("x"),
+        f->dados.log.adiciona(LogLeituras::Fluxo::Devolucao, QStringLiteral("x"),
                               QStringLiteral("linha de outra visita"));
         {
             const auto tela = f->abrir(fluxo);
@@ -140,10 +141,10 @@ private slots:
             DevolucaoFixture::lerEtiqueta(*tela, QStringLiteral("333"));
             QVERIFY(f->servidor.waitForRequests(1));
         }
-        QCOMPARE(f->dados.Devolucao.Acompanhamento.Pendentes(), 1);
+        QCOMPARE(f->dados.devolucao.acompanhamento.pendentes(), 1);
         resposta.release();
         QTRY_COMPARE(f->log(), QStringList{QStringLiteral("333 : OK ok")});
-        QTRY_COMPARE(f->dados.Devolucao.Acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(f->dados.devolucao.acompanhamento.pendentes(), 0);
 
         const auto outraVisita = f->abrir(fluxo);
         QVERIFY(f->log().isEmpty());
@@ -172,7 +173,7 @@ private slots:
         DevolucaoFixture::lerEtiqueta(*tela, QStringLiteral("444"));
         QTRY_COMPARE(f->log(), QStringList{QStringLiteral("444 : OK aqui")});
         resposta.release();
-        QTRY_COMPARE(f->dados.Devolucao.Acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(f->dados.devolucao.acompanhamento.pendentes(), 0);
         QCOMPARE(f->log(), QStringList{QStringLiteral("444 : OK aqui")});
         QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Accepted});
     }

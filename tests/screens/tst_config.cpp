@@ -3,8 +3,8 @@
 #include "fakeserver.h"
 #include "inifile.h"
 #include "servidor.h"
-#include "testhome.h"
 #include "telaconfiguracoes.h"
+#include "testhome.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,43 +40,43 @@ private slots:
     void cleanup() { home.reset(); }
 
     void caminhoFicaNosDocumentos() {
-        QCOMPARE(CaminhoConfig(), home->documentsPath() + QStringLiteral("/Tervalo/config.ini"));
+        QCOMPARE(caminhoConfig(), home->documentsPath() + QStringLiteral("/Tervalo/config.ini"));
     }
 
     void primeiraVezTelaVazia() {
-        QCOMPARE(LerConfig(Config::URLServer), QString());
-        TFormConfiguracoes tela;
-        for (const char* nome : {"EdtUrlServidor", "EditFilial", "EditUsuario"})
+        QCOMPARE(lerConfig(Config::URLServer), QString());
+        TelaConfiguracoes tela;
+        for (const char* nome : {"edtUrlServidor", "edtFilial", "edtUsuario"})
             QCOMPARE(tela.findChild<QLineEdit*>(QLatin1String(nome))->text(), QString());
     }
 
     void salvarGravaAsTresChaves() {
-        TFormConfiguracoes tela;
-        tela.findChild<QLineEdit*>(QStringLiteral("EdtUrlServidor"))
+        TelaConfiguracoes tela;
+        tela.findChild<QLineEdit*>(QStringLiteral("edtUrlServidor"))
             ->setText(QStringLiteral("http://10.0.0.5:8080"));
-        tela.findChild<QLineEdit*>(QStringLiteral("EditUsuario"))->setText(QStringLiteral("joão"));
-        tela.findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->click();
+        tela.findChild<QLineEdit*>(QStringLiteral("edtUsuario"))->setText(QStringLiteral("joão"));
+        tela.findChild<QPushButton*>(QStringLiteral("btnSalvar"))->click();
 
-        const QByteArray conteudo = lerArquivo(CaminhoConfig());
+        const QByteArray conteudo = lerArquivo(caminhoConfig());
         QVERIFY(conteudo.contains("[Brasquel]"));
         QVERIFY(conteudo.contains("URLServer=http://10.0.0.5:8080"));
         QVERIFY(conteudo.contains("Filial="));
         QVERIFY(conteudo.contains("Usuario=joão"));
-        QCOMPARE(LerConfig(Config::Usuario), QStringLiteral("joão"));
+        QCOMPARE(lerConfig(Config::Usuario), QStringLiteral("joão"));
 
-        TFormConfiguracoes outra;
-        QCOMPARE(outra.findChild<QLineEdit*>(QStringLiteral("EdtUrlServidor"))->text(),
+        TelaConfiguracoes outra;
+        QCOMPARE(outra.findChild<QLineEdit*>(QStringLiteral("edtUrlServidor"))->text(),
                  QStringLiteral("http://10.0.0.5:8080"));
     }
 
     void voltarNaoGravaNada() {
-        GravarConfig(Config::Filial, QStringLiteral("01"));
-        const QByteArray antes = lerArquivo(CaminhoConfig());
-        TFormConfiguracoes tela;
-        tela.findChild<QLineEdit*>(QStringLiteral("EditFilial"))->setText(QStringLiteral("99"));
-        tela.findChild<QPushButton*>(QStringLiteral("BtnVoltar"))->click();
-        QCOMPARE(lerArquivo(CaminhoConfig()), antes);
-        QCOMPARE(LerConfig(Config::Filial), QStringLiteral("01"));
+        gravarConfig(Config::Filial, QStringLiteral("01"));
+        const QByteArray antes = lerArquivo(caminhoConfig());
+        TelaConfiguracoes tela;
+        tela.findChild<QLineEdit*>(QStringLiteral("edtFilial"))->setText(QStringLiteral("99"));
+        tela.findChild<QPushButton*>(QStringLiteral("btnVoltar"))->click();
+        QCOMPARE(lerArquivo(caminhoConfig()), antes);
+        QCOMPARE(lerConfig(Config::Filial), QStringLiteral("01"));
     }
 
     void novoEnderecoValeNaProximaChamada() {
@@ -85,32 +85,32 @@ private slots:
         const QByteArray ok = R"({"result":[true]})";
         antigo.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), 200, ok);
         novo.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/X"), 200, ok);
-        GravarConfig(Config::URLServer, QString::fromLatin1(antigo.baseUrl()));
-        QVERIFY(ChamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
+        gravarConfig(Config::URLServer, QString::fromLatin1(antigo.baseUrl()));
+        QVERIFY(chamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
 
-        TFormConfiguracoes tela;
-        tela.findChild<QLineEdit*>(QStringLiteral("EdtUrlServidor"))
+        TelaConfiguracoes tela;
+        tela.findChild<QLineEdit*>(QStringLiteral("edtUrlServidor"))
             ->setText(QString::fromLatin1(novo.baseUrl()));
-        tela.findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->click();
-        QVERIFY(ChamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
+        tela.findChild<QPushButton*>(QStringLiteral("btnSalvar"))->click();
+        QVERIFY(chamarServidor(QStringLiteral("TSMExpedicao/X"), {}));
 
         QCOMPARE(antigo.requestCount(), 1);
         QCOMPARE(novo.requestCount(), 1);
     }
 
     void salvarPreservaOQueFoiEscritoAMao() {
-        escreverArquivo(CaminhoConfig(), "; ajustado pelo suporte\r\n[Outra]\r\nChave=valor\r\n"
+        escreverArquivo(caminhoConfig(), "; ajustado pelo suporte\r\n[Outra]\r\nChave=valor\r\n"
                                          "[Brasquel]\r\nFilial=02\r\nExtra=mantido\r\n");
-        TFormConfiguracoes tela;
-        QCOMPARE(tela.findChild<QLineEdit*>(QStringLiteral("EditFilial"))->text(), QStringLiteral("02"));
-        tela.findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->click();
+        TelaConfiguracoes tela;
+        QCOMPARE(tela.findChild<QLineEdit*>(QStringLiteral("edtFilial"))->text(), QStringLiteral("02"));
+        tela.findChild<QPushButton*>(QStringLiteral("btnSalvar"))->click();
 
-        const QByteArray conteudo = lerArquivo(CaminhoConfig());
+        const QByteArray conteudo = lerArquivo(caminhoConfig());
         QVERIFY(conteudo.contains("; ajustado pelo suporte"));
         QVERIFY(conteudo.contains("[Outra]\r\nChave=valor"));
         QVERIFY(conteudo.contains("Extra=mantido"));
         QVERIFY(conteudo.contains("URLServer="));
-        QCOMPARE(LerConfig(Config::Filial), QStringLiteral("02"));
+        QCOMPARE(lerConfig(Config::Filial), QStringLiteral("02"));
     }
 
     // A file too large to read still lets the device repair itself: the screen opens and says why it is
@@ -118,18 +118,18 @@ private slots:
     void arquivoGrandeDemaisESubstituidoDepoisDoSim() {
         QByteArray grande = "[Brasquel]\nURLServer=http://antigo\n;";
         grande += QByteArray(Config::TamanhoMaximoArquivo, 'x');
-        escreverArquivo(CaminhoConfig(), grande);
+        escreverArquivo(caminhoConfig(), grande);
         // Nothing else writes over it without asking.
-        QVERIFY_THROWS_EXCEPTION(platform::IniError, GravarConfig(Config::Filial, QStringLiteral("01")));
+        QVERIFY_THROWS_EXCEPTION(platform::IniError, gravarConfig(Config::Filial, QStringLiteral("01")));
 
         testsupport::DialogRecorder dialogos;
-        TFormConfiguracoes tela;
-        QCOMPARE(tela.findChild<QLineEdit*>(QStringLiteral("EdtUrlServidor"))->text(), QString());
+        TelaConfiguracoes tela;
+        QCOMPARE(tela.findChild<QLineEdit*>(QStringLiteral("edtUrlServidor"))->text(), QString());
         QVERIFY(!tela.findChild<QLabel*>(QStringLiteral("lbAviso"))->isHidden());
-        tela.findChild<QLineEdit*>(QStringLiteral("EdtUrlServidor"))
+        tela.findChild<QLineEdit*>(QStringLiteral("edtUrlServidor"))
             ->setText(QStringLiteral("http://10.0.0.5:8080"));
-        tela.findChild<QLineEdit*>(QStringLiteral("EditFilial"))->setText(QStringLiteral("03"));
-        auto* salvar = tela.findChild<QPushButton*>(QStringLiteral("BtnSalvar"));
+        tela.findChild<QLineEdit*>(QStringLiteral("edtFilial"))->setText(QStringLiteral("03"));
+        auto* salvar = tela.findChild<QPushButton*>(QStringLiteral("btnSalvar"));
 
         dialogos.setNextAnswer(false);
         salvar->click();
@@ -137,16 +137,16 @@ private slots:
         QVERIFY2(dialogos.texts().first().contains(QStringLiteral("mais que o limite")),
                  qPrintable(dialogos.texts().first()));
         QVERIFY(dialogos.texts().first().contains(QStringLiteral("Substituir o arquivo")));
-        QCOMPARE(lerArquivo(CaminhoConfig()), grande);
+        QCOMPARE(lerArquivo(caminhoConfig()), grande);
         QCOMPARE(tela.result(), 0);
 
         dialogos.setNextAnswer(true);
         salvar->click();
         QCOMPARE(tela.result(), int(QDialog::Accepted));
-        QCOMPARE(LerConfig(Config::URLServer), QStringLiteral("http://10.0.0.5:8080"));
-        QCOMPARE(LerConfig(Config::Filial), QStringLiteral("03"));
-        QCOMPARE(LerConfig(Config::Usuario), QString());
-        QVERIFY(lerArquivo(CaminhoConfig()).size() < 100);
+        QCOMPARE(lerConfig(Config::URLServer), QStringLiteral("http://10.0.0.5:8080"));
+        QCOMPARE(lerConfig(Config::Filial), QStringLiteral("03"));
+        QCOMPARE(lerConfig(Config::Usuario), QString());
+        QVERIFY(lerArquivo(caminhoConfig()).size() < 100);
     }
 };
 

@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-using Desfecho = TAcompanhamentoLeituras::Desfecho;
-Q_DECLARE_METATYPE(TLinhaStatus::Forma)
+using Desfecho = AcompanhamentoLeituras::Desfecho;
+Q_DECLARE_METATYPE(LinhaDeStatus::Forma)
 
 namespace {
 
@@ -29,9 +29,8 @@ private slots:
     void init() { home = std::make_unique<testsupport::TestHome>(); }
     void cleanup() { home.reset(); }
 
-    void leituras_data()
-    {
-        QTest::addColumn<QStringList>("leituras"); // Esquece: the screen's order, pallet or document changes
+    void leituras_data() {
+        QTest::addColumn<QStringList>("leituras"); // esquece: the screen's order, pallet or document changes
         QTest::addColumn<QList<bool>>("novas");
         const QString a = QStringLiteral("40000021");
         const QString b = QStringLiteral("40000022");
@@ -44,24 +43,23 @@ private slots:
         QTest::newRow("maiúsculas contam") << QStringList{"ab1", "AB1"} << QList<bool>{true, true};
     }
 
-    void leituras()
-    {
+    void leituras() {
         QFETCH(QStringList, leituras);
         QFETCH(QList<bool>, novas);
         testsupport::SoundRecorder sons;
-        TAcompanhamentoLeituras acompanhamento;
-        QSignalSpy informados(&acompanhamento, &TAcompanhamentoLeituras::informado);
-        TGuardaLeitura guarda(acompanhamento);
+        AcompanhamentoLeituras acompanhamento;
+        QSignalSpy informados(&acompanhamento, &AcompanhamentoLeituras::informado);
+        GuardaLeitura guarda(acompanhamento);
         QLineEdit caixa;
         QList<bool> vistas;
         QStringList repetidas;
         for (const QString& leitura : leituras) {
             if (leitura == Esquece) {
-                guarda.Esquece();
+                guarda.esquece();
                 continue;
             }
             caixa.setText(leitura);
-            const bool nova = guarda.LeituraNova(&caixa);
+            const bool nova = guarda.leituraNova(&caixa);
             vistas << nova;
             // A new read stays in the box for the screen to take; a repeat leaves it empty.
             QCOMPARE(caixa.text(), nova ? leitura : QString());
@@ -76,55 +74,52 @@ private slots:
             QCOMPARE(informados.at(i).at(1).value<Desfecho>(), Desfecho::Repetida);
         }
         if (!repetidas.isEmpty())
-            QCOMPARE(acompanhamento.UltimaMensagem(),
+            QCOMPARE(acompanhamento.ultimaMensagem(),
                      QStringLiteral("Leitura repetida: ") + repetidas.last());
     }
 
     // One screen's reads are not another's: a code accepted on one is new on the next.
-    void cadaTelaTemSuaMemoria()
-    {
-        TAcompanhamentoLeituras acompanhamento;
-        TGuardaLeitura umaTela(acompanhamento);
-        TGuardaLeitura outraTela(acompanhamento);
+    void cadaTelaTemSuaMemoria() {
+        AcompanhamentoLeituras acompanhamento;
+        GuardaLeitura umaTela(acompanhamento);
+        GuardaLeitura outraTela(acompanhamento);
         QLineEdit caixa;
         caixa.setText(QStringLiteral("123456"));
-        QVERIFY(umaTela.LeituraNova(&caixa));
-        QVERIFY(outraTela.LeituraNova(&caixa));
-        QVERIFY(!umaTela.LeituraNova(&caixa));
+        QVERIFY(umaTela.leituraNova(&caixa));
+        QVERIFY(outraTela.leituraNova(&caixa));
+        QVERIFY(!umaTela.leituraNova(&caixa));
     }
 
     // Every form of the line shows a repeat, in amber; a screen whose log holds the verdicts shows
     // nothing else there.
-    void linhaMostraARepeticao_data()
-    {
-        QTest::addColumn<TLinhaStatus::Forma>("forma");
+    void linhaMostraARepeticao_data() {
+        QTest::addColumn<LinhaDeStatus::Forma>("forma");
         QTest::addColumn<bool>("mostraVeredito");
-        QTest::newRow("completa") << TLinhaStatus::Forma::Completa << true;
-        QTest::newRow("uma linha") << TLinhaStatus::Forma::UmaLinha << true;
-        QTest::newRow("só pendentes") << TLinhaStatus::Forma::SoPendentes << false;
+        QTest::newRow("completa") << LinhaDeStatus::Forma::Completa << true;
+        QTest::newRow("uma linha") << LinhaDeStatus::Forma::UmaLinha << true;
+        QTest::newRow("só pendentes") << LinhaDeStatus::Forma::SoPendentes << false;
     }
 
-    void linhaMostraARepeticao()
-    {
-        QFETCH(TLinhaStatus::Forma, forma);
+    void linhaMostraARepeticao() {
+        QFETCH(LinhaDeStatus::Forma, forma);
         QFETCH(bool, mostraVeredito);
         usarAparenciaDoPrograma();
-        TAcompanhamentoLeituras acompanhamento;
+        AcompanhamentoLeituras acompanhamento;
         QWidget tela;
         tela.resize(240, 60);
-        auto* linha = new TLinhaStatus(acompanhamento, &tela, forma);
+        auto* linha = new LinhaDeStatus(acompanhamento, &tela, forma);
         linha->resize(236, 40);
         tela.show();
-        auto* status = linha->findChild<QLabel*>(QStringLiteral("lbStatus"));
+        auto* status = linha->findChild<QLabel*>(QStringLiteral("lblStatus"));
         const QString texto = QStringLiteral("Leitura repetida: 078912340000000017");
 
-        acompanhamento.Informa(Desfecho::Repetida, texto, QStringLiteral("078912340000000017"));
+        acompanhamento.informa(Desfecho::Repetida, texto, QStringLiteral("078912340000000017"));
         QVERIFY(status->isVisible());
         QCOMPARE(status->accessibleName().isEmpty() ? status->text() : status->accessibleName(), texto);
         QVERIFY2(status->styleSheet().contains(Cor::Ambar.name()), qPrintable(status->styleSheet()));
         guardarImagem(tela, QStringLiteral("linha-repetida-%1").arg(int(forma)));
 
-        acompanhamento.Informa(Desfecho::Aceita, QStringLiteral("Etiqueta 1: carregada."));
+        acompanhamento.informa(Desfecho::Aceita, QStringLiteral("Etiqueta 1: carregada."));
         QCOMPARE(status->isVisible(), mostraVeredito);
         QVERIFY(!status->styleSheet().contains(Cor::Ambar.name()));
     }

@@ -10,9 +10,9 @@
 #include "linhadestatus.h"
 #include "rawhttprecorder.h"
 #include "soundrecorder.h"
+#include "telaleituraspendentes.h"
 #include "telateste.h"
 #include "testhome.h"
-#include "telaleituraspendentes.h"
 #include "worker.h"
 
 #include <QDir>
@@ -29,28 +29,28 @@ private slots:
         servidor.reply(LeituraDeTeste::Metodo, 200, LeituraDeTeste::veredito("OK", "entrou"));
         testsupport::SoundRecorder sons;
         testsupport::DialogRecorder dialogos;
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
-        TFilaLeituras fila(QDir(home.documentsPath()).filePath(QStringLiteral("Tervalo/leituras.diario")));
-        TFilaLeituras::Instala(&fila);
-        fila.Retoma(QStringLiteral("ana"));
-        TAcompanhamentoLeituras acompanhamento;
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        FilaLeituras fila(QDir(home.documentsPath()).filePath(QStringLiteral("Tervalo/leituras.diario")));
+        FilaLeituras::instala(&fila);
+        fila.retoma(QStringLiteral("ana"));
+        AcompanhamentoLeituras acompanhamento;
         auto le = [&](const char* etiqueta) {
             (new LeituraDeTeste(acompanhamento, QString::fromLatin1(etiqueta)))->start();
         };
 
         le("A1");
-        QTRY_COMPARE(acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(acompanhamento.pendentes(), 0);
         // The network drops: nothing listens on port 1. Only the older of the two kept reads is tried.
-        GravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:1"));
+        gravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:1"));
         le("B1");
         le("B2");
-        QTRY_COMPARE(acompanhamento.Guardadas(), 2);
+        QTRY_COMPARE(acompanhamento.guardadas(), 2);
 
-        TFormLeiturasPendentes tela(fila);
+        TelaLeiturasPendentes tela(fila);
         mostrar(tela);
-        auto* descartar = filho<QPushButton>(tela, "BtnDescartar");
+        auto* descartar = filho<QPushButton>(tela, "btnDescartar");
         auto escolhe = [&](const char* etiqueta) {
-            return fila.cdsLeituras.locate(QStringLiteral("Etiqueta"), {QString::fromLatin1(etiqueta)});
+            return fila.tabelaLeituras.locate(QStringLiteral("Etiqueta"), {QString::fromLatin1(etiqueta)});
         };
 
         QVERIFY(escolhe("A1"));
@@ -69,7 +69,7 @@ private slots:
 
         // A read made meanwhile is listed without taking the row the operator chose.
         le("B3");
-        QTRY_COMPARE(acompanhamento.Guardadas(), 3);
+        QTRY_COMPARE(acompanhamento.guardadas(), 3);
         dialogos.clear();
         dialogos.setNextAnswer(true);
         descartar->click();
@@ -77,16 +77,16 @@ private slots:
                  QStringList{QStringLiteral(
                      "Descartar a leitura da etiqueta B2? Ela não será enviada ao servidor.")});
         QVERIFY(!escolhe("B2"));
-        QCOMPARE(acompanhamento.Guardadas(), 2);
+        QCOMPARE(acompanhamento.guardadas(), 2);
 
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
-        QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.Pendentes(), 0, 15000);
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.pendentes(), 0, 15000);
         QStringList pedidas;
         for (const QString& caminho : servidor.paths())
             pedidas << caminho.section(u'/', -2, -2);
         QCOMPARE(pedidas, (QStringList{QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("B3")}));
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
-        TFilaLeituras::Instala(nullptr);
+        FilaLeituras::instala(nullptr);
     }
 
     // A drop with a journal that writes, and with a folder in the journal's place: the operator is told
@@ -109,10 +109,10 @@ private slots:
         const QString diario = QDir(home.documentsPath()).filePath(QStringLiteral("Tervalo/leituras.diario"));
         if (pastaNoLugar)
             QVERIFY(QDir().mkpath(diario));
-        GravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:1"));
-        TFilaLeituras fila(diario);
-        TFilaLeituras::Instala(&fila);
-        fila.Retoma(QStringLiteral("ana"));
+        gravarConfig(Config::URLServer, QStringLiteral("http://127.0.0.1:1"));
+        FilaLeituras fila(diario);
+        FilaLeituras::instala(&fila);
+        fila.retoma(QStringLiteral("ana"));
         const QString aviso = QStringLiteral("Não foi possível gravar as leituras pendentes: ");
         if (pastaNoLugar) {
             QTRY_COMPARE(dialogos.count(), 1);
@@ -121,29 +121,28 @@ private slots:
                      qPrintable(dialogos.texts().first()));
         }
 
-        TAcompanhamentoLeituras acompanhamento;
-        TLinhaStatus linhaStatus(acompanhamento);
-        TFormLeiturasPendentes tela(fila);
+        AcompanhamentoLeituras acompanhamento;
+        LinhaDeStatus linhaStatus(acompanhamento);
+        TelaLeiturasPendentes tela(fila);
         mostrar(tela);
         for (const char* etiqueta : {"B1", "B2", "B3"})
             (new LeituraDeTeste(acompanhamento, QString::fromLatin1(etiqueta)))->start();
-        QTRY_COMPARE(acompanhamento.Guardadas(), 3);
-        QTRY_COMPARE(filho<QLabel>(linhaStatus, "lbPendentes")->text(), linha);
-        const QString conexao = filho<QLabel>(tela, "lbConexao")->text();
+        QTRY_COMPARE(acompanhamento.guardadas(), 3);
+        QTRY_COMPARE(filho<QLabel>(linhaStatus, "lblPendentes")->text(), linha);
+        const QString conexao = filho<QLabel>(tela, "lblConexao")->text();
         QCOMPARE(conexao.section(u'\n', 0, 0), linha);
         QCOMPARE(conexao.contains(aviso), pastaNoLugar);
-        QCOMPARE(acompanhamento.UltimaMensagem().contains(QStringLiteral("guardadas")), !pastaNoLugar);
+        QCOMPARE(acompanhamento.ultimaMensagem().contains(QStringLiteral("guardadas")), !pastaNoLugar);
         QCOMPARE(dialogos.count(), pastaNoLugar ? 1 : 0);
 
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
-        QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.Pendentes(), 0, 15000);
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.pendentes(), 0, 15000);
         QCOMPARE(servidor.requestCount(), 3);
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
-        TFilaLeituras::Instala(nullptr);
+        FilaLeituras::instala(nullptr);
     }
 
-    void reenviaSoOQueFicouSemResposta()
-    {
+    void reenviaSoOQueFicouSemResposta() {
         usarAparenciaDoPrograma();
         testsupport::TestHome home;
         testsupport::RawHttpRecorder servidor;
@@ -155,31 +154,31 @@ private slots:
                                  LeituraDeTeste::veredito("OK", "entrou"));
         testsupport::SoundRecorder sons;
         testsupport::DialogRecorder dialogos;
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
-        TFilaLeituras fila(QDir(home.documentsPath()).filePath(QStringLiteral("Tervalo/leituras.diario")));
-        TFilaLeituras::Instala(&fila);
-        fila.Retoma(QStringLiteral("ana"));
-        TAcompanhamentoLeituras acompanhamento;
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        FilaLeituras fila(QDir(home.documentsPath()).filePath(QStringLiteral("Tervalo/leituras.diario")));
+        FilaLeituras::instala(&fila);
+        fila.retoma(QStringLiteral("ana"));
+        AcompanhamentoLeituras acompanhamento;
         auto le = [&](const char* etiqueta) {
             (new LeituraDeTeste(acompanhamento, QString::fromLatin1(etiqueta)))->start();
         };
         auto escolhe = [&](const char* etiqueta) {
-            return fila.cdsLeituras.locate(QStringLiteral("Etiqueta"), {QString::fromLatin1(etiqueta)});
+            return fila.tabelaLeituras.locate(QStringLiteral("Etiqueta"), {QString::fromLatin1(etiqueta)});
         };
         auto estadoDe = [&](const char* etiqueta) {
-            const platform::KeepCurrentRecord escolhida(fila.cdsLeituras, QStringLiteral("Numero"));
-            return escolhe(etiqueta) ? fila.cdsLeituras.fieldByName(QStringLiteral("Estado")).asString()
+            const platform::KeepCurrentRecord escolhida(fila.tabelaLeituras, QStringLiteral("Numero"));
+            return escolhe(etiqueta) ? fila.tabelaLeituras.fieldByName(QStringLiteral("Estado")).asString()
                                      : QString();
         };
 
         le("A1");
         le("P");
         QTRY_COMPARE_WITH_TIMEOUT(estadoDe("P"), QStringLiteral("sem resposta"), 15000);
-        TFormLeiturasPendentes tela(fila);
+        TelaLeiturasPendentes tela(fila);
         mostrar(tela);
         cabeNaTela(tela);
         guardarImagem(tela, QStringLiteral("leituraspendentes-sem-resposta"));
-        auto* reenviar = filho<QPushButton>(tela, "BtnReenviar");
+        auto* reenviar = filho<QPushButton>(tela, "btnReenviar");
 
         QTRY_COMPARE(estadoDe("A1"), QStringLiteral("aceita"));
         QVERIFY(escolhe("A1"));
@@ -203,13 +202,13 @@ private slots:
         QCOMPARE(dialogos.texts(), QStringList{pergunta});
         QTRY_COMPARE(estadoDe("P"), QStringLiteral("reenviada"));
         QCOMPARE(servidor.requestLines().size(), 5);
-        QCOMPARE(fila.Acompanhamento.Pendentes(), 0);
-        QCOMPARE(acompanhamento.UltimaMensagem(),
+        QCOMPARE(fila.acompanhamento.pendentes(), 0);
+        QCOMPARE(acompanhamento.ultimaMensagem(),
                  QStringLiteral(
                      "Etiqueta P: reenviada após perda da resposta: Etiqueta P já entrou no túnel às 10:42"));
         guardarImagem(tela, QStringLiteral("leituraspendentes-reenviada"));
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
-        TFilaLeituras::Instala(nullptr);
+        FilaLeituras::instala(nullptr);
     }
 };
 

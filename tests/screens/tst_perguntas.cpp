@@ -12,8 +12,7 @@
 namespace {
 
 // The buttons' captions as the operator reads them (without the mnemonic's "&"), the default one first.
-QStringList botoes(QMessageBox* caixa)
-{
+QStringList botoes(QMessageBox* caixa) {
     QStringList textos;
     for (QAbstractButton* botao : caixa->buttons())
         textos << botao->text().remove(QLatin1Char('&'));
@@ -29,14 +28,12 @@ class TstPerguntas : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         usarAparenciaDoPrograma();
-        UsarRegiaoDoProduto();
+        usarRegiaoDoProduto();
     }
 
-    void perguntaEmPortuguesComNaoPadrao()
-    {
+    void perguntaEmPortuguesComNaoPadrao() {
         platform::MessageBoxDialogs caixas;
         QStringList vistos;
         const auto pergunta = testsupport::whenModal<QMessageBox>([&](QMessageBox* caixa) {
@@ -50,8 +47,7 @@ private slots:
         QCOMPARE(vistos, (QStringList{QStringLiteral("Não"), QStringLiteral("Não"), QStringLiteral("Sim")}));
     }
 
-    void avisoEmPortugues()
-    {
+    void avisoEmPortugues() {
         platform::MessageBoxDialogs caixas;
         QStringList vistos;
         const auto aviso = testsupport::whenModal<QMessageBox>([&](QMessageBox* caixa) {

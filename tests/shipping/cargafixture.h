@@ -12,7 +12,7 @@
 
 // Loads and orders as the fake server gives them, for operator "op" of branch "01".
 struct CargaFixture : OperadorFixture {
-    TDadosCarga& carga = dados.Carga;
+    DadosCarga& carga = dados.carga;
 
     // Load 77: order 5 (items "9", "10" and "7"; "10" is over-loaded) and order 3 (items "9" and "60").
     static QByteArray cargaPadrao(const char* placa = "ABC1D23") {
@@ -26,13 +26,13 @@ struct CargaFixture : OperadorFixture {
     }
 
     void carregar(const QByteArray& resposta = cargaPadrao()) {
-        carga.CarregaCarga(*testsupport::json(resposta));
+        carga.carregaCarga(*testsupport::json(resposta));
     }
 
     // The order the operator chose, as the order screen leaves it.
     void escolher(int codPedido) {
-        QVERIFY(carga.LocalizaPedido(codPedido));
-        carga.AbrePedido(codPedido);
+        QVERIFY(carga.localizaPedido(codPedido));
+        carga.abrePedido(codPedido);
     }
 
     static QString caminho(const QString& metodo, const QString& parametros) {
@@ -51,15 +51,16 @@ struct CargaFixture : OperadorFixture {
     // A column of an order's row, or of one of its items (wherever the current rows stand, and with
     // any filter the screen left on).
     double doPedido(int codPedido, const char* coluna) {
-        for (int i = 0; i < carga.cdsPedido.recordCount(); ++i)
-            if (carga.cdsPedido.valueAt(i, carga.cdsPedido.columnIndex(QStringLiteral("CodPedido")))
+        for (int i = 0; i < carga.tabelaPedido.recordCount(); ++i)
+            if (carga.tabelaPedido.valueAt(i, carga.tabelaPedido.columnIndex(QStringLiteral("CodPedido")))
                     .toInt() == codPedido)
-                return carga.cdsPedido.valueAt(i, carga.cdsPedido.columnIndex(QString::fromLatin1(coluna)))
+                return carga.tabelaPedido
+                    .valueAt(i, carga.tabelaPedido.columnIndex(QString::fromLatin1(coluna)))
                     .toDouble();
         return -999;
     }
     double doItem(int codPedido, const char* codItem, const char* coluna) {
-        platform::Dataset& itens = carga.cdsPedidoItem;
+        platform::Dataset& itens = carga.tabelaPedidoItem;
         const QString chave = QStringLiteral("CodPedido;CodItem");
         const QVariantList atual = itens.isEmpty()
                                        ? QVariantList()
@@ -82,7 +83,7 @@ struct CargaFixture : OperadorFixture {
 
     QStringList linhasDeErro() const {
         QStringList linhas;
-        const platform::Dataset& erros = carga.cdsErros;
+        const platform::Dataset& erros = carga.tabelaErros;
         for (int i = 0; i < erros.recordCount(); ++i)
             linhas << erros.valueAt(i, erros.columnIndex(QStringLiteral("MensagemFormatada"))).toString();
         return linhas;

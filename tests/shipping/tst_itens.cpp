@@ -13,24 +13,24 @@ using namespace respostas;
 
 namespace {
 
-QLineEdit* caixaDeLeitura(TFormPedidoItens& tela, bool remover) {
+QLineEdit* caixaDeLeitura(TelaItensPedido& tela, bool remover) {
     if (!remover)
-        return filho<QLineEdit>(tela, "EditCodBarras");
-    filho<QPushButton>(tela, "BtnRemover")->click();
-    return filho<QLineEdit>(tela, "EditRemoveETQ");
+        return filho<QLineEdit>(tela, "edtCodBarras");
+    filho<QPushButton>(tela, "btnRemover")->click();
+    return filho<QLineEdit>(tela, "edtRemoverEtiqueta");
 }
 
-QWidget* painelDeErros(TFormPedidoItens& tela) {
-    return filho<QWidget>(tela, "PanelErros");
+QWidget* painelDeErros(TelaItensPedido& tela) {
+    return filho<QWidget>(tela, "pnlErros");
 }
 
-QLabel* processando(TFormPedidoItens& tela) {
-    return filho<QLabel>(tela, "lbProcessandoSaida");
+QLabel* processando(TelaItensPedido& tela) {
+    return filho<QLabel>(tela, "lblProcessandoSaida");
 }
 
 // The outcome line of the item panel, whole (on screen it is cut to one line).
-QString linhaDeStatus(TFormPedidoItens& tela) {
-    return filho<QLabel>(tela, "lbStatus")->accessibleName();
+QString linhaDeStatus(TelaItensPedido& tela) {
+    return filho<QLabel>(tela, "lblStatus")->accessibleName();
 }
 
 } // namespace
@@ -53,21 +53,21 @@ private slots:
 
     void abreComOsItensDoPedido() {
         f->escolher(3);
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
-        QCOMPARE(tela.objectName(), QStringLiteral("FormPedidoItens"));
+        TelaItensPedido tela(f->carga, f->dados.paletes);
+        QCOMPARE(tela.objectName(), QStringLiteral("TelaItensPedido"));
         QCOMPARE(tela.windowTitle(), QStringLiteral("Itens do Pedido"));
-        QCOMPARE(TFormPedidoItens::Aberta(), &tela);
-        QCOMPARE(f->carga.cdsPedidoItem.filter(), QStringLiteral("CodPedido = 3"));
-        QCOMPARE(f->carga.cdsPedidoItem.recordCount(), 2);
-        for (const char* oculto : {"PanelRemoveETQ", "PanelErros", "lbProcessandoSaida"})
+        QCOMPARE(TelaItensPedido::aberta(), &tela);
+        QCOMPARE(f->carga.tabelaPedidoItem.filter(), QStringLiteral("CodPedido = 3"));
+        QCOMPARE(f->carga.tabelaPedidoItem.recordCount(), 2);
+        for (const char* oculto : {"pnlRemoverEtiqueta", "pnlErros", "lblProcessandoSaida"})
             QVERIFY2(filho<QWidget>(tela, oculto)->isHidden(), oculto);
-        QCOMPARE(filho<QTimer>(tela, "TimerFoco")->interval(), 1500);
-        QVERIFY(filho<QTimer>(tela, "TimerFoco")->isActive());
+        QCOMPARE(filho<QTimer>(tela, "timerFoco")->interval(), 1500);
+        QVERIFY(filho<QTimer>(tela, "timerFoco")->isActive());
 
         // Only the last order opened stays in view, also after its screen closes.
         f->escolher(5);
-        TFormPedidoItens outra(f->carga, f->dados.Paletes);
-        QCOMPARE(f->carga.cdsPedidoItem.recordCount(), 3);
+        TelaItensPedido outra(f->carga, f->dados.paletes);
+        QCOMPARE(f->carga.tabelaPedidoItem.recordCount(), 3);
     }
 
     // What each read sends: the 20-character rule on the screen, the "(00)" form in the worker.
@@ -91,7 +91,7 @@ private slots:
         QFETCH(QString, leitura);
         QFETCH(QString, enviada);
         f->servidor.reply(CargaFixture::Raiz, 200, retornos({{.peso = 1, .tipo = remover ? "R" : "I"}}));
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
         QLineEdit* caixa = caixaDeLeitura(tela, remover);
         ler(caixa, leitura);
@@ -101,7 +101,7 @@ private slots:
             QCOMPARE(platform::liveWorkerCount(), 0);
             QVERIFY(processando(tela)->isHidden());
         } else {
-            QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+            QTRY_COMPARE(f->carga.acompanhamento.pendentes(), 0);
             QCOMPARE(f->servidor.paths(), QStringList{remover ? CargaFixture::remocao(enviada)
                                                               : CargaFixture::carregamento(enviada)});
         }
@@ -111,9 +111,9 @@ private slots:
     // The scanner may send one read twice: the scan box drops the repeat; the removal box sends both.
     void leituraRepetida() {
         f->servidor.reply(CargaFixture::Raiz, 200, retornos({{.peso = 1}}));
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        auto* caixa = filho<QLineEdit>(tela, "EditCodBarras");
+        auto* caixa = filho<QLineEdit>(tela, "edtCodBarras");
         ler(caixa, QStringLiteral("00178912340000000099"));
         ler(caixa, QStringLiteral("00178912340000000099"));
         QCOMPARE(caixa->text(), QString());
@@ -145,17 +145,17 @@ private slots:
                           retornos({{.peso = peso}}));
         f->servidor.reply(CargaFixture::Raiz + QStringLiteral("RemoverEtiqueta_Carga/"), 200,
                           retornos({{.peso = peso, .tipo = "R"}}));
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("111"));
+        ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("111"));
         QTRY_COMPARE(f->doItem(5, "9", "Volumes"), 2.0);
         QCOMPARE(f->doItem(5, "9", "QuantCarregado"), 4 + noItem);
         QCOMPARE(f->doItem(5, "9", "Saldo"), 6 - noItem);
         QCOMPARE(f->doPedido(5, "QtdCarregada"), noPedido);
         // The line the label changed is the one in view.
-        QCOMPARE(f->carga.cdsPedidoItem.fieldByName(QStringLiteral("CodItem")).asString(),
+        QCOMPARE(f->carga.tabelaPedidoItem.fieldByName(QStringLiteral("CodItem")).asString(),
                  QStringLiteral("9"));
-        QCOMPARE(filho<QLabel>(tela, "DBVolumes")->text(), QStringLiteral("2"));
+        QCOMPARE(filho<QLabel>(tela, "txtVolumes")->text(), QStringLiteral("2"));
         QCOMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: carregada."));
 
         ler(caixaDeLeitura(tela, true), QStringLiteral("111"));
@@ -167,16 +167,15 @@ private slots:
         QCOMPARE(f->doPedido(5, "QtdCarregada"), 0.0);
         QVERIFY(f->dialogos.entries().isEmpty());
 
-        filho<QPushButton>(tela, "BtnFechar")->click();
-        QVERIFY(filho<QWidget>(tela, "PanelGrid")->isVisible());
-        QVERIFY(filho<QWidget>(tela, "PanelRemoveETQ")->isHidden());
+        filho<QPushButton>(tela, "btnFechar")->click();
+        QVERIFY(filho<QWidget>(tela, "pnlItens")->isVisible());
+        QVERIFY(filho<QWidget>(tela, "pnlRemoverEtiqueta")->isHidden());
     }
 
     // A refusal writes its lines and opens the error panel; a reply of several results is told as a
     // summary on the status line (never in a box, which the next read would answer), unless only one was
     // accepted and one refused.
-    void recusasEResumo_data()
-    {
+    void recusasEResumo_data() {
         QTest::addColumn<QByteArray>("resposta");
         QTest::addColumn<QStringList>("linhas");
         QTest::addColumn<QString>("status");
@@ -212,10 +211,10 @@ private slots:
         QFETCH(double, carregado);
         testsupport::SoundRecorder sons;
         f->servidor.reply(CargaFixture::Raiz, 200, resposta);
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("111"));
-        QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+        ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("111"));
+        QTRY_COMPARE(f->carga.acompanhamento.pendentes(), 0);
 
         QCOMPARE(f->linhasDeErro(), linhas);
         QCOMPARE(painelDeErros(tela)->isVisible(), !linhas.isEmpty());
@@ -233,24 +232,24 @@ private slots:
             CargaFixture::carregamento(QStringLiteral("111")), 200, retornos({{.peso = 2}}));
         f->servidor.reply(CargaFixture::carregamento(QStringLiteral("222")), 200,
                           retornos({{.item = 10, .peso = 3, .codBarra = QStringLiteral("222")}}));
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        auto* caixa = filho<QLineEdit>(tela, "EditCodBarras");
+        auto* caixa = filho<QLineEdit>(tela, "edtCodBarras");
         ler(caixa, QStringLiteral("111"));
         ler(caixa, QStringLiteral("222"));
         QTRY_VERIFY(primeira.arrived());
         QTRY_COMPARE(f->doItem(5, "10", "Volumes"), 4.0);
         QCOMPARE(f->doItem(5, "9", "Volumes"), 1.0);
-        QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 1);
+        QTRY_COMPARE(f->carga.acompanhamento.pendentes(), 1);
 
-        QVERIFY(f->carga.LocalizaPedido(3));
+        QVERIFY(f->carga.localizaPedido(3));
         primeira.release();
-        QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(f->carga.acompanhamento.pendentes(), 0);
         QCOMPARE(f->doItem(5, "9", "Volumes"), 2.0);
         QCOMPARE(f->doPedido(5, "QtdCarregada"), 5.0);
         QCOMPARE(f->doPedido(3, "QtdCarregada"), 0.0);
         QCOMPARE(f->doItem(3, "9", "Volumes"), 0.0);
-        QCOMPARE(f->carga.CodPedidoAtual(), 3);
+        QCOMPARE(f->carga.codPedidoAtual(), 3);
         QCOMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: carregada."));
     }
 
@@ -267,7 +266,7 @@ private slots:
                                              .codBarra = QStringLiteral("222"),
                                              .mensagem = QStringLiteral("tarde")}}));
         {
-            TFormPedidoItens tela(f->carga, f->dados.Paletes);
+            TelaItensPedido tela(f->carga, f->dados.paletes);
             mostrar(tela);
             ler(caixaDeLeitura(tela, false), QStringLiteral("111"));
             QTRY_COMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: Etiqueta recusada"));
@@ -276,18 +275,18 @@ private slots:
         }
         {
             // The same order again is still its own outcome.
-            TFormPedidoItens tela(f->carga, f->dados.Paletes);
+            TelaItensPedido tela(f->carga, f->dados.paletes);
             QCOMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: Etiqueta recusada"));
         }
 
         f->escolher(3);
         testsupport::SoundRecorder sons;
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
         QCOMPARE(linhaDeStatus(tela), QString());
-        QVERIFY(filho<QLabel>(tela, "lbStatus")->isHidden());
+        QVERIFY(filho<QLabel>(tela, "lblStatus")->isHidden());
         atrasada.release();
-        QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(f->carga.acompanhamento.pendentes(), 0);
         QCOMPARE(linhaDeStatus(tela), QString());
         QVERIFY(painelDeErros(tela)->isHidden());
         QCOMPARE(sons.played(), QList<platform::Sound>{});
@@ -300,13 +299,13 @@ private slots:
         f->servidor.reply(CargaFixture::carregamento(QStringLiteral("111")), 200,
                           retornos({{.item = 0, .sucesso = "N", .codBarra = QStringLiteral("111")}}));
         {
-            TFormPedidoItens tela(f->carga, f->dados.Paletes);
+            TelaItensPedido tela(f->carga, f->dados.paletes);
             ler(caixaDeLeitura(tela, false), QStringLiteral("111"));
             QTRY_COMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: Etiqueta recusada"));
         }
         f->carregar(envelope(carga(1005, {pedido(5, {item("9", 10, 0)})})));
         f->escolher(5);
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        TelaItensPedido tela(f->carga, f->dados.paletes);
         QCOMPARE(linhaDeStatus(tela), QString());
     }
 
@@ -316,19 +315,19 @@ private slots:
             CargaFixture::remocao(QStringLiteral("111")), 200,
             retornos({{.peso = 2, .tipo = "R"}, {.item = 0, .sucesso = "N"}, {.peso = 1, .tipo = "R"}}));
         {
-            TFormPedidoItens tela(f->carga, f->dados.Paletes);
+            TelaItensPedido tela(f->carga, f->dados.paletes);
             mostrar(tela);
             ler(caixaDeLeitura(tela, true), QStringLiteral("111"));
             QVERIFY(f->servidor.waitForRequests(1));
         }
-        QCOMPARE(TFormPedidoItens::Aberta(), nullptr);
+        QCOMPARE(TelaItensPedido::aberta(), nullptr);
         resposta.release();
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         QCOMPARE(f->doItem(5, "9", "Volumes"), -1.0);
         QCOMPARE(f->doItem(5, "9", "QuantCarregado"), 1.0);
         QCOMPARE(f->linhasDeErro(), QStringList{QStringLiteral("CB1-Etiqueta recusada")});
         QVERIFY(f->dialogos.entries().isEmpty());
-        QCOMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+        QCOMPARE(f->carga.acompanhamento.pendentes(), 0);
     }
 
     // A failed call or an unreadable reply: told on the status line, nothing booked, "Processando" gone.
@@ -355,12 +354,12 @@ private slots:
         QFETCH(QString, status_);
         QFETCH(bool, linhaDeErro);
         f->servidor.reply(CargaFixture::Raiz, status, corpo);
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
         ler(caixaDeLeitura(tela, true), QStringLiteral("111"));
-        QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(f->carga.acompanhamento.pendentes(), 0);
         QVERIFY(processando(tela)->isHidden());
-        QCOMPARE(f->carga.Acompanhamento.UltimoDesfecho(), TAcompanhamentoLeituras::Desfecho::Falhou);
+        QCOMPARE(f->carga.acompanhamento.ultimoDesfecho(), AcompanhamentoLeituras::Desfecho::Falhou);
         QVERIFY2(linhaDeStatus(tela).startsWith(status_), qPrintable(linhaDeStatus(tela)));
         QCOMPARE(f->doItem(5, "9", "Volumes"), 1.0); // nothing of the reply is booked
         QCOMPARE(f->linhasDeErro().size(), linhaDeErro ? 1 : 0);
@@ -372,8 +371,8 @@ private slots:
 
     // Green once nothing is missing (also over-loaded), salmon while something is.
     void coresPeloSaldo() {
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
-        const QAbstractItemModel* modelo = filho<platform::DBGrid>(tela, "GridItens")->model();
+        TelaItensPedido tela(f->carga, f->dados.paletes);
+        const QAbstractItemModel* modelo = filho<platform::DBGrid>(tela, "grdItens")->model();
         QStringList cores;
         for (int linha = 0; linha < modelo->rowCount(); ++linha)
             cores << modelo->index(linha, 0).data(Qt::BackgroundRole).value<QColor>().name();
@@ -383,41 +382,41 @@ private slots:
     }
 
     void focoVoltaParaACaixaDaVista() {
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        filho<platform::DBGrid>(tela, "GridItens")->setFocus();
+        filho<platform::DBGrid>(tela, "grdItens")->setFocus();
         tique(tela);
-        QVERIFY(filho<QLineEdit>(tela, "EditCodBarras")->hasFocus());
-        filho<QPushButton>(tela, "BtnRemover")->click();
+        QVERIFY(filho<QLineEdit>(tela, "edtCodBarras")->hasFocus());
+        filho<QPushButton>(tela, "btnRemover")->click();
         tique(tela);
-        QVERIFY(filho<QLineEdit>(tela, "EditRemoveETQ")->hasFocus());
+        QVERIFY(filho<QLineEdit>(tela, "edtRemoverEtiqueta")->hasFocus());
     }
 
     // A tap on "Remover" may come while the screen is not the active window (a box has just closed):
     // the scan that follows, once it is active again, still goes whole into the removal box.
     void removerFocaACaixaDeRemocaoMesmoForaDeFoco() {
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
         QWidget outra;
         mostrar(outra);
-        filho<QPushButton>(tela, "BtnRemover")->click();
-        QCOMPARE(tela.focusWidget(), filho<QLineEdit>(tela, "EditRemoveETQ"));
-        filho<QPushButton>(tela, "BtnFechar")->click();
-        QCOMPARE(tela.focusWidget(), filho<QLineEdit>(tela, "EditCodBarras"));
+        filho<QPushButton>(tela, "btnRemover")->click();
+        QCOMPARE(tela.focusWidget(), filho<QLineEdit>(tela, "edtRemoverEtiqueta"));
+        filho<QPushButton>(tela, "btnFechar")->click();
+        QCOMPARE(tela.focusWidget(), filho<QLineEdit>(tela, "edtCodBarras"));
     }
 
     void painelDeErrosAbreEFecha() {
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        QTest::mouseClick(filho<QLabel>(tela, "LbErros"), Qt::LeftButton);
+        QTest::mouseClick(filho<QLabel>(tela, "lblErros"), Qt::LeftButton);
         QVERIFY(painelDeErros(tela)->isVisible());
-        QTest::mouseClick(filho<QLabel>(tela, "Label5"), Qt::LeftButton);
+        QTest::mouseClick(filho<QLabel>(tela, "lblFecharErros"), Qt::LeftButton);
         QVERIFY(painelDeErros(tela)->isHidden());
     }
 
     void atualizarBuscaOPaleteDoPedido() {
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
-        filho<QPushButton>(tela, "BtnAtualizar")->click();
+        TelaItensPedido tela(f->carga, f->dados.paletes);
+        filho<QPushButton>(tela, "btnAtualizar")->click();
         QCOMPARE(f->servidor.paths(), QStringList{CargaFixture::caminho(QStringLiteral("GetPaletBySSCC"),
                                                                         QStringLiteral("01/5/S/P"))});
     }
@@ -430,24 +429,24 @@ private slots:
                        .sucesso = "N",
                        .mensagem = QStringLiteral("Etiqueta 30001002 pertence ao pedido 70001, não ao "
                                                   "pedido 70003.")}}));
-        TFormPedidoItens tela(f->carga, f->dados.Paletes);
+        TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
         cabeNaTela(tela);
         guardarImagem(tela, QStringLiteral("itens"));
-        ler(filho<QLineEdit>(tela, "EditCodBarras"), QStringLiteral("30001002"));
+        ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("30001002"));
         QTRY_VERIFY(painelDeErros(tela)->isVisible());
-        QTRY_COMPARE(f->carga.Acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(f->carga.acompanhamento.pendentes(), 0);
         cabeNaTela(tela);
-        auto* status = filho<QLabel>(tela, "lbStatus");
+        auto* status = filho<QLabel>(tela, "lblStatus");
         QVERIFY2(status->text().endsWith(QChar(0x2026)), qPrintable(status->text()));
         QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
         QCOMPARE(status->toolTip(),
                  QStringLiteral("Etiqueta 30001002: Etiqueta 30001002 pertence ao pedido 70001, "
                                 "não ao pedido 70003."));
-        QVERIFY(filho<platform::DBGrid>(tela, "GridItens")->height() >= 30);
+        QVERIFY(filho<platform::DBGrid>(tela, "grdItens")->height() >= 30);
         guardarImagem(tela, QStringLiteral("itens-erros"));
-        filho<QPushButton>(tela, "BtnRemover")->click();
-        filho<QLabel>(tela, "lbProcessandoSaida")->show();
+        filho<QPushButton>(tela, "btnRemover")->click();
+        filho<QLabel>(tela, "lblProcessandoSaida")->show();
         cabeNaTela(tela);
         guardarImagem(tela, QStringLiteral("itens-remocao"));
     }

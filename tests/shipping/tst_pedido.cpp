@@ -13,9 +13,9 @@ using namespace respostas;
 
 namespace {
 
-void tocar(QListWidget* lista, int linha)
-{
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(linha)).center());
+void tocar(QListWidget* lista, int linha) {
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                      lista->visualItemRect(lista->item(linha)).center());
 }
 
 } // namespace
@@ -26,67 +26,63 @@ class TstPedido : public QObject {
 
 private slots:
     void initTestCase() { usarAparenciaDoPrograma(); }
-    void init()
-    {
+    void init() {
         f = std::make_unique<CargaFixture>();
-        f->carregar(envelope(carga(77, {pedido(5, {item("9", 10, 4)}, 22, true, QStringLiteral("MERCADO-CENTRAL")),
-                                        pedido(3, {item("60", 1, 0)}, 1234.5, true, QStringLiteral("EMPORIO")),
-                                        pedido(8, {}, 1, true, QStringLiteral("ATACADAO"))})));
+        f->carregar(
+            envelope(carga(77, {pedido(5, {item("9", 10, 4)}, 22, true, QStringLiteral("MERCADO-CENTRAL")),
+                                pedido(3, {item("60", 1, 0)}, 1234.5, true, QStringLiteral("EMPORIO")),
+                                pedido(8, {}, 1, true, QStringLiteral("ATACADAO"))})));
     }
     void cleanup() { f.reset(); }
 
-    void listaOsPedidosEMostraOsTotaisDoTocado()
-    {
-        TFormPedido tela(f->carga, f->dados.Paletes);
+    void listaOsPedidosEMostraOsTotaisDoTocado() {
+        TelaPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
         QCOMPARE(tela.windowTitle(), QStringLiteral("Selecione o Pedido"));
-        auto* lista = filho<QListWidget>(tela, "ListPedidos");
+        auto* lista = filho<QListWidget>(tela, "lstPedidos");
         QStringList linhas;
         for (int i = 0; i < lista->count(); ++i)
             linhas << lista->item(i)->text();
         QCOMPARE(linhas, (QStringList{QStringLiteral("5-MERCADO-CENTRAL"), QStringLiteral("3-EMPORIO"),
                                       QStringLiteral("8-ATACADAO")}));
         QCOMPARE(lista->selectedItems().size(), 0);
-        QCOMPARE(filho<QLabel>(tela, "DBQtdPedido")->text(), QStringLiteral("1,00")); // the last order
+        QCOMPARE(filho<QLabel>(tela, "txtQtdPedido")->text(), QStringLiteral("1,00")); // the last order
 
         tocar(lista, 1);
-        QCOMPARE(f->carga.CodPedidoAtual(), 3);
-        QCOMPARE(filho<QLabel>(tela, "DBQtdPedido")->text(), QStringLiteral("1.234,50"));
-        QCOMPARE(filho<QLabel>(tela, "DBQtdCarregada")->text(), QStringLiteral("0,00"));
+        QCOMPARE(f->carga.codPedidoAtual(), 3);
+        QCOMPARE(filho<QLabel>(tela, "txtQtdPedido")->text(), QStringLiteral("1.234,50"));
+        QCOMPARE(filho<QLabel>(tela, "txtQtdCarregada")->text(), QStringLiteral("0,00"));
         // A client's name with "-" in it: only the text before the first one is the code.
         tocar(lista, 0);
-        QCOMPARE(f->carga.CodPedidoAtual(), 5);
+        QCOMPARE(f->carga.codPedidoAtual(), 5);
         cabeNaTela(tela);
         guardarImagem(tela, QStringLiteral("pedido"));
         QVERIFY(f->dialogos.entries().isEmpty());
     }
 
-    void linhaQueNaoEPedido_data()
-    {
+    void linhaQueNaoEPedido_data() {
         QTest::addColumn<QString>("linha");
         QTest::addColumn<QStringList>("mensagens");
-        QTest::newRow("pedido fora da carga") << QStringLiteral("99-OUTRO")
-                                              << QStringList{QStringLiteral("Pedido Não Encontrado 99")};
+        QTest::newRow("pedido fora da carga")
+            << QStringLiteral("99-OUTRO") << QStringList{QStringLiteral("Pedido Não Encontrado 99")};
         QTest::newRow("sem número") << QStringLiteral("AVULSO-X") << QStringList{};
     }
 
-    void linhaQueNaoEPedido()
-    {
+    void linhaQueNaoEPedido() {
         QFETCH(QString, linha);
         QFETCH(QStringList, mensagens);
-        TFormPedido tela(f->carga, f->dados.Paletes);
+        TelaPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        auto* lista = filho<QListWidget>(tela, "ListPedidos");
+        auto* lista = filho<QListWidget>(tela, "lstPedidos");
         lista->addItem(linha);
         tocar(lista, 3);
         QCOMPARE(f->dialogos.texts(), mensagens);
-        QCOMPARE(f->carga.CodPedidoAtual(), 8);
+        QCOMPARE(f->carga.codPedidoAtual(), 8);
     }
 
     // The order that opens is the one the operator sees selected (tapped, or reached with the arrow keys),
     // or the one whose number is read or typed; with none selected, nothing opens.
-    void abreOPedidoSelecionado_data()
-    {
+    void abreOPedidoSelecionado_data() {
         QTest::addColumn<QStringList>("passos"); // "tocar N", "baixo", "cima", "selecionar", "ler X"
         QTest::addColumn<int>("aberto");         // the order whose items open; 0: none
         QTest::addColumn<QString>("status");
@@ -105,15 +101,14 @@ private slots:
             << QStringList{"ler 3A"} << 0 << QStringLiteral("Pedido Não Encontrado 3A");
     }
 
-    void abreOPedidoSelecionado()
-    {
+    void abreOPedidoSelecionado() {
         QFETCH(QStringList, passos);
         QFETCH(int, aberto);
         QFETCH(QString, status);
-        TFormPedido tela(f->carga, f->dados.Paletes);
+        TelaPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        auto* lista = filho<QListWidget>(tela, "ListPedidos");
-        auto* caixa = filho<QLineEdit>(tela, "EditCodPedido");
+        auto* lista = filho<QListWidget>(tela, "lstPedidos");
+        auto* caixa = filho<QLineEdit>(tela, "edtCodPedido");
         QVERIFY(caixa->hasFocus());
         QStringList filtros;
         // Nothing may open, or only the items of that order.
@@ -122,9 +117,9 @@ private slots:
         if (aberto == 0)
             sentinela = std::make_unique<testsupport::ModalSentinel>();
         else
-            itens = testsupport::whenModal<TFormPedidoItens>([&](TFormPedidoItens* aberta) {
-                filtros << f->carga.cdsPedidoItem.filter();
-                filho<QPushButton>(*aberta, "BtnVoltar")->click();
+            itens = testsupport::whenModal<TelaItensPedido>([&](TelaItensPedido* aberta) {
+                filtros << f->carga.tabelaPedidoItem.filter();
+                filho<QPushButton>(*aberta, "btnVoltar")->click();
             });
         for (const QString& passo : passos) {
             if (passo.startsWith(QLatin1String("tocar ")))
@@ -134,7 +129,7 @@ private slots:
             else if (passo == QLatin1String("cima"))
                 QTest::keyClick(caixa, Qt::Key_Up);
             else if (passo == QLatin1String("selecionar"))
-                filho<QPushButton>(tela, "BtnSelecionar")->click();
+                filho<QPushButton>(tela, "btnSelecionar")->click();
             else
                 ler(caixa, passo.mid(4));
         }
@@ -148,7 +143,7 @@ private slots:
         } else {
             QCOMPARE(sentinela->closed(), QStringList{});
         }
-        auto* linha = filho<QLabel>(tela, "lbStatus");
+        auto* linha = filho<QLabel>(tela, "lblStatus");
         QCOMPARE(linha->isVisible(), !status.isEmpty());
         if (!status.isEmpty())
             QCOMPARE(linha->text(), status);

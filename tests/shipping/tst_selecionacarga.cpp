@@ -2,8 +2,8 @@
 #include "cargafixture.h"
 #include "dbgrid.h"
 #include "modalhelper.h"
-#include "telaselecionacarga.h"
 #include "telapedido.h"
+#include "telaselecionacarga.h"
 #include "telatransportadora.h"
 
 #include <QLabel>
@@ -16,23 +16,26 @@ namespace {
 const QString Busca = CargaFixture::Raiz + QStringLiteral("BuscarCarga/");
 const QString Caminhoes = CargaFixture::Raiz + QStringLiteral("BuscarCaminhao/01");
 
-QByteArray frota()
-{
-    return envelope(lista({objeto({{"CodEntrada", 4}, {"CodTransportadora", 9}, {"NomeTransportadora", "RAPIDO SUL"},
-                                   {"Placa", "AAA1111"}, {"Motorista", "ZE"}}),
-                           objeto({{"CodEntrada", 6}, {"CodTransportadora", 2}, {"NomeTransportadora", "SERRA AZUL"},
-                                   {"Placa", "BBB2222"}, {"Motorista", "ANA"}})},
+QByteArray frota() {
+    return envelope(lista({objeto({{"CodEntrada", 4},
+                                   {"CodTransportadora", 9},
+                                   {"NomeTransportadora", "RAPIDO SUL"},
+                                   {"Placa", "AAA1111"},
+                                   {"Motorista", "ZE"}}),
+                           objeto({{"CodEntrada", 6},
+                                   {"CodTransportadora", 2},
+                                   {"NomeTransportadora", "SERRA AZUL"},
+                                   {"Placa", "BBB2222"},
+                                   {"Motorista", "ANA"}})},
                           false, 3));
 }
 
-QLabel* resultado(TFormSelecionaCarga& tela)
-{
-    return filho<QLabel>(tela, "LbCarga");
+QLabel* resultado(TelaSelecionaCarga& tela) {
+    return filho<QLabel>(tela, "lblCarga");
 }
 
-void fecharComVoltar(QWidget* tela)
-{
-    filho<QPushButton>(*tela, "BtnVoltar")->click();
+void fecharComVoltar(QWidget* tela) {
+    filho<QPushButton>(*tela, "btnVoltar")->click();
 }
 
 } // namespace
@@ -46,28 +49,27 @@ private slots:
     void init() { f = std::make_unique<CargaFixture>(); }
     void cleanup() { f.reset(); }
 
-    void encontradaImportaEAbreOsPedidos()
-    {
+    void encontradaImportaEAbreOsPedidos() {
         f->servidor.reply(Busca + QStringLiteral("01/%2077%20/op"), 200, CargaFixture::cargaPadrao());
-        TFormSelecionaCarga tela(f->carga, f->dados.Paletes);
+        TelaSelecionaCarga tela(f->carga, f->dados.paletes);
         mostrar(tela);
         QCOMPARE(tela.windowTitle(), QStringLiteral("Selecionar Carga"));
         guardarImagem(tela, QStringLiteral("selecionacarga"));
 
         int pedidosNaTela = -1;
-        const auto pedidos = testsupport::whenModal<TFormPedido>([&](TFormPedido* p) {
-            pedidosNaTela = f->carga.cdsPedido.recordCount();
+        const auto pedidos = testsupport::whenModal<TelaPedido>([&](TelaPedido* p) {
+            pedidosNaTela = f->carga.tabelaPedido.recordCount();
             fecharComVoltar(p);
         });
-        ler(filho<QLineEdit>(tela, "EditCodBarra"), QStringLiteral(" 77 "));
+        ler(filho<QLineEdit>(tela, "edtCodBarra"), QStringLiteral(" 77 "));
 
         QVERIFY(pedidos->acted());
         QCOMPARE(pedidosNaTela, 2);
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Romaneio: 15"));
         QVERIFY(resultado(tela)->isVisible());
         QVERIFY(resultado(tela)->styleSheet().contains(QStringLiteral("#008000")));
-        QVERIFY(filho<QLabel>(tela, "LbProcessando")->isHidden());
-        auto* edit = filho<QLineEdit>(tela, "EditCodBarra");
+        QVERIFY(filho<QLabel>(tela, "lblProcessando")->isHidden());
+        auto* edit = filho<QLineEdit>(tela, "edtCodBarra");
         QCOMPARE(edit->text(), QString());
         QCOMPARE(tela.focusWidget(), edit);
         QVERIFY(!f->servidor.paths().contains(Caminhoes)); // the load has its truck
@@ -76,23 +78,22 @@ private slots:
     }
 
     // Nothing found, nothing typed, or no answer: the load in memory stays as it was, no screen opens.
-    void semCargaNovaNadaMuda_data()
-    {
+    void semCargaNovaNadaMuda_data() {
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("corpo");
-        QTest::addColumn<QString>("linha");     // LbCarga afterwards; empty: hidden
-        QTest::addColumn<QString>("mensagem");  // the start of the box; empty: none
-        QTest::newRow("não encontrada") << QStringLiteral("12") << 200
-                                        << QByteArray(R"({"result":[{"fields":{"CodCarga":0,"CodRomaneio":0}}]})")
-                                        << QStringLiteral("Carga não encontrada!") << QString();
+        QTest::addColumn<QString>("linha");    // lblCarga afterwards; empty: hidden
+        QTest::addColumn<QString>("mensagem"); // the start of the box; empty: none
+        QTest::newRow("não encontrada")
+            << QStringLiteral("12") << 200
+            << QByteArray(R"({"result":[{"fields":{"CodCarga":0,"CodRomaneio":0}}]})")
+            << QStringLiteral("Carga não encontrada!") << QString();
         QTest::newRow("só brancos") << QStringLiteral("   ") << 200 << QByteArray() << QString() << QString();
-        QTest::newRow("servidor falhou") << QStringLiteral("12") << 500 << QByteArray(R"({"error":"x"})") << QString()
-                                         << QStringLiteral("Não foi possivel buscar a carga.");
+        QTest::newRow("servidor falhou") << QStringLiteral("12") << 500 << QByteArray(R"({"error":"x"})")
+                                         << QString() << QStringLiteral("Não foi possivel buscar a carga.");
     }
 
-    void semCargaNovaNadaMuda()
-    {
+    void semCargaNovaNadaMuda() {
         QFETCH(QString, digitado);
         QFETCH(int, status);
         QFETCH(QByteArray, corpo);
@@ -101,9 +102,9 @@ private slots:
         f->carregar();
         f->servidor.reply(Busca, status, corpo);
         testsupport::ModalSentinel sentinela;
-        TFormSelecionaCarga tela(f->carga, f->dados.Paletes);
+        TelaSelecionaCarga tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        ler(filho<QLineEdit>(tela, "EditCodBarra"), digitado);
+        ler(filho<QLineEdit>(tela, "edtCodBarra"), digitado);
 
         QCOMPARE(f->servidor.requestCount(), digitado.trimmed().isEmpty() ? 0 : 1);
         QCOMPARE(resultado(tela)->isVisible(), !linha.isEmpty());
@@ -115,42 +116,41 @@ private slots:
         if (!mensagem.isEmpty())
             QVERIFY(f->dialogos.texts().first().startsWith(mensagem));
         QCOMPARE(sentinela.closed(), QStringList{});
-        QCOMPARE(f->carga.cdsPedido.recordCount(), 2);
-        QCOMPARE(filho<QLineEdit>(tela, "EditCodBarra")->text(), QString());
-        QVERIFY(filho<QLabel>(tela, "LbProcessando")->isHidden());
+        QCOMPARE(f->carga.tabelaPedido.recordCount(), 2);
+        QCOMPARE(filho<QLineEdit>(tela, "edtCodBarra")->text(), QString());
+        QVERIFY(filho<QLabel>(tela, "lblProcessando")->isHidden());
         if (!linha.isEmpty())
             guardarImagem(tela, QStringLiteral("selecionacarga-naoencontrada"));
     }
 
     // A reply that cannot be read: the operator is told, and no half of it is left to scan against.
-    void cargaIlegivelNaoFicaPelaMetade()
-    {
+    void cargaIlegivelNaoFicaPelaMetade() {
         f->carregar();
         f->servidor.reply(Busca, 200,
                           envelope(carga(88, {pedido(8, {item("1", 1, 0)}), objeto({{"QtdPedido", 1}})})));
         testsupport::ModalSentinel sentinela;
-        TFormSelecionaCarga tela(f->carga, f->dados.Paletes);
+        TelaSelecionaCarga tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        ler(filho<QLineEdit>(tela, "EditCodBarra"), QStringLiteral("88"));
+        ler(filho<QLineEdit>(tela, "edtCodBarra"), QStringLiteral("88"));
 
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Carga 88 não carregada."));
         QCOMPARE(f->dialogos.count(), 1);
         QVERIFY(f->dialogos.texts().first().startsWith(QStringLiteral("Não foi possivel ler a carga 88: ")));
         QCOMPARE(sentinela.closed(), QStringList{});
-        for (const platform::Dataset* tabela : {&f->carga.cdsCarga, &f->carga.cdsPedido, &f->carga.cdsPedidoItem})
+        for (const platform::Dataset* tabela :
+             {&f->carga.tabelaCarga, &f->carga.tabelaPedido, &f->carga.tabelaPedidoItem})
             QVERIFY2(tabela->isEmpty(), qPrintable(tabela->name()));
         cabeNaTela(tela);
     }
 
     // A huge field quoted in the outcome is cut: the line and the box stay short, however large the reply.
-    void campoEnormeECortadoNaMensagem()
-    {
+    void campoEnormeECortadoNaMensagem() {
         const QByteArray codigo(15 * 1024 * 1024, '7');
         f->servidor.reply(Busca, 200,
                           R"({"result":[{"fields":{"CodCarga":")" + codigo + R"(","CodRomaneio":"1"}}]})");
-        TFormSelecionaCarga tela(f->carga, f->dados.Paletes);
+        TelaSelecionaCarga tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        ler(filho<QLineEdit>(tela, "EditCodBarra"), QStringLiteral("88"));
+        ler(filho<QLineEdit>(tela, "edtCodBarra"), QStringLiteral("88"));
 
         const QString cortado = QString(300, u'7') + QStringLiteral("…");
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Carga %1 não carregada.").arg(cortado));
@@ -162,31 +162,31 @@ private slots:
     }
 
     // A load without a plate: the trucks are offered after the import, and the orders follow.
-    void semPlacaEscolheOCaminhao()
-    {
+    void semPlacaEscolheOCaminhao() {
         f->servidor.reply(Busca, 200, CargaFixture::cargaPadrao(" \t"));
         f->servidor.reply(Caminhoes, 200, frota());
         f->servidor.reply(CargaFixture::Raiz + QStringLiteral("SetCaminhao/"), 200, R"({"result":[true]})");
-        TFormSelecionaCarga tela(f->carga, f->dados.Paletes);
+        TelaSelecionaCarga tela(f->carga, f->dados.paletes);
 
         QString placaNosPedidos;
-        const auto pedidos = testsupport::whenModal<TFormPedido>([&](TFormPedido* p) {
-            placaNosPedidos = f->carga.cdsCarga.fieldByName(QStringLiteral("Placa")).asString();
+        const auto pedidos = testsupport::whenModal<TelaPedido>([&](TelaPedido* p) {
+            placaNosPedidos = f->carga.tabelaCarga.fieldByName(QStringLiteral("Placa")).asString();
             fecharComVoltar(p);
         });
-        const auto caminhoes = testsupport::whenModal<TFormTransportadora>([&](TFormTransportadora* t) {
+        const auto caminhoes = testsupport::whenModal<TelaTransportadora>([&](TelaTransportadora* t) {
             QCOMPARE(t->windowTitle(), QStringLiteral("Selecione o Caminhão"));
-            auto* grade = filho<platform::DBGrid>(*t, "DBGrid1");
+            auto* grade = filho<platform::DBGrid>(*t, "grdCaminhoes");
             QCOMPARE(grade->model()->rowCount(), 2);
             // The whole plate shows.
-            QVERIFY(grade->fontMetrics().horizontalAdvance(QStringLiteral("BBB2222")) + 8 <= grade->columnWidth(0));
+            QVERIFY(grade->fontMetrics().horizontalAdvance(QStringLiteral("BBB2222")) + 8 <=
+                    grade->columnWidth(0));
             cabeNaTela(*t);
             guardarImagem(*t, QStringLiteral("transportadora"));
             QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
                               grade->visualRect(grade->model()->index(1, 0)).center());
-            filho<QPushButton>(*t, "BtnSelecionar")->click();
+            filho<QPushButton>(*t, "btnSelecionar")->click();
         });
-        ler(filho<QLineEdit>(tela, "EditCodBarra"), QStringLiteral("77"));
+        ler(filho<QLineEdit>(tela, "edtCodBarra"), QStringLiteral("77"));
 
         QVERIFY(caminhoes->acted());
         QVERIFY(pedidos->acted());
@@ -197,32 +197,31 @@ private slots:
     }
 
     // "Voltar" gives no truck; a list that cannot be fetched is told; the orders open either way.
-    void semCaminhaoOsPedidosAbremDoMesmoJeito_data()
-    {
+    void semCaminhaoOsPedidosAbremDoMesmoJeito_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("mensagens");
         QTest::newRow("Voltar na lista") << 200 << 0;
         QTest::newRow("lista falhou") << 500 << 1;
     }
 
-    void semCaminhaoOsPedidosAbremDoMesmoJeito()
-    {
+    void semCaminhaoOsPedidosAbremDoMesmoJeito() {
         QFETCH(int, status);
         QFETCH(int, mensagens);
         f->servidor.reply(Busca, 200, CargaFixture::cargaPadrao(""));
         f->servidor.reply(Caminhoes, status, status == 200 ? frota() : QByteArray(R"({"error":"x"})"));
-        TFormSelecionaCarga tela(f->carga, f->dados.Paletes);
-        const auto pedidos = testsupport::whenModal<TFormPedido>([](TFormPedido* p) { fecharComVoltar(p); });
-        const auto caminhoes = testsupport::whenModal<TFormTransportadora>(
-            [](TFormTransportadora* t) { fecharComVoltar(t); });
-        ler(filho<QLineEdit>(tela, "EditCodBarra"), QStringLiteral("77"));
+        TelaSelecionaCarga tela(f->carga, f->dados.paletes);
+        const auto pedidos = testsupport::whenModal<TelaPedido>([](TelaPedido* p) { fecharComVoltar(p); });
+        const auto caminhoes =
+            testsupport::whenModal<TelaTransportadora>([](TelaTransportadora* t) { fecharComVoltar(t); });
+        ler(filho<QLineEdit>(tela, "edtCodBarra"), QStringLiteral("77"));
 
         QVERIFY(pedidos->acted());
         QCOMPARE(caminhoes->acted(), status == 200);
         QCOMPARE(f->dialogos.count(), mensagens);
         if (mensagens > 0)
-            QVERIFY(f->dialogos.texts().first().startsWith(QStringLiteral("Não foi possivel buscar a caminhao.")));
-        QCOMPARE(f->carga.cdsCarga.fieldByName(QStringLiteral("Placa")).asString(), QString());
+            QVERIFY(f->dialogos.texts().first().startsWith(
+                QStringLiteral("Não foi possivel buscar a caminhao.")));
+        QCOMPARE(f->carga.tabelaCarga.fieldByName(QStringLiteral("Placa")).asString(), QString());
         QCOMPARE(f->servidor.paths().filter(QStringLiteral("SetCaminhao")), QStringList{});
     }
 };

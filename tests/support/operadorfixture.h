@@ -1,11 +1,11 @@
 #pragma once
 
 #include "config.h"
+#include "dadosdocoletor.h"
 #include "dialogrecorder.h"
 #include "fakeserver.h"
 #include "telas.h"
 #include "testhome.h"
-#include "dadosdocoletor.h"
 
 #include <QString>
 
@@ -16,14 +16,13 @@ struct OperadorFixture {
     testsupport::TestHome home;
     testsupport::FakeServer servidor;
     testsupport::DialogRecorder dialogos;
-    TDMDados dados;
+    DadosDoColetor dados;
 
     static inline const QString Raiz = QStringLiteral("/datasnap/rest/TSMExpedicao/");
 
-    OperadorFixture()
-    {
-        dados.Permissoes.Usuario = QStringLiteral("op");
-        GravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
-        GravarConfig(Config::Filial, QStringLiteral("01"));
+    OperadorFixture() {
+        dados.permissoes.usuario = QStringLiteral("op");
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        gravarConfig(Config::Filial, QStringLiteral("01"));
     }
 };

@@ -14,9 +14,7 @@
 #include <QTimer>
 #include <QtTest>
 
-template <class W>
-W* filho(QWidget& tela, const char* nome)
-{
+template <class W> W* filho(QWidget& tela, const char* nome) {
     auto* w = tela.findChild<W*>(QString::fromLatin1(nome));
     if (!w)
         qFatal("no widget named %s", nome);
@@ -24,20 +22,17 @@ W* filho(QWidget& tela, const char* nome)
 }
 
 // A scanner read: the code, then Enter.
-inline void ler(QLineEdit* edit, const QString& codigo)
-{
+inline void ler(QLineEdit* edit, const QString& codigo) {
     QTest::keyClicks(edit, codigo);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
 // One tick of the screen's focus timer, without waiting for it.
-inline void tique(QWidget& tela)
-{
-    QVERIFY(QMetaObject::invokeMethod(filho<QTimer>(tela, "TimerFoco"), "timeout"));
+inline void tique(QWidget& tela) {
+    QVERIFY(QMetaObject::invokeMethod(filho<QTimer>(tela, "timerFoco"), "timeout"));
 }
 
-inline void mostrar(QWidget& tela)
-{
+inline void mostrar(QWidget& tela) {
     tela.show();
     QApplication::setActiveWindow(&tela);
     QVERIFY(QTest::qWaitForWindowActive(&tela));
@@ -45,8 +40,7 @@ inline void mostrar(QWidget& tela)
 
 // Every control the operator sees lies inside the 240x300 screen and shows its whole text (a label
 // that wraps shows what fits; a grid or list shows what fits and scrolls).
-inline void cabeNaTela(QWidget& tela)
-{
+inline void cabeNaTela(QWidget& tela) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(tela.size(), QSize(240, 300));
     for (QWidget* w : tela.findChildren<QWidget*>()) {
@@ -69,8 +63,7 @@ inline void cabeNaTela(QWidget& tela)
 }
 
 // The program's style and type (see main.cpp): the screens are laid out for them.
-inline void usarAparenciaDoPrograma()
-{
+inline void usarAparenciaDoPrograma() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QFont fonte(QStringLiteral("Arial"));
     fonte.setPixelSize(11);
@@ -79,8 +72,7 @@ inline void usarAparenciaDoPrograma()
 
 // Keeps a picture of the screen as the operator sees it, in "telas" under the test's working folder
 // (the build tree), to be looked at by eye.
-inline void guardarImagem(QWidget& tela, const QString& nome)
-{
+inline void guardarImagem(QWidget& tela, const QString& nome) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QDir().mkpath(QStringLiteral("telas"));
     QVERIFY(tela.grab().save(QStringLiteral("telas/%1.png").arg(nome)));

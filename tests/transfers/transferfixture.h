@@ -14,13 +14,13 @@ struct TransferFixture : OperadorFixture {
     static inline const QString Validacao = Raiz + QStringLiteral("SetEtqTransferida/");
 
     // A transfer "TR-9" whose labels are given as (Emb_Codigo, Verificado) pairs; BNI_IDMOV = 1000 + code.
-    static QByteArray transferencia(const QList<QPair<int, QString>>& etiquetas)
-    {
+    static QByteArray transferencia(const QList<QPair<int, QString>>& etiquetas) {
         QStringList itens;
         for (const auto& [codigo, verificado] : etiquetas)
-            itens << QStringLiteral(R"({"type":"TEtq","fields":{"CodTransf":"TR-9","BNI_IDMOV":%1,)"
-                                    R"("Emb_Codigo":%2,"CodItem":"A%2","NomeItem":"Caixa %2","Verificado":"%3",)"
-                                    R"("DataVerficado":0,"UsuarioVerificado":""}})")
+            itens << QStringLiteral(
+                         R"({"type":"TEtq","fields":{"CodTransf":"TR-9","BNI_IDMOV":%1,)"
+                         R"("Emb_Codigo":%2,"CodItem":"A%2","NomeItem":"Caixa %2","Verificado":"%3",)"
+                         R"("DataVerficado":0,"UsuarioVerificado":""}})")
                          .arg(1000 + codigo)
                          .arg(codigo)
                          .arg(verificado);
@@ -31,33 +31,32 @@ struct TransferFixture : OperadorFixture {
             .toUtf8();
     }
 
-    void carregar(const QList<QPair<int, QString>>& etiquetas)
-    {
+    void carregar(const QList<QPair<int, QString>>& etiquetas) {
         QString erro;
         const auto reply = platform::JsonReply::parse(transferencia(etiquetas), &erro);
         QVERIFY2(reply, qPrintable(erro));
-        dados.Transferencia.CarregaTransferencia(*reply);
+        dados.transferencia.carregaTransferencia(*reply);
     }
 
-    static QByteArray veredito(const QString& status, const QString& codBarra)
-    {
-        return QStringLiteral(R"({"result":[{"type":"TRet","fields":{"Status":"%1","Mensagem":"m","CodBarra":"%2"}}]})")
+    static QByteArray veredito(const QString& status, const QString& codBarra) {
+        return QStringLiteral(
+                   R"({"result":[{"type":"TRet","fields":{"Status":"%1","Mensagem":"m","CodBarra":"%2"}}]})")
             .arg(status, codBarra)
             .toUtf8();
     }
 
     // The request the validation sends for a label typed as `etiqueta` of code `codigo`.
-    static QString pedido(const QString& etiqueta, int codigo)
-    {
+    static QString pedido(const QString& etiqueta, int codigo) {
         return Validacao + QStringLiteral("01/%1/%2/TR-9/op").arg(etiqueta).arg(1000 + codigo);
     }
 
-    int validados() { return dados.cdsTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger(); }
+    int validados() {
+        return dados.tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger();
+    }
 
-    QString verificado(int codigo)
-    {
-        if (!dados.cdsTransferenciaItens.locate(QStringLiteral("Emb_Codigo"), {codigo}))
+    QString verificado(int codigo) {
+        if (!dados.tabelaTransferenciaItens.locate(QStringLiteral("Emb_Codigo"), {codigo}))
             return QStringLiteral("<ausente>");
-        return dados.cdsTransferenciaItens.fieldByName(QStringLiteral("Verificado")).asString();
+        return dados.tabelaTransferenciaItens.fieldByName(QStringLiteral("Verificado")).asString();
     }
 };

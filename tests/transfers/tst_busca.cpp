@@ -1,7 +1,7 @@
 #include "modalhelper.h"
-#include "transferfixture.h"
 #include "telaselecionatransferencia.h"
 #include "telatransferencia.h"
+#include "transferfixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,16 +11,14 @@
 
 namespace {
 
-void buscar(TFormSelecionaTransferencia& tela, const QString& documento)
-{
-    auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("EditCodBarra"));
+void buscar(TelaSelecionaTransferencia& tela, const QString& documento) {
+    auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("edtCodBarra"));
     QTest::keyClicks(edit, documento);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-QLabel* resultado(TFormSelecionaTransferencia& tela)
-{
-    return tela.findChild<QLabel*>(QStringLiteral("LbTransferencia"));
+QLabel* resultado(TelaSelecionaTransferencia& tela) {
+    return tela.findChild<QLabel*>(QStringLiteral("lblTransferencia"));
 }
 
 } // namespace
@@ -33,75 +31,70 @@ private slots:
     void init() { f = std::make_unique<TransferFixture>(); }
     void cleanup() { f.reset(); }
 
-    void encontradaCarregaEAbreAValidacao()
-    {
+    void encontradaCarregaEAbreAValidacao() {
         f->servidor.reply(TransferFixture::Busca + QStringLiteral("01/%2077%20/op"), 200,
                           TransferFixture::transferencia({{5, QStringLiteral("Sim")}, {6, QString()}}));
-        TFormSelecionaTransferencia tela(f->dados.Transferencia);
+        TelaSelecionaTransferencia tela(f->dados.transferencia);
         tela.show();
         QApplication::setActiveWindow(&tela);
         QVERIFY(QTest::qWaitForWindowActive(&tela));
 
         int validadosNaTela = -1;
-        const auto validacao = testsupport::whenModal<TFormTransferencia>([&](TFormTransferencia* v) {
+        const auto validacao = testsupport::whenModal<TelaTransferencia>([&](TelaTransferencia* v) {
             validadosNaTela = f->validados();
-            v->findChild<QPushButton*>(QStringLiteral("BtnVoltar"))->click();
+            v->findChild<QPushButton*>(QStringLiteral("btnVoltar"))->click();
         });
         buscar(tela, QStringLiteral(" 77 "));
 
         QVERIFY(validacao->acted());
         QCOMPARE(validadosNaTela, 1);
-        QCOMPARE(f->dados.cdsTransferenciaItens.recordCount(), 2);
+        QCOMPARE(f->dados.tabelaTransferenciaItens.recordCount(), 2);
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Transf: TR-9"));
         QVERIFY(resultado(tela)->isVisible());
         QVERIFY(resultado(tela)->styleSheet().contains(QStringLiteral("#008000")));
-        QVERIFY(tela.findChild<QLabel*>(QStringLiteral("LbProcessando"))->isHidden());
-        auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("EditCodBarra"));
+        QVERIFY(tela.findChild<QLabel*>(QStringLiteral("lblProcessando"))->isHidden());
+        auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("edtCodBarra"));
         QCOMPARE(edit->text(), QString());
         QCOMPARE(tela.focusWidget(), edit);
     }
 
-    void naoEncontradaMantemOsDados()
-    {
+    void naoEncontradaMantemOsDados() {
         f->carregar({{1, QString()}});
         f->servidor.reply(TransferFixture::Busca, 200,
                           R"({"result":[{"fields":{"CodTransf":"0","ListaEtiquetas":null}}]})");
         testsupport::ModalSentinel sentinela;
-        TFormSelecionaTransferencia tela(f->dados.Transferencia);
+        TelaSelecionaTransferencia tela(f->dados.transferencia);
         buscar(tela, QStringLiteral("12"));
 
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Transferência não encontrada!"));
         QVERIFY(resultado(tela)->styleSheet().contains(QStringLiteral("#ff0000")));
         QCOMPARE(sentinela.closed(), QStringList{});
-        QCOMPARE(f->dados.cdsTransferenciaItens.recordCount(), 1);
+        QCOMPARE(f->dados.tabelaTransferenciaItens.recordCount(), 1);
     }
 
-    void documentoEmBrancoNaoEnvia()
-    {
-        TFormSelecionaTransferencia tela(f->dados.Transferencia);
+    void documentoEmBrancoNaoEnvia() {
+        TelaSelecionaTransferencia tela(f->dados.transferencia);
         buscar(tela, QStringLiteral("   "));
         QCOMPARE(f->servidor.requestCount(), 0);
         QVERIFY(f->dialogos.entries().isEmpty());
-        QCOMPARE(tela.findChild<QLineEdit*>(QStringLiteral("EditCodBarra"))->text(), QString());
+        QCOMPARE(tela.findChild<QLineEdit*>(QStringLiteral("edtCodBarra"))->text(), QString());
     }
 
     // While the server takes its time the screen keeps painting "Processando....", and a key pressed
     // meanwhile is not acted on: the operator is told to read again.
-    void esperaPeloServidorNaoCongelaATela()
-    {
+    void esperaPeloServidorNaoCongelaATela() {
         testsupport::ReplyGate resposta = f->servidor.holdReply(
             TransferFixture::Busca, 200, R"({"result":[{"fields":{"CodTransf":"0"}}]})");
-        TFormSelecionaTransferencia tela(f->dados.Transferencia);
+        TelaSelecionaTransferencia tela(f->dados.transferencia);
         tela.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tela));
-        auto* processando = tela.findChild<QLabel*>(QStringLiteral("LbProcessando"));
-        auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("EditCodBarra"));
+        auto* processando = tela.findChild<QLabel*>(QStringLiteral("lblProcessando"));
+        auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("edtCodBarra"));
 
         // Counts what is painted during the wait; the probe acts from inside it.
         struct Pinturas : QObject {
             int vezes = 0;
-            bool eventFilter(QObject*, QEvent* evento) override
-            {
+            bool eventFilter(QObject*, QEvent* evento) override {
                 vezes += evento->type() == QEvent::Paint;
                 return false;
             }
@@ -128,65 +121,64 @@ private slots:
         QCOMPARE(edit->text(), QString());
         QCOMPARE(f->servidor.requestCount(), 1);
         QCOMPARE(f->dialogos.texts(),
-                 QStringList{QStringLiteral("Uma leitura feita enquanto o servidor respondia foi descartada. Leia de novo.")});
+                 QStringList{QStringLiteral(
+                     "Uma leitura feita enquanto o servidor respondia foi descartada. Leia de novo.")});
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Transferência não encontrada!"));
     }
 
     // One box: the lookup's action and the server's own reason, without blaming the wireless.
-    void falhaDoServidorAvisaENaoAbre()
-    {
+    void falhaDoServidorAvisaENaoAbre() {
         f->servidor.reply(TransferFixture::Busca, 500, R"({"error":"x"})");
         testsupport::ModalSentinel sentinela;
-        TFormSelecionaTransferencia tela(f->dados.Transferencia);
+        TelaSelecionaTransferencia tela(f->dados.transferencia);
         buscar(tela, QStringLiteral("12"));
 
         QCOMPARE(f->dialogos.texts(),
-                 QStringList{QStringLiteral("Não foi possivel buscar a transferência.\nO servidor recusou o pedido: x")});
+                 QStringList{QStringLiteral(
+                     "Não foi possivel buscar a transferência.\nO servidor recusou o pedido: x")});
         QCOMPARE(sentinela.closed(), QStringList{});
     }
 
     // A reply that cannot be loaded leaves no transfer behind, half or whole, and says so in red.
-    void falhaNaImportacaoMostraErroENaoAbre_data()
-    {
+    void falhaNaImportacaoMostraErroENaoAbre_data() {
         QTest::addColumn<QByteArray>("corpo");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("data ilegível") << QByteArray(R"({"result":[{"fields":{"CodTransf":"5","Situacao":"A","Lancamento":"ontem"}}]})")
-                                       << QStringLiteral("ontem");
+        QTest::newRow("data ilegível")
+            << QByteArray(R"({"result":[{"fields":{"CodTransf":"5","Situacao":"A","Lancamento":"ontem"}}]})")
+            << QStringLiteral("ontem");
         QTest::newRow("nulo no meio da lista")
             << QByteArray(R"({"result":[{"fields":{"CodTransf":"5","Situacao":"A","Lancamento":"10/12/2026",)"
                           R"("ListaEtiquetas":{"fields":{"FItems":[{"fields":{}},null,{"fields":{}}]}}}}]})")
             << QStringLiteral("nulo");
     }
 
-    void falhaNaImportacaoMostraErroENaoAbre()
-    {
+    void falhaNaImportacaoMostraErroENaoAbre() {
         QFETCH(QByteArray, corpo);
         QFETCH(QString, motivo);
         f->carregar({{9, QString()}});
         f->servidor.reply(TransferFixture::Busca, 200, corpo);
         testsupport::ModalSentinel sentinela;
-        TFormSelecionaTransferencia tela(f->dados.Transferencia);
+        TelaSelecionaTransferencia tela(f->dados.transferencia);
         buscar(tela, QStringLiteral("5"));
 
         QCOMPARE(f->dialogos.count(), 1);
         QVERIFY2(f->dialogos.texts().first().contains(motivo), qPrintable(f->dialogos.texts().first()));
         QCOMPARE(sentinela.closed(), QStringList{});
-        QVERIFY(tela.findChild<QLabel*>(QStringLiteral("LbProcessando"))->isHidden());
+        QVERIFY(tela.findChild<QLabel*>(QStringLiteral("lblProcessando"))->isHidden());
         QLabel* linha = resultado(tela);
         QCOMPARE(linha->text(), QStringLiteral("Transferência 5 não carregada."));
-        QVERIFY(f->dados.cdsTransferencia.isEmpty());
-        QVERIFY(f->dados.cdsTransferenciaItens.isEmpty());
+        QVERIFY(f->dados.tabelaTransferencia.isEmpty());
+        QVERIFY(f->dados.tabelaTransferenciaItens.isEmpty());
     }
 
     // A huge field quoted in the outcome is cut: the line and the box stay short, however large the reply.
-    void campoEnormeECortadoNaMensagem()
-    {
+    void campoEnormeECortadoNaMensagem() {
         f->carregar({{9, QString()}});
         const QByteArray codigo(15 * 1024 * 1024, '7');
         f->servidor.reply(TransferFixture::Busca, 200,
                           R"({"result":[{"fields":{"CodTransf":")" + codigo +
                               R"(","Situacao":"A","Lancamento":"ontem"}}]})");
-        TFormSelecionaTransferencia tela(f->dados.Transferencia);
+        TelaSelecionaTransferencia tela(f->dados.transferencia);
         buscar(tela, QStringLiteral("5"));
 
         const QString cortado = QString(300, u'7') + QStringLiteral("…");

@@ -1,7 +1,7 @@
 // Leaving the program is one-way for the whole process, so it has a test program of its own.
 #include "guithread.h"
-#include "transferfixture.h"
 #include "telatransferencia.h"
+#include "transferfixture.h"
 #include "worker.h"
 
 #include <QLineEdit>
@@ -11,15 +11,14 @@ class TstSaida : public QObject {
 
 private slots:
     // The operator leaves while labels wait on a network that will not answer for a minute.
-    void sairComValidacoesPendentesTerminaLogo()
-    {
+    void sairComValidacoesPendentesTerminaLogo() {
         auto f = std::make_unique<TransferFixture>();
         f->carregar({{1, QString()}, {2, QString()}, {3, QString()}});
         f->servidor.reply(TransferFixture::Validacao, 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("1")), 60000);
         {
-            TFormTransferencia tela(f->dados.Transferencia);
-            auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("editDocumentoDevolucao"));
+            TelaTransferencia tela(f->dados.transferencia);
+            auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("edtEtiqueta"));
             for (const char* etiqueta : {"1", "2", "3"}) {
                 QTest::keyClicks(edit, QLatin1String(etiqueta));
                 QTest::keyClick(edit, Qt::Key_Return);

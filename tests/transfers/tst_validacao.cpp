@@ -1,7 +1,7 @@
 #include "aparencia.h"
 #include "soundrecorder.h"
-#include "transferfixture.h"
 #include "telatransferencia.h"
+#include "transferfixture.h"
 #include "worker.h"
 
 #include <QDate>
@@ -15,8 +15,8 @@ Q_DECLARE_METATYPE(platform::Sound)
 
 namespace {
 
-void ler(TFormTransferencia& tela, const QString& etiqueta) {
-    auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("editDocumentoDevolucao"));
+void ler(TelaTransferencia& tela, const QString& etiqueta) {
+    auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("edtEtiqueta"));
     QTest::keyClicks(edit, etiqueta);
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(edit->text(), QString());
@@ -31,7 +31,7 @@ class TstValidacao : public QObject {
     std::unique_ptr<TransferFixture> f;
 
     // What the status line tells, whole.
-    QString linha() const { return f->dados.Transferencia.Acompanhamento.UltimaMensagem(); }
+    QString linha() const { return f->dados.transferencia.acompanhamento.ultimaMensagem(); }
 
 private slots:
     void init() {
@@ -46,18 +46,19 @@ private slots:
     void zerosAEsquerdaAchamAEtiquetaEViajamComoDigitadas() {
         f->servidor.reply(TransferFixture::pedido(QStringLiteral("000123"), 123), 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
-        TFormTransferencia tela(f->dados.Transferencia);
+        TelaTransferencia tela(f->dados.transferencia);
         ler(tela, QStringLiteral("000123"));
-        QCOMPARE(f->dados.cdsTransferenciaItens.fieldByName(QStringLiteral("Emb_Codigo")).asInteger(), 123);
+        QCOMPARE(f->dados.tabelaTransferenciaItens.fieldByName(QStringLiteral("Emb_Codigo")).asInteger(),
+                 123);
 
         QTRY_COMPARE(f->validados(), 2);
         QCOMPARE(f->servidor.paths(), QStringList{TransferFixture::pedido(QStringLiteral("000123"), 123)});
-        platform::Dataset& itens = f->dados.cdsTransferenciaItens;
+        platform::Dataset& itens = f->dados.tabelaTransferenciaItens;
         QVERIFY(itens.locate(QStringLiteral("Emb_Codigo"), {123}));
         QCOMPARE(itens.fieldByName(QStringLiteral("Verificado")).asString(), QStringLiteral("Sim"));
         QCOMPARE(itens.fieldByName(QStringLiteral("UsuarioVerificado")).asString(), QStringLiteral("op"));
         QCOMPARE(itens.fieldByName(QStringLiteral("DataVerficado")).asDate(), QDate::currentDate());
-        QCOMPARE(f->dados.Transferencia.Acompanhamento.UltimaMensagem(),
+        QCOMPARE(f->dados.transferencia.acompanhamento.ultimaMensagem(),
                  QStringLiteral("Etiqueta 000123: m"));
     }
 
@@ -78,7 +79,7 @@ private slots:
         QFETCH(QString, leitura);
         QFETCH(QString, mensagem);
         testsupport::SoundRecorder sons;
-        TFormTransferencia tela(f->dados.Transferencia);
+        TelaTransferencia tela(f->dados.transferencia);
         ler(tela, leitura);
         // Told on the status line with a refusal's sound, an empty read too: a box would take the next read.
         QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});
@@ -91,7 +92,7 @@ private slots:
     void brancosEmVoltaViajamComoDigitados() {
         f->servidor.reply(TransferFixture::pedido(QStringLiteral("%20456%20"), 456), 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
-        TFormTransferencia tela(f->dados.Transferencia);
+        TelaTransferencia tela(f->dados.transferencia);
         ler(tela, QStringLiteral(" 456 "));
         QTRY_COMPARE(f->validados(), 2);
     }
@@ -99,7 +100,7 @@ private slots:
     void mesmaEtiquetaDuasVezesContaUmaVez() {
         f->servidor.reply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
-        TFormTransferencia tela(f->dados.Transferencia);
+        TelaTransferencia tela(f->dados.transferencia);
         ler(tela, QStringLiteral("123"));
         ler(tela, QStringLiteral("123"));
         QTRY_COMPARE(f->servidor.requestCount(), 2);
@@ -120,24 +121,25 @@ private slots:
     void recusaOuRespostaEstranhaNaoMudaNada() {
         QFETCH(QByteArray, corpo);
         f->servidor.reply(TransferFixture::Validacao, 200, corpo);
-        TFormTransferencia tela(f->dados.Transferencia);
+        TelaTransferencia tela(f->dados.transferencia);
         ler(tela, QStringLiteral("123"));
         QTRY_COMPARE(f->servidor.requestCount(), 1);
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         QCOMPARE(f->validados(), 1);
         QCOMPARE(f->verificado(123), QStringLiteral("Não"));
         QVERIFY(f->dialogos.entries().isEmpty());
-        QVERIFY(f->dados.cdsErros.isEmpty());
+        QVERIFY(f->dados.tabelaErros.isEmpty());
     }
 
     void respostaSemCamposViraLinhaDeErro() {
         f->servidor.reply(TransferFixture::Validacao, 200, R"({"result":[{"fields":{"Status":"OK"}}]})");
-        TFormTransferencia tela(f->dados.Transferencia);
+        TelaTransferencia tela(f->dados.transferencia);
         ler(tela, QStringLiteral("123"));
-        QTRY_VERIFY(!f->dados.cdsErros.isEmpty());
-        const QString linha = f->dados.cdsErros.fieldByName(QStringLiteral("MensagemFormatada")).asString();
+        QTRY_VERIFY(!f->dados.tabelaErros.isEmpty());
+        const QString linha =
+            f->dados.tabelaErros.fieldByName(QStringLiteral("MensagemFormatada")).asString();
         QVERIFY2(linha.startsWith(QStringLiteral("TR-9 : ERRO:")), qPrintable(linha));
-        QCOMPARE(f->dados.cdsErros.fieldByName(QStringLiteral("Mensagem")).asString(),
+        QCOMPARE(f->dados.tabelaErros.fieldByName(QStringLiteral("Mensagem")).asString(),
                  QStringLiteral("Erro"));
         QCOMPARE(f->validados(), 1);
     }
@@ -182,18 +184,18 @@ private slots:
         QFETCH(platform::Sound, som);
         testsupport::SoundRecorder sons;
         f->servidor.reply(TransferFixture::Validacao, status, corpo);
-        TFormTransferencia tela(f->dados.Transferencia);
+        TelaTransferencia tela(f->dados.transferencia);
         tela.show();
         ler(tela, QStringLiteral("123"));
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
 
-        auto* status_ = tela.findChild<QLabel*>(QStringLiteral("lbStatus"));
+        auto* status_ = tela.findChild<QLabel*>(QStringLiteral("lblStatus"));
         QVERIFY(status_->isVisible());
         QVERIFY2(status_->text().startsWith(linha), qPrintable(status_->text()));
         QCOMPARE(status_->styleSheet().contains((verde ? Cor::VerdeEscuro : Cor::Vermelho).name()), true);
         QCOMPARE(sons.played(), QList<platform::Sound>{som});
         QVERIFY(f->dialogos.entries().isEmpty());
-        QVERIFY(tela.findChild<QLabel*>(QStringLiteral("lbPendentes"))->isHidden());
+        QVERIFY(tela.findChild<QLabel*>(QStringLiteral("lblPendentes"))->isHidden());
     }
 
     // While replies are held the screen says how many labels wait; the count falls as they come.
@@ -204,9 +206,9 @@ private slots:
         testsupport::ReplyGate r456 =
             f->servidor.holdReply(TransferFixture::pedido(QStringLiteral("456"), 456), 200,
                                   TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
-        TFormTransferencia tela(f->dados.Transferencia);
+        TelaTransferencia tela(f->dados.transferencia);
         tela.show();
-        auto* pendentes = tela.findChild<QLabel*>(QStringLiteral("lbPendentes"));
+        auto* pendentes = tela.findChild<QLabel*>(QStringLiteral("lblPendentes"));
         ler(tela, QStringLiteral("123"));
         ler(tela, QStringLiteral("456"));
         QVERIFY(pendentes->isVisible());
@@ -225,7 +227,7 @@ private slots:
             f->servidor.holdReply(TransferFixture::Validacao, 200,
                                   TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
         {
-            TFormTransferencia tela(f->dados.Transferencia);
+            TelaTransferencia tela(f->dados.transferencia);
             ler(tela, QStringLiteral("123"));
         }
         QVERIFY(f->servidor.waitForRequests(1));
@@ -233,16 +235,16 @@ private slots:
         QString erro;
         const auto outra = platform::JsonReply::parse(
             TransferFixture::transferencia({{123, QString()}}).replace("TR-9", "TR-10"), &erro);
-        f->dados.Transferencia.CarregaTransferencia(*outra);
-        TFormTransferencia tela(f->dados.Transferencia);
+        f->dados.transferencia.carregaTransferencia(*outra);
+        TelaTransferencia tela(f->dados.transferencia);
         testsupport::SoundRecorder sons;
         atrasada.release();
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
-        QTRY_COMPARE(f->dados.Transferencia.Acompanhamento.Pendentes(), 0);
+        QTRY_COMPARE(f->dados.transferencia.acompanhamento.pendentes(), 0);
 
         QCOMPARE(f->verificado(123), QStringLiteral("Não"));
         QCOMPARE(f->validados(), 0);
-        QCOMPARE(tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text(), QString());
+        QCOMPARE(tela.findChild<QLabel*>(QStringLiteral("lblStatus"))->text(), QString());
         QCOMPARE(sons.played(), QList<platform::Sound>{});
     }
 
@@ -252,7 +254,7 @@ private slots:
             f->servidor.holdReply(TransferFixture::Validacao, 200,
                                   TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
         {
-            TFormTransferencia tela(f->dados.Transferencia);
+            TelaTransferencia tela(f->dados.transferencia);
             ler(tela, QStringLiteral("123"));
         }
         QVERIFY(f->servidor.waitForRequests(1));
@@ -260,10 +262,10 @@ private slots:
         QString erro;
         const auto ruim =
             platform::JsonReply::parse(R"({"result":[{"fields":{"CodTransf":"TR-11"}}]})", &erro);
-        QVERIFY_THROWS_EXCEPTION(std::exception, f->dados.Transferencia.CarregaTransferencia(*ruim));
+        QVERIFY_THROWS_EXCEPTION(std::exception, f->dados.transferencia.carregaTransferencia(*ruim));
         atrasada.release();
-        QTRY_COMPARE(f->dados.Transferencia.Acompanhamento.Pendentes(), 0);
-        const QString linha = f->dados.Transferencia.Acompanhamento.UltimaMensagem();
+        QTRY_COMPARE(f->dados.transferencia.acompanhamento.pendentes(), 0);
+        const QString linha = f->dados.transferencia.acompanhamento.ultimaMensagem();
         QVERIFY2(linha.contains(QStringLiteral("TR-9")) &&
                      linha.contains(QStringLiteral("não está mais aberta")),
                  qPrintable(linha));
@@ -272,16 +274,16 @@ private slots:
     // Another transfer opens with a clean line.
     void outraTransferenciaAbreComALinhaLimpa() {
         {
-            TFormTransferencia tela(f->dados.Transferencia);
+            TelaTransferencia tela(f->dados.transferencia);
             ler(tela, QStringLiteral("555"));
-            QVERIFY(!tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text().isEmpty());
+            QVERIFY(!tela.findChild<QLabel*>(QStringLiteral("lblStatus"))->text().isEmpty());
         }
         QString erro;
         const auto outra = platform::JsonReply::parse(
             TransferFixture::transferencia({{123, QString()}}).replace("TR-9", "TR-10"), &erro);
-        f->dados.Transferencia.CarregaTransferencia(*outra);
-        TFormTransferencia tela(f->dados.Transferencia);
-        QCOMPARE(tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text(), QString());
+        f->dados.transferencia.carregaTransferencia(*outra);
+        TelaTransferencia tela(f->dados.transferencia);
+        QCOMPARE(tela.findChild<QLabel*>(QStringLiteral("lblStatus"))->text(), QString());
     }
 
     void respostasEmOrdemInversaValidamTudo() {
@@ -290,7 +292,7 @@ private slots:
                                   TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
         f->servidor.reply(TransferFixture::pedido(QStringLiteral("456"), 456), 200,
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
-        TFormTransferencia tela(f->dados.Transferencia);
+        TelaTransferencia tela(f->dados.transferencia);
         ler(tela, QStringLiteral("123"));
         ler(tela, QStringLiteral("456"));
         QTRY_VERIFY(resposta123.arrived());
@@ -307,7 +309,7 @@ private slots:
         QCOMPARE(f->verificado(123), QStringLiteral("Sim"));
 
         // A complete transfer scanned again: the message again, the count stays.
-        QSignalSpy informados(&f->dados.Transferencia.Acompanhamento, &TAcompanhamentoLeituras::informado);
+        QSignalSpy informados(&f->dados.transferencia.acompanhamento, &AcompanhamentoLeituras::informado);
         ler(tela, QStringLiteral("456"));
         QTRY_COMPARE(informados.size(), 1);
         QVERIFY2(linha().endsWith(Sucesso), qPrintable(linha()));
@@ -320,7 +322,7 @@ private slots:
             f->servidor.holdReply(TransferFixture::Validacao, 200,
                                   TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
         {
-            TFormTransferencia tela(f->dados.Transferencia);
+            TelaTransferencia tela(f->dados.transferencia);
             ler(tela, QStringLiteral("123"));
         }
         QCOMPARE(f->validados(), 1);
@@ -330,7 +332,7 @@ private slots:
 
     void transferenciaSemEtiquetasRecusaTudo() {
         f->carregar({});
-        TFormTransferencia tela(f->dados.Transferencia);
+        TelaTransferencia tela(f->dados.transferencia);
         ler(tela, QStringLiteral("123"));
         QCOMPARE(linha(), QStringLiteral("Etiqueta: 123 não pertence a essa transferência!"));
         QCOMPARE(f->servidor.requestCount(), 0);
@@ -349,7 +351,7 @@ private slots:
                 TransferFixture::veredito(QStringLiteral("OK"), QString::number(codigo))));
         }
         f->carregar(etiquetas);
-        TFormTransferencia tela(f->dados.Transferencia);
+        TelaTransferencia tela(f->dados.transferencia);
         for (int codigo = 1; codigo <= 10; ++codigo)
             ler(tela, QString::number(codigo));
         QTRY_COMPARE_WITH_TIMEOUT(f->servidor.requestCount(), platform::maxWorkersInFlight, 10000);
