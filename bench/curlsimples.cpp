@@ -10,16 +10,14 @@ namespace bench {
 
 namespace {
 
-size_t guardar(char* dados, size_t tamanho, size_t n, void* destino)
-{
+size_t guardar(char* dados, size_t tamanho, size_t n, void* destino) {
     static_cast<QByteArray*>(destino)->append(dados, qsizetype(tamanho * n));
     return tamanho * n;
 }
 
 } // namespace
 
-bool getSimples(const QByteArray& url)
-{
+bool getSimples(const QByteArray& url) {
     CURL* handle = curl_easy_init();
     QByteArray corpo;
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
@@ -27,14 +25,13 @@ bool getSimples(const QByteArray& url)
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, guardar);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &corpo);
     long status = 0;
-    const bool ok = curl_easy_perform(handle) == CURLE_OK
-        && curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
+    const bool ok = curl_easy_perform(handle) == CURLE_OK &&
+                    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
     curl_easy_cleanup(handle);
     return ok;
 }
 
-int getsSimultaneos(const QList<QByteArray>& urls, int simultaneos)
-{
+int getsSimultaneos(const QList<QByteArray>& urls, int simultaneos) {
     std::atomic<qsizetype> proxima{0};
     std::atomic<int> certas{0};
     std::vector<std::thread> threads;

@@ -25,12 +25,11 @@ using namespace bench;
 namespace {
 
 struct Partida {
-    double ms = -1;    // until the first paint; -1 when the process never said so
-    long picoKb = 0;   // the process's peak resident memory
+    double ms = -1;  // until the first paint; -1 when the process never said so
+    long picoKb = 0; // the process's peak resident memory
 };
 
-Partida partir(const QString& programa)
-{
+Partida partir(const QString& programa) {
     int canal[2];
     if (::pipe(canal) != 0)
         return {};
@@ -66,8 +65,7 @@ Partida partir(const QString& programa)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const int rodadas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     QTemporaryDir casa;
@@ -94,13 +92,14 @@ int main(int argc, char* argv[])
         }
     }
     std::printf("start-up: %d runs of each, alternating (%s)\n", rodadas,
-                qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("display %1").arg(qEnvironmentVariable("DISPLAY")))
+                qEnvironmentVariable("QT_QPA_PLATFORM",
+                                     QStringLiteral("display %1").arg(qEnvironmentVariable("DISPLAY")))
                     .toLocal8Bit()
                     .constData());
     relatar("start to main menu shown", mediana(tempoPrograma), "bare Qt window", mediana(tempoJanela), "ms",
             "<= 1.5x");
-    relatar("peak memory at main menu", mediana(memoriaPrograma), "bare Qt window", mediana(memoriaJanela), "MB",
-            "<= 1.3x");
+    relatar("peak memory at main menu", mediana(memoriaPrograma), "bare Qt window", mediana(memoriaJanela),
+            "MB", "<= 1.3x");
     if (falhas > 0)
         std::printf("  ! %d runs did not show their window\n", falhas);
     return falhas > 0 ? 1 : 0;

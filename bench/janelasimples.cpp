@@ -9,8 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QFont fonte(QStringLiteral("Arial"));
@@ -33,7 +32,8 @@ int main(int argc, char* argv[])
             auto* botao = new QPushButton(QStringLiteral("Botão %1").arg(p * 4 + b), painel);
             botao->setGeometry(4, 4 + b * 34, 97, 30);
             if (p == 0)
-                botao->setStyleSheet(QStringLiteral("QPushButton { background: #c8e6b4; border: 1px solid #5a7a4a; }"));
+                botao->setStyleSheet(
+                    QStringLiteral("QPushButton { background: #c8e6b4; border: 1px solid #5a7a4a; }"));
         }
     }
     auto* sair = new QPushButton(QStringLiteral("Sair"), &janela);

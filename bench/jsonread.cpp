@@ -14,23 +14,22 @@ namespace {
 constexpr int Entries = 10000;
 const char* const Fields[] = {"CodTransf", "BNI_IDMOV", "Emb_Codigo", "CodItem", "NomeItem", "Verificado"};
 
-QByteArray largeReply()
-{
+QByteArray largeReply() {
     QByteArray body = R"({"result":[{"fields":{"ListaEtiquetas":{"fields":{"FItems":[)";
     for (int i = 0; i < Entries; ++i) {
         if (i > 0)
             body += ',';
-        body += QStringLiteral(R"({"fields":{"CodTransf":"7001","BNI_IDMOV":%1,"Emb_Codigo":%2,)"
-                               R"("CodItem":"1005","NomeItem":"ASA DE FRANGO CONGELADA","Verificado":"Não"}})")
-                    .arg(90000 + i)
-                    .arg(500000 + i)
-                    .toUtf8();
+        body +=
+            QStringLiteral(R"({"fields":{"CodTransf":"7001","BNI_IDMOV":%1,"Emb_Codigo":%2,)"
+                           R"("CodItem":"1005","NomeItem":"ASA DE FRANGO CONGELADA","Verificado":"Não"}})")
+                .arg(90000 + i)
+                .arg(500000 + i)
+                .toUtf8();
     }
     return body + "]}}}}]}";
 }
 
-double medianMs(const std::function<void()>& run, int repeats = 9)
-{
+double medianMs(const std::function<void()>& run, int repeats = 9) {
     std::vector<double> times;
     for (int r = 0; r < repeats; ++r) {
         QElapsedTimer timer;
@@ -44,8 +43,7 @@ double medianMs(const std::function<void()>& run, int repeats = 9)
 
 } // namespace
 
-int main()
-{
+int main() {
     QString error;
     const auto reply = platform::JsonReply::parse(largeReply(), &error);
     if (!reply) {
@@ -58,7 +56,9 @@ int main()
     const double fromRoot = medianMs([&] {
         for (int i = 0; i < Entries; ++i)
             for (const char* field : Fields)
-                sink += reply->get(list + QStringLiteral("[%1].fields.").arg(i) + QLatin1String(field)).asText().size();
+                sink += reply->get(list + QStringLiteral("[%1].fields.").arg(i) + QLatin1String(field))
+                            .asText()
+                            .size();
     });
     const double fromPrefix = medianMs([&] {
         for (int i = 0; i < Entries; ++i) {

@@ -15,8 +15,7 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject*, QEvent* evento) override
-    {
+    bool eventFilter(QObject*, QEvent* evento) override {
         if (evento->type() == QEvent::Paint && !m_pintada) {
             m_pintada = true;
             // Queued: runs once this paint and the flush to the screen that follows it are done.
@@ -37,8 +36,7 @@ private:
 
 } // namespace
 
-void avisarNaPrimeiraPintura(QWidget& janela)
-{
+void avisarNaPrimeiraPintura(QWidget& janela) {
     janela.installEventFilter(new PrimeiraPintura(&janela));
 }
 

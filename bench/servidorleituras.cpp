@@ -38,25 +38,24 @@ struct ServidorDeLeituras::Impl {
 };
 
 ServidorDeLeituras::ServidorDeLeituras(Responder responder)
-    : d(std::make_unique<Impl>())
-{
+    : d(std::make_unique<Impl>()) {
     d->responder = std::move(responder);
     d->http.new_task_queue = [] { return new httplib::ThreadPool(threads); };
     d->http.set_tcp_nodelay(true);
-    d->http.Get(R"(/datasnap/rest/TSMExpedicao/([^/]+)(/.*)?)",
-                [this](const httplib::Request& pedido, httplib::Response& resposta) {
-                    const QString metodo = QString::fromStdString(pedido.matches[1]);
-                    QStringList segmentos;
-                    const QStringList crus = QString::fromStdString(pedido.matches[2]).split(QLatin1Char('/'));
-                    for (qsizetype i = 1; i < crus.size(); ++i)
-                        segmentos << QUrl::fromPercentEncoding(crus[i].toUtf8());
-                    const Resposta r = d->responder(metodo, segmentos);
-                    if (!r.etiqueta.isEmpty()) {
-                        std::lock_guard trava(d->mutex);
-                        ++d->contagem[r.etiqueta];
-                    }
-                    resposta.set_content(r.corpo.toStdString(), "application/json");
-                });
+    d->http.Get(R"(/datasnap/rest/TSMExpedicao/([^/]+)(/.*)?)", [this](const httplib::Request& pedido,
+                                                                       httplib::Response& resposta) {
+        const QString metodo = QString::fromStdString(pedido.matches[1]);
+        QStringList segmentos;
+        const QStringList crus = QString::fromStdString(pedido.matches[2]).split(QLatin1Char('/'));
+        for (qsizetype i = 1; i < crus.size(); ++i)
+            segmentos << QUrl::fromPercentEncoding(crus[i].toUtf8());
+        const Resposta r = d->responder(metodo, segmentos);
+        if (!r.etiqueta.isEmpty()) {
+            std::lock_guard trava(d->mutex);
+            ++d->contagem[r.etiqueta];
+        }
+        resposta.set_content(r.corpo.toStdString(), "application/json");
+    });
     d->porta = d->http.bind_to_any_port("127.0.0.1");
     if (d->porta <= 0)
         throw std::runtime_error("no port on 127.0.0.1");
@@ -66,25 +65,21 @@ ServidorDeLeituras::ServidorDeLeituras(Responder responder)
         std::this_thread::yield();
 }
 
-ServidorDeLeituras::~ServidorDeLeituras()
-{
+ServidorDeLeituras::~ServidorDeLeituras() {
     d->http.stop();
     d->ouvinte.join();
 }
 
-QByteArray ServidorDeLeituras::baseUrl() const
-{
+QByteArray ServidorDeLeituras::baseUrl() const {
     return "http://127.0.0.1:" + QByteArray::number(d->porta);
 }
 
-QHash<QString, int> ServidorDeLeituras::contagem() const
-{
+QHash<QString, int> ServidorDeLeituras::contagem() const {
     std::lock_guard trava(d->mutex);
     return d->contagem;
 }
 
-void ServidorDeLeituras::esquecerContagem()
-{
+void ServidorDeLeituras::esquecerContagem() {
     std::lock_guard trava(d->mutex);
     d->contagem.clear();
 }

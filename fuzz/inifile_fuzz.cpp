@@ -17,30 +17,27 @@ using platform::IniFile;
 
 namespace {
 
-[[noreturn]] void finding(const char* what, const QString& detail)
-{
+[[noreturn]] void finding(const char* what, const QString& detail) {
     std::fprintf(stderr, "finding: %s: %s\n", what, qPrintable(detail.left(200)));
     std::abort();
 }
 
 // In memory where the machine offers it: every input is written, and a save is synced to disk.
-const QString& configPath()
-{
-    static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz-ini-XXXXXX")
-                                                                         : QDir::tempPath() + "/fuzz-ini-XXXXXX");
+const QString& configPath() {
+    static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
+                                    ? QStringLiteral("/dev/shm/fuzz-ini-XXXXXX")
+                                    : QDir::tempPath() + "/fuzz-ini-XXXXXX");
     static const QString path = QDir(folder.path()).filePath(QStringLiteral("config.ini"));
     return path;
 }
 
-void writeFile(const QByteArray& content)
-{
+void writeFile(const QByteArray& content) {
     QFile file(configPath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
         finding("cannot prepare the file", configPath());
 }
 
-void check(IniFile& ini)
-{
+void check(IniFile& ini) {
     const QString section = QStringLiteral("Brasquel");
     const QHash<QString, QString> before = ini.readSection(section);
     for (const char* key : {"URLServer", "Filial", "Usuario", "Sons", ""})
@@ -64,8 +61,7 @@ void check(IniFile& ini)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     writeFile(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     IniFile ini(configPath());
     ini.setMaxSize(1 << 20);

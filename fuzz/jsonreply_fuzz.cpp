@@ -21,15 +21,12 @@ using platform::JsonReply;
 namespace {
 
 // Stops the run with a message: libFuzzer saves the input that led here.
-[[noreturn]] void finding(const char* what, const QString& detail)
-{
+[[noreturn]] void finding(const char* what, const QString& detail) {
     std::fprintf(stderr, "finding: %s: %s\n", what, qPrintable(detail.left(200)));
     std::abort();
 }
 
-template <typename Read>
-void tryRead(Read read)
-{
+template <typename Read> void tryRead(Read read) {
     try {
         read();
     } catch (const JsonError& error) {
@@ -38,8 +35,7 @@ void tryRead(Read read)
     }
 }
 
-void readEveryKind(const JsonNode& node)
-{
+void readEveryKind(const JsonNode& node) {
     (void)node.isMissing();
     (void)node.isNull();
     (void)node.path();
@@ -53,16 +49,14 @@ void readEveryKind(const JsonNode& node)
         (void)node.at(index).isMissing();
 }
 
-void readPath(const JsonReply& reply, const QString& path)
-{
+void readPath(const JsonReply& reply, const QString& path) {
     tryRead([&] { readEveryKind(reply.find(path)); });
     tryRead([&] { readEveryKind(reply.get(path)); });
 }
 
-bool plainName(const QString& key)
-{
-    return !key.isEmpty() && !key.contains(QLatin1Char('.')) && !key.contains(QLatin1Char('['))
-        && !key.contains(QLatin1Char(']'));
+bool plainName(const QString& key) {
+    return !key.isEmpty() && !key.contains(QLatin1Char('.')) && !key.contains(QLatin1Char('[')) &&
+           !key.contains(QLatin1Char(']'));
 }
 
 // Walks the document as QJsonDocument sees it and reads each node through the reply by the path a
@@ -76,8 +70,8 @@ constexpr int nodesWalked = 1024;
 constexpr int nodesReadEveryWay = 16;
 constexpr int depthWalked = 48;
 
-void walk(const JsonReply& reply, const QJsonValue& value, const QString& path, bool plain, int& budget, int depth = 0)
-{
+void walk(const JsonReply& reply, const QJsonValue& value, const QString& path, bool plain, int& budget,
+          int depth = 0) {
     if (--budget < 0 || depth > depthWalked)
         return;
     if (!path.isEmpty()) {
@@ -99,8 +93,8 @@ void walk(const JsonReply& reply, const QJsonValue& value, const QString& path, 
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end() && budget > 0; ++it) {
             const QString key = it.key();
-            walk(reply, it.value(), path.isEmpty() ? key : path + QLatin1Char('.') + key, plain && plainName(key),
-                 budget, depth + 1);
+            walk(reply, it.value(), path.isEmpty() ? key : path + QLatin1Char('.') + key,
+                 plain && plainName(key), budget, depth + 1);
         }
     } else if (value.isArray()) {
         const QJsonArray array = value.toArray();
@@ -111,8 +105,7 @@ void walk(const JsonReply& reply, const QJsonValue& value, const QString& path, 
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QList<QByteArray> parts = input.split('\0');
     const QByteArray body(parts.front()); // a deep copy: the reply may keep pieces of it
@@ -126,8 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The paths the loaders read most, and malformed ones.
-    static const QStringList fixedPaths{"result[0].fields.FItems[0].fields.X", "result[0].fields.FCount", "error",
-                                        "[0][0]", "a.b[2147483648]", "a..b", "a[", ".a"};
+    static const QStringList fixedPaths{"result[0].fields.FItems[0].fields.X",
+                                        "result[0].fields.FCount",
+                                        "error",
+                                        "[0][0]",
+                                        "a.b[2147483648]",
+                                        "a..b",
+                                        "a[",
+                                        ".a"};
     for (const QString& path : fixedPaths)
         tryRead([&] { readEveryKind(reply->find(path)); });
     for (qsizetype i = 1; i < parts.size(); ++i)

@@ -61,8 +61,10 @@ int main(int argc, char* argv[]) {
             chaos.failRate = parts[1].toDouble(&rateOk);
             chaos.maxDelayMs = parts[2].toInt(&delayOk);
         }
-        if (!seedOk || !rateOk || !delayOk || chaos.failRate < 0 || chaos.failRate > 1 || chaos.maxDelayMs < 0) {
-            std::fprintf(stderr, "coletor-sim: --chaos needs SEED,FAILRATE,MAXDELAYMS (e.g. 7,0.05,50), got \"%s\"\n",
+        if (!seedOk || !rateOk || !delayOk || chaos.failRate < 0 || chaos.failRate > 1 ||
+            chaos.maxDelayMs < 0) {
+            std::fprintf(stderr,
+                         "coletor-sim: --chaos needs SEED,FAILRATE,MAXDELAYMS (e.g. 7,0.05,50), got \"%s\"\n",
                          qPrintable(parser.value(chaosOption)));
             return 2;
         }

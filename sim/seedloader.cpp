@@ -277,9 +277,9 @@ private:
             fail(r.where(), "needs 1 to 9999 orders, 1 to 99 items per order and 1 to 9 boxes per line");
         for (int line = 1; line <= itemsPerOrder; ++line) {
             const int code = 2000 + line;
-            const QString name =
-                QString("PRODUTO SORTIDO %1 CONGELADO IQF CAIXA 10KG FRIGORIFICO SAO JOSE DO VALE DO RIO PRETO LTDA")
-                    .arg(line, 2, 10, QChar('0'));
+            const QString name = QString("PRODUTO SORTIDO %1 CONGELADO IQF CAIXA 10KG FRIGORIFICO SAO JOSE "
+                                         "DO VALE DO RIO PRETO LTDA")
+                                     .arg(line, 2, 10, QChar('0'));
             d_.items.emplace(code, Item{code, "", name, 10.0, 0.4, 0});
         }
         for (int o = 1; o <= orders; ++o) {

@@ -4,8 +4,7 @@
 
 namespace soak {
 
-long memoriaResidenteKb()
-{
+long memoriaResidenteKb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;

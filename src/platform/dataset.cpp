@@ -31,7 +31,8 @@ int compareStored(FieldType type, const QVariant& a, const QVariant& b) {
         case QMetaType::Int:
             return threeWay(*static_cast<const int*>(a.constData()), *static_cast<const int*>(b.constData()));
         case QMetaType::Double:
-            return threeWay(*static_cast<const double*>(a.constData()), *static_cast<const double*>(b.constData()));
+            return threeWay(*static_cast<const double*>(a.constData()),
+                            *static_cast<const double*>(b.constData()));
         case QMetaType::QString:
             return threeWay(QString::compare(*static_cast<const QString*>(a.constData()),
                                              *static_cast<const QString*>(b.constData()), Qt::CaseSensitive),
@@ -550,8 +551,9 @@ void Dataset::appendRecords(QList<QVariantList> rows) {
     added.reserve(std::size_t(rows.size()));
     for (QVariantList& row : rows) {
         if (row.size() != defs_.size())
-            throw DatasetError(QStringLiteral("Não é possível incluir na tabela %1: %2 valor(es) para %3 coluna(s)")
-                                   .arg(name_, QString::number(row.size()), QString::number(defs_.size())));
+            throw DatasetError(
+                QStringLiteral("Não é possível incluir na tabela %1: %2 valor(es) para %3 coluna(s)")
+                    .arg(name_, QString::number(row.size()), QString::number(defs_.size())));
         for (qsizetype c = 0; c < row.size(); ++c) {
             if (!alreadyStored(defs_.at(c), row.at(c)))
                 row[c] = convert::toStored(defs_.at(c), row.at(c));

@@ -18,19 +18,16 @@ class LoggedDialogs : public Dialogs {
 public:
     void message(const QString& text) override { qInfo("%s", qUtf8Printable(text)); }
     void warning(const QString& text) override { qWarning("%s", qUtf8Printable(text)); }
-    void information(QWidget*, const QString& caption, const QString& text) override
-    {
+    void information(QWidget*, const QString& caption, const QString& text) override {
         qInfo("%s: %s", qUtf8Printable(caption), qUtf8Printable(text));
     }
-    bool question(const QString& caption, const QString& text) override
-    {
+    bool question(const QString& caption, const QString& text) override {
         qInfo("%s: %s (No)", qUtf8Printable(caption), qUtf8Printable(text));
         return false;
     }
 };
 
-Dialogs& fallback()
-{
+Dialogs& fallback() {
     static LoggedDialogs logged;
     return logged;
 }
@@ -39,34 +36,28 @@ Dialogs& fallback()
 
 Dialogs::~Dialogs() = default;
 
-Dialogs& dialogs()
-{
+Dialogs& dialogs() {
     Dialogs* current = installed.load();
     return current != nullptr ? *current : fallback();
 }
 
-void installDialogs(Dialogs* implementation)
-{
+void installDialogs(Dialogs* implementation) {
     installed.store(implementation);
 }
 
-void showMessage(const QString& text)
-{
+void showMessage(const QString& text) {
     runOnGuiThread([&] { dialogs().message(text); });
 }
 
-void showWarning(const QString& text)
-{
+void showWarning(const QString& text) {
     runOnGuiThread([&] { dialogs().warning(text); });
 }
 
-void showInformation(QWidget* owner, const QString& caption, const QString& text)
-{
+void showInformation(QWidget* owner, const QString& caption, const QString& text) {
     runOnGuiThread([&] { dialogs().information(owner, caption, text); });
 }
 
-bool askQuestion(const QString& caption, const QString& text)
-{
+bool askQuestion(const QString& caption, const QString& text) {
     bool yes = false;
     runOnGuiThread([&] { yes = dialogs().question(caption, text); });
     return yes;

@@ -13,9 +13,10 @@ enum class DialogKind { Message, Warning, Information, Question };
 class Dialogs {
 public:
     virtual ~Dialogs();
-    virtual void message(const QString& text) = 0;                                             // plain, OK
-    virtual void warning(const QString& text) = 0;                                             // warning icon, OK
-    virtual void information(QWidget* owner, const QString& caption, const QString& text) = 0; // info icon, OK
+    virtual void message(const QString& text) = 0; // plain, OK
+    virtual void warning(const QString& text) = 0; // warning icon, OK
+    virtual void information(QWidget* owner, const QString& caption,
+                             const QString& text) = 0; // info icon, OK
     // info icon, Yes/No with No the default (Enter alone answers No); true = Yes
     virtual bool question(const QString& caption, const QString& text) = 0;
 };

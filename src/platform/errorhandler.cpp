@@ -8,8 +8,7 @@
 
 namespace platform {
 
-void handleException(std::exception_ptr e)
-{
+void handleException(std::exception_ptr e) {
     QString text;
     try {
         if (e)
@@ -30,8 +29,7 @@ void handleException(std::exception_ptr e)
     }
 }
 
-void guarded(const std::function<void()>& handler)
-{
+void guarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (...) {

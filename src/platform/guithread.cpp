@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QThread>
 #include <QList>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -27,8 +27,7 @@ std::atomic<bool> shuttingDown{false};
 int guiWaits = 0;
 QList<std::function<void()>> deferredSteps;
 
-void deliverOnGuiThread(std::function<void()> step)
-{
+void deliverOnGuiThread(std::function<void()> step) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [step = std::move(step)] {
@@ -47,8 +46,7 @@ public:
     bool inputDropped = false;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::KeyPress:
             inputDropped = true;
@@ -73,7 +71,6 @@ protected:
     }
 };
 
-
 // One step handed to the GUI thread, and the caller waiting for it. Standard-library primitives rather
 // than a blocking queued connection, so that ThreadSanitizer sees the hand-over.
 struct HandOver {
@@ -82,8 +79,7 @@ struct HandOver {
     bool done = false;
     std::exception_ptr failure;
 
-    void finish(std::exception_ptr error = {})
-    {
+    void finish(std::exception_ptr error = {}) {
         std::lock_guard lock(mutex);
         if (done)
             return;
@@ -97,8 +93,7 @@ struct HandOver {
 // away), this still releases the waiting caller.
 struct Releaser {
     std::shared_ptr<HandOver> handOver;
-    ~Releaser()
-    {
+    ~Releaser() {
         if (handOver)
             handOver->finish();
     }
@@ -106,19 +101,16 @@ struct Releaser {
 
 } // namespace
 
-bool isGuiThread()
-{
+bool isGuiThread() {
     const QCoreApplication* app = QCoreApplication::instance();
     return app == nullptr || QThread::currentThread() == app->thread();
 }
 
-bool shutdownRequested()
-{
+bool shutdownRequested() {
     return shuttingDown.load();
 }
 
-void runOnGuiThread(const std::function<void()>& step)
-{
+void runOnGuiThread(const std::function<void()>& step) {
     if (shutdownRequested())
         return;
     if (isGuiThread()) {
@@ -147,8 +139,7 @@ void runOnGuiThread(const std::function<void()>& step)
         std::rethrow_exception(failure);
 }
 
-bool runKeepingGuiAlive(const std::function<void()>& work)
-{
+bool runKeepingGuiAlive(const std::function<void()>& work) {
     if (!isGuiThread() || QCoreApplication::instance() == nullptr) {
         work();
         return false;
@@ -165,7 +156,8 @@ bool runKeepingGuiAlive(const std::function<void()>& work)
         } catch (...) {
             failure = std::current_exception();
         }
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     loop.exec();
     helper.join();
@@ -182,8 +174,7 @@ bool runKeepingGuiAlive(const std::function<void()>& work)
     return hold.inputDropped;
 }
 
-void shutdownBackgroundWork(int timeoutMs)
-{
+void shutdownBackgroundWork(int timeoutMs) {
     // httpGet polls this flag, so setting it is what aborts the transfers in flight.
     shuttingDown.store(true);
     dropWaitingWorkers();

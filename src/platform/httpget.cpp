@@ -17,8 +17,7 @@ namespace {
 // How long a transfer may go without noticing a shutdown request.
 constexpr int shutdownPollMs = 50;
 
-void initCurlOnce()
-{
+void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -27,17 +26,14 @@ void initCurlOnce()
 struct Transfer {
     Transfer(QByteArray* body, qint64 maxBytes)
         : body(body)
-        , maxBytes(maxBytes)
-    {
-    }
+        , maxBytes(maxBytes) {}
     QByteArray* body;
     qint64 maxBytes;
     bool tooLarge = false;
     QElapsedTimer sinceLastByte;
 };
 
-size_t appendToBody(char* data, size_t size, size_t count, void* userData)
-{
+size_t appendToBody(char* data, size_t size, size_t count, void* userData) {
     auto* transfer = static_cast<Transfer*>(userData);
     const qint64 bytes = qint64(size * count);
     transfer->sinceLastByte.restart();
@@ -51,14 +47,12 @@ size_t appendToBody(char* data, size_t size, size_t count, void* userData)
     return size * count;
 }
 
-size_t headerArrived(char*, size_t size, size_t count, void* userData)
-{
+size_t headerArrived(char*, size_t size, size_t count, void* userData) {
     static_cast<Transfer*>(userData)->sinceLastByte.restart();
     return size * count;
 }
 
-HttpFailure failureOf(CURLcode code)
-{
+HttpFailure failureOf(CURLcode code) {
     switch (code) {
     case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
@@ -88,14 +82,12 @@ HttpFailure failureOf(CURLcode code)
     }
 }
 
-bool isConnected(CURL* easy)
-{
+bool isConnected(CURL* easy) {
     curl_off_t connectTime = 0;
     return curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
 }
 
-bool wasRequestSent(CURL* easy)
-{
+bool wasRequestSent(CURL* easy) {
     long requestBytes = 0;
     return curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK && requestBytes > 0;
 }
@@ -107,15 +99,13 @@ struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
 
-QString abortedText()
-{
+QString abortedText() {
     return QString::fromUtf8(curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK));
 }
 
 } // namespace
 
-HttpResult httpGet(const QByteArray& url, const HttpLimits& limits)
-{
+HttpResult httpGet(const QByteArray& url, const HttpLimits& limits) {
     initCurlOnce();
     HttpResult result;
     if (shutdownRequested()) {
@@ -220,8 +210,7 @@ HttpResult httpGet(const QByteArray& url, const HttpLimits& limits)
     return result;
 }
 
-QByteArray escapePathSegment(const QString& text)
-{
+QByteArray escapePathSegment(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     if (utf8.isEmpty())
         return {}; // a length of 0 would make curl measure the text with strlen

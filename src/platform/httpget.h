@@ -34,7 +34,7 @@ struct HttpResult {
     bool requestSent = false;
     long status = 0; // the response code, when transferOk
     QByteArray body;
-    QString error;           // libcurl's own description of a transport failure
+    QString error; // libcurl's own description of a transport failure
 };
 
 // One blocking GET on a fresh handle, within the limits. Any status counts as a completed transfer

@@ -13,19 +13,16 @@ namespace platform {
 
 namespace {
 
-QString malformedPath(const QString& path)
-{
+QString malformedPath(const QString& path) {
     return QStringLiteral("Caminho \"%1\" malformado").arg(path);
 }
 
-JsonError missingField(const QString& path)
-{
+JsonError missingField(const QString& path) {
     return JsonError(QStringLiteral("Campo \"%1\" não encontrado na resposta").arg(path).toStdString());
 }
 
 // Qt describes parse errors in English only.
-QString parseErrorText(QJsonParseError::ParseError error)
-{
+QString parseErrorText(QJsonParseError::ParseError error) {
     switch (error) {
     case QJsonParseError::NoError:
         break;
@@ -61,8 +58,7 @@ QString parseErrorText(QJsonParseError::ParseError error)
     return QStringLiteral("erro desconhecido");
 }
 
-QString joinPath(const QString& base, const QString& relative)
-{
+QString joinPath(const QString& base, const QString& relative) {
     if (base.isEmpty())
         return relative;
     if (relative.isEmpty())
@@ -72,8 +68,7 @@ QString joinPath(const QString& base, const QString& relative)
     return base + QLatin1Char('.') + relative;
 }
 
-bool isInteger(const QJsonValue& value, qint64* out)
-{
+bool isInteger(const QJsonValue& value, qint64* out) {
     // Qt keeps a number written without fraction or exponent as a 64-bit integer when it fits.
     const QVariant variant = value.toVariant();
     if (variant.typeId() != QMetaType::LongLong)
@@ -82,8 +77,7 @@ bool isInteger(const QJsonValue& value, qint64* out)
     return true;
 }
 
-QString formatDouble(double d)
-{
+QString formatDouble(double d) {
     if (d == 0)
         return QStringLiteral("0"); // also for -0
     // Whole numbers are written out in full up to the size where shortest form switches to exponent.
@@ -92,24 +86,21 @@ QString formatDouble(double d)
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
-QString numberText(const QJsonValue& value)
-{
+QString numberText(const QJsonValue& value) {
     qint64 whole = 0;
     if (isInteger(value, &whole))
         return QString::number(whole);
     return formatDouble(value.toDouble());
 }
 
-bool toInt(qint64 value, int* out)
-{
+bool toInt(qint64 value, int* out) {
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return false;
     *out = int(value);
     return true;
 }
 
-bool toInt(double value, int* out)
-{
+bool toInt(double value, int* out) {
     if (!std::isfinite(value) || value != std::trunc(value))
         return false;
     if (value < double(std::numeric_limits<int>::min()) || value > double(std::numeric_limits<int>::max()))
@@ -118,8 +109,7 @@ bool toInt(double value, int* out)
     return true;
 }
 
-bool numberToInt(const QJsonValue& value, int* out)
-{
+bool numberToInt(const QJsonValue& value, int* out) {
     qint64 whole = 0;
     if (isInteger(value, &whole))
         return toInt(whole, out);
@@ -127,8 +117,7 @@ bool numberToInt(const QJsonValue& value, int* out)
 }
 
 // How a value is named in error texts.
-QString describe(const QJsonValue& value)
-{
+QString describe(const QJsonValue& value) {
     switch (value.type()) {
     case QJsonValue::Null:
         return QStringLiteral("nulo");
@@ -139,8 +128,8 @@ QString describe(const QJsonValue& value)
     case QJsonValue::String: {
         constexpr int shown = 40;
         const QString text = value.toString();
-        return QLatin1Char('"') + (text.size() > shown ? text.left(shown) + QStringLiteral("...") : text)
-            + QLatin1Char('"');
+        return QLatin1Char('"') + (text.size() > shown ? text.left(shown) + QStringLiteral("...") : text) +
+               QLatin1Char('"');
     }
     case QJsonValue::Array:
         return QStringLiteral("uma lista");
@@ -157,48 +146,38 @@ QString describe(const QJsonValue& value)
 JsonNode::JsonNode(QJsonValue value, std::shared_ptr<const PathLink> base, QString relative)
     : value_(std::move(value))
     , base_(std::move(base))
-    , relative_(std::move(relative))
-{
-}
+    , relative_(std::move(relative)) {}
 
-QString JsonNode::PathLink::path() const
-{
+QString JsonNode::PathLink::path() const {
     return joinPath(parent ? parent->path() : QString(), relative);
 }
 
 JsonNode::JsonNode(QJsonValue value, std::shared_ptr<const PathLink> base, int index)
     : value_(std::move(value))
     , base_(std::move(base))
-    , index_(index)
-{
-}
+    , index_(index) {}
 
-QString JsonNode::relative() const
-{
+QString JsonNode::relative() const {
     return index_ >= 0 ? QLatin1Char('[') + QString::number(index_) + QLatin1Char(']') : relative_;
 }
 
-const std::shared_ptr<const JsonNode::PathLink>& JsonNode::asParent() const
-{
+const std::shared_ptr<const JsonNode::PathLink>& JsonNode::asParent() const {
     if (!self_)
         self_ = std::make_shared<const PathLink>(PathLink{base_, relative()});
     return self_;
 }
 
-JsonNode JsonNode::child(QJsonValue value, QString relative) const
-{
+JsonNode JsonNode::child(QJsonValue value, QString relative) const {
     // The root has no path of its own: its children's paths start with their own step.
     return isRoot() ? JsonNode(std::move(value), base_, std::move(relative))
                     : JsonNode(std::move(value), asParent(), std::move(relative));
 }
 
-QString JsonNode::path() const
-{
+QString JsonNode::path() const {
     return joinPath(base_ ? base_->path() : QString(), relative());
 }
 
-JsonNode JsonNode::find(const QString& path) const
-{
+JsonNode JsonNode::find(const QString& path) const {
     if (path.isEmpty())
         return *this;
     auto malformed = [&] { return JsonError(malformedPath(joinPath(this->path(), path)).toStdString()); };
@@ -221,7 +200,8 @@ JsonNode JsonNode::find(const QString& path) const
     qsizetype i = 0;
     for (;;) {
         const qsizetype start = i;
-        while (i < n && path[i] != QLatin1Char('.') && path[i] != QLatin1Char('[') && path[i] != QLatin1Char(']'))
+        while (i < n && path[i] != QLatin1Char('.') && path[i] != QLatin1Char('[') &&
+               path[i] != QLatin1Char(']'))
             ++i;
         const QStringView name = QStringView(path).mid(start, i - start);
         if (name.isEmpty()) {
@@ -266,8 +246,7 @@ JsonNode JsonNode::find(const QString& path) const
     return child(found, path);
 }
 
-JsonNode JsonNode::at(int index) const
-{
+JsonNode JsonNode::at(int index) const {
     QJsonValue found(QJsonValue::Undefined);
     if (value_.isArray() && index >= 0 && index < value_.toArray().size())
         found = value_.toArray().at(index);
@@ -276,26 +255,22 @@ JsonNode JsonNode::at(int index) const
     return JsonNode(found, asParent(), index);
 }
 
-JsonNode JsonNode::get(const QString& path) const
-{
+JsonNode JsonNode::get(const QString& path) const {
     JsonNode node = find(path);
     if (node.isMissing())
         throw missingField(node.path());
     return node;
 }
 
-bool JsonNode::isMissing() const
-{
+bool JsonNode::isMissing() const {
     return value_.isUndefined();
 }
 
-bool JsonNode::isNull() const
-{
+bool JsonNode::isNull() const {
     return value_.isNull();
 }
 
-void JsonNode::throwNotA(const char* kind) const
-{
+void JsonNode::throwNotA(const char* kind) const {
     if (isMissing())
         throw missingField(path());
     throw JsonError(QStringLiteral("Valor de \"%1\" não é %2: %3")
@@ -303,8 +278,7 @@ void JsonNode::throwNotA(const char* kind) const
                         .toStdString());
 }
 
-QString JsonNode::asText() const
-{
+QString JsonNode::asText() const {
     switch (value_.type()) {
     case QJsonValue::String:
         return value_.toString();
@@ -317,8 +291,7 @@ QString JsonNode::asText() const
     }
 }
 
-int JsonNode::asInteger() const
-{
+int JsonNode::asInteger() const {
     int result = 0;
     if (value_.isDouble() && numberToInt(value_, &result))
         return result;
@@ -331,8 +304,7 @@ int JsonNode::asInteger() const
     throwNotA("um número inteiro");
 }
 
-double JsonNode::asNumber() const
-{
+double JsonNode::asNumber() const {
     qint64 whole = 0;
     if (value_.isDouble())
         return isInteger(value_, &whole) ? double(whole) : value_.toDouble();
@@ -346,15 +318,13 @@ double JsonNode::asNumber() const
     throwNotA("um número");
 }
 
-bool JsonNode::asBoolean() const
-{
+bool JsonNode::asBoolean() const {
     if (value_.isBool())
         return value_.toBool();
     throwNotA("um valor lógico");
 }
 
-QVariant JsonNode::asValue() const
-{
+QVariant JsonNode::asValue() const {
     switch (value_.type()) {
     case QJsonValue::String:
         return value_.toString();
@@ -373,20 +343,16 @@ QVariant JsonNode::asValue() const
     }
 }
 
-int JsonNode::count() const
-{
+int JsonNode::count() const {
     if (!value_.isArray())
         throwNotA("uma lista");
     return int(value_.toArray().size());
 }
 
 JsonReply::JsonReply(QJsonValue root)
-    : root_(std::move(root))
-{
-}
+    : root_(std::move(root)) {}
 
-std::unique_ptr<JsonReply> JsonReply::parse(const QByteArray& body, QString* error)
-{
+std::unique_ptr<JsonReply> JsonReply::parse(const QByteArray& body, QString* error) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error == QJsonParseError::NoError) {
@@ -405,25 +371,23 @@ std::unique_ptr<JsonReply> JsonReply::parse(const QByteArray& body, QString* err
 
     if (error != nullptr) {
         // Qt calls an empty body an illegal value; the operator is better told it was empty.
-        *error = trimmed.isEmpty() ? QStringLiteral("JSON inválido: resposta vazia")
-                                   : QStringLiteral("JSON inválido: %1 (posição %2)")
-                                         .arg(parseErrorText(parseError.error), QString::number(parseError.offset));
+        *error = trimmed.isEmpty()
+                     ? QStringLiteral("JSON inválido: resposta vazia")
+                     : QStringLiteral("JSON inválido: %1 (posição %2)")
+                           .arg(parseErrorText(parseError.error), QString::number(parseError.offset));
     }
     return nullptr;
 }
 
-JsonNode JsonReply::root() const
-{
+JsonNode JsonReply::root() const {
     return JsonNode(root_, nullptr, QString());
 }
 
-JsonNode JsonReply::find(const QString& path) const
-{
+JsonNode JsonReply::find(const QString& path) const {
     return root().find(path);
 }
 
-JsonNode JsonReply::get(const QString& path) const
-{
+JsonNode JsonReply::get(const QString& path) const {
     return root().get(path);
 }
 

@@ -17,15 +17,13 @@ std::atomic<Sounds*> installed{nullptr};
 
 Sounds::~Sounds() = default;
 
-Sounds& sounds()
-{
+Sounds& sounds() {
     static Silence silence;
     Sounds* current = installed.load();
     return current != nullptr ? *current : silence;
 }
 
-void installSounds(Sounds* implementation)
-{
+void installSounds(Sounds* implementation) {
     installed.store(implementation);
 }
 

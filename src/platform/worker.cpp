@@ -20,8 +20,7 @@ public:
     WorkerPool() { setMaxThreadCount(maxWorkersInFlight); }
 };
 
-QThreadPool& pool()
-{
+QThreadPool& pool() {
     static WorkerPool threads;
     return threads;
 }
@@ -32,11 +31,8 @@ QThreadPool& pool()
 class WorkerTask : public QRunnable {
 public:
     explicit WorkerTask(Worker* worker)
-        : worker_(worker)
-    {
-    }
-    void run() override
-    {
+        : worker_(worker) {}
+    void run() override {
         worker_->run();
         worker_.reset();
     }
@@ -45,39 +41,32 @@ private:
     std::unique_ptr<Worker> worker_;
 };
 
-int liveWorkerCount()
-{
+int liveWorkerCount() {
     return liveWorkers.load();
 }
 
-void dropWaitingWorkers()
-{
+void dropWaitingWorkers() {
     pool().clear();
 }
 
-Worker::Worker()
-{
+Worker::Worker() {
     ++liveWorkers;
 }
 
-Worker::~Worker()
-{
+Worker::~Worker() {
     --liveWorkers;
 }
 
-void Worker::start()
-{
+void Worker::start() {
     // Same priority for every worker: the pool's queue keeps them in the order they were started.
     pool().start(new WorkerTask(this));
 }
 
-void Worker::Synchronize(const std::function<void()>& step)
-{
+void Worker::Synchronize(const std::function<void()>& step) {
     runOnGuiThread(step);
 }
 
-void Worker::run()
-{
+void Worker::run() {
     try {
         Execute();
     } catch (const std::exception& e) {

@@ -82,7 +82,8 @@ void TestDbWidgets::init() {
     source_->setDataSet(items_);
     grid_ = new DBGrid;
     // Every change the grid's model announces, from here on, is checked against the model's contract.
-    new QAbstractItemModelTester(grid_->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, grid_);
+    new QAbstractItemModelTester(grid_->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                 grid_);
     grid_->setDataSource(source_);
     grid_->addColumn("Item", "CodItem", 40);
     grid_->addColumn("Saldo", "Saldo", 70);

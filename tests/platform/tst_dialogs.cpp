@@ -32,8 +32,7 @@ struct Seen {
     QMessageBox::StandardButtons buttons;
 };
 
-std::shared_ptr<const testsupport::ModalWatch> recordAndPress(Seen& seen, QMessageBox::StandardButton press)
-{
+std::shared_ptr<const testsupport::ModalWatch> recordAndPress(Seen& seen, QMessageBox::StandardButton press) {
     return testsupport::whenModal<QMessageBox>([&seen, press](QMessageBox* box) {
         seen = {box->icon(), box->windowTitle(), box->text(), box->standardButtons()};
         box->button(press)->click();
@@ -59,8 +58,7 @@ private slots:
     void errorHandler();
 };
 
-void TestDialogs::initTestCase()
-{
+void TestDialogs::initTestCase() {
     QApplication::setApplicationDisplayName("Coletor");
     // The program's own font: small, for the handheld's screen.
     QFont font(QStringLiteral("Arial"));
@@ -68,8 +66,7 @@ void TestDialogs::initTestCase()
     QApplication::setFont(font);
 }
 
-void TestDialogs::messageBoxes_data()
-{
+void TestDialogs::messageBoxes_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("caption");
@@ -79,8 +76,7 @@ void TestDialogs::messageBoxes_data()
     QTest::newRow("information") << int(DialogKind::Information) << int(QMessageBox::Information) << "Aviso";
 }
 
-void TestDialogs::messageBoxes()
-{
+void TestDialogs::messageBoxes() {
     QFETCH(int, kind);
     QFETCH(int, icon);
     QFETCH(QString, caption);
@@ -108,16 +104,14 @@ void TestDialogs::messageBoxes()
     QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
-void TestDialogs::questionAnswers_data()
-{
+void TestDialogs::questionAnswers_data() {
     QTest::addColumn<int>("press");
     QTest::addColumn<bool>("yes");
     QTest::newRow("yes") << int(QMessageBox::Yes) << true;
     QTest::newRow("no") << int(QMessageBox::No) << false;
 }
 
-void TestDialogs::questionAnswers()
-{
+void TestDialogs::questionAnswers() {
     QFETCH(int, press);
     QFETCH(bool, yes);
 
@@ -140,15 +134,14 @@ struct Fit {
     QString shown;        // what the label showing it holds, without break marks
     int lineWidth = 0;    // the widest line of the label's text, wrapped at its width
     int labelWidth = 0;
-    int areaWidth = 0; // the width the label is shown in
+    int areaWidth = 0;  // the width the label is shown in
     int textHeight = 0; // the height of the wrapped text
     int labelHeight = 0;
     int reachableHeight = 0; // how much of the label can be brought into view
     int shownHeight = 0;     // how much of it is in view at once
 };
 
-Fit measure(QMessageBox* box)
-{
+Fit measure(QMessageBox* box) {
     Fit fit;
     fit.available = box->screen()->availableGeometry();
     fit.frame = box->frameGeometry();
@@ -160,8 +153,8 @@ Fit measure(QMessageBox* box)
     const QString mark(QChar(0x200B));
     const QList<QLabel*> labels = box->findChildren<QLabel*>();
     const auto found = std::find_if(labels.begin(), labels.end(), [&](QLabel* label) {
-        return label->isVisible() && !label->text().isEmpty()
-            && QString(label->text()).remove(mark) == fit.text;
+        return label->isVisible() && !label->text().isEmpty() &&
+               QString(label->text()).remove(mark) == fit.text;
     });
     if (found == labels.end())
         return fit;
@@ -176,8 +169,8 @@ Fit measure(QMessageBox* box)
     // In a scroll area: as wide as its viewport, as tall as it scrolls. Else what the box shows of it.
     auto* area = qobject_cast<QScrollArea*>(label->parentWidget()->parentWidget());
     if (area != nullptr && area->widget() == label) {
-        const QRect viewport
-            = QRect(area->viewport()->mapTo(box, QPoint()), area->viewport()->size()) & box->rect();
+        const QRect viewport =
+            QRect(area->viewport()->mapTo(box, QPoint()), area->viewport()->size()) & box->rect();
         fit.areaWidth = viewport.width();
         fit.reachableHeight = viewport.height() + area->verticalScrollBar()->maximum();
         fit.shownHeight = viewport.height();
@@ -190,15 +183,13 @@ Fit measure(QMessageBox* box)
     return fit;
 }
 
-QString describe(const QRect& r)
-{
+QString describe(const QRect& r) {
     return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
 // Every kind of box, on the handheld's screen and on one turned sideways (see main()), over a window or
 // with none open, with texts that are short, long, made of a word wider than the screen, or taller than it.
-void TestDialogs::boxFitsTheScreen_data()
-{
+void TestDialogs::boxFitsTheScreen_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("screen");
     QTest::addColumn<QString>("text");
@@ -227,8 +218,7 @@ void TestDialogs::boxFitsTheScreen_data()
     QTest::newRow("40 lines, no window open") << int(DialogKind::Information) << noWindow << tall;
 }
 
-void TestDialogs::boxFitsTheScreen()
-{
+void TestDialogs::boxFitsTheScreen() {
     QFETCH(int, kind);
     QFETCH(int, screen);
     QFETCH(QString, text);
@@ -293,14 +283,14 @@ void TestDialogs::boxFitsTheScreen()
                             .arg(fit.reachableHeight)));
     // Scrolling only when the screen is too short for the whole text.
     QVERIFY2(fit.labelHeight <= fit.shownHeight || fit.frame.height() > fit.available.height() - 20,
-             qPrintable("text scrolls in a box of " + describe(fit.frame) + " on a screen of "
-                        + describe(fit.available)));
+             qPrintable("text scrolls in a box of " + describe(fit.frame) + " on a screen of " +
+                        describe(fit.available)));
 }
 
 // A watch that never matches fails the test (expected here) and closes the box that blocks it.
-void TestDialogs::modalWatchTimesOutAndUnblocks()
-{
-    const auto watch = testsupport::whenModal(testsupport::modalNamed("NaoExiste"), [](QWidget*) {}, 300);
+void TestDialogs::modalWatchTimesOutAndUnblocks() {
+    const auto watch = testsupport::whenModal(
+        testsupport::modalNamed("NaoExiste"), [](QWidget*) {}, 300);
     QEXPECT_FAIL("", "the expected modal widget never comes", Continue);
     MessageBoxDialogs().message("bloqueia");
     QVERIFY(watch->failed());
@@ -308,8 +298,7 @@ void TestDialogs::modalWatchTimesOutAndUnblocks()
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
-void TestDialogs::recorderAnswersWithoutWindows()
-{
+void TestDialogs::recorderAnswersWithoutWindows() {
     platform::Dialogs* before = &platform::dialogs();
     {
         testsupport::DialogRecorder recorder;
@@ -328,8 +317,7 @@ void TestDialogs::recorderAnswersWithoutWindows()
     QCOMPARE(&platform::dialogs(), before);
 }
 
-void TestDialogs::errorHandler_data()
-{
+void TestDialogs::errorHandler_data() {
     QTest::addColumn<int>("thrown");
     QTest::addColumn<QString>("shown");
     QTest::newRow("nothing thrown") << 0 << QString();
@@ -337,8 +325,7 @@ void TestDialogs::errorHandler_data()
     QTest::newRow("unknown type") << 2 << "Ocorreu um erro inesperado.";
 }
 
-void TestDialogs::errorHandler()
-{
+void TestDialogs::errorHandler() {
     QFETCH(int, thrown);
     QFETCH(QString, shown);
 
@@ -361,8 +348,7 @@ void TestDialogs::errorHandler()
     QCOMPARE(recorder.entries().first().text, shown);
 }
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     // The handheld's screen, and beside it a screen turned sideways: boxes must fit whichever they are on.
     QTemporaryDir folder;
     QFile config(folder.filePath("screens.json"));

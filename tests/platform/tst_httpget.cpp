@@ -34,8 +34,7 @@ private slots:
     void serverEndCutsShortAHeldAnswer();
 };
 
-void TestHttpGet::completedTransfers_data()
-{
+void TestHttpGet::completedTransfers_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
 
@@ -45,8 +44,7 @@ void TestHttpGet::completedTransfers_data()
     QTest::newRow("binary body") << 200 << QByteArray("a\0b\xFF", 4);
 }
 
-void TestHttpGet::completedTransfers()
-{
+void TestHttpGet::completedTransfers() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
 
@@ -60,8 +58,7 @@ void TestHttpGet::completedTransfers()
     QCOMPARE(server.paths(), QStringList{"/datasnap/rest/TSMExpedicao/fsLogin/ana"});
 }
 
-void TestHttpGet::transportFailures_data()
-{
+void TestHttpGet::transportFailures_data() {
     QTest::addColumn<QByteArray>("url");
 
     int closedPort = 0;
@@ -74,8 +71,7 @@ void TestHttpGet::transportFailures_data()
     QTest::newRow("unknown scheme") << QByteArray("gopherx://127.0.0.1/x");
 }
 
-void TestHttpGet::transportFailures()
-{
+void TestHttpGet::transportFailures() {
     QFETCH(QByteArray, url);
 
     const HttpResult result = httpGet(url);
@@ -85,27 +81,24 @@ void TestHttpGet::transportFailures()
     QVERIFY(!result.error.isEmpty());
 }
 
-void TestHttpGet::escapedSegmentsArriveIntact()
-{
+void TestHttpGet::escapedSegmentsArriveIntact() {
     FakeServer server;
     server.reply("/m/", 200, "ok");
-    const QByteArray url = server.baseUrl() + "/m/" + escapePathSegment(QString::fromUtf8("a b/ã")) + "/"
-        + escapePathSegment("-5");
+    const QByteArray url = server.baseUrl() + "/m/" + escapePathSegment(QString::fromUtf8("a b/ã")) + "/" +
+                           escapePathSegment("-5");
     QCOMPARE(httpGet(url).body, QByteArray("ok"));
     QCOMPARE(server.paths(), QStringList{"/m/a%20b%2F%C3%A3/-5"});
 }
 
 // Dots, doubled slashes and escaped dots reach the server untouched: libcurl would otherwise resolve
 // them, and a parameter would vanish or shift.
-void TestHttpGet::pathIsSentAsGiven()
-{
+void TestHttpGet::pathIsSentAsGiven() {
     testsupport::RawHttpRecorder server;
     QVERIFY2(httpGet(server.baseUrl() + "/m/./x/../y//z/%2e/%2E%2E/").transferOk, "no reply");
     QCOMPARE(server.requestLines(), QList<QByteArray>{"GET /m/./x/../y//z/%2e/%2E%2E/ HTTP/1.1"});
 }
 
-void TestHttpGet::escapeTable_data()
-{
+void TestHttpGet::escapeTable_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("escaped");
 
@@ -122,23 +115,22 @@ void TestHttpGet::escapeTable_data()
     QTest::newRow("dots with more") << "..a" << QByteArray("..a");
 }
 
-void TestHttpGet::escapeTable()
-{
+void TestHttpGet::escapeTable() {
     QFETCH(QString, text);
     QFETCH(QByteArray, escaped);
     QCOMPARE(escapePathSegment(text), escaped);
 }
 
 // Replies delayed on the server must not hold up each other: ten slow requests all arrive at once.
-void TestHttpGet::serverAnswersDelayedRequestsTogether()
-{
+void TestHttpGet::serverAnswersDelayedRequestsTogether() {
     FakeServer server;
     server.reply("/slow/", 200, "late", 3000);
     constexpr int requests = 10;
     std::vector<HttpResult> results(requests);
     std::vector<std::jthread> clients; // joined on every way out
     for (int i = 0; i < requests; ++i) {
-        clients.emplace_back([&, i] { results[size_t(i)] = httpGet(server.baseUrl() + "/slow/" + QByteArray::number(i)); });
+        clients.emplace_back(
+            [&, i] { results[size_t(i)] = httpGet(server.baseUrl() + "/slow/" + QByteArray::number(i)); });
     }
     QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), requests, 2000);
     for (std::jthread& client : clients)
@@ -149,8 +141,7 @@ void TestHttpGet::serverAnswersDelayedRequestsTogether()
     }
 }
 
-void TestHttpGet::serverQueuedAnswers()
-{
+void TestHttpGet::serverQueuedAnswers() {
     FakeServer server;
     server.reply("/a", 200, "prefix");
     server.reply("/a/b", 200, "longer prefix");
@@ -173,8 +164,7 @@ void TestHttpGet::serverQueuedAnswers()
 }
 
 // A held answer waits for its release while other requests are answered; it is used once.
-void TestHttpGet::serverHoldsAnAnswerUntilReleased()
-{
+void TestHttpGet::serverHoldsAnAnswerUntilReleased() {
     FakeServer server;
     server.reply("/free", 200, "free");
     server.reply("/held", 200, "standing");
@@ -205,8 +195,7 @@ void TestHttpGet::serverHoldsAnAnswerUntilReleased()
 
 // A test that ends with an answer still held must not wait for a release that never comes, and the
 // client must not take the dropped answer for a reply.
-void TestHttpGet::serverEndCutsShortAHeldAnswer()
-{
+void TestHttpGet::serverEndCutsShortAHeldAnswer() {
     HttpResult result;
     std::jthread client;
     {

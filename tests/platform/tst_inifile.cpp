@@ -35,14 +35,12 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
-void TestIniFile::init()
-{
+void TestIniFile::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
 }
 
-QString TestIniFile::writeFixture(const QByteArray& content)
-{
+QString TestIniFile::writeFixture(const QByteArray& content) {
     const QString path = dir_->filePath("config.ini");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
@@ -50,21 +48,20 @@ QString TestIniFile::writeFixture(const QByteArray& content)
     return path;
 }
 
-QByteArray TestIniFile::contentOf(const QString& path)
-{
+QByteArray TestIniFile::contentOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // Reading Filial from section Brasquel with the default "DEF".
-void TestIniFile::read_data()
-{
+void TestIniFile::read_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("plain") << QByteArray("[Brasquel]\nFilial=12\n") << "12";
     QTest::newRow("names in other case") << QByteArray("[BRASQUEL]\nfilial=12\n") << "12";
-    QTest::newRow("blanks around names and value") << QByteArray("  [ Brasquel ]  \n \t Filial \t=  12 \t\n") << "12";
+    QTest::newRow("blanks around names and value")
+        << QByteArray("  [ Brasquel ]  \n \t Filial \t=  12 \t\n") << "12";
     QTest::newRow("inner blanks kept") << QByteArray("[Brasquel]\nFilial=a  b\n") << "a  b";
     QTest::newRow("double quotes") << QByteArray("[Brasquel]\nFilial=\" 12 \"\n") << " 12 ";
     QTest::newRow("single quotes") << QByteArray("[Brasquel]\nFilial='12'\n") << "12";
@@ -73,12 +70,14 @@ void TestIniFile::read_data()
     QTest::newRow("lone quote") << QByteArray("[Brasquel]\nFilial=\"\n") << "\"";
     QTest::newRow("comment line") << QByteArray("[Brasquel]\n;Filial=1\n  ; Filial=2\nFilial=3\n") << "3";
     QTest::newRow("semicolon inside value") << QByteArray("[Brasquel]\nFilial=b ;c\n") << "b ;c";
-    QTest::newRow("equals inside value") << QByteArray("[Brasquel]\nFilial=http://h/?a=1\n") << "http://h/?a=1";
+    QTest::newRow("equals inside value")
+        << QByteArray("[Brasquel]\nFilial=http://h/?a=1\n") << "http://h/?a=1";
     QTest::newRow("empty value") << QByteArray("[Brasquel]\nFilial=\n") << "";
     QTest::newRow("first duplicate key") << QByteArray("[Brasquel]\nFilial=1\nfilial=2\n") << "1";
     QTest::newRow("first duplicate section")
         << QByteArray("[Brasquel]\nFilial=1\n[Outra]\n[brasquel]\nFilial=2\n") << "1";
-    QTest::newRow("key in another section") << QByteArray("[Outra]\nFilial=1\n[Brasquel]\nUsuario=x\n") << "DEF";
+    QTest::newRow("key in another section")
+        << QByteArray("[Outra]\nFilial=1\n[Brasquel]\nUsuario=x\n") << "DEF";
     QTest::newRow("key before any section") << QByteArray("Filial=1\n[Brasquel]\n") << "DEF";
     QTest::newRow("section name as prefix") << QByteArray("[Brasquel2]\nFilial=1\n") << "DEF";
     QTest::newRow("missing section") << QByteArray("[Outra]\nFilial=1\n") << "DEF";
@@ -90,8 +89,7 @@ void TestIniFile::read_data()
     QTest::newRow("ansi value") << QByteArray("[Brasquel]\nFilial=S\xE3o\n") << QString::fromUtf8("São");
 }
 
-void TestIniFile::read()
-{
+void TestIniFile::read() {
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
 
@@ -99,22 +97,22 @@ void TestIniFile::read()
     QCOMPARE(ini.readString("Brasquel", "Filial", "DEF"), expected);
 }
 
-void TestIniFile::readMissingFile()
-{
+void TestIniFile::readMissingFile() {
     const IniFile ini(dir_->filePath("absent/config.ini"));
     QCOMPARE(ini.readString("Brasquel", "Filial", "DEF"), "DEF");
     QCOMPARE(ini.readString("Brasquel", "Filial"), QString());
 }
 
 // Setting Filial=99 in section Brasquel: the whole file afterwards.
-void TestIniFile::write_data()
-{
+void TestIniFile::write_data() {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
 
     QTest::newRow("replace in place, keep the rest")
-        << QByteArray("; hand-edited\n[Outra]\nFilial=1\n\n[Brasquel]\nURLServer=http://a\nFilial=12\nUsuario=x\n")
-        << QByteArray("; hand-edited\n[Outra]\nFilial=1\n\n[Brasquel]\nURLServer=http://a\nFilial=99\nUsuario=x\n");
+        << QByteArray(
+               "; hand-edited\n[Outra]\nFilial=1\n\n[Brasquel]\nURLServer=http://a\nFilial=12\nUsuario=x\n")
+        << QByteArray(
+               "; hand-edited\n[Outra]\nFilial=1\n\n[Brasquel]\nURLServer=http://a\nFilial=99\nUsuario=x\n");
     QTest::newRow("replace the first duplicate only")
         << QByteArray("[Brasquel]\n  filial = \"12\"\nFilial=13\n")
         << QByteArray("[Brasquel]\nFilial=99\nFilial=13\n");
@@ -124,7 +122,8 @@ void TestIniFile::write_data()
         << QByteArray("[Brasquel]\nURLServer=http://a\n\n[Outra]\nk=v\n")
         << QByteArray("[Brasquel]\nURLServer=http://a\nFilial=99\n\n[Outra]\nk=v\n");
     QTest::newRow("add to the first of duplicate sections")
-        << QByteArray("[Brasquel]\nA=1\n[Brasquel]\nB=2\n") << QByteArray("[Brasquel]\nA=1\nFilial=99\n[Brasquel]\nB=2\n");
+        << QByteArray("[Brasquel]\nA=1\n[Brasquel]\nB=2\n")
+        << QByteArray("[Brasquel]\nA=1\nFilial=99\n[Brasquel]\nB=2\n");
     QTest::newRow("add the section at the end")
         << QByteArray("[Outra]\nk=v\n") << QByteArray("[Outra]\nk=v\n[Brasquel]\nFilial=99\n");
     QTest::newRow("last line without newline")
@@ -134,13 +133,12 @@ void TestIniFile::write_data()
         << QByteArray("\xEF\xBB\xBF[Brasquel]\r\nA=1\r\nFilial=99\r\n[Outra]\r\nk=v\r\n");
     QTest::newRow("crlf file, new section")
         << QByteArray("[Outra]\r\nk=v") << QByteArray("[Outra]\r\nk=v\r\n[Brasquel]\r\nFilial=99\r\n");
-    QTest::newRow("ansi file stays ansi")
-        << QByteArray("[Brasquel]\nUsuario=Jo\xE3o\nFilial=1\n") << QByteArray("[Brasquel]\nUsuario=Jo\xE3o\nFilial=99\n");
+    QTest::newRow("ansi file stays ansi") << QByteArray("[Brasquel]\nUsuario=Jo\xE3o\nFilial=1\n")
+                                          << QByteArray("[Brasquel]\nUsuario=Jo\xE3o\nFilial=99\n");
     QTest::newRow("empty file") << QByteArray() << QByteArray("[Brasquel]\nFilial=99\n");
 }
 
-void TestIniFile::write()
-{
+void TestIniFile::write() {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
 
@@ -151,8 +149,7 @@ void TestIniFile::write()
     QCOMPARE(ini.readString("Brasquel", "Filial"), "99");
 }
 
-void TestIniFile::writeCreatesFolderAndFile()
-{
+void TestIniFile::writeCreatesFolderAndFile() {
     const QString path = dir_->filePath("Documents/Tervalo/config.ini");
     IniFile ini(path);
     ini.writeString("Brasquel", "URLServer", "http://10.0.0.5:8080");
@@ -166,8 +163,7 @@ void TestIniFile::writeCreatesFolderAndFile()
     QCOMPARE(IniFile(path).readString("Brasquel", "Filial", "DEF"), "");
 }
 
-void TestIniFile::writeLeavesNoTemporaryFile()
-{
+void TestIniFile::writeLeavesNoTemporaryFile() {
     const QString path = writeFixture("[Brasquel]\nFilial=1\n");
     IniFile ini(path);
     for (int i = 0; i < 3; ++i)
@@ -178,8 +174,7 @@ void TestIniFile::writeLeavesNoTemporaryFile()
     QCOMPARE(ini.readString("Brasquel", "Filial"), "1");
 }
 
-void TestIniFile::writeFailures()
-{
+void TestIniFile::writeFailures() {
     // A folder that cannot be created: its parent is a regular file.
     const QString blocker = writeFixture("[Brasquel]\nFilial=1\n");
     IniFile underFile(blocker + "/Tervalo/config.ini");
@@ -200,15 +195,15 @@ void TestIniFile::writeFailures()
         QFAIL("no IniError");
     } catch (const IniError& e) {
         const QString message = QString::fromUtf8(e.what());
-        QVERIFY2(message.startsWith(QString::fromUtf8("Não foi possível criar a pasta ")) && message.contains("Tervalo"),
+        QVERIFY2(message.startsWith(QString::fromUtf8("Não foi possível criar a pasta ")) &&
+                     message.contains("Tervalo"),
                  e.what());
     }
 }
 
 // Hand-edited and odd files (the fuzzer's seeds, and every input it ever found at fault): reading
 // never fails, and a key written reads back as written with the section's other keys untouched.
-void TestIniFile::corpus_data()
-{
+void TestIniFile::corpus_data() {
     QTest::addColumn<QString>("file");
     const QDir corpus(QStringLiteral(INI_CORPUS_DIR));
     const QFileInfoList files = corpus.entryInfoList(QDir::Files, QDir::Name);
@@ -217,8 +212,7 @@ void TestIniFile::corpus_data()
         QTest::newRow(qPrintable(info.fileName())) << info.filePath();
 }
 
-void TestIniFile::corpus()
-{
+void TestIniFile::corpus() {
     QFETCH(QString, file);
     QFile source(file);
     QVERIFY(source.open(QIODevice::ReadOnly));
@@ -237,8 +231,7 @@ void TestIniFile::corpus()
     QCOMPARE(after, others);
 }
 
-void TestIniFile::testHomeRedirectsDocuments()
-{
+void TestIniFile::testHomeRedirectsDocuments() {
     const QString realHome = QDir::homePath();
     {
         testsupport::TestHome home;

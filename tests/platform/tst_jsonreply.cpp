@@ -12,8 +12,7 @@ using platform::JsonReply;
 
 namespace {
 
-std::unique_ptr<JsonReply> parseOrFail(const QByteArray& body)
-{
+std::unique_ptr<JsonReply> parseOrFail(const QByteArray& body) {
     QString error;
     auto reply = JsonReply::parse(body, &error);
     if (!reply)
@@ -43,8 +42,7 @@ private slots:
 };
 
 // An invalid body's error says why, in the operator's language.
-void TestJsonReply::parse_data()
-{
+void TestJsonReply::parse_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("reason"); // empty: the body is valid
 
@@ -70,8 +68,7 @@ void TestJsonReply::parse_data()
     row("missing colon", R"({"a" 1})", R"(falta ":" depois do nome)");
 }
 
-void TestJsonReply::parse()
-{
+void TestJsonReply::parse() {
     QFETCH(QByteArray, body);
     QFETCH(QString, reason);
 
@@ -87,8 +84,7 @@ void TestJsonReply::parse()
 }
 
 // Each read of the value at "v" in {"v": <json>}; an invalid expected QVariant means JsonError.
-void TestJsonReply::reads_data()
-{
+void TestJsonReply::reads_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("read");
     QTest::addColumn<QVariant>("expected");
@@ -160,8 +156,7 @@ void TestJsonReply::reads_data()
     row("count: null", "null", "count", error);
 }
 
-void TestJsonReply::reads()
-{
+void TestJsonReply::reads() {
     QFETCH(QByteArray, json);
     QFETCH(QString, read);
     QFETCH(QVariant, expected);
@@ -188,37 +183,56 @@ void TestJsonReply::reads()
 }
 
 // Each path against the envelope: the text found, "missing", or "malformed".
-void TestJsonReply::paths_data()
-{
+void TestJsonReply::paths_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("field") << "result[0].fields.Nome" << QString::fromUtf8("João");
-    QTest::newRow("list entry") << "result[0].fields.FItems[1].fields.Cod" << "B2";
-    QTest::newRow("index then field") << "result[0].type" << "TRet";
-    QTest::newRow("absent key") << "result[0].fields.Nada" << "missing";
-    QTest::newRow("absent top") << "nope" << "missing";
-    QTest::newRow("index out of range") << "result[1]" << "missing";
-    QTest::newRow("huge index") << "result[99999999999999999999]" << "missing";
-    QTest::newRow("null entry") << "result[0].fields.FItems[2].fields.Cod" << "missing";
-    QTest::newRow("name on a text") << "result[0].fields.Nome.x" << "missing";
-    QTest::newRow("name on an array") << "result.x" << "missing";
-    QTest::newRow("index on an object") << "result[0].fields[0]" << "missing";
-    QTest::newRow("name on null") << "result[0].fields.Obs.x" << "missing";
-    QTest::newRow("open bracket") << "result[" << "malformed";
-    QTest::newRow("word index") << "result[x]" << "malformed";
-    QTest::newRow("negative index") << "result[-1]" << "malformed";
-    QTest::newRow("empty index") << "result[]" << "malformed";
-    QTest::newRow("double dot") << "result..fields" << "malformed";
-    QTest::newRow("leading dot") << ".result" << "malformed";
-    QTest::newRow("trailing dot") << "result[0]." << "malformed";
-    QTest::newRow("stray close") << "result]" << "malformed";
-    QTest::newRow("text after index") << "result[0]fields" << "malformed";
-    QTest::newRow("malformed after missing step") << "nope.a[" << "malformed";
+    QTest::newRow("list entry") << "result[0].fields.FItems[1].fields.Cod"
+                                << "B2";
+    QTest::newRow("index then field") << "result[0].type"
+                                      << "TRet";
+    QTest::newRow("absent key") << "result[0].fields.Nada"
+                                << "missing";
+    QTest::newRow("absent top") << "nope"
+                                << "missing";
+    QTest::newRow("index out of range") << "result[1]"
+                                        << "missing";
+    QTest::newRow("huge index") << "result[99999999999999999999]"
+                                << "missing";
+    QTest::newRow("null entry") << "result[0].fields.FItems[2].fields.Cod"
+                                << "missing";
+    QTest::newRow("name on a text") << "result[0].fields.Nome.x"
+                                    << "missing";
+    QTest::newRow("name on an array") << "result.x"
+                                      << "missing";
+    QTest::newRow("index on an object") << "result[0].fields[0]"
+                                        << "missing";
+    QTest::newRow("name on null") << "result[0].fields.Obs.x"
+                                  << "missing";
+    QTest::newRow("open bracket") << "result["
+                                  << "malformed";
+    QTest::newRow("word index") << "result[x]"
+                                << "malformed";
+    QTest::newRow("negative index") << "result[-1]"
+                                    << "malformed";
+    QTest::newRow("empty index") << "result[]"
+                                 << "malformed";
+    QTest::newRow("double dot") << "result..fields"
+                                << "malformed";
+    QTest::newRow("leading dot") << ".result"
+                                 << "malformed";
+    QTest::newRow("trailing dot") << "result[0]."
+                                  << "malformed";
+    QTest::newRow("stray close") << "result]"
+                                 << "malformed";
+    QTest::newRow("text after index") << "result[0]fields"
+                                      << "malformed";
+    QTest::newRow("malformed after missing step") << "nope.a["
+                                                  << "malformed";
 }
 
-void TestJsonReply::paths()
-{
+void TestJsonReply::paths() {
     QFETCH(QString, path);
     QFETCH(QString, expected);
 
@@ -236,8 +250,7 @@ void TestJsonReply::paths()
     }
 }
 
-void TestJsonReply::relativeReadsFromHeldNode()
-{
+void TestJsonReply::relativeReadsFromHeldNode() {
     auto reply = parseOrFail(envelope);
     QVERIFY(reply);
     const JsonNode list = reply->get("result[0].fields.FItems");
@@ -254,8 +267,7 @@ void TestJsonReply::relativeReadsFromHeldNode()
     QCOMPARE(item.get("Qtd").asInteger(), 3);
 }
 
-void TestJsonReply::errorTextsNameThePath()
-{
+void TestJsonReply::errorTextsNameThePath() {
     const auto reply = parseOrFail(envelope);
     QVERIFY(reply);
     const JsonNode item = reply->get("result[0].fields.FItems[0].fields");
@@ -268,33 +280,49 @@ void TestJsonReply::errorTextsNameThePath()
         return QString();
     };
 
-    QCOMPARE(messageOf([&] { item.get("Preco"); }),
-             QString::fromUtf8("Campo \"result[0].fields.FItems[0].fields.Preco\" não encontrado na resposta"));
+    QCOMPARE(
+        messageOf([&] { item.get("Preco"); }),
+        QString::fromUtf8("Campo \"result[0].fields.FItems[0].fields.Preco\" não encontrado na resposta"));
     QCOMPARE(messageOf([&] { item.get("Preco[x]"); }),
              QString::fromUtf8("Caminho \"result[0].fields.FItems[0].fields.Preco[x]\" malformado"));
-    const QString chained = messageOf([&] { reply->get("result[0]").get("fields").get("FItems[0]").get("Preco"); });
+    const QString chained =
+        messageOf([&] { reply->get("result[0]").get("fields").get("FItems[0]").get("Preco"); });
     QVERIFY2(chained.contains("\"result[0].fields.FItems[0].Preco\""), qPrintable(chained));
     const QString missingRead = messageOf([&] { item.find("Preco").asText(); });
     QVERIFY2(missingRead.contains("result[0].fields.FItems[0].fields.Preco"), qPrintable(missingRead));
     const QString wrongKind = messageOf([&] { item.get("Cod").asInteger(); });
     QCOMPARE(wrongKind,
-             QString::fromUtf8("Valor de \"result[0].fields.FItems[0].fields.Cod\" não é um número inteiro: \"A1\""));
+             QString::fromUtf8(
+                 "Valor de \"result[0].fields.FItems[0].fields.Cod\" não é um número inteiro: \"A1\""));
     const QString nullText = messageOf([&] { reply->get("result[0].fields.Obs").asText(); });
     QVERIFY2(nullText.contains("result[0].fields.Obs") && nullText.contains("nulo"), qPrintable(nullText));
 }
 
 // Files named ok-* must parse and bad-* must not; every read of every path on a parsed file must give
 // a value or a JsonError, nothing else.
-void TestJsonReply::corpusNeverCrashes()
-{
+void TestJsonReply::corpusNeverCrashes() {
     const QDir corpus(QStringLiteral(JSON_CORPUS_DIR));
     const QFileInfoList files = corpus.entryInfoList(QDir::Files, QDir::Name);
     QVERIFY2(!files.isEmpty(), JSON_CORPUS_DIR);
 
-    QStringList paths{"", "result", "result[0]", "result[1]", "result[0].fields", "result[0].fields.FItems",
-                      "result[0].fields.FItems[0].fields.X", "result[0].fields.FItems[1].fields.X",
-                      "result[0].fields.X", "result[0][0]", "[0]", "[0].fields", "error", "a", "a.FItems",
-                      "a[0]", "fields.FItems", QString::fromUtf8("ã.b")};
+    QStringList paths{"",
+                      "result",
+                      "result[0]",
+                      "result[1]",
+                      "result[0].fields",
+                      "result[0].fields.FItems",
+                      "result[0].fields.FItems[0].fields.X",
+                      "result[0].fields.FItems[1].fields.X",
+                      "result[0].fields.X",
+                      "result[0][0]",
+                      "[0]",
+                      "[0].fields",
+                      "error",
+                      "a",
+                      "a.FItems",
+                      "a[0]",
+                      "fields.FItems",
+                      QString::fromUtf8("ã.b")};
     QString deep = "a";
     for (int level = 1; level < 1000; ++level)
         deep += ".a";
@@ -303,9 +331,9 @@ void TestJsonReply::corpusNeverCrashes()
         paths << QStringLiteral("result[%1]").arg(i) << QStringLiteral("a[%1]").arg(i);
 
     const QList<std::function<void(const JsonNode&)>> reads{
-        [](const JsonNode& n) { n.asText(); },    [](const JsonNode& n) { n.asInteger(); },
-        [](const JsonNode& n) { n.asNumber(); },  [](const JsonNode& n) { n.asBoolean(); },
-        [](const JsonNode& n) { n.asValue(); },   [](const JsonNode& n) { n.count(); },
+        [](const JsonNode& n) { n.asText(); },   [](const JsonNode& n) { n.asInteger(); },
+        [](const JsonNode& n) { n.asNumber(); }, [](const JsonNode& n) { n.asBoolean(); },
+        [](const JsonNode& n) { n.asValue(); },  [](const JsonNode& n) { n.count(); },
         [](const JsonNode& n) { n.isNull(); },
     };
 

@@ -19,8 +19,7 @@ struct Screen {
     QLineEdit* box = new QLineEdit(&window);
     QStringList reads;
 
-    Screen()
-    {
+    Screen() {
         (new QVBoxLayout(&window))->addWidget(box);
         QObject::connect(box, &QLineEdit::returnPressed, box, [this] {
             reads << box->text();
@@ -49,8 +48,7 @@ private slots:
     void readBegunBeforeTheBoxEndsInTheScreen();
 };
 
-void TestScanKeeper::readAtTheBoxGoesToTheScreenOnceAnswered_data()
-{
+void TestScanKeeper::readAtTheBoxGoesToTheScreenOnceAnswered_data() {
     QTest::addColumn<Box>("box");
     QTest::addColumn<QStringList>("scanned");
     QTest::newRow("message, one read") << Box::Message << QStringList{"78912340001"};
@@ -59,8 +57,7 @@ void TestScanKeeper::readAtTheBoxGoesToTheScreenOnceAnswered_data()
     QTest::newRow("question, letters of a mnemonic") << Box::Question << QStringList{"Y1N2"};
 }
 
-void TestScanKeeper::readAtTheBoxGoesToTheScreenOnceAnswered()
-{
+void TestScanKeeper::readAtTheBoxGoesToTheScreenOnceAnswered() {
     QFETCH(Box, box);
     QFETCH(QStringList, scanned);
     Screen screen;
@@ -85,8 +82,7 @@ void TestScanKeeper::readAtTheBoxGoesToTheScreenOnceAnswered()
     QCOMPARE(screen.reads, scanned);
 }
 
-void TestScanKeeper::personsKeysWorkTheBox_data()
-{
+void TestScanKeeper::personsKeysWorkTheBox_data() {
     QTest::addColumn<Box>("box");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
@@ -98,8 +94,7 @@ void TestScanKeeper::personsKeysWorkTheBox_data()
     QTest::newRow("Enter closes a message") << Box::Message << int(Qt::Key_Return) << "\r" << false;
 }
 
-void TestScanKeeper::personsKeysWorkTheBox()
-{
+void TestScanKeeper::personsKeysWorkTheBox() {
     QFETCH(Box, box);
     QFETCH(int, key);
     QFETCH(QString, text);
@@ -122,8 +117,7 @@ void TestScanKeeper::personsKeysWorkTheBox()
 }
 
 // The box came while the scanner was typing: the code went to the screen's box, its Enter to the box.
-void TestScanKeeper::readBegunBeforeTheBoxEndsInTheScreen()
-{
+void TestScanKeeper::readBegunBeforeTheBoxEndsInTheScreen() {
     Screen screen;
     platform::MessageBoxDialogs boxes;
     testsupport::StampedKeys keyboard;

@@ -1,10 +1,10 @@
 // Shutdown is one-way for the whole process, so it has a test program of its own.
 #include "worker.h"
 
-#include "lambdaworker.h"
 #include "fakeserver.h"
 #include "guithread.h"
 #include "httpget.h"
+#include "lambdaworker.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -38,8 +38,7 @@ private slots:
     void shutdownAbortsTransfersAndDropsHandOvers();
 };
 
-void TestShutdown::shutdownAbortsTransfersAndDropsHandOvers()
-{
+void TestShutdown::shutdownAbortsTransfersAndDropsHandOvers() {
     testsupport::FakeServer server;
     server.reply("/slow", 200, "{}", 30000);
     auto seen = std::make_shared<Observed>();

@@ -1,7 +1,7 @@
 #include "soundeffects.h"
 
-#include <QFile>
 #include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -14,8 +14,7 @@ using platform::Sound;
 
 namespace {
 
-QString resourcePath(Sound sound)
-{
+QString resourcePath(Sound sound) {
     return QLatin1Char(':') + platform::soundSource(sound).path();
 }
 
@@ -28,8 +27,7 @@ struct WavFormat {
 };
 
 // Reads a RIFF/WAVE file's format and its samples; nullopt with the reason when it is none.
-std::optional<WavFormat> readWav(const QByteArray& bytes, QString& why)
-{
+std::optional<WavFormat> readWav(const QByteArray& bytes, QString& why) {
     const auto u16 = [&bytes](qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
     const auto u32 = [&bytes](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
     if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") {
@@ -83,13 +81,11 @@ private slots:
     void resourcesAreDistinctMonoPcmWav();
 };
 
-void TestSoundEffects::init()
-{
+void TestSoundEffects::init() {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 }
 
-void TestSoundEffects::withoutAudioOutputPlaysNothingQuietly()
-{
+void TestSoundEffects::withoutAudioOutputPlaysNothingQuietly() {
     QTest::ignoreMessage(QtInfoMsg, "No audio output: the program plays no sounds");
     platform::SoundEffects effects;
     QVERIFY(!effects.audible());
@@ -99,8 +95,7 @@ void TestSoundEffects::withoutAudioOutputPlaysNothingQuietly()
     }
 }
 
-void TestSoundEffects::resourcesAreDistinctMonoPcmWav()
-{
+void TestSoundEffects::resourcesAreDistinctMonoPcmWav() {
     QSet<QByteArray> contents;
     for (Sound sound : allSounds) {
         const QString path = resourcePath(sound);
@@ -131,8 +126,7 @@ void TestSoundEffects::resourcesAreDistinctMonoPcmWav()
     QCOMPARE(contents.size(), qsizetype(allSounds.size()));
 }
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     // A server that is not there, named outright: libpulse then neither finds the desktop's nor starts one.
     qputenv("PULSE_SERVER", "unix:/nonexistent/coletor-test/native");
     QCoreApplication app(argc, argv);

@@ -1,9 +1,9 @@
 #include "worker.h"
 
-#include "lambdaworker.h"
 #include "dialogrecorder.h"
 #include "dialogs.h"
 #include "guithread.h"
+#include "lambdaworker.h"
 
 #include <QSet>
 #include <QTest>
@@ -38,8 +38,7 @@ private slots:
     void poolBoundsWorkersAndKeepsReadingOrder();
 };
 
-void TestWorker::createdSuspended()
-{
+void TestWorker::createdSuspended() {
     const int before = platform::liveWorkerCount();
     std::atomic<bool> ran{false};
     auto* worker = new LambdaWorker([&](LambdaWorker&) { ran = true; });
@@ -51,8 +50,7 @@ void TestWorker::createdSuspended()
     QVERIFY(ran);
 }
 
-void TestWorker::synchronizeRunsOnGuiThreadAndWaits()
-{
+void TestWorker::synchronizeRunsOnGuiThreadAndWaits() {
     QThread* gui = QThread::currentThread();
     QThread* bodyThread = nullptr;
     QThread* stepThread = nullptr;
@@ -81,8 +79,7 @@ void TestWorker::synchronizeRunsOnGuiThreadAndWaits()
     QVERIFY(stepDoneWhenReturned);
 }
 
-void TestWorker::exceptionInStepReachesWorker()
-{
+void TestWorker::exceptionInStepReachesWorker() {
     QString caught;
     bool continuedAfterCatch = false;
     std::atomic<bool> finished{false};
@@ -103,8 +100,7 @@ void TestWorker::exceptionInStepReachesWorker()
     QVERIFY(continuedAfterCatch);
 }
 
-void TestWorker::freesItselfEvenWhenExecuteThrows()
-{
+void TestWorker::freesItselfEvenWhenExecuteThrows() {
     const int before = platform::liveWorkerCount();
     auto* plain = new LambdaWorker([](LambdaWorker&) {});
     auto* throwing = new LambdaWorker([](LambdaWorker&) { throw std::runtime_error("boom"); });
@@ -116,8 +112,7 @@ void TestWorker::freesItselfEvenWhenExecuteThrows()
     QTRY_COMPARE(platform::liveWorkerCount(), before);
 }
 
-void TestWorker::dialogsFromWorkerShownOnGuiThread()
-{
+void TestWorker::dialogsFromWorkerShownOnGuiThread() {
     testsupport::DialogRecorder recorder;
     recorder.setNextAnswer(false);
     int recordedWhenShowReturned = -1;
@@ -151,8 +146,7 @@ void TestWorker::dialogsFromWorkerShownOnGuiThread()
 
 // Three times the pool's size started at once: never more than the bound run together, those that
 // wait start in the order they were started, every one runs, and the threads are reused.
-void TestWorker::poolBoundsWorkersAndKeepsReadingOrder()
-{
+void TestWorker::poolBoundsWorkersAndKeepsReadingOrder() {
     constexpr int bound = platform::maxWorkersInFlight;
     constexpr int total = 3 * bound;
     std::mutex mutex;

@@ -187,7 +187,7 @@ void TstSimulator::cleanup() {
 
 Reply TstSimulator::getRaw(const std::string& target) {
     httplib::Client client("127.0.0.1", server_->port());
-    client.set_url_encode(false); // targets are sent exactly as built, like the handheld does
+    client.set_url_encode(false);   // targets are sent exactly as built, like the handheld does
     client.set_read_timeout(60, 0); // the large load takes a while in sanitizer builds
     const auto res = client.Get(target.c_str());
     Reply r;
@@ -1009,7 +1009,9 @@ void TstSimulator::realSeedHasTheLargeLoad() {
     QCOMPARE(field(loaded, "fields.FItems[0].fields.Sucesso").toString(), "S");
     QCOMPARE(field(loaded, "fields.FItems[0].fields.CodItem").toInt(), 2001);
     const Reply after = get("BuscarCarga", {"01", "1004", "admin"});
-    QCOMPARE(field(after, "fields.Pedidos.fields.FItems[999].fields.Itens.fields.FItems[0].fields.Volumes").toInt(), 1);
+    QCOMPARE(field(after, "fields.Pedidos.fields.FItems[999].fields.Itens.fields.FItems[0].fields.Volumes")
+                 .toInt(),
+             1);
     QCOMPARE(field(after, "fields.Pedidos.fields.FItems[999].fields.QtdCarregada").toDouble(), 10.0);
 }
 

@@ -7,24 +7,20 @@ namespace testsupport {
 using platform::DialogKind;
 
 DialogRecorder::DialogRecorder()
-    : previous_(&platform::dialogs())
-{
+    : previous_(&platform::dialogs()) {
     platform::installDialogs(this);
 }
 
-DialogRecorder::~DialogRecorder()
-{
+DialogRecorder::~DialogRecorder() {
     platform::installDialogs(previous_);
 }
 
-QList<DialogRecorder::Entry> DialogRecorder::entries() const
-{
+QList<DialogRecorder::Entry> DialogRecorder::entries() const {
     std::lock_guard lock(mutex_);
     return entries_;
 }
 
-QStringList DialogRecorder::texts() const
-{
+QStringList DialogRecorder::texts() const {
     std::lock_guard lock(mutex_);
     QStringList texts;
     for (const Entry& entry : entries_)
@@ -32,26 +28,22 @@ QStringList DialogRecorder::texts() const
     return texts;
 }
 
-void DialogRecorder::clear()
-{
+void DialogRecorder::clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();
 }
 
-void DialogRecorder::setNextAnswer(bool yes)
-{
+void DialogRecorder::setNextAnswer(bool yes) {
     std::lock_guard lock(mutex_);
     answers_.enqueue(yes);
 }
 
-void DialogRecorder::setDefaultAnswer(bool yes)
-{
+void DialogRecorder::setDefaultAnswer(bool yes) {
     std::lock_guard lock(mutex_);
     defaultAnswer_ = yes;
 }
 
-bool DialogRecorder::contains(const QString& textPart) const
-{
+bool DialogRecorder::contains(const QString& textPart) const {
     std::lock_guard lock(mutex_);
     for (const Entry& entry : entries_) {
         if (entry.text.contains(textPart))
@@ -60,14 +52,12 @@ bool DialogRecorder::contains(const QString& textPart) const
     return false;
 }
 
-int DialogRecorder::count() const
-{
+int DialogRecorder::count() const {
     std::lock_guard lock(mutex_);
     return int(entries_.size());
 }
 
-int DialogRecorder::count(DialogKind kind) const
-{
+int DialogRecorder::count(DialogKind kind) const {
     std::lock_guard lock(mutex_);
     int n = 0;
     for (const Entry& entry : entries_) {
@@ -77,30 +67,25 @@ int DialogRecorder::count(DialogKind kind) const
     return n;
 }
 
-void DialogRecorder::record(DialogKind kind, const QString& caption, const QString& text)
-{
+void DialogRecorder::record(DialogKind kind, const QString& caption, const QString& text) {
     const bool onGui = platform::isGuiThread();
     std::lock_guard lock(mutex_);
     entries_.append({kind, caption, text, onGui});
 }
 
-void DialogRecorder::message(const QString& text)
-{
+void DialogRecorder::message(const QString& text) {
     record(DialogKind::Message, {}, text);
 }
 
-void DialogRecorder::warning(const QString& text)
-{
+void DialogRecorder::warning(const QString& text) {
     record(DialogKind::Warning, {}, text);
 }
 
-void DialogRecorder::information(QWidget*, const QString& caption, const QString& text)
-{
+void DialogRecorder::information(QWidget*, const QString& caption, const QString& text) {
     record(DialogKind::Information, caption, text);
 }
 
-bool DialogRecorder::question(const QString& caption, const QString& text)
-{
+bool DialogRecorder::question(const QString& caption, const QString& text) {
     record(DialogKind::Question, caption, text);
     std::lock_guard lock(mutex_);
     return answers_.isEmpty() ? defaultAnswer_ : answers_.dequeue();

@@ -63,22 +63,19 @@ struct ReplyGate::State {
     bool released = false;
     bool cancelled = false; // the server is going away
 
-    void arrive()
-    {
+    void arrive() {
         std::lock_guard lock(mutex);
         arrived = true;
     }
 
     // On a server thread: true once released, false when the server stops first.
-    bool waitForRelease()
-    {
+    bool waitForRelease() {
         std::unique_lock lock(mutex);
         changed.wait(lock, [this] { return released || cancelled; });
         return released && !cancelled;
     }
 
-    void release()
-    {
+    void release() {
         {
             std::lock_guard lock(mutex);
             released = true;
@@ -86,8 +83,7 @@ struct ReplyGate::State {
         changed.notify_all();
     }
 
-    void cancel()
-    {
+    void cancel() {
         {
             std::lock_guard lock(mutex);
             cancelled = true;
@@ -97,17 +93,13 @@ struct ReplyGate::State {
 };
 
 ReplyGate::ReplyGate(std::shared_ptr<State> state)
-    : s(std::move(state))
-{
-}
+    : s(std::move(state)) {}
 
-void ReplyGate::release()
-{
+void ReplyGate::release() {
     s->release();
 }
 
-bool ReplyGate::arrived() const
-{
+bool ReplyGate::arrived() const {
     std::lock_guard lock(s->mutex);
     return s->arrived;
 }
@@ -126,16 +118,15 @@ struct FakeServer::Impl {
     std::vector<std::shared_ptr<ReplyGate::State>> gates; // every gate handed out, to cancel at the end
 
     // Called with the mutex held.
-    std::optional<Answer> answerFor(const QString& path)
-    {
+    std::optional<Answer> answerFor(const QString& path) {
         auto chosen = scripts.end();
         auto exact = scripts.find(path);
         if (exact != scripts.end() && exact->canAnswer()) {
             chosen = exact;
         } else {
             for (auto it = scripts.begin(); it != scripts.end(); ++it) {
-                if (it->canAnswer() && path.startsWith(it.key())
-                    && (chosen == scripts.end() || it.key().size() > chosen.key().size()))
+                if (it->canAnswer() && path.startsWith(it.key()) &&
+                    (chosen == scripts.end() || it.key().size() > chosen.key().size()))
                     chosen = it;
             }
         }
@@ -148,14 +139,12 @@ struct FakeServer::Impl {
 
     // The server is going away: drop the connection after the headers, so the client sees a broken
     // transfer rather than an answer nobody scripted.
-    static void cutShort(httplib::Response& response)
-    {
+    static void cutShort(httplib::Response& response) {
         response.set_chunked_content_provider("application/json",
                                               [](size_t, httplib::DataSink&) { return false; });
     }
 
-    void handle(const httplib::Request& request, httplib::Response& response)
-    {
+    void handle(const httplib::Request& request, httplib::Response& response) {
         const QString path = QString::fromStdString(request.target);
         std::optional<Answer> answer;
         {
@@ -174,19 +163,20 @@ struct FakeServer::Impl {
         }
         if (answer->delayMs > 0) {
             std::unique_lock lock(mutex);
-            if (stopped.wait_for(lock, std::chrono::milliseconds(answer->delayMs), [this] { return stopping; }))
+            if (stopped.wait_for(lock, std::chrono::milliseconds(answer->delayMs),
+                                 [this] { return stopping; }))
                 return cutShort(response);
         }
         if (answer->gate && !answer->gate->waitForRelease())
             return cutShort(response);
         response.status = answer->status;
-        response.set_content(std::string(answer->body.constData(), size_t(answer->body.size())), "application/json");
+        response.set_content(std::string(answer->body.constData(), size_t(answer->body.size())),
+                             "application/json");
     }
 };
 
 FakeServer::FakeServer()
-    : d(std::make_unique<Impl>())
-{
+    : d(std::make_unique<Impl>()) {
     d->server.new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
     d->server.set_tcp_nodelay(true);
     d->server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
@@ -202,8 +192,7 @@ FakeServer::FakeServer()
         std::this_thread::yield();
 }
 
-FakeServer::~FakeServer()
-{
+FakeServer::~FakeServer() {
     std::vector<std::shared_ptr<ReplyGate::State>> gates;
     {
         std::lock_guard lock(d->mutex);
@@ -217,30 +206,25 @@ FakeServer::~FakeServer()
     d->thread.join();
 }
 
-int FakeServer::port() const
-{
+int FakeServer::port() const {
     return d->port;
 }
 
-QByteArray FakeServer::baseUrl() const
-{
+QByteArray FakeServer::baseUrl() const {
     return "http://127.0.0.1:" + QByteArray::number(d->port);
 }
 
-void FakeServer::reply(const QString& pathPrefixOrExact, int status, QByteArray body, int delayMs)
-{
+void FakeServer::reply(const QString& pathPrefixOrExact, int status, QByteArray body, int delayMs) {
     std::lock_guard lock(d->mutex);
     d->scripts[pathPrefixOrExact].standing = Answer{status, std::move(body), delayMs, nullptr};
 }
 
-void FakeServer::enqueueReply(const QString& pathPrefixOrExact, int status, QByteArray body, int delayMs)
-{
+void FakeServer::enqueueReply(const QString& pathPrefixOrExact, int status, QByteArray body, int delayMs) {
     std::lock_guard lock(d->mutex);
     d->scripts[pathPrefixOrExact].queued.enqueue(Answer{status, std::move(body), delayMs, nullptr});
 }
 
-ReplyGate FakeServer::holdReply(const QString& pathPrefixOrExact, int status, QByteArray body)
-{
+ReplyGate FakeServer::holdReply(const QString& pathPrefixOrExact, int status, QByteArray body) {
     auto gate = std::make_shared<ReplyGate::State>();
     std::lock_guard lock(d->mutex);
     d->gates.push_back(gate);
@@ -248,33 +232,28 @@ ReplyGate FakeServer::holdReply(const QString& pathPrefixOrExact, int status, QB
     return ReplyGate(gate);
 }
 
-void FakeServer::clearReplies()
-{
+void FakeServer::clearReplies() {
     std::lock_guard lock(d->mutex);
     d->scripts.clear();
 }
 
-QStringList FakeServer::paths() const
-{
+QStringList FakeServer::paths() const {
     std::lock_guard lock(d->mutex);
     return d->paths;
 }
 
-int FakeServer::requestCount() const
-{
+int FakeServer::requestCount() const {
     std::lock_guard lock(d->mutex);
     return int(d->paths.size());
 }
 
-bool FakeServer::waitForRequests(int count, int timeoutMs) const
-{
+bool FakeServer::waitForRequests(int count, int timeoutMs) const {
     std::unique_lock lock(d->mutex);
     return d->requestArrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                       [&] { return d->paths.size() >= count; });
 }
 
-void FakeServer::clearRequests()
-{
+void FakeServer::clearRequests() {
     std::lock_guard lock(d->mutex);
     d->paths.clear();
 }

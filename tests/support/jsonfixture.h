@@ -9,8 +9,7 @@
 namespace testsupport {
 
 // A reply a test wrote by hand; a fixture that is not JSON is the test's own mistake.
-inline std::unique_ptr<platform::JsonReply> json(const QByteArray& texto)
-{
+inline std::unique_ptr<platform::JsonReply> json(const QByteArray& texto) {
     QString erro;
     auto resposta = platform::JsonReply::parse(texto, &erro);
     if (!resposta)

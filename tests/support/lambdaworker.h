@@ -10,9 +10,7 @@ namespace testsupport {
 class LambdaWorker : public platform::Worker {
 public:
     explicit LambdaWorker(std::function<void(LambdaWorker&)> body)
-        : body_(std::move(body))
-    {
-    }
+        : body_(std::move(body)) {}
     using Worker::Synchronize;
 
 protected:

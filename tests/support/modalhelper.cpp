@@ -14,8 +14,7 @@ namespace {
 constexpr int pollMs = 10;
 
 // The running test function and data row.
-QByteArray currentTest()
-{
+QByteArray currentTest() {
     const char* name = QTest::currentTestFunction();
     const char* row = QTest::currentDataTag();
     return QByteArray(name != nullptr ? name : "") + '(' + QByteArray(row != nullptr ? row : "") + ')';
@@ -30,14 +29,12 @@ public:
         , match_(std::move(match))
         , act_(std::move(act))
         , timeoutMs_(timeoutMs)
-        , test_(currentTest())
-    {
+        , test_(currentTest()) {
         elapsed_.start();
     }
 
     // One poll; false once the watch is settled.
-    bool poll()
-    {
+    bool poll() {
         if (currentTest() != test_) {
             // The test (or data row) ended before the widget came: too late to fail it here.
             watch_->failed_ = true;
@@ -59,10 +56,12 @@ public:
         if (elapsed_.hasExpired(timeoutMs_)) {
             watch_->failed_ = true;
             const QByteArray seen = modal == nullptr ? QByteArray("none")
-                                                     : QByteArray(modal->metaObject()->className()) + " '"
-                    + modal->objectName().toUtf8() + "' titled '" + modal->windowTitle().toUtf8() + "'";
-            const QByteArray message = "whenModal: the expected modal widget did not appear within "
-                + QByteArray::number(timeoutMs_) + " ms (active modal widget: " + seen + ")";
+                                                     : QByteArray(modal->metaObject()->className()) + " '" +
+                                                           modal->objectName().toUtf8() + "' titled '" +
+                                                           modal->windowTitle().toUtf8() + "'";
+            const QByteArray message = "whenModal: the expected modal widget did not appear within " +
+                                       QByteArray::number(timeoutMs_) + " ms (active modal widget: " + seen +
+                                       ")";
             QTest::qFail(message.constData(), __FILE__, __LINE__);
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
@@ -82,9 +81,8 @@ private:
     QElapsedTimer elapsed_;
 };
 
-std::shared_ptr<const ModalWatch> whenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act,
-                                            int timeoutMs)
-{
+std::shared_ptr<const ModalWatch> whenModal(std::function<bool(QWidget*)> match,
+                                            std::function<void(QWidget*)> act, int timeoutMs) {
     auto watch = std::make_shared<ModalWatch>();
     auto runner = std::make_shared<ModalWatchRunner>(watch, std::move(match), std::move(act), timeoutMs);
     auto* timer = new QTimer(QCoreApplication::instance());
@@ -101,8 +99,7 @@ std::shared_ptr<const ModalWatch> whenModal(std::function<bool(QWidget*)> match,
     return watch;
 }
 
-ModalSentinel::ModalSentinel()
-{
+ModalSentinel::ModalSentinel() {
     timer_.setInterval(pollMs);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -113,13 +110,11 @@ ModalSentinel::ModalSentinel()
     timer_.start();
 }
 
-std::function<bool(QWidget*)> modalNamed(const QString& objectName)
-{
+std::function<bool(QWidget*)> modalNamed(const QString& objectName) {
     return [objectName](QWidget* widget) { return widget->objectName() == objectName; };
 }
 
-std::function<bool(QWidget*)> modalTitled(const QString& windowTitle)
-{
+std::function<bool(QWidget*)> modalTitled(const QString& windowTitle) {
     return [windowTitle](QWidget* widget) { return widget->windowTitle() == windowTitle; };
 }
 

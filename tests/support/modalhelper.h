@@ -27,13 +27,12 @@ private:
 // test and closes whatever modal widget is active, so the blocked call returns instead of hanging.
 // Arm it before the call that opens the widget. Keep the returned watch to check acted() when the
 // call might not block at all.
-std::shared_ptr<const ModalWatch> whenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act,
-                                            int timeoutMs = 5000);
+std::shared_ptr<const ModalWatch> whenModal(std::function<bool(QWidget*)> match,
+                                            std::function<void(QWidget*)> act, int timeoutMs = 5000);
 
 // Matches by class: whenModal<QMessageBox>([](QMessageBox* box) { ... }).
-template<class T>
-std::shared_ptr<const ModalWatch> whenModal(std::function<void(T*)> act, int timeoutMs = 5000)
-{
+template <class T>
+std::shared_ptr<const ModalWatch> whenModal(std::function<void(T*)> act, int timeoutMs = 5000) {
     return whenModal([](QWidget* widget) { return qobject_cast<T*>(widget) != nullptr; },
                      [act = std::move(act)](QWidget* widget) { act(qobject_cast<T*>(widget)); }, timeoutMs);
 }

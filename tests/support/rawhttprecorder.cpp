@@ -28,8 +28,7 @@ struct Rule {
     int timesLeft; // -1: for ever
 };
 
-void sendAll(int fd, const QByteArray& bytes)
-{
+void sendAll(int fd, const QByteArray& bytes) {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
@@ -39,8 +38,7 @@ void sendAll(int fd, const QByteArray& bytes)
     }
 }
 
-QByteArray head(int status, qsizetype contentLength)
-{
+QByteArray head(int status, qsizetype contentLength) {
     return "HTTP/1.1 " + QByteArray::number(status) +
            " Whatever\r\nContent-Type: application/json\r\nContent-Length: " +
            QByteArray::number(contentLength) + "\r\nConnection: close\r\n\r\n";
@@ -50,8 +48,7 @@ QByteArray head(int status, qsizetype contentLength)
 struct SelfSignedTls {
     SSL_CTX* context = nullptr;
 
-    SelfSignedTls()
-    {
+    SelfSignedTls() {
         EVP_PKEY* key = EVP_EC_gen("P-256");
         X509* certificate = X509_new();
         ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
@@ -94,8 +91,7 @@ struct RawHttpRecorder::Impl {
     std::set<int> open;
     std::vector<std::thread> handlers;
 
-    Rule takeRule(const QByteArray& requestLine)
-    {
+    Rule takeRule(const QByteArray& requestLine) {
         std::lock_guard lock(mutex);
         for (Rule& rule : rules) {
             if (rule.timesLeft != 0 && requestLine.contains(rule.needle)) {
@@ -108,8 +104,7 @@ struct RawHttpRecorder::Impl {
     }
 
     // Until the blank line that ends the request's head; empty when the client went away first.
-    static QByteArray readHead(int fd)
-    {
+    static QByteArray readHead(int fd) {
         QByteArray received;
         char buffer[4096];
         while (!received.contains("\r\n\r\n")) {
@@ -122,14 +117,12 @@ struct RawHttpRecorder::Impl {
     }
 
     // Waits for ms, or less when the recorder stops; false once it is stopping.
-    bool pause(int ms)
-    {
+    bool pause(int ms) {
         std::unique_lock lock(mutex);
         return !changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
     }
 
-    void serve(int fd)
-    {
+    void serve(int fd) {
         SSL_CTX* context = nullptr;
         {
             std::lock_guard lock(mutex);
@@ -183,8 +176,7 @@ struct RawHttpRecorder::Impl {
         }
     }
 
-    void acceptLoop()
-    {
+    void acceptLoop() {
         for (;;) {
             const int fd = ::accept(listener, nullptr, nullptr);
             std::lock_guard lock(mutex);
@@ -209,8 +201,7 @@ struct RawHttpRecorder::Impl {
 };
 
 RawHttpRecorder::RawHttpRecorder()
-    : d(std::make_unique<Impl>())
-{
+    : d(std::make_unique<Impl>()) {
     d->listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -225,8 +216,7 @@ RawHttpRecorder::RawHttpRecorder()
     d->acceptor = std::thread([this] { d->acceptLoop(); });
 }
 
-RawHttpRecorder::~RawHttpRecorder()
-{
+RawHttpRecorder::~RawHttpRecorder() {
     {
         std::lock_guard lock(d->mutex);
         d->stopping = true;
@@ -242,52 +232,44 @@ RawHttpRecorder::~RawHttpRecorder()
         handler.join();
 }
 
-QByteArray RawHttpRecorder::baseUrl() const
-{
+QByteArray RawHttpRecorder::baseUrl() const {
     std::lock_guard lock(d->mutex);
     return (d->tls ? "https" : "http") + QByteArray("://127.0.0.1:") + QByteArray::number(d->port);
 }
 
 void RawHttpRecorder::answer(const QByteArray& needle, Behaviour behaviour, int status, QByteArray body,
-                             int times)
-{
+                             int times) {
     std::lock_guard lock(d->mutex);
     d->rules.push_back({needle, behaviour, status, std::move(body), times});
 }
 
-void RawHttpRecorder::answerByDefault(Behaviour behaviour, int status, QByteArray body)
-{
+void RawHttpRecorder::answerByDefault(Behaviour behaviour, int status, QByteArray body) {
     std::lock_guard lock(d->mutex);
     d->fallback = {{}, behaviour, status, std::move(body), -1};
 }
 
-void RawHttpRecorder::setTrickleInterval(int ms)
-{
+void RawHttpRecorder::setTrickleInterval(int ms) {
     std::lock_guard lock(d->mutex);
     d->trickleMs = ms;
 }
 
-void RawHttpRecorder::useTls()
-{
+void RawHttpRecorder::useTls() {
     auto tls = std::make_unique<SelfSignedTls>();
     std::lock_guard lock(d->mutex);
     d->tls = std::move(tls);
 }
 
-QList<QByteArray> RawHttpRecorder::requestLines() const
-{
+QList<QByteArray> RawHttpRecorder::requestLines() const {
     std::lock_guard lock(d->mutex);
     return d->requestLines;
 }
 
-int RawHttpRecorder::connectionCount() const
-{
+int RawHttpRecorder::connectionCount() const {
     std::lock_guard lock(d->mutex);
     return d->connections;
 }
 
-bool RawHttpRecorder::waitForConnections(int count, int timeoutMs) const
-{
+bool RawHttpRecorder::waitForConnections(int count, int timeoutMs) const {
     std::unique_lock lock(d->mutex);
     return d->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                [&] { return d->connections >= count; });

@@ -10,14 +10,12 @@
 
 namespace respostas {
 
-inline QJsonObject objeto(const QJsonObject& campos)
-{
+inline QJsonObject objeto(const QJsonObject& campos) {
     return {{"type", "T"}, {"id", 0}, {"fields", campos}};
 }
 
 // A list as the server marshals it: FCount when asked, and spare slots sent as nulls.
-inline QJsonObject lista(QJsonArray entradas, bool comFCount = true, int nulos = 2)
-{
+inline QJsonObject lista(QJsonArray entradas, bool comFCount = true, int nulos = 2) {
     QJsonObject campos{{"FOwnsObjects", true}};
     if (comFCount)
         campos.insert("FCount", entradas.size());
@@ -27,27 +25,32 @@ inline QJsonObject lista(QJsonArray entradas, bool comFCount = true, int nulos =
     return objeto(campos);
 }
 
-inline QByteArray envelope(const QJsonValue& valor)
-{
+inline QByteArray envelope(const QJsonValue& valor) {
     return QJsonDocument(QJsonObject{{"result", QJsonArray{valor}}}).toJson(QJsonDocument::Compact);
 }
 
-inline QJsonObject item(const char* codItem, double pedido, double carregado, int volumes = 0)
-{
-    return objeto({{"CodItem", codItem}, {"NomeItem", QStringLiteral("ITEM %1").arg(codItem)},
-                   {"QuantPedido", pedido}, {"QuantCarregado", carregado}, {"Volumes", volumes}});
+inline QJsonObject item(const char* codItem, double pedido, double carregado, int volumes = 0) {
+    return objeto({{"CodItem", codItem},
+                   {"NomeItem", QStringLiteral("ITEM %1").arg(codItem)},
+                   {"QuantPedido", pedido},
+                   {"QuantCarregado", carregado},
+                   {"Volumes", volumes}});
 }
 
-inline QJsonObject pedido(int codPedido, const QJsonArray& itens, double qtdPedido = 10, bool comFCount = true,
-                          const QString& cliente = QStringLiteral("CLIENTE"))
-{
-    return objeto({{"CodPedido", codPedido}, {"QtdPedido", qtdPedido}, {"NomeCliente", cliente},
-                   {"QtdCarregada", 0}, {"Itens", lista(itens, comFCount)}});
+inline QJsonObject pedido(int codPedido, const QJsonArray& itens, double qtdPedido = 10,
+                          bool comFCount = true, const QString& cliente = QStringLiteral("CLIENTE")) {
+    return objeto({{"CodPedido", codPedido},
+                   {"QtdPedido", qtdPedido},
+                   {"NomeCliente", cliente},
+                   {"QtdCarregada", 0},
+                   {"Itens", lista(itens, comFCount)}});
 }
 
-inline QJsonObject carga(int codCarga, const QJsonArray& pedidos, const char* placa = "ABC1D23")
-{
-    return objeto({{"CodCarga", codCarga}, {"CodRomaneio", 15}, {"Placa", placa}, {"NomeTransportadora", "TRANSP"},
+inline QJsonObject carga(int codCarga, const QJsonArray& pedidos, const char* placa = "ABC1D23") {
+    return objeto({{"CodCarga", codCarga},
+                   {"CodRomaneio", 15},
+                   {"Placa", placa},
+                   {"NomeTransportadora", "TRANSP"},
                    {"Pedidos", lista(pedidos)}});
 }
 
@@ -62,15 +65,20 @@ struct Retorno {
     QString mensagem = QStringLiteral("Etiqueta recusada");
 };
 
-inline QJsonObject retorno(const Retorno& r)
-{
-    return objeto({{"Tipo", r.tipo}, {"CodBarra", r.codBarra}, {"CodItem", r.item},
-                   {"NomeItem", QStringLiteral("ITEM %1").arg(r.item)}, {"CodPedido", r.pedido}, {"CodCarga", 77},
-                   {"PesoLiquido", r.peso}, {"PesoEmbalagem", 0.5}, {"Sucesso", r.sucesso}, {"Mensagem", r.mensagem}});
+inline QJsonObject retorno(const Retorno& r) {
+    return objeto({{"Tipo", r.tipo},
+                   {"CodBarra", r.codBarra},
+                   {"CodItem", r.item},
+                   {"NomeItem", QStringLiteral("ITEM %1").arg(r.item)},
+                   {"CodPedido", r.pedido},
+                   {"CodCarga", 77},
+                   {"PesoLiquido", r.peso},
+                   {"PesoEmbalagem", 0.5},
+                   {"Sucesso", r.sucesso},
+                   {"Mensagem", r.mensagem}});
 }
 
-inline QByteArray retornos(std::initializer_list<Retorno> lidos)
-{
+inline QByteArray retornos(std::initializer_list<Retorno> lidos) {
     QJsonArray entradas;
     for (const Retorno& r : lidos)
         entradas.append(retorno(r));

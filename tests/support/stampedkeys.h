@@ -16,8 +16,7 @@ public:
     StampedKeys() { start_ += 100000; }
 
     // One key, at `at` ms, to whatever has the focus in window (the window itself when nothing has).
-    void press(QWidget* window, int key, const QString& text, int at)
-    {
+    void press(QWidget* window, int key, const QString& text, int at) {
         QWidget* to = window->focusWidget() != nullptr ? window->focusWidget() : window;
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
             QKeyEvent event(type, key, Qt::NoModifier, text);
@@ -28,8 +27,7 @@ public:
 
     // What a scanner types from `at` ms: the code's characters 2 ms apart, then Enter. Returns when the
     // Enter was typed.
-    int scan(QWidget* window, const QString& code, int at)
-    {
+    int scan(QWidget* window, const QString& code, int at) {
         for (const QChar c : code) {
             press(window, c.toUpper().unicode(), QString(c), at);
             at += 2;

@@ -6,8 +6,7 @@
 
 namespace testsupport {
 
-TestHome::TestHome()
-{
+TestHome::TestHome() {
     if (!dir_.isValid())
         throw std::runtime_error("TestHome: cannot create a temporary folder");
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"})
@@ -18,8 +17,7 @@ TestHome::TestHome()
     qunsetenv("XDG_DOCUMENTS_DIR");
 }
 
-TestHome::~TestHome()
-{
+TestHome::~TestHome() {
     for (const Saved& saved : saved_) {
         if (saved.wasSet)
             qputenv(saved.name, saved.value);
@@ -28,13 +26,11 @@ TestHome::~TestHome()
     }
 }
 
-QString TestHome::path() const
-{
+QString TestHome::path() const {
     return dir_.path();
 }
 
-QString TestHome::documentsPath() const
-{
+QString TestHome::documentsPath() const {
     return QDir(dir_.path()).filePath(QStringLiteral("Documents"));
 }
 

@@ -11,8 +11,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSounds, "coletor.sounds", QtInfoMsg)
 
-std::size_t indexOf(Sound sound)
-{
+std::size_t indexOf(Sound sound) {
     return static_cast<std::size_t>(sound);
 }
 
@@ -22,15 +21,13 @@ std::size_t indexOf(Sound sound)
 // on to whatever handler was there before.
 QtMessageHandler previousHandler = nullptr;
 
-void dropNoSoundServer(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
+void dropNoSoundServer(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtWarningMsg && message == QLatin1String("PulseAudioService: pa_context_connect() failed"))
         return;
     previousHandler(type, context, message);
 }
 
-bool hasAudioOutput()
-{
+bool hasAudioOutput() {
     previousHandler = qInstallMessageHandler(dropNoSoundServer);
     const bool found = !QMediaDevices::audioOutputs().isEmpty();
     qInstallMessageHandler(previousHandler);
@@ -39,8 +36,7 @@ bool hasAudioOutput()
 
 } // namespace
 
-QUrl soundSource(Sound sound)
-{
+QUrl soundSource(Sound sound) {
     switch (sound) {
     case Sound::Accepted:
         return QUrl(QStringLiteral("qrc:/sounds/accepted.wav"));
@@ -54,8 +50,7 @@ QUrl soundSource(Sound sound)
     return {};
 }
 
-SoundEffects::SoundEffects()
-{
+SoundEffects::SoundEffects() {
     if (!hasAudioOutput()) {
         qCInfo(lcSounds, "No audio output: the program plays no sounds");
         return;
@@ -70,8 +65,7 @@ SoundEffects::SoundEffects()
 
 SoundEffects::~SoundEffects() = default;
 
-void SoundEffects::play(Sound sound)
-{
+void SoundEffects::play(Sound sound) {
     QSoundEffect* effect = effects_[indexOf(sound)].get();
     if (effect == nullptr)
         return;
@@ -81,8 +75,7 @@ void SoundEffects::play(Sound sound)
     effect->play();
 }
 
-bool SoundEffects::audible() const
-{
+bool SoundEffects::audible() const {
     return effects_[0] != nullptr;
 }
 

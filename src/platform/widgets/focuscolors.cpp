@@ -5,14 +5,12 @@
 
 namespace platform {
 
-void FocusColors::install(QWidget* widget, const QColor& withoutFocus, const QColor& withFocus)
-{
+void FocusColors::install(QWidget* widget, const QColor& withoutFocus, const QColor& withFocus) {
     new FocusColors(widget, withoutFocus, withFocus, {}, {});
 }
 
 void FocusColors::install(QWidget* widget, const QColor& withoutFocus, const QColor& withFocus,
-                          const QColor& textWithoutFocus, const QColor& textWithFocus)
-{
+                          const QColor& textWithoutFocus, const QColor& textWithFocus) {
     new FocusColors(widget, withoutFocus, withFocus, textWithoutFocus, textWithFocus);
 }
 
@@ -22,14 +20,12 @@ FocusColors::FocusColors(QWidget* widget, const QColor& withoutFocus, const QCol
     , m_withoutFocus(withoutFocus)
     , m_withFocus(withFocus)
     , m_textWithoutFocus(textWithoutFocus)
-    , m_textWithFocus(textWithFocus)
-{
+    , m_textWithFocus(textWithFocus) {
     widget->installEventFilter(this);
     paint(widget, widget->hasFocus());
 }
 
-bool FocusColors::eventFilter(QObject* watched, QEvent* event)
-{
+bool FocusColors::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn)
         paint(static_cast<QWidget*>(watched), true);
     else if (event->type() == QEvent::FocusOut)
@@ -37,8 +33,7 @@ bool FocusColors::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void FocusColors::paint(QWidget* widget, bool focused)
-{
+void FocusColors::paint(QWidget* widget, bool focused) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, focused ? m_withFocus : m_withoutFocus);
     const QColor& text = focused ? m_textWithFocus : m_textWithoutFocus;

@@ -26,8 +26,7 @@ constexpr int screenMargin = 4;
 constexpr QChar breakMark(u'\u200B');
 
 // Texts are composed with "\r\n" between lines, which Qt would not break on.
-QString displayText(QString text)
-{
+QString displayText(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
@@ -36,8 +35,7 @@ QString displayText(QString text)
 // Word wrap only breaks where a line may break: a run wider than the line (a label of 40 digits, a URL)
 // would be cut at the box's edge. Such runs get a break mark between each of their characters; the rest
 // of the text is left to wrap between its words.
-QString breakLongRuns(const QString& text, const QFontMetrics& metrics, int width)
-{
+QString breakLongRuns(const QString& text, const QFontMetrics& metrics, int width) {
     QString out;
     out.reserve(text.size());
     QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
@@ -62,12 +60,11 @@ QString breakLongRuns(const QString& text, const QFontMetrics& metrics, int widt
 
 // The window manager's frame is known only once a window is on the screen: the box takes that of its
 // owner, or of any other window shown, as its own.
-QMargins frameEstimate(const QWidget* owner)
-{
+QMargins frameEstimate(const QWidget* owner) {
     const auto frameOf = [](const QWidget* window) {
         return window != nullptr && window->isVisible() && window->windowHandle() != nullptr
-            ? window->windowHandle()->frameMargins()
-            : QMargins();
+                   ? window->windowHandle()->frameMargins()
+                   : QMargins();
     };
     if (const QMargins frame = frameOf(owner); !frame.isNull())
         return frame;
@@ -89,8 +86,7 @@ public:
         : QMessageBox(icon, caption, text, buttons, owner)
         , text_(text)
         , shown_(new QLabel)
-        , scroll_(new QScrollArea(this))
-    {
+        , scroll_(new QScrollArea(this)) {
         // Server texts may hold "<": never let them be taken for markup.
         setTextFormat(Qt::PlainText);
         shown_->setTextFormat(Qt::PlainText);
@@ -107,38 +103,33 @@ public:
     }
 
 protected:
-    bool event(QEvent* e) override
-    {
+    bool event(QEvent* e) override {
         // QMessageBox would size itself again on every layout request, undoing fit().
         if (e->type() == QEvent::LayoutRequest)
             return QDialog::event(e);
         return QMessageBox::event(e);
     }
 
-    void changeEvent(QEvent* e) override
-    {
+    void changeEvent(QEvent* e) override {
         QMessageBox::changeEvent(e);
         // A new style makes QMessageBox build its layout again, without the scroll area.
         if (e->type() == QEvent::StyleChange)
             placeText();
     }
 
-    void showEvent(QShowEvent* e) override
-    {
+    void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         fit();
     }
 
     // Reads the scanner made while the box was open go to the screen under it as soon as it is answered.
-    void hideEvent(QHideEvent* e) override
-    {
+    void hideEvent(QHideEvent* e) override {
         QMessageBox::hideEvent(e);
         ScanKeeper::release(this);
     }
 
 private:
-    void placeText()
-    {
+    void placeText() {
         auto* grid = qobject_cast<QGridLayout*>(layout());
         auto* own = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (grid == nullptr || own == nullptr || grid->indexOf(scroll_) >= 0)
@@ -149,8 +140,7 @@ private:
         grid->addWidget(scroll_, row, column, rows, columns);
     }
 
-    void fit()
-    {
+    void fit() {
         QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
         const QRect screen = (owner != nullptr ? owner->screen() : this->screen())->availableGeometry();
         const QMargins frame = frameEstimate(owner);
@@ -168,8 +158,8 @@ private:
         const QFontMetrics metrics = shown_->fontMetrics();
         const QRect unwrapped(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         const int lineWidth = metrics.boundingRect(unwrapped, Qt::TextExpandTabs, text_).width();
-        const int captionWidth
-            = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) + 50;
+        const int captionWidth =
+            QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) + 50;
         const int width = std::min(widest, std::max(lineWidth, captionWidth - besideText));
 
         shown_->setText(breakLongRuns(text_, metrics, width));
@@ -181,8 +171,8 @@ private:
         scroll_->setVerticalScrollBarPolicy(excess > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         if (excess > 0) {
             // Too tall: the text scrolls, beside a scroll bar that narrows it.
-            const int bar
-                = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_->verticalScrollBar());
+            const int bar =
+                style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_->verticalScrollBar());
             shown_->setText(breakLongRuns(text_, metrics, width - bar));
             scroll_->setFixedHeight(std::max(metrics.lineSpacing(), height - excess));
         }
@@ -205,8 +195,7 @@ private:
 };
 
 int showBox(QMessageBox::Icon icon, QWidget* owner, const QString& caption, const QString& text,
-            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
-{
+            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
     ScreenBox box(icon, caption, displayText(text), buttons,
                   owner != nullptr ? owner : QApplication::activeWindow());
     box.setDefaultButton(defaultButton);
@@ -218,34 +207,28 @@ int showBox(QMessageBox::Icon icon, QWidget* owner, const QString& caption, cons
 
 } // namespace
 
-MessageBoxDialogs::MessageBoxDialogs()
-{
+MessageBoxDialogs::MessageBoxDialogs() {
     ScanKeeper::install();
 }
 
-void MessageBoxDialogs::message(const QString& text)
-{
+void MessageBoxDialogs::message(const QString& text) {
     showBox(QMessageBox::NoIcon, nullptr, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
             QMessageBox::Ok);
 }
 
-void MessageBoxDialogs::warning(const QString& text)
-{
+void MessageBoxDialogs::warning(const QString& text) {
     showBox(QMessageBox::Warning, nullptr, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
             QMessageBox::Ok);
 }
 
-void MessageBoxDialogs::information(QWidget* owner, const QString& caption, const QString& text)
-{
+void MessageBoxDialogs::information(QWidget* owner, const QString& caption, const QString& text) {
     showBox(QMessageBox::Information, owner, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool MessageBoxDialogs::question(const QString& caption, const QString& text)
-{
+bool MessageBoxDialogs::question(const QString& caption, const QString& text) {
     // A question changes or ends something: Enter alone answers No.
     return showBox(QMessageBox::Information, nullptr, caption, text, QMessageBox::Yes | QMessageBox::No,
-                   QMessageBox::No)
-        == QMessageBox::Yes;
+                   QMessageBox::No) == QMessageBox::Yes;
 }
 
 } // namespace platform

@@ -11,15 +11,13 @@ namespace platform {
 
 namespace {
 
-bool isEnter(const QKeyEvent* event)
-{
+bool isEnter(const QKeyEvent* event) {
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 // What a scanner types before its Enter: characters that show, with no Ctrl, Alt or Meta.
-bool isPrintable(const QKeyEvent* event)
-{
+bool isPrintable(const QKeyEvent* event) {
     if (event->text().isEmpty() ||
         (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
@@ -27,8 +25,7 @@ bool isPrintable(const QKeyEvent* event)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
-bool isStrictAncestor(const QObject* ancestor, const QObject* of)
-{
+bool isStrictAncestor(const QObject* ancestor, const QObject* of) {
     for (const QObject* o = of != nullptr ? of->parent() : nullptr; o != nullptr; o = o->parent())
         if (o == ancestor)
             return true;
@@ -38,8 +35,7 @@ bool isStrictAncestor(const QObject* ancestor, const QObject* of)
 } // namespace
 
 ScanKeeper::ScanKeeper(QObject* parent)
-    : QObject(parent)
-{
+    : QObject(parent) {
     clock_.start();
     lone_.setSingleShot(true);
     lone_.setInterval(scannerGapMs);
@@ -49,8 +45,7 @@ ScanKeeper::ScanKeeper(QObject* parent)
     });
 }
 
-ScanKeeper* ScanKeeper::instance()
-{
+ScanKeeper* ScanKeeper::instance() {
     // One for the application, which it goes with.
     static QPointer<ScanKeeper> keeper;
     if (keeper.isNull() && QCoreApplication::instance() != nullptr) {
@@ -60,13 +55,11 @@ ScanKeeper* ScanKeeper::instance()
     return keeper;
 }
 
-void ScanKeeper::install()
-{
+void ScanKeeper::install() {
     instance();
 }
 
-void ScanKeeper::guard(QWidget* box)
-{
+void ScanKeeper::guard(QWidget* box) {
     ScanKeeper* keeper = instance();
     if (keeper == nullptr || box == nullptr)
         return;
@@ -76,8 +69,7 @@ void ScanKeeper::guard(QWidget* box)
     keeper->guarded_.append({box, target, {}, {}});
 }
 
-void ScanKeeper::release(QWidget* box)
-{
+void ScanKeeper::release(QWidget* box) {
     ScanKeeper* keeper = instance();
     if (keeper == nullptr)
         return;
@@ -107,8 +99,7 @@ void ScanKeeper::release(QWidget* box)
     keeper->type(target, keys);
 }
 
-bool ScanKeeper::eventFilter(QObject* watched, QEvent* event)
-{
+bool ScanKeeper::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || replaying_.contains(event) ||
         propagated(watched, event))
         return false;
@@ -127,8 +118,7 @@ bool ScanKeeper::eventFilter(QObject* watched, QEvent* event)
 }
 
 // A key press that a widget ignores goes on to its parents: the same press, seen again.
-bool ScanKeeper::propagated(QObject* watched, const QEvent* event)
-{
+bool ScanKeeper::propagated(QObject* watched, const QEvent* event) {
     const bool again = event == lastEvent_ && isStrictAncestor(watched, lastReceiver_);
     lastEvent_ = event;
     lastReceiver_ = watched;
@@ -136,16 +126,14 @@ bool ScanKeeper::propagated(QObject* watched, const QEvent* event)
 }
 
 // The window system's time of the key when it gives one (X does, in milliseconds), else the time it is seen.
-qint64 ScanKeeper::stampOf(const QKeyEvent* event, bool* fromEvent)
-{
+qint64 ScanKeeper::stampOf(const QKeyEvent* event, bool* fromEvent) {
     *fromEvent = event->timestamp() != 0;
     return *fromEvent ? qint64(event->timestamp()) : clock_.elapsed();
 }
 
 // True when the key is kept from the box.
 bool ScanKeeper::keyPressAtBox(Guarded& guarded, const QKeyEvent* event, bool quick,
-                               bool afterPrintableOutside)
-{
+                               bool afterPrintableOutside) {
     const Key key{event->key(), event->modifiers(), event->text()};
     if (event->isAutoRepeat()) { // a person holding a key down
         givePendingToBox(guarded);
@@ -173,8 +161,7 @@ bool ScanKeeper::keyPressAtBox(Guarded& guarded, const QKeyEvent* event, bool qu
     return false;
 }
 
-ScanKeeper::Guarded* ScanKeeper::guardedOf(QObject* watched)
-{
+ScanKeeper::Guarded* ScanKeeper::guardedOf(QObject* watched) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr)
         return nullptr;
@@ -186,8 +173,7 @@ ScanKeeper::Guarded* ScanKeeper::guardedOf(QObject* watched)
 }
 
 // Keys at the box that turned out to be a person's: they do at the box what they would have done.
-void ScanKeeper::givePendingToBox(Guarded& guarded)
-{
+void ScanKeeper::givePendingToBox(Guarded& guarded) {
     if (guarded.pending.isEmpty() || guarded.box.isNull())
         return;
     const QList<Key> keys = std::exchange(guarded.pending, {});
@@ -195,8 +181,7 @@ void ScanKeeper::givePendingToBox(Guarded& guarded)
     type(focused != nullptr ? focused : guarded.box.data(), keys);
 }
 
-void ScanKeeper::type(QWidget* to, const QList<Key>& keys)
-{
+void ScanKeeper::type(QWidget* to, const QList<Key>& keys) {
     const QPointer<QWidget> target(to);
     for (const Key& key : keys) {
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
