@@ -65,7 +65,7 @@ void TelaPesquisaPalete::criarControles() {
     lblVolumes = criarRotulo(grpLocalizar, "lblVolumes", QStringLiteral("Volumes:"));
     txtVolumes = criarTextoNegrito(grpLocalizar, "txtVolumes", dsPaletes, "Volumes");
     txtVolumes->setFont(arial(15, true));
-    lblStatus = criarRotulo(grpLocalizar, "lblStatus", QStringLiteral("Status:"));
+    lblStatusPalete = criarRotulo(grpLocalizar, "lblStatusPalete", QStringLiteral("Status:"));
     txtStatus = criarTextoNegrito(grpLocalizar, "txtStatus", dsPaletes, "Status");
     lblTara = criarRotulo(grpLocalizar, "lblTara", QStringLiteral("Tara:"));
     txtTara = criarTextoNegrito(grpLocalizar, "txtTara", dsPaletes, "PesoTara");
@@ -103,7 +103,7 @@ void TelaPesquisaPalete::montarLayout() {
     grade->addWidget(txtPesoLiquido, 3, 1);
     grade->addWidget(lblVolumes, 3, 2);
     grade->addWidget(txtVolumes, 3, 3);
-    grade->addWidget(lblStatus, 4, 0);
+    grade->addWidget(lblStatusPalete, 4, 0);
     grade->addWidget(txtStatus, 4, 1);
     grade->addWidget(lblTara, 4, 2);
     grade->addWidget(txtTara, 4, 3);

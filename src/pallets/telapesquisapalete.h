@@ -60,7 +60,7 @@ private:
     platform::DBText* txtPesoLiquido;
     QLabel* lblVolumes;
     platform::DBText* txtVolumes;
-    QLabel* lblStatus;
+    QLabel* lblStatusPalete; // "Status:", beside the pallet's status; lblStatus is the status line's
     platform::DBText* txtStatus;
     QLabel* lblTara;
     platform::DBText* txtTara;

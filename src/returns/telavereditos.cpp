@@ -14,13 +14,14 @@
 
 namespace {
 
-constexpr int IntervaloFoco = 1000;
+// Goods come in quicker than on the other screens: the label box gets the focus back sooner.
+constexpr int FocoAposUmSegundo = 1000;
 
 } // namespace
 
 TelaVereditos::TelaVereditos(const QString& titulo, DadosDevolucao& dados, DadosDevolucao::Fluxo fluxo,
                              const QString& tituloEtiqueta, QWidget* parent)
-    : TelaLeitura(titulo, dados.acompanhamento, parent, IntervaloFoco)
+    : TelaLeitura(titulo, dados.acompanhamento, parent, FocoAposUmSegundo)
     , m_dados(dados) {
     criarControles(tituloEtiqueta);
     montarLayout();

@@ -194,9 +194,9 @@ public:
     }
     // Returns: a label read before the document is given.
     QString recusavelNoColetor() override {
-        if (m_fluxo != Fluxo::devolucao)
+        if (m_fluxo != Fluxo::Devolucao)
             return {};
-        filho<QLineEdit>(tela(), "editDocumentoDevolucao")->clear();
+        filho<QLineEdit>(tela(), "edtDocumento")->clear();
         return a();
     }
     QString vistoNoColetor() const override { return QStringLiteral("Documento Devolução Obrigatório!"); }
@@ -218,10 +218,10 @@ public:
     AcompanhamentoLeituras& acompanhamento() override { return fx.dados.transferencia.acompanhamento; }
     void abrir() override {
         auto tela = std::make_unique<TelaTransferencia>(fx.dados.transferencia);
-        QLineEdit* caixa = filho<QLineEdit>(*tela, "editDocumentoDevolucao");
+        QLineEdit* caixa = filho<QLineEdit>(*tela, "edtEtiqueta");
         mostrarTela(std::move(tela), caixa);
     }
-    QLineEdit* caixa() override { return filho<QLineEdit>(tela(), "editDocumentoDevolucao"); }
+    QLineEdit* caixa() override { return filho<QLineEdit>(tela(), "edtEtiqueta"); }
     QString a() const override { return QStringLiteral("123"); }
     QString b() const override { return QStringLiteral("124"); }
     QString pedido(const QString& etiqueta) const override {
@@ -253,7 +253,7 @@ std::unique_ptr<Cena> criarCena(TelaDeLeitura tela) {
     case TelaDeLeitura::Palete:
         return std::make_unique<CenaPalete>();
     case TelaDeLeitura::devolucao:
-        return std::make_unique<CenaVeredito>(Fluxo::devolucao);
+        return std::make_unique<CenaVeredito>(Fluxo::Devolucao);
     case TelaDeLeitura::Tunnel:
         return std::make_unique<CenaVeredito>(Fluxo::Tunnel);
     case TelaDeLeitura::transferencia:

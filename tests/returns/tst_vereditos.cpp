@@ -133,7 +133,7 @@ private slots:
         testsupport::ReplyGate resposta = f->servidor.holdReply(
             DevolucaoFixture::metodo(fluxo), 200,
             DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("ok"), QStringLiteral("333")));
-        f->dados.log.adiciona(LogLeituras::Fluxo::Devolucao, QStringLiteral("x"),
+        f->dados.log.adiciona(LogLeituras::Fluxo::devolucao, QStringLiteral("x"),
                               QStringLiteral("linha de outra visita"));
         {
             const auto tela = f->abrir(fluxo);
