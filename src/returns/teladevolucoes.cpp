@@ -47,7 +47,9 @@ void TelaDevolucoes::criarControles() {
     grpDocumento = criar<QGroupBox>(corpo(), "grpDocumento");
     grpDocumento->setTitle(QStringLiteral("Documento Devolução"));
     edtDocumento = criar<QLineEdit>(grpDocumento, "edtDocumento");
-    // The document comes before the label, as on the screen.
+    // The document comes before the label, as on the screen: for Tab, and for screen readers, which
+    // take the controls in the order of the body's children.
+    grpDocumento->lower();
     setTabOrder(edtDocumento, edtEtiqueta);
 
     btnLer = botao(grpEtiqueta, "btnLer", QStringLiteral("Ler "), 40);
