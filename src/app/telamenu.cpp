@@ -1,6 +1,8 @@
 #include "telamenu.h"
 
 #include "aparencia.h"
+#include "buscacarga.h"
+#include "buscatransferencia.h"
 #include "config.h"
 #include "dadosdocoletor.h"
 #include "errorhandler.h"
@@ -13,8 +15,6 @@
 #include "telalogin.h"
 #include "telapesquisapalete.h"
 #include "telas.h"
-#include "telaselecionacarga.h"
-#include "telaselecionatransferencia.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -170,7 +170,7 @@ void TelaMenu::onBtnConfigClicked() {
 }
 
 void TelaMenu::onBtnExpedirClicked() {
-    abrir([this] { abrirTela<TelaSelecionaCarga>(m_dados.carga, m_dados.paletes); });
+    abrir([this] { abrirTela<TelaBuscaDocumento>(buscaCarga(m_dados.carga, m_dados.paletes)); });
 }
 
 void TelaMenu::onBtnPaletizacaoClicked() {
@@ -186,7 +186,7 @@ void TelaMenu::onBtnDevolucoesClicked() {
 }
 
 void TelaMenu::onBtnTransferenciaClicked() {
-    abrir([this] { abrirTela<TelaSelecionaTransferencia>(m_dados.transferencia); });
+    abrir([this] { abrirTela<TelaBuscaDocumento>(buscaTransferencia(m_dados.transferencia)); });
 }
 
 void TelaMenu::onBtnLeiturasPendentesClicked() {

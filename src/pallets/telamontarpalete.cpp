@@ -9,7 +9,6 @@
 #include "dialogs.h"
 #include "errorhandler.h"
 #include "leiturapalete.h"
-#include "linhadestatus.h"
 #include "telas.h"
 #include "telatara.h"
 #include "texto.h"
@@ -23,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,7 +59,7 @@ void TelaMontarPalete::abrirPalete(DadosPaletes& dados, qint32 codigo) {
 }
 
 TelaMontarPalete::TelaMontarPalete(DadosPaletes& dados, QWidget* parent)
-    : TelaPadrao(QStringLiteral("Montar Palete"), parent)
+    : TelaLeitura(QStringLiteral("Montar Palete"), dados.acompanhamento, parent)
     , m_dados(dados)
     , m_guarda(dados.acompanhamento) {
     setObjectName(QStringLiteral("TelaMontarPalete"));
@@ -96,7 +94,7 @@ void TelaMontarPalete::criarControles() {
     btnFechar = botao(pnlRemoverEtiqueta, "btnFechar", QStringLiteral("Fechar"));
     btnFechar->setFixedWidth(60);
 
-    linhaStatus = new LinhaDeStatus(m_dados.acompanhamento, corpo());
+    linhaStatus = criarLinhaDeStatus(corpo());
 
     pnlPalete = criar<QWidget>(corpo(), "pnlPalete");
     tabPaletes = criar<QTabBar>(pnlPalete, "tabPaletes");
@@ -130,10 +128,6 @@ void TelaMontarPalete::criarControles() {
     grdErros->setDataSource(dsErros);
     grdErros->addColumn(QStringLiteral("Mensagem"), QStringLiteral("MensagemFormatada"), 215);
     grdErros->setFocusPolicy(Qt::NoFocus);
-
-    timerFoco = new QTimer(this);
-    timerFoco->setObjectName(QStringLiteral("timerFoco"));
-    timerFoco->setInterval(1500);
 }
 
 void TelaMontarPalete::montarLayout() {
@@ -191,8 +185,6 @@ void TelaMontarPalete::montarLayout() {
 }
 
 void TelaMontarPalete::conectar() {
-    connect(timerFoco, &QTimer::timeout, this,
-            [this] { platform::guarded([this] { onTimerFocoTimeout(); }); });
     connect(tabPaletes, &QTabBar::currentChanged, this, [this](int indice) {
         platform::guarded([this, indice] { onTabPaletesCurrentChanged(indice); });
     });
@@ -226,7 +218,6 @@ void TelaMontarPalete::preparar() {
         tabPaletes->setCurrentIndex(aba);
     }
 
-    timerFoco->start();
     edtCodBarras->setFocus();
 }
 
@@ -247,14 +238,15 @@ void TelaMontarPalete::onTabPaletesCurrentChanged(int indice) {
         m_dados.escolhePalete(tabPaletes->tabData(indice).toInt());
 }
 
-void TelaMontarPalete::onTimerFocoTimeout() {
-    // A full pallet's box says so, and still takes reads: each is refused with its reason, none lost.
+// A full pallet's box says so, and still takes reads: each is refused with its reason, none lost.
+void TelaMontarPalete::aoTiqueDoFoco() {
     edtCodBarras->setPlaceholderText(m_dados.paleteAtualCheio() ? QStringLiteral("Tamanho Max. Atingido!")
                                                                 : QString());
-    if (podeReceberFoco(edtCodBarras) && !edtCodBarras->hasFocus())
-        edtCodBarras->setFocus();
-    if (podeReceberFoco(edtRemoverEtiqueta) && !edtRemoverEtiqueta->hasFocus())
-        edtRemoverEtiqueta->setFocus();
+}
+
+// In remove mode the remove box takes the place of the scan box.
+QLineEdit* TelaMontarPalete::caixaDeLeitura() const {
+    return pnlRemoverEtiqueta->isHidden() ? edtCodBarras : edtRemoverEtiqueta;
 }
 
 void TelaMontarPalete::onEdtCodBarrasReturnPressed() {
@@ -317,17 +309,6 @@ void TelaMontarPalete::retirar(const QString& lido) {
 
 bool TelaMontarPalete::paleteAtivo() {
     return m_dados.statusAtual() == Ativo;
-}
-
-// A label refused here, before the server: the status line and the sound as for any refusal. No box:
-// the scan that follows would go into it.
-void TelaMontarPalete::recusar(const QString& motivo) {
-    m_dados.acompanhamento.informa(AcompanhamentoLeituras::Desfecho::Recusada, motivo);
-}
-
-void TelaMontarPalete::focar(QLineEdit* edit) {
-    if (podeReceberFoco(edit))
-        edit->setFocus();
 }
 
 // One box leaves before the other comes: both at once would make the screen taller than the display.

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "telapadrao.h"
-#include "telas.h"
+#include "guardaleitura.h"
+#include "telaleitura.h"
 
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTabBar;
-class QTimer;
 class DadosPaletes;
-class LinhaDeStatus;
 
 namespace platform {
 class DataSource;
@@ -20,7 +18,7 @@ class DBText;
 
 // "Montar Palete": boxes are scanned onto the current pallet (or off it, in remove mode); each read goes
 // to the server on a worker and the pallet's totals and error lines follow the replies.
-class TelaMontarPalete : public TelaPadrao {
+class TelaMontarPalete : public TelaLeitura {
     Q_OBJECT
 public:
     // Opens the screen modally on the pallet of that code: 0 creates a new pallet; a code without a row
@@ -39,7 +37,8 @@ private:
     void preparar();
     void aoAtivar();
     void onTabPaletesCurrentChanged(int indice);
-    void onTimerFocoTimeout();
+    QLineEdit* caixaDeLeitura() const override;
+    void aoTiqueDoFoco() override;
     void onEdtCodBarrasReturnPressed();
     void onEdtRemoverEtiquetaReturnPressed();
     void onBtnRemoverClicked();
@@ -50,8 +49,6 @@ private:
     void inserir(const QString& lido);
     void retirar(const QString& lido);
     bool paleteAtivo();
-    void recusar(const QString& motivo);
-    void focar(QLineEdit* edit);
 
     DadosPaletes& m_dados;
     // Forgotten when the operator moves to another pallet's tab.
@@ -86,5 +83,4 @@ private:
     QPushButton* btnImprimir;
     QWidget* pnlErros;
     platform::DBGrid* grdErros;
-    QTimer* timerFoco;
 };

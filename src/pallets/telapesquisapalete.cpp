@@ -1,12 +1,12 @@
 #include "telapesquisapalete.h"
 
+#include "acompanhamentoleituras.h"
 #include "aparencia.h"
 #include "dadospaletes.h"
 #include "datasource.h"
 #include "dbtext.h"
 #include "dialogs.h"
 #include "errorhandler.h"
-#include "linhadestatus.h"
 #include "telamontarpalete.h"
 #include "telanovopalete.h"
 #include "telas.h"
@@ -20,11 +20,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TelaPesquisaPalete::TelaPesquisaPalete(DadosPaletes& dados, QWidget* parent)
-    : TelaPadrao(QStringLiteral("Criação de Paletes"), parent)
+    : TelaLeitura(QStringLiteral("Criação de Paletes"), parent)
     , m_dados(dados) {
     setObjectName(QStringLiteral("TelaPesquisaPalete"));
     criarControles();
@@ -48,7 +47,7 @@ void TelaPesquisaPalete::criarControles() {
     grpLocalizar = criar<QGroupBox>(corpo(), "grpLocalizar");
     grpLocalizar->setTitle(QStringLiteral("Localizar Palete"));
     edtLocalizarPaletes = criar<QLineEdit>(grpLocalizar, "edtLocalizarPaletes");
-    linhaStatus = new LinhaDeStatus(m_leituras, corpo());
+    linhaStatus = criarLinhaDeStatus(corpo());
     lblPalete = criarRotulo(grpLocalizar, "lblPalete", QStringLiteral("Palet: "));
     txtPalete = criarTextoNegrito(grpLocalizar, "txtPalete", dsPaletes, "CodPalet");
     btnImprimir = criar<QPushButton>(grpLocalizar, "btnImprimir");
@@ -66,7 +65,7 @@ void TelaPesquisaPalete::criarControles() {
     lblVolumes = criarRotulo(grpLocalizar, "lblVolumes", QStringLiteral("Volumes:"));
     txtVolumes = criarTextoNegrito(grpLocalizar, "txtVolumes", dsPaletes, "Volumes");
     txtVolumes->setFont(arial(15, true));
-    lblTituloStatus = criarRotulo(grpLocalizar, "lblTituloStatus", QStringLiteral("Status:"));
+    lblStatusPalete = criarRotulo(grpLocalizar, "lblStatusPalete", QStringLiteral("Status:"));
     txtStatus = criarTextoNegrito(grpLocalizar, "txtStatus", dsPaletes, "Status");
     lblTara = criarRotulo(grpLocalizar, "lblTara", QStringLiteral("Tara:"));
     txtTara = criarTextoNegrito(grpLocalizar, "txtTara", dsPaletes, "PesoTara");
@@ -81,10 +80,6 @@ void TelaPesquisaPalete::criarControles() {
         botao->setFocusPolicy(Qt::NoFocus);
         botao->setAutoDefault(false);
     }
-
-    timerFoco = new QTimer(this);
-    timerFoco->setObjectName(QStringLiteral("timerFoco"));
-    timerFoco->setInterval(1500);
 }
 
 void TelaPesquisaPalete::montarLayout() {
@@ -108,7 +103,7 @@ void TelaPesquisaPalete::montarLayout() {
     grade->addWidget(txtPesoLiquido, 3, 1);
     grade->addWidget(lblVolumes, 3, 2);
     grade->addWidget(txtVolumes, 3, 3);
-    grade->addWidget(lblTituloStatus, 4, 0);
+    grade->addWidget(lblStatusPalete, 4, 0);
     grade->addWidget(txtStatus, 4, 1);
     grade->addWidget(lblTara, 4, 2);
     grade->addWidget(txtTara, 4, 3);
@@ -128,7 +123,6 @@ void TelaPesquisaPalete::montarLayout() {
 }
 
 void TelaPesquisaPalete::conectar() {
-    connect(timerFoco, &QTimer::timeout, this, [this] { onTimerFocoTimeout(); });
     // The same code read as a box's after a pallet's is another search.
     connect(radPalete, &QRadioButton::toggled, this, [this] { m_guarda.esquece(); });
     connect(edtLocalizarPaletes, &QLineEdit::returnPressed, this,
@@ -145,7 +139,6 @@ void TelaPesquisaPalete::conectar() {
 
 void TelaPesquisaPalete::preparar() {
     dsPaletes->setDataSet(&m_dados.tabelaPalete);
-    timerFoco->start();
     edtLocalizarPaletes->setFocus();
 }
 
@@ -156,20 +149,17 @@ bool TelaPesquisaPalete::event(QEvent* evento) {
 }
 
 void TelaPesquisaPalete::aoAtivar() {
-    if (edtLocalizarPaletes->isEnabled() && edtLocalizarPaletes->isVisible())
-        edtLocalizarPaletes->setFocus();
+    focar(edtLocalizarPaletes);
 }
 
-void TelaPesquisaPalete::onTimerFocoTimeout() {
-    if (edtLocalizarPaletes->isEnabled() && edtLocalizarPaletes->isVisible() &&
-        !edtLocalizarPaletes->hasFocus())
-        edtLocalizarPaletes->setFocus();
+QLineEdit* TelaPesquisaPalete::caixaDeLeitura() const {
+    return edtLocalizarPaletes;
 }
 
 void TelaPesquisaPalete::onEdtLocalizarPaletesReturnPressed() {
     if (!m_guarda.leituraNova(edtLocalizarPaletes))
         return;
-    m_leituras.informa(AcompanhamentoLeituras::Desfecho::Nenhum, {});
+    acompanhamento().informa(AcompanhamentoLeituras::Desfecho::Nenhum, {});
     const QString codigo = regraVinteCaracteres(edtLocalizarPaletes->text());
     const QString tipo = radPalete->isChecked() ? QStringLiteral("P") : QStringLiteral("I");
     edtLocalizarPaletes->clear();

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "acompanhamentoleituras.h"
-#include "telapadrao.h"
-#include "telas.h"
+#include "guardaleitura.h"
+#include "telaleitura.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QTimer;
 class DadosPaletes;
-class LinhaDeStatus;
 
 namespace platform {
 class DataSource;
@@ -19,7 +16,7 @@ class DBText;
 
 // "Criação de Paletes": finds a pallet by its code, SSCC or the label of a box on it, and leads to
 // printing, assembling, reopening it or starting a new one.
-class TelaPesquisaPalete : public TelaPadrao {
+class TelaPesquisaPalete : public TelaLeitura {
     Q_OBJECT
 public:
     explicit TelaPesquisaPalete(DadosPaletes& dados, QWidget* parent = nullptr);
@@ -33,7 +30,7 @@ private:
     void conectar();
     void preparar();
     void aoAtivar();
-    void onTimerFocoTimeout();
+    QLineEdit* caixaDeLeitura() const override;
     void onEdtLocalizarPaletesReturnPressed();
     void onBtnImprimirClicked();
     void onBtnAlterarPaleteClicked();
@@ -43,10 +40,9 @@ private:
     qint32 paleteAtual() const;
 
     DadosPaletes& m_dados;
-    // What this screen tells of its own reads (only a repeat: a lookup shows its pallet), and its guard,
-    // forgotten when the kind of search or the pallet changes.
-    AcompanhamentoLeituras m_leituras;
-    GuardaLeitura m_guarda{m_leituras};
+    // The screen tells only its own reads (a repeat: a lookup shows its pallet). The guard is forgotten
+    // when the kind of search or the pallet changes.
+    GuardaLeitura m_guarda{acompanhamento()};
 
     platform::DataSource* dsPaletes;
     QGroupBox* grpTipoPesquisa;
@@ -64,12 +60,11 @@ private:
     platform::DBText* txtPesoLiquido;
     QLabel* lblVolumes;
     platform::DBText* txtVolumes;
-    QLabel* lblTituloStatus;
+    QLabel* lblStatusPalete; // "Status:", beside the pallet's status; lblStatus is the status line's
     platform::DBText* txtStatus;
     QLabel* lblTara;
     platform::DBText* txtTara;
     QPushButton* btnAlterarPalete;
     QPushButton* btnNovoPalete;
     QPushButton* btnReabrePalete;
-    QTimer* timerFoco;
 };

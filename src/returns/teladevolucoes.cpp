@@ -2,15 +2,10 @@
 
 #include "aparencia.h"
 #include "config.h"
-#include "dadosdevolucao.h"
-#include "datasource.h"
 #include "dialogs.h"
 #include "errorhandler.h"
-#include "grupolog.h"
 #include "leituradevolucao.h"
-#include "linhadestatus.h"
 #include "telas.h"
-#include "texto.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -18,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,20 +30,16 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, int lar
 } // namespace
 
 TelaDevolucoes::TelaDevolucoes(DadosDevolucao& dados, QWidget* parent)
-    : TelaPadrao(QStringLiteral("Devoluções"), parent)
-    , m_dados(dados) {
+    : TelaVereditos(QStringLiteral("Devoluções"), dados, DadosDevolucao::Fluxo::Devolucao,
+                    QStringLiteral("Devolução de Produtos"), parent) {
     setObjectName(QStringLiteral("TelaDevolucoes"));
     criarControles();
     montarLayout();
     conectar();
-    preparar();
+    edtDocumento->setFocus();
 }
 
 void TelaDevolucoes::criarControles() {
-    dsErros = new platform::DataSource(this);
-    dsErros->setObjectName(QStringLiteral("dsErros"));
-    dsErros->setDataSet(&m_dados.tabelaErros);
-
     btnPesquisarPalete = adicionarBotaoTopo(QStringLiteral("btnPesquisarPalete"),
                                             QStringLiteral("Pesquisar Pallet Por caixa"), 158);
     btnPesquisarPalete->setFocusPolicy(Qt::NoFocus);
@@ -57,22 +47,15 @@ void TelaDevolucoes::criarControles() {
     grpDocumento = criar<QGroupBox>(corpo(), "grpDocumento");
     grpDocumento->setTitle(QStringLiteral("Documento Devolução"));
     edtDocumento = criar<QLineEdit>(grpDocumento, "edtDocumento");
+    // The document comes before the label, as on the screen: for Tab, and for screen readers, which
+    // take the controls in the order of the body's children.
+    grpDocumento->lower();
+    setTabOrder(edtDocumento, edtEtiqueta);
 
-    grpEtiqueta = criar<QGroupBox>(corpo(), "grpEtiqueta");
-    grpEtiqueta->setTitle(QStringLiteral("Devolução de Produtos"));
-    edtEtiqueta = criar<QLineEdit>(grpEtiqueta, "edtEtiqueta");
     btnLer = botao(grpEtiqueta, "btnLer", QStringLiteral("Ler "), 40);
     btnLer->setFocusPolicy(Qt::NoFocus);
 
-    grpLog = criarGrupoLog(corpo(), dsErros);
-    // The log tells each outcome; the line says how many still wait, or that the network is down.
-    linhaStatus = new LinhaDeStatus(m_dados.acompanhamento, corpo(), LinhaDeStatus::Forma::SoPendentes);
-
     criarPainelPesquisa();
-
-    timerFoco = new QTimer(this);
-    timerFoco->setObjectName(QStringLiteral("timerFoco"));
-    timerFoco->setInterval(1000);
 }
 
 // Laid over the top of the screen, just under the top bar, while the operator looks a pallet up.
@@ -100,19 +83,8 @@ void TelaDevolucoes::montarLayout() {
     documento->setContentsMargins(4, 4, 4, 4);
     documento->addWidget(edtDocumento);
 
-    auto* etiqueta = new QHBoxLayout(grpEtiqueta);
-    etiqueta->setContentsMargins(4, 4, 4, 4);
-    etiqueta->setSpacing(4);
-    etiqueta->addWidget(edtEtiqueta, 1);
-    etiqueta->addWidget(btnLer);
-
-    auto* layout = new QVBoxLayout(corpo());
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-    layout->addWidget(grpDocumento);
-    layout->addWidget(grpEtiqueta);
-    layout->addWidget(linhaStatus);
-    layout->addWidget(grpLog, 1);
+    linhaDaEtiqueta()->addWidget(btnLer);
+    colunaDoCorpo()->insertWidget(0, grpDocumento);
 
     auto* busca = new QHBoxLayout;
     busca->setSpacing(4);
@@ -128,9 +100,7 @@ void TelaDevolucoes::montarLayout() {
 }
 
 void TelaDevolucoes::conectar() {
-    connect(timerFoco, &QTimer::timeout, this, [this] { onTimerFocoTimeout(); });
     connect(edtDocumento, &QLineEdit::returnPressed, this, [this] { onEdtDocumentoReturnPressed(); });
-    connect(edtEtiqueta, &QLineEdit::returnPressed, this, [this] { processaEtiqueta(); });
     connect(btnLer, &QPushButton::clicked, this, [this] { processaEtiqueta(); });
     connect(btnPesquisarPalete, &QPushButton::clicked, this, [this] { onBtnPesquisarPaleteClicked(); });
     connect(edtPesquisaPalete, &QLineEdit::returnPressed, this,
@@ -138,31 +108,14 @@ void TelaDevolucoes::conectar() {
     connect(btnFechar, &QPushButton::clicked, this, [this] { onBtnFecharClicked(); });
 }
 
-void TelaDevolucoes::preparar() {
-    m_dados.abre(DadosDevolucao::Fluxo::Devolucao);
-    edtDocumento->setFocus();
-}
-
-void TelaDevolucoes::showEvent(QShowEvent* evento) {
-    TelaPadrao::showEvent(evento);
-    aoMostrar();
-}
-
-void TelaDevolucoes::aoMostrar() {
-    timerFoco->start();
-}
-
 // The scanner types into the document box until there is a document, then into the label box; an
 // operator editing the document keeps it.
-void TelaDevolucoes::onTimerFocoTimeout() {
-    if (pnlPesquisaPalete->isVisible()) {
-        if (podeReceberFoco(edtPesquisaPalete))
-            edtPesquisaPalete->setFocus();
-    } else if (edtDocumento->text().isEmpty() && podeReceberFoco(edtDocumento)) {
-        edtDocumento->setFocus();
-    } else if (podeReceberFoco(edtEtiqueta) && !edtEtiqueta->hasFocus() && !edtDocumento->hasFocus()) {
-        edtEtiqueta->setFocus();
-    }
+QLineEdit* TelaDevolucoes::caixaDeLeitura() const {
+    if (pnlPesquisaPalete->isVisible())
+        return edtPesquisaPalete;
+    if (edtDocumento->text().isEmpty())
+        return edtDocumento;
+    return edtDocumento->hasFocus() ? nullptr : edtEtiqueta;
 }
 
 void TelaDevolucoes::onEdtDocumentoReturnPressed() {
@@ -182,18 +135,11 @@ bool TelaDevolucoes::temDocumento(Pedido pedido) {
     return false;
 }
 
-void TelaDevolucoes::processaEtiqueta() {
-    platform::guarded([this] { enviar(); });
-    edtEtiqueta->clear();
-    edtEtiqueta->setFocus();
+bool TelaDevolucoes::aceitaLeitura() {
+    return temDocumento(Pedido::Leitura);
 }
 
-void TelaDevolucoes::enviar() {
-    if (!temDocumento(Pedido::Leitura))
-        return;
-    const QString etiqueta = regraVinteCaracteres(edtEtiqueta->text());
-    if (etiqueta.isEmpty())
-        return;
+void TelaDevolucoes::enviar(const QString& etiqueta) {
     RequisicaoDevolucao requisicao;
     requisicao.filial = lerConfig(Config::Filial);
     requisicao.etiqueta = etiqueta;
@@ -228,9 +174,4 @@ void TelaDevolucoes::onEdtPesquisaPaleteReturnPressed() {
 void TelaDevolucoes::onBtnFecharClicked() {
     pnlPesquisaPalete->hide();
     edtEtiqueta->setFocus();
-}
-
-void TelaDevolucoes::onBtnVoltarClicked() {
-    timerFoco->stop();
-    TelaPadrao::onBtnVoltarClicked();
 }

@@ -11,8 +11,6 @@
 #include "errorhandler.h"
 #include "focuscolors.h"
 #include "leituracarga.h"
-#include "linhadestatus.h"
-#include "telas.h"
 #include "texto.h"
 
 #include <QApplication>
@@ -24,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,14 +46,10 @@ void sublinhado(QLabel* rotulo) {
     rotulo->setFont(fonte);
 }
 
-bool podeFocar(const QWidget* widget) {
-    return widget->isVisible() && widget->isEnabled();
-}
-
 } // namespace
 
 TelaItensPedido::TelaItensPedido(DadosCarga& carga, DadosPaletes& paletes, QWidget* parent)
-    : TelaPadrao(QStringLiteral("Itens do Pedido"), parent)
+    : TelaLeitura(QStringLiteral("Itens do Pedido"), carga.acompanhamento, parent)
     , m_carga(carga)
     , m_paletes(paletes)
     , m_guarda(carga.acompanhamento) {
@@ -105,10 +98,6 @@ void TelaItensPedido::criarControles() {
 
     criarPainelDeErros();
     criarPainelDeRemocao();
-
-    timerFoco = new QTimer(this);
-    timerFoco->setObjectName(QStringLiteral("timerFoco"));
-    timerFoco->setInterval(1500);
 }
 
 void TelaItensPedido::criarPainelDoItem() {
@@ -136,7 +125,7 @@ void TelaItensPedido::criarPainelDoItem() {
     lblErros->setCursor(Qt::PointingHandCursor);
     lblErros->installEventFilter(this);
     // The item panel keeps the scan box's outcome on its last line: the screen has no room for more.
-    linhaStatus = new LinhaDeStatus(m_carga.acompanhamento, pnlItem, LinhaDeStatus::Forma::UmaLinha);
+    linhaStatus = criarLinhaDeStatus(pnlItem, LinhaDeStatus::Forma::UmaLinha);
     linhaStatus->setFont(arial(12));
 }
 
@@ -177,7 +166,7 @@ void TelaItensPedido::criarPainelDeRemocao() {
     btnFechar->setAutoDefault(false);
     btnFechar->setFocusPolicy(Qt::NoFocus);
     btnFechar->setFixedSize(70, 24);
-    linhaStatusRemocao = new LinhaDeStatus(m_carga.acompanhamento, pnlRemoverEtiqueta);
+    linhaStatusRemocao = criarLinhaDeStatus(pnlRemoverEtiqueta);
     lblProcessandoSaida =
         criarRotulo(pnlRemoverEtiqueta, "lblProcessandoSaida", QStringLiteral("Processando......."));
     negrito(lblProcessandoSaida);
@@ -247,7 +236,6 @@ void TelaItensPedido::montarLayout() {
 }
 
 void TelaItensPedido::conectar() {
-    connect(timerFoco, &QTimer::timeout, this, [this] { onTimerFocoTimeout(); });
     connect(edtCodBarras, &QLineEdit::returnPressed, this, [this] { onEdtCodBarrasReturnPressed(); });
     connect(edtRemoverEtiqueta, &QLineEdit::returnPressed, this,
             [this] { onEdtRemoverEtiquetaReturnPressed(); });
@@ -268,7 +256,6 @@ void TelaItensPedido::preparar() {
     pnlRemoverEtiqueta->hide();
     pnlErros->hide();
     lblProcessandoSaida->hide();
-    timerFoco->start();
     edtCodBarras->setFocus();
 }
 
@@ -282,10 +269,9 @@ bool TelaItensPedido::eventFilter(QObject* objeto, QEvent* evento) {
     return TelaPadrao::eventFilter(objeto, evento);
 }
 
-void TelaItensPedido::onTimerFocoTimeout() {
-    QLineEdit* caixa = pnlRemoverEtiqueta->isHidden() ? edtCodBarras : edtRemoverEtiqueta;
-    if (podeFocar(caixa) && !caixa->hasFocus())
-        caixa->setFocus();
+// In the removal view its box takes the scans.
+QLineEdit* TelaItensPedido::caixaDeLeitura() const {
+    return pnlRemoverEtiqueta->isHidden() ? edtCodBarras : edtRemoverEtiqueta;
 }
 
 void TelaItensPedido::onEdtCodBarrasReturnPressed() {

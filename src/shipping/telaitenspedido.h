@@ -1,15 +1,13 @@
 #pragma once
 
-#include "telapadrao.h"
-#include "telas.h"
+#include "guardaleitura.h"
+#include "telaleitura.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QTimer;
 class DadosCarga;
 class DadosPaletes;
-class LinhaDeStatus;
 
 namespace platform {
 class DataSource;
@@ -20,7 +18,7 @@ class DBText;
 // "Itens do Pedido": the scanning screen of a load. Each label read into the scan box is loaded onto
 // the truck for the chosen order, each one read in the removal view taken off, on a worker apiece;
 // the items show what is still missing, and refusals open the error panel.
-class TelaItensPedido : public TelaPadrao {
+class TelaItensPedido : public TelaLeitura {
     Q_OBJECT
 public:
     TelaItensPedido(DadosCarga& carga, DadosPaletes& paletes, QWidget* parent = nullptr);
@@ -43,7 +41,7 @@ private:
     void montarLayout();
     void conectar();
     void preparar();
-    void onTimerFocoTimeout();
+    QLineEdit* caixaDeLeitura() const override;
     void onEdtCodBarrasReturnPressed();
     void onEdtRemoverEtiquetaReturnPressed();
     void onBtnRemoverClicked();
@@ -91,5 +89,4 @@ private:
     QPushButton* btnFechar;
     LinhaDeStatus* linhaStatusRemocao;
     QLabel* lblProcessandoSaida;
-    QTimer* timerFoco;
 };

@@ -9,18 +9,16 @@
 #include "dbtext.h"
 #include "errorhandler.h"
 #include "leituratransferencia.h"
-#include "linhadestatus.h"
 #include "texto.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TelaTransferencia::TelaTransferencia(DadosTransferencia& dados, QWidget* parent)
-    : TelaPadrao(QStringLiteral("Transferência"), parent)
+    : TelaLeitura(QStringLiteral("Transferência"), dados.acompanhamento, parent)
     , m_dados(dados) {
     setObjectName(QStringLiteral("TelaTransferencia"));
     criarControles();
@@ -47,7 +45,7 @@ void TelaTransferencia::criarControles() {
     edtCodItem->setFixedWidth(60);
     edtNomeItem = criarCampo(grpEtiqueta, "edtNomeItem", dsTransferenciaItem, "NomeItem");
 
-    linhaStatus = new LinhaDeStatus(m_dados.acompanhamento, corpo());
+    linhaStatus = criarLinhaDeStatus(corpo());
 
     grdEtiquetas = criar<platform::DBGrid>(corpo(), "grdEtiquetas");
     grdEtiquetas->setDataSource(dsTransferenciaItem);
@@ -64,10 +62,6 @@ void TelaTransferencia::criarControles() {
         criarTextoNegrito(pnlContadores, "txtQtdTransferida", dsTransferencia, "Qtd_Transferencia");
     lblQtdVerificada = criarRotulo(pnlContadores, "lblQtdVerificada", QStringLiteral("Qtd Verificada:"));
     txtQtdVerificada = criarTextoNegrito(pnlContadores, "txtQtdVerificada", dsTransferencia, "Qtd_Validado");
-
-    timerFoco = new QTimer(this);
-    timerFoco->setObjectName(QStringLiteral("timerFoco"));
-    timerFoco->setInterval(1500);
 }
 
 void TelaTransferencia::montarLayout() {
@@ -101,18 +95,15 @@ void TelaTransferencia::montarLayout() {
 }
 
 void TelaTransferencia::conectar() {
-    connect(timerFoco, &QTimer::timeout, this, [this] { onTimerFocoTimeout(); });
     connect(edtEtiqueta, &QLineEdit::returnPressed, this, [this] { onEdtEtiquetaReturnPressed(); });
 }
 
 void TelaTransferencia::preparar() {
-    timerFoco->start();
     edtEtiqueta->setFocus();
 }
 
-void TelaTransferencia::onTimerFocoTimeout() {
-    if (edtEtiqueta->isEnabled() && edtEtiqueta->isVisible())
-        edtEtiqueta->setFocus();
+QLineEdit* TelaTransferencia::caixaDeLeitura() const {
+    return edtEtiqueta;
 }
 
 void TelaTransferencia::onEdtEtiquetaReturnPressed() {
@@ -124,12 +115,6 @@ void TelaTransferencia::validaEtiqueta() {
     platform::guarded([&] { enviar(etiqueta); });
     edtEtiqueta->clear();
     edtEtiqueta->setFocus();
-}
-
-// A label refused here, before the server: the line and the sound as for any refusal. No box: the
-// scan that follows would go into it.
-void TelaTransferencia::recusar(const QString& motivo) {
-    m_dados.acompanhamento.informa(AcompanhamentoLeituras::Desfecho::Recusada, motivo);
 }
 
 void TelaTransferencia::enviar(const QString& etiqueta) {

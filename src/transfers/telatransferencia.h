@@ -1,13 +1,11 @@
 #pragma once
 
-#include "telapadrao.h"
+#include "telaleitura.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QTimer;
 class DadosTransferencia;
-class LinhaDeStatus;
 
 namespace platform {
 class DataSource;
@@ -17,7 +15,7 @@ class DBText;
 } // namespace platform
 
 // Validates the loaded transfer label by label; each label goes to the server on a worker.
-class TelaTransferencia : public TelaPadrao {
+class TelaTransferencia : public TelaLeitura {
     Q_OBJECT
 public:
     explicit TelaTransferencia(DadosTransferencia& dados, QWidget* parent = nullptr);
@@ -27,11 +25,10 @@ private:
     void montarLayout();
     void conectar();
     void preparar();
-    void onTimerFocoTimeout();
+    QLineEdit* caixaDeLeitura() const override;
     void onEdtEtiquetaReturnPressed();
     void validaEtiqueta();
     void enviar(const QString& etiqueta);
-    void recusar(const QString& motivo);
 
     DadosTransferencia& m_dados;
 
@@ -51,5 +48,4 @@ private:
     platform::DBText* txtQtdTransferida;
     QLabel* lblQtdVerificada;
     platform::DBText* txtQtdVerificada;
-    QTimer* timerFoco;
 };

@@ -2,9 +2,9 @@
 // trigger is dropped and told once, in amber, with its own sound; each screen has its own memory.
 #include "acompanhamentoleituras.h"
 #include "aparencia.h"
+#include "guardaleitura.h"
 #include "linhadestatus.h"
 #include "soundrecorder.h"
-#include "telas.h"
 #include "telateste.h"
 #include "testhome.h"
 

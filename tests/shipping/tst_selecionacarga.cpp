@@ -1,9 +1,9 @@
 // The load lookup: what it sends, what it says, the import, the truck step and the order screen.
+#include "buscacarga.h"
 #include "cargafixture.h"
 #include "dbgrid.h"
 #include "modalhelper.h"
 #include "telapedido.h"
-#include "telaselecionacarga.h"
 #include "telatransportadora.h"
 
 #include <QLabel>
@@ -30,7 +30,7 @@ QByteArray frota() {
                           false, 3));
 }
 
-QLabel* resultado(TelaSelecionaCarga& tela) {
+QLabel* resultado(TelaBuscaDocumento& tela) {
     return filho<QLabel>(tela, "lblCarga");
 }
 
@@ -51,7 +51,7 @@ private slots:
 
     void encontradaImportaEAbreOsPedidos() {
         f->servidor.reply(Busca + QStringLiteral("01/%2077%20/op"), 200, CargaFixture::cargaPadrao());
-        TelaSelecionaCarga tela(f->carga, f->dados.paletes);
+        TelaBuscaDocumento tela(buscaCarga(f->carga, f->dados.paletes));
         mostrar(tela);
         QCOMPARE(tela.windowTitle(), QStringLiteral("Selecionar Carga"));
         guardarImagem(tela, QStringLiteral("selecionacarga"));
@@ -102,7 +102,7 @@ private slots:
         f->carregar();
         f->servidor.reply(Busca, status, corpo);
         testsupport::ModalSentinel sentinela;
-        TelaSelecionaCarga tela(f->carga, f->dados.paletes);
+        TelaBuscaDocumento tela(buscaCarga(f->carga, f->dados.paletes));
         mostrar(tela);
         ler(filho<QLineEdit>(tela, "edtCodBarra"), digitado);
 
@@ -129,7 +129,7 @@ private slots:
         f->servidor.reply(Busca, 200,
                           envelope(carga(88, {pedido(8, {item("1", 1, 0)}), objeto({{"QtdPedido", 1}})})));
         testsupport::ModalSentinel sentinela;
-        TelaSelecionaCarga tela(f->carga, f->dados.paletes);
+        TelaBuscaDocumento tela(buscaCarga(f->carga, f->dados.paletes));
         mostrar(tela);
         ler(filho<QLineEdit>(tela, "edtCodBarra"), QStringLiteral("88"));
 
@@ -148,7 +148,7 @@ private slots:
         const QByteArray codigo(15 * 1024 * 1024, '7');
         f->servidor.reply(Busca, 200,
                           R"({"result":[{"fields":{"CodCarga":")" + codigo + R"(","CodRomaneio":"1"}}]})");
-        TelaSelecionaCarga tela(f->carga, f->dados.paletes);
+        TelaBuscaDocumento tela(buscaCarga(f->carga, f->dados.paletes));
         mostrar(tela);
         ler(filho<QLineEdit>(tela, "edtCodBarra"), QStringLiteral("88"));
 
@@ -166,7 +166,7 @@ private slots:
         f->servidor.reply(Busca, 200, CargaFixture::cargaPadrao(" \t"));
         f->servidor.reply(Caminhoes, 200, frota());
         f->servidor.reply(CargaFixture::Raiz + QStringLiteral("SetCaminhao/"), 200, R"({"result":[true]})");
-        TelaSelecionaCarga tela(f->carga, f->dados.paletes);
+        TelaBuscaDocumento tela(buscaCarga(f->carga, f->dados.paletes));
 
         QString placaNosPedidos;
         const auto pedidos = testsupport::whenModal<TelaPedido>([&](TelaPedido* p) {
@@ -209,7 +209,7 @@ private slots:
         QFETCH(int, mensagens);
         f->servidor.reply(Busca, 200, CargaFixture::cargaPadrao(""));
         f->servidor.reply(Caminhoes, status, status == 200 ? frota() : QByteArray(R"({"error":"x"})"));
-        TelaSelecionaCarga tela(f->carga, f->dados.paletes);
+        TelaBuscaDocumento tela(buscaCarga(f->carga, f->dados.paletes));
         const auto pedidos = testsupport::whenModal<TelaPedido>([](TelaPedido* p) { fecharComVoltar(p); });
         const auto caminhoes =
             testsupport::whenModal<TelaTransportadora>([](TelaTransportadora* t) { fecharComVoltar(t); });

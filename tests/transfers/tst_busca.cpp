@@ -1,5 +1,5 @@
+#include "buscatransferencia.h"
 #include "modalhelper.h"
-#include "telaselecionatransferencia.h"
 #include "telatransferencia.h"
 #include "transferfixture.h"
 
@@ -11,13 +11,13 @@
 
 namespace {
 
-void buscar(TelaSelecionaTransferencia& tela, const QString& documento) {
+void buscar(TelaBuscaDocumento& tela, const QString& documento) {
     auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("edtCodBarra"));
     QTest::keyClicks(edit, documento);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-QLabel* resultado(TelaSelecionaTransferencia& tela) {
+QLabel* resultado(TelaBuscaDocumento& tela) {
     return tela.findChild<QLabel*>(QStringLiteral("lblTransferencia"));
 }
 
@@ -34,7 +34,7 @@ private slots:
     void encontradaCarregaEAbreAValidacao() {
         f->servidor.reply(TransferFixture::Busca + QStringLiteral("01/%2077%20/op"), 200,
                           TransferFixture::transferencia({{5, QStringLiteral("Sim")}, {6, QString()}}));
-        TelaSelecionaTransferencia tela(f->dados.transferencia);
+        TelaBuscaDocumento tela(buscaTransferencia(f->dados.transferencia));
         tela.show();
         QApplication::setActiveWindow(&tela);
         QVERIFY(QTest::qWaitForWindowActive(&tela));
@@ -63,7 +63,7 @@ private slots:
         f->servidor.reply(TransferFixture::Busca, 200,
                           R"({"result":[{"fields":{"CodTransf":"0","ListaEtiquetas":null}}]})");
         testsupport::ModalSentinel sentinela;
-        TelaSelecionaTransferencia tela(f->dados.transferencia);
+        TelaBuscaDocumento tela(buscaTransferencia(f->dados.transferencia));
         buscar(tela, QStringLiteral("12"));
 
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Transferência não encontrada!"));
@@ -73,7 +73,7 @@ private slots:
     }
 
     void documentoEmBrancoNaoEnvia() {
-        TelaSelecionaTransferencia tela(f->dados.transferencia);
+        TelaBuscaDocumento tela(buscaTransferencia(f->dados.transferencia));
         buscar(tela, QStringLiteral("   "));
         QCOMPARE(f->servidor.requestCount(), 0);
         QVERIFY(f->dialogos.entries().isEmpty());
@@ -85,7 +85,7 @@ private slots:
     void esperaPeloServidorNaoCongelaATela() {
         testsupport::ReplyGate resposta = f->servidor.holdReply(
             TransferFixture::Busca, 200, R"({"result":[{"fields":{"CodTransf":"0"}}]})");
-        TelaSelecionaTransferencia tela(f->dados.transferencia);
+        TelaBuscaDocumento tela(buscaTransferencia(f->dados.transferencia));
         tela.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tela));
         auto* processando = tela.findChild<QLabel*>(QStringLiteral("lblProcessando"));
@@ -130,7 +130,7 @@ private slots:
     void falhaDoServidorAvisaENaoAbre() {
         f->servidor.reply(TransferFixture::Busca, 500, R"({"error":"x"})");
         testsupport::ModalSentinel sentinela;
-        TelaSelecionaTransferencia tela(f->dados.transferencia);
+        TelaBuscaDocumento tela(buscaTransferencia(f->dados.transferencia));
         buscar(tela, QStringLiteral("12"));
 
         QCOMPARE(f->dialogos.texts(),
@@ -158,7 +158,7 @@ private slots:
         f->carregar({{9, QString()}});
         f->servidor.reply(TransferFixture::Busca, 200, corpo);
         testsupport::ModalSentinel sentinela;
-        TelaSelecionaTransferencia tela(f->dados.transferencia);
+        TelaBuscaDocumento tela(buscaTransferencia(f->dados.transferencia));
         buscar(tela, QStringLiteral("5"));
 
         QCOMPARE(f->dialogos.count(), 1);
@@ -178,7 +178,7 @@ private slots:
         f->servidor.reply(TransferFixture::Busca, 200,
                           R"({"result":[{"fields":{"CodTransf":")" + codigo +
                               R"(","Situacao":"A","Lancamento":"ontem"}}]})");
-        TelaSelecionaTransferencia tela(f->dados.transferencia);
+        TelaBuscaDocumento tela(buscaTransferencia(f->dados.transferencia));
         buscar(tela, QStringLiteral("5"));
 
         const QString cortado = QString(300, u'7') + QStringLiteral("…");
