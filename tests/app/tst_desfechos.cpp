@@ -194,7 +194,7 @@ public:
     }
     // Returns: a label read before the document is given.
     QString recusavelNoColetor() override {
-        if (m_fluxo != Fluxo::devolucao)
+        if (m_fluxo != Fluxo::Devolucao)
             return {};
         filho<QLineEdit>(tela(), "editDocumentoDevolucao")->clear();
         return a();
@@ -253,7 +253,7 @@ std::unique_ptr<Cena> criarCena(TelaDeLeitura tela) {
     case TelaDeLeitura::Palete:
         return std::make_unique<CenaPalete>();
     case TelaDeLeitura::devolucao:
-        return std::make_unique<CenaVeredito>(Fluxo::devolucao);
+        return std::make_unique<CenaVeredito>(Fluxo::Devolucao);
     case TelaDeLeitura::Tunnel:
         return std::make_unique<CenaVeredito>(Fluxo::Tunnel);
     case TelaDeLeitura::transferencia:
