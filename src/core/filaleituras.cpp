@@ -1,9 +1,10 @@
 #include "filaleituras.h"
 
+#include "catalogoleituras.h"
 #include "config.h"
 #include "dialogs.h"
 #include "envioleitura.h"
-#include "leituraetiqueta.h"
+#include "leituraretomada.h"
 #include "metodosservidor.h"
 
 #include <QDir>
@@ -22,31 +23,6 @@ QList<platform::FieldDef> colunas() {
             {QStringLiteral("Estado"), FieldType::Text, 20},
             {QStringLiteral("Mensagem"), FieldType::Text, 1000}};
 }
-
-// A read left in the journal by an earlier run: its screen is gone, so the server's verdict is only told.
-class LeituraRetomada : public LeituraEtiqueta {
-public:
-    LeituraRetomada(AcompanhamentoLeituras& acompanhamento, const RegistroLeitura& registro)
-        : LeituraEtiqueta(acompanhamento, registro.etiqueta)
-        , m_pedido(registro.pedido) {}
-
-    PedidoServidor pedidoAoServidor() const override { return m_pedido; }
-
-protected:
-    QString mensagemDeFalha() const override {
-        return QStringLiteral("Não foi possivel enviar a leitura guardada.");
-    }
-    void processaRetorno() override {
-        const Servidor::Veredito veredito = Servidor::vereditoDaLeitura(m_pedido, *m_resposta);
-        const QString padrao = veredito.aceita ? QStringLiteral("aceita.") : QStringLiteral("recusada.");
-        informa(veredito.aceita ? Desfecho::Aceita : Desfecho::Recusada,
-                veredito.mensagem.isEmpty() ? padrao : veredito.mensagem);
-    }
-    void mostraErro() override {}
-
-private:
-    const PedidoServidor m_pedido;
-};
 
 } // namespace
 
@@ -87,11 +63,12 @@ FilaLeituras::FilaLeituras(const QString& diario, QObject* parent)
 
 FilaLeituras::~FilaLeituras() {
     if (s_instalada == this)
-        s_instalada = nullptr;
+        instala(nullptr);
 }
 
 void FilaLeituras::instala(FilaLeituras* fila) {
     s_instalada = fila;
+    LeituraEtiqueta::defineDestino(fila);
 }
 
 FilaLeituras* FilaLeituras::instalada() {
@@ -469,7 +446,7 @@ void FilaLeituras::mostra(const Item& item, const QString& mensagem) {
         tabelaLeituras.append();
         tabelaLeituras.fieldByName(QStringLiteral("Numero")).setAsInteger(qint32(item.registro.numero));
         tabelaLeituras.fieldByName(QStringLiteral("Fluxo"))
-            .setAsString(Servidor::fluxoDoPedido(item.registro.pedido));
+            .setAsString(CatalogoLeituras::fluxoDoPedido(item.registro.pedido));
         tabelaLeituras.fieldByName(QStringLiteral("Etiqueta")).setAsString(item.registro.etiqueta);
     } else {
         tabelaLeituras.edit();

@@ -3,6 +3,7 @@
 #include "acompanhamentoleituras.h"
 #include "dataset.h"
 #include "diarioleituras.h"
+#include "leituraetiqueta.h"
 #include "servidor.h"
 
 #include <QObject>
@@ -12,8 +13,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-
-class LeituraEtiqueta;
 
 // Keeps every label read until the server has answered it, so that a wireless drop loses none.
 //
@@ -38,7 +37,7 @@ class LeituraEtiqueta;
 // A server that answers (a refusal, an error page) is not a drop: that read ends as it always did. With
 // the "FilaDeLeituras" setting "N" the queue only sends: a read that cannot reach the server fails.
 // GUI thread only.
-class FilaLeituras : public QObject {
+class FilaLeituras : public QObject, public LeituraEtiqueta::Destino {
     Q_OBJECT
 public:
     enum class Estado { Aguardando, Enviada, Aceita, Recusada, Reenviada, Falhou, SemResposta };
@@ -48,7 +47,8 @@ public:
     explicit FilaLeituras(const QString& diario, QObject* parent = nullptr);
     ~FilaLeituras() override;
 
-    // The queue the label reads go to; none installed: each read is sent once, as it always was.
+    // The queue the label reads go to (their destination); none installed: each read is sent once, as it
+    // always was.
     static void instala(FilaLeituras* fila);
     static FilaLeituras* instalada();
     // The journal's place: beside the settings file.
@@ -60,7 +60,7 @@ public:
     AcompanhamentoLeituras acompanhamento;
 
     // Takes over a read that has just been made and sends it, or keeps it while the server is out of reach.
-    void recebe(std::unique_ptr<LeituraEtiqueta> leitura);
+    void recebe(std::unique_ptr<LeituraEtiqueta> leitura) override;
     // After a login: who reads from now on. The reads this operator left waiting in an earlier run are
     // looked for in the journal (off the GUI thread) and sent again as they were recorded, whatever the
     // branch is now.

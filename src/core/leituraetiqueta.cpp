@@ -1,10 +1,19 @@
 #include "leituraetiqueta.h"
 
 #include "envioleitura.h"
-#include "filaleituras.h"
 #include "texto.h"
 
 #include <memory>
+
+namespace {
+
+LeituraEtiqueta::Destino* s_destino = nullptr;
+
+} // namespace
+
+void LeituraEtiqueta::defineDestino(Destino* destino) {
+    s_destino = destino;
+}
 
 LeituraEtiqueta::LeituraEtiqueta(AcompanhamentoLeituras& acompanhamento, const QString& etiqueta,
                                  const QString& assunto)
@@ -18,8 +27,8 @@ LeituraEtiqueta::~LeituraEtiqueta() = default;
 
 void LeituraEtiqueta::start() {
     std::unique_ptr<LeituraEtiqueta> leitura(this);
-    if (FilaLeituras* fila = FilaLeituras::instalada())
-        fila->recebe(std::move(leitura));
+    if (s_destino)
+        s_destino->recebe(std::move(leitura));
     else
         enviaUmaVez(std::move(leitura));
 }

@@ -10,14 +10,26 @@
 // The steps every label read shares: its request sent by a background worker, the reply applied on the
 // GUI thread, the failure message, the log line on an error, and telling the operator the outcome and
 // how many labels still wait. A flow's read copies its request in its constructor (on the GUI thread)
-// and states only what its flow makes different. When the label queue is installed, a read that cannot
-// reach the server is kept and sent again (see FilaLeituras).
+// and states only what its flow makes different. A read goes to the destination installed for reads
+// (the label queue, which keeps a read that cannot reach the server and sends it again), or, with none,
+// is sent once.
 class LeituraEtiqueta {
 public:
     using Desfecho = AcompanhamentoLeituras::Desfecho;
 
     // What a read is told when the server got its request but no whole reply came back.
     static inline const QString SemRespostaDoServidor = QStringLiteral("sem resposta do servidor");
+
+    // Where reads go once made; it owns each read from then on. GUI thread only.
+    class Destino {
+    public:
+        virtual void recebe(std::unique_ptr<LeituraEtiqueta> leitura) = 0;
+
+    protected:
+        ~Destino() = default;
+    };
+    // Installs the destination of the reads made from now on; nullptr: each is sent once.
+    static void defineDestino(Destino* destino);
 
     virtual ~LeituraEtiqueta();
     LeituraEtiqueta(const LeituraEtiqueta&) = delete;
@@ -26,7 +38,7 @@ public:
     RespostaServidor m_resposta; // the reply, or why there is none
     QString m_msgErro;           // the text of the last failure, for the log line
 
-    // GUI thread: sends the read. It is owned by the label queue (or by its worker) from here on.
+    // GUI thread: sends the read. It is owned by the destination (or by its worker) from here on.
     void start();
     // Sends a read once, without the queue: a failure to reach the server ends it.
     static void enviaUmaVez(std::unique_ptr<LeituraEtiqueta> leitura);

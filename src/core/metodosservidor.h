@@ -7,6 +7,18 @@ namespace Servidor {
 
 using Resposta = RespostaServidor;
 
+// The label methods, as their requests name them; each flow registers its reads by these (see
+// CatalogoLeituras).
+namespace Metodo {
+inline constexpr char CarregarEtiquetaCarga[] = "TSMExpedicao/CarregarEtiqueta_Carga";
+inline constexpr char RemoverEtiquetaCarga[] = "TSMExpedicao/RemoverEtiqueta_Carga";
+inline constexpr char InsereNoPalete[] = "TSMExpedicao/InsereNoPalete";
+inline constexpr char RetiraDoPaleteSemCarga[] = "TSMExpedicao/RetiraDoPalete_SemCarga";
+inline constexpr char Devolver[] = "TSMExpedicao/Devolver";
+inline constexpr char FsEntradaTunnel[] = "TSMExpedicao/fsEntradaTunnel";
+inline constexpr char SetEtqTransferida[] = "TSMExpedicao/SetEtqTransferida";
+} // namespace Metodo
+
 // The requests of a label read, built when the label is read and sent by the label-worker base.
 namespace Pedido {
 PedidoServidor carregarEtiquetaCarga(qint32 filial, qint32 carga, qint32 pedido, const QString& etiqueta,
@@ -22,18 +34,8 @@ PedidoServidor setEtiquetaTransferida(const QString& filial, const QString& etiq
                                       const QString& transferencia, const QString& usuario);
 } // namespace Pedido
 
-// The flow a label request belongs to, as the main menu names it.
-QString fluxoDoPedido(const PedidoServidor& pedido);
 // The branch a label request goes to (every label method takes it first).
 QString filialDoPedido(const PedidoServidor& pedido);
-
-// What the server decided about a label request, read from its reply without the flow's screen: for a
-// read whose screen is gone. Throws platform::JsonError when the reply cannot be read.
-struct Veredito {
-    bool aceita = false;
-    QString mensagem;
-};
-Veredito vereditoDaLeitura(const PedidoServidor& pedido, const platform::JsonReply& resposta);
 
 Resposta fsLogin(const QString& usuario, const QString& senha);
 

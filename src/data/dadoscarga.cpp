@@ -152,32 +152,6 @@ void DadosCarga::preenche(const platform::JsonReply& resposta) {
     tabelaPedidoItem.appendRecords(std::move(itens));
 }
 
-RetornoEtiqueta DadosCarga::leRetornoEtiqueta(const platform::JsonNode& campos) {
-    RetornoEtiqueta ret;
-    ret.tipo = texto(campos, QStringLiteral("Tipo"));
-    ret.codBarra = texto(campos, QStringLiteral("CodBarra"));
-    ret.codItem = inteiro(campos, QStringLiteral("CodItem"));
-    ret.nomeItem = texto(campos, QStringLiteral("NomeItem"));
-    ret.codPedido = inteiro(campos, QStringLiteral("CodPedido"));
-    ret.codCarga = inteiro(campos, QStringLiteral("CodCarga"));
-    ret.pesoLiquido = numero(campos, QStringLiteral("PesoLiquido"));
-    ret.pesoEmbalagem = numero(campos, QStringLiteral("PesoEmbalagem"));
-    ret.sucesso = texto(campos, QStringLiteral("Sucesso"));
-    ret.mensagem = texto(campos, QStringLiteral("Mensagem"));
-    return ret;
-}
-
-QList<RetornoEtiqueta> DadosCarga::leRetornosEtiqueta(const platform::JsonReply& resposta) {
-    const platform::JsonNode lista = resposta.get(QStringLiteral("result[0].fields"));
-    const int total = tamanhoDaLista(lista);
-    const platform::JsonNode fitems = lista.get(QStringLiteral("FItems"));
-    QList<RetornoEtiqueta> retornos;
-    retornos.reserve(total);
-    for (int i = 0; i < total; ++i)
-        retornos << leRetornoEtiqueta(entrada(fitems, i));
-    return retornos;
-}
-
 void DadosCarga::aplicaCarregamento(const RetornoEtiqueta& ret) {
     somaNoPedido(ret.codPedido, ret.pesoLiquido);
     // A package without a weight is one unit of its item.
@@ -260,28 +234,31 @@ void DadosCarga::registraErro(const RetornoEtiqueta& ret) {
     erros.last();
 }
 
-DadosCarga::Apuracao DadosCarga::aplicaRetornos(const QList<RetornoEtiqueta>& retornos) {
-    Apuracao apuracao;
-    apuracao.processadas = int(retornos.size());
-    for (const RetornoEtiqueta& ret : retornos) {
-        if (ret.sucesso == QLatin1String("S")) {
-            ++apuracao.aceitas;
-            if (ret.tipo == QLatin1String("I"))
-                aplicaCarregamento(ret);
-            else if (ret.tipo == QLatin1String("R"))
-                aplicaRemocao(ret);
-        } else {
+DadosCarga::Apuracao DadosCarga::aplicaRetornos(qint32 codCarga, qint32 codPedido,
+                                                const RespostaCarga& resposta) {
+    for (const RetornoEtiqueta& ret : resposta.retornos()) {
+        if (ret.sucesso != QLatin1String("S"))
             registraErro(ret);
-            ++apuracao.recusadas;
-            apuracao.ultimaRecusa = ret.mensagem;
-        }
+        else if (ret.tipo == QLatin1String("I"))
+            aplicaCarregamento(ret);
+        else if (ret.tipo == QLatin1String("R"))
+            aplicaRemocao(ret);
     }
+    const Apuracao apuracao = resposta.apuracao();
+    if (apuracao.recusadas > 0)
+        emit errosDoPedido(codCarga, codPedido);
     return apuracao;
 }
 
-void DadosCarga::registraFalha(const QString& etiqueta, const QString& msgErro) {
+void DadosCarga::registraFalha(qint32 codCarga, qint32 codPedido, const QString& etiqueta,
+                               const QString& msgErro) {
     m_log.adiciona(LogLeituras::Fluxo::Carga, msgErro, etiqueta + QStringLiteral(" : ") + msgErro);
     m_log.tabelaErros.last();
+    emit errosDoPedido(codCarga, codPedido);
+}
+
+void DadosCarga::encerraLeitura(qint32 codCarga, qint32 codPedido) {
+    emit leituraDoPedidoEncerrada(codCarga, codPedido);
 }
 
 bool DadosCarga::semCaminhao() const {

@@ -3,44 +3,27 @@
 #include "acompanhamentoleituras.h"
 #include "dataset.h"
 #include "permissoescoletor.h"
+#include "respostacarga.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 namespace platform {
-class JsonNode;
 class JsonReply;
 } // namespace platform
 class LogLeituras;
 
-// The server's result for one label loaded onto or removed from the truck.
-struct RetornoEtiqueta {
-    QString tipo;       // "I": loaded; "R": removed
-    QString codBarra;   // the label the result is about
-    qint32 codItem = 0; // 0 or less: the label is not tied to an item
-    QString nomeItem;
-    qint32 codPedido = 0; // the order the result is booked on
-    qint32 codCarga = 0;
-    double pesoLiquido = 0; // 0 or less: the package counts as one unit of its item
-    double pesoEmbalagem = 0;
-    QString sucesso; // "S": done; anything else is a refusal
-    QString mensagem;
-};
-
 // The shipping load being worked on: its header, orders, items, and the trucks it can be given, with
-// what the lookup, the truck choice and the label results do to them.
-class DadosCarga {
+// what the lookup, the truck choice and the label results do to them. Whoever shows an order (its items
+// screen) follows its label reads through the signals.
+class DadosCarga : public QObject {
+    Q_OBJECT
 public:
     // What assigning a truck to the load came to.
     enum class Caminhao { Atribuido, Recusado, Falhou };
 
-    // What the results of one label reply came to.
-    struct Apuracao {
-        int processadas = 0;
-        int aceitas = 0;
-        int recusadas = 0;
-        QString ultimaRecusa; // the server's message for the last refused result
-    };
+    using Apuracao = RespostaCarga::Apuracao;
 
     DadosCarga(const PermissoesColetor& operador, LogLeituras& log);
 
@@ -60,22 +43,19 @@ public:
     // Empties the load, its orders, items, error lines and trucks, whatever filter or row is current.
     void limpaCarga();
 
-    // The label results of a "CarregarEtiqueta_Carga" or "RemoverEtiqueta_Carga" reply, in its order;
-    // throws platform::JsonError when any of them cannot be read, so none is applied half-read.
-    static QList<RetornoEtiqueta> leRetornosEtiqueta(const platform::JsonReply& resposta);
-    static RetornoEtiqueta leRetornoEtiqueta(const platform::JsonNode& campos);
-
     // A package loaded, a package removed, a label refused. Each is booked on the order the result
     // names, whatever order the operator has made current since; the current order stays current.
     void aplicaCarregamento(const RetornoEtiqueta& ret);
     void aplicaRemocao(const RetornoEtiqueta& ret);
     void registraErro(const RetornoEtiqueta& ret);
 
-    // Applies every result of one reply, in its order: accepted ones booked, refused ones written to
-    // the error lines.
-    Apuracao aplicaRetornos(const QList<RetornoEtiqueta>& retornos);
-    // A worker's failure for a label, in the log of label operations.
-    void registraFalha(const QString& etiqueta, const QString& msgErro);
+    // Applies every result of the reply to a label read on that order, in its order: accepted ones
+    // booked, refused ones written to the error lines (errosDoPedido then tells that order's screen).
+    Apuracao aplicaRetornos(qint32 codCarga, qint32 codPedido, const RespostaCarga& resposta);
+    // A worker's failure for a label read on that order, in the log of label operations.
+    void registraFalha(qint32 codCarga, qint32 codPedido, const QString& etiqueta, const QString& msgErro);
+    // A label read on that order is done with, whatever came of it.
+    void encerraLeitura(qint32 codCarga, qint32 codPedido);
 
     // The load found has no truck yet (its plate is blank).
     bool semCaminhao() const;
@@ -97,6 +77,12 @@ public:
     bool buscarCaminhao();
     // Assigns the current truck row to the load; nothing is asked when there are no trucks (Falhou).
     Caminhao setCaminhao();
+
+signals:
+    // Error lines of a label read on that order were written: a refusal or a failure.
+    void errosDoPedido(qint32 codCarga, qint32 codPedido);
+    // A label read on that order is done with (see encerraLeitura).
+    void leituraDoPedidoEncerrada(qint32 codCarga, qint32 codPedido);
 
 private:
     void preenche(const platform::JsonReply& resposta);

@@ -29,18 +29,15 @@ QString DadosDevolucao::assunto(Fluxo fluxo) {
     return fluxo == Fluxo::Tunnel ? QStringLiteral("entrada no tunnel") : QStringLiteral("devolução");
 }
 
-DadosDevolucao::Veredito DadosDevolucao::registraVeredito(Fluxo fluxo, const platform::JsonReply& resposta,
-                                                          bool reenviada) {
-    const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
-    Veredito veredito;
-    veredito.status = campos.get(QStringLiteral("Status")).asText();
-    veredito.mensagem = campos.get(QStringLiteral("Mensagem")).asText();
-    veredito.codBarra = campos.get(QStringLiteral("CodBarra")).asText();
+RespostaStatus DadosDevolucao::registraVeredito(Fluxo fluxo, const platform::JsonReply& resposta,
+                                                bool reenviada) {
+    const RespostaStatus veredito(resposta);
+    const QString codBarra = veredito.codBarra();
     const QString reenvio =
-        reenviada && !veredito.aceito() ? QStringLiteral("reenviada após perda da resposta: ") : QString();
-    m_log.adiciona(fluxo, veredito.mensagem,
-                   veredito.codBarra + QStringLiteral(" : ") + reenvio + veredito.status + QLatin1Char(' ') +
-                       veredito.mensagem);
+        reenviada && !veredito.aceita() ? QStringLiteral("reenviada após perda da resposta: ") : QString();
+    m_log.adiciona(fluxo, veredito.mensagem(),
+                   codBarra + QStringLiteral(" : ") + reenvio + veredito.status() + QLatin1Char(' ') +
+                       veredito.mensagem());
     return veredito;
 }
 

@@ -4,14 +4,12 @@
 #include "dataset.h"
 #include "logleituras.h"
 #include "permissoescoletor.h"
+#include "respostastatus.h"
 
 #include <QString>
 
 #include <optional>
 
-namespace platform {
-class JsonReply;
-}
 class DadosPaletes;
 
 // Returns and tunnel entry: the server's verdict on each label, kept as a line of the log of label
@@ -19,14 +17,6 @@ class DadosPaletes;
 // its SSCC returns the whole pallet.
 class DadosDevolucao {
 public:
-    // What the server said about one label. Its Status is only shown, except that "OK" sounds accepted.
-    struct Veredito {
-        QString status;
-        QString mensagem;
-        QString codBarra;
-        bool aceito() const { return status == QLatin1String("OK"); }
-    };
-
     DadosDevolucao(const PermissoesColetor& operador, LogLeituras& log, DadosPaletes& paletes);
 
     // The labels sent: how many wait, and the sound of each outcome.
@@ -43,7 +33,8 @@ public:
     // The verdict line "CodBarra : Status Mensagem". A reply lacking one of the three values writes
     // nothing and throws. A refusal of a label sent again after its reply was lost says so, since the
     // earlier try may have been applied: "CodBarra : reenviada após perda da resposta: Status Mensagem".
-    Veredito registraVeredito(Fluxo fluxo, const platform::JsonReply& resposta, bool reenviada = false);
+    // The Status is only shown, except that "OK" sounds accepted.
+    RespostaStatus registraVeredito(Fluxo fluxo, const platform::JsonReply& resposta, bool reenviada = false);
     // A label that came to no verdict: "etiqueta : msgErro".
     void registraErro(Fluxo fluxo, const QString& etiqueta, const QString& msgErro);
     // A read refused on the handheld, before the server: a line of the log, with a refusal's sound.

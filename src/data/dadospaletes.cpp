@@ -64,6 +64,29 @@ void gravar(platform::Dataset& tabela, const Origem (&origens)[N], const QList<Q
     }
 }
 
+// The error lines of a pallet reply, read whole before any is written.
+QList<QList<QVariant>> lerErros(const platform::JsonReply& resposta) {
+    const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
+    const int quantidade = campos.get(QStringLiteral("QTD_ERROS")).asInteger();
+    QList<QList<QVariant>> linhas;
+    for (int i = 0; i < quantidade; ++i)
+        linhas << ler(campos.get(QStringLiteral("FERROS.fields.FItems[%1].fields").arg(i)), ColunasDoErro);
+    return linhas;
+}
+
+// Their texts, the newest (highest ID) last.
+QStringList textosDosErros(QList<QList<QVariant>> linhas) {
+    constexpr int Id = 6;
+    constexpr int Texto = 4;
+    std::stable_sort(linhas.begin(), linhas.end(), [](const QList<QVariant>& a, const QList<QVariant>& b) {
+        return a.at(Id).toLongLong() < b.at(Id).toLongLong();
+    });
+    QStringList textos;
+    for (const QList<QVariant>& linha : linhas)
+        textos << linha.at(Texto).toString();
+    return textos;
+}
+
 // Sets a table's filter, and tells its views only when that changes it.
 void filtrar(platform::Dataset& tabela, const QString& filtro, bool ligado) {
     if (tabela.filter() == filtro && tabela.isFiltered() == ligado)
@@ -238,28 +261,25 @@ qint32 DadosPaletes::preenchePalete(const platform::JsonReply& resposta) {
 }
 
 QStringList DadosPaletes::preencheErrosPalete(const platform::JsonReply& resposta) {
-    const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
-    const int quantidade = campos.get(QStringLiteral("QTD_ERROS")).asInteger();
-    QList<QList<QVariant>> linhas;
-    for (int i = 0; i < quantidade; ++i)
-        linhas << ler(campos.get(QStringLiteral("FERROS.fields.FItems[%1].fields").arg(i)), ColunasDoErro);
-
+    const QList<QList<QVariant>> linhas = lerErros(resposta);
     acrescentaErros([&] {
         for (const QList<QVariant>& linha : linhas) {
             tabelaErrosPalete.append();
             gravar(tabelaErrosPalete, ColunasDoErro, linha);
         }
     });
+    return textosDosErros(linhas);
+}
 
-    constexpr int Id = 6;
-    constexpr int Texto = 4;
-    std::stable_sort(linhas.begin(), linhas.end(), [](const QList<QVariant>& a, const QList<QVariant>& b) {
-        return a.at(Id).toLongLong() < b.at(Id).toLongLong();
-    });
-    QStringList textos;
-    for (const QList<QVariant>& linha : linhas)
-        textos << linha.at(Texto).toString();
-    return textos;
+VereditoLeitura DadosPaletes::vereditoDosErros(const QStringList& erros) {
+    using Desfecho = AcompanhamentoLeituras::Desfecho;
+    if (erros.isEmpty())
+        return {Desfecho::Aceita, {}};
+    return {Desfecho::Recusada, erros.last()};
+}
+
+VereditoLeitura DadosPaletes::vereditoDe(const platform::JsonReply& resposta) {
+    return vereditoDosErros(textosDosErros(lerErros(resposta)));
 }
 
 void DadosPaletes::registraFalha(qint32 palete, const QString& etiqueta, const QString& msgErro) {

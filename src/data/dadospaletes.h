@@ -3,6 +3,7 @@
 #include "acompanhamentoleituras.h"
 #include "dataset.h"
 #include "permissoescoletor.h"
+#include "vereditoleitura.h"
 
 #include <QString>
 
@@ -76,6 +77,12 @@ public:
     qint32 preenchePalete(const platform::JsonReply& resposta);
     // The texts of the lines added, the newest (highest ID) last; none when the reply has none.
     QStringList preencheErrosPalete(const platform::JsonReply& resposta);
+    // The server's verdict on a label from the error lines its reply gave (as preencheErrosPalete
+    // returns them): refused with the newest one's text when there is any, else accepted.
+    static VereditoLeitura vereditoDosErros(const QStringList& erros);
+    // The reader of a pallet label method's reply as the catalogue of reads calls it: the verdict of its
+    // error lines, without writing them.
+    static VereditoLeitura vereditoDe(const platform::JsonReply& resposta);
     // A label of that pallet that came to no reply: "etiqueta : msgErro".
     void registraFalha(qint32 palete, const QString& etiqueta, const QString& msgErro);
     // Removes the error lines of that pallet.

@@ -1,10 +1,17 @@
 #include "leiturapalete.h"
 
+#include "catalogoleituras.h"
 #include "dadospaletes.h"
 #include "metodosservidor.h"
 #include "texto.h"
 
 namespace {
+
+[[maybe_unused]] const bool Registrada =
+    CatalogoLeituras::registra(
+        {Servidor::Metodo::InsereNoPalete, QStringLiteral("Paletização"), &DadosPaletes::vereditoDe}) &&
+    CatalogoLeituras::registra(
+        {Servidor::Metodo::RetiraDoPaleteSemCarga, QStringLiteral("Paletização"), &DadosPaletes::vereditoDe});
 
 void iniciar(DadosPaletes& dados, qint32 tipo, qint32 filial, const QString& etiqueta,
              const QString& usuario) {
@@ -28,9 +35,7 @@ void retiraEtiquetaPalete(DadosPaletes& dados, qint32 filial, const QString& eti
 }
 
 LeituraPalete::LeituraPalete(const RequisicaoLeituraPalete& requisicao, DadosPaletes& dados)
-    : LeituraEtiqueta(dados.acompanhamento, requisicao.etiqueta, DadosPaletes::assunto(requisicao.codPalete))
-    , requisicao(requisicao)
-    , m_dados(dados) {}
+    : LeituraDoFluxo(requisicao, dados, DadosPaletes::assunto(requisicao.codPalete)) {}
 
 PedidoServidor LeituraPalete::pedidoAoServidor() const {
     const QString etiqueta = regraVinteCaracteres(requisicao.etiqueta);
@@ -49,13 +54,13 @@ QString LeituraPalete::mensagemDeFalha() const {
 // The reply names its pallet, and goes to it, whichever pallet the screens are on by now.
 void LeituraPalete::processaRetorno() {
     m_dados.preenchePalete(*m_resposta);
-    const QStringList erros = m_dados.preencheErrosPalete(*m_resposta);
-    if (!erros.isEmpty())
-        informa(Desfecho::Recusada, erros.last());
+    const VereditoLeitura veredito = DadosPaletes::vereditoDosErros(m_dados.preencheErrosPalete(*m_resposta));
+    if (veredito.desfecho != Desfecho::Aceita)
+        informa(veredito.desfecho, veredito.mensagem);
     else
-        informa(Desfecho::Aceita, requisicao.tipo == RequisicaoLeituraPalete::Inserir
-                                      ? QStringLiteral("no palete %1.").arg(requisicao.codPalete)
-                                      : QStringLiteral("retirada do palete %1.").arg(requisicao.codPalete));
+        informa(veredito.desfecho, requisicao.tipo == RequisicaoLeituraPalete::Inserir
+                                       ? QStringLiteral("no palete %1.").arg(requisicao.codPalete)
+                                       : QStringLiteral("retirada do palete %1.").arg(requisicao.codPalete));
 }
 
 void LeituraPalete::mostraErro() {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "leituraetiqueta.h"
+#include "dadospaletes.h"
+#include "leituradofluxo.h"
 
 #include <QString>
-
-class DadosPaletes;
 
 // One label to put on a pallet or take off it, copied on the GUI thread when it is read.
 struct RequisicaoLeituraPalete {
@@ -17,20 +16,16 @@ struct RequisicaoLeituraPalete {
 };
 
 // Sends one label to the server and loads the pallet's new totals and error lines from its reply.
-class LeituraPalete : public LeituraEtiqueta {
+class LeituraPalete : public LeituraDoFluxo<RequisicaoLeituraPalete, DadosPaletes> {
 public:
     LeituraPalete(const RequisicaoLeituraPalete& requisicao, DadosPaletes& dados);
 
-    const RequisicaoLeituraPalete requisicao;
     PedidoServidor pedidoAoServidor() const override;
 
 protected:
     QString mensagemDeFalha() const override;
     void processaRetorno() override;
     void mostraErro() override;
-
-private:
-    DadosPaletes& m_dados;
 };
 
 // Start a worker for a label read on the current pallet of `dados`, and return at once.

@@ -1,10 +1,18 @@
 #include "leituradevolucao.h"
 
+#include "catalogoleituras.h"
 #include "metodosservidor.h"
+#include "respostastatus.h"
+
+namespace {
+
+[[maybe_unused]] const bool Registrada = CatalogoLeituras::registra(
+    {Servidor::Metodo::Devolver, QStringLiteral("Devoluções Nota"), &RespostaStatus::vereditoDe});
+
+} // namespace
 
 LeituraDevolucao::LeituraDevolucao(const RequisicaoDevolucao& requisicao, DadosDevolucao& dados)
-    : LeituraVeredito(dados, DadosDevolucao::Fluxo::Devolucao, requisicao.etiqueta)
-    , requisicao(requisicao) {}
+    : LeituraVeredito(requisicao, dados, DadosDevolucao::Fluxo::Devolucao) {}
 
 PedidoServidor LeituraDevolucao::pedidoAoServidor() const {
     return Servidor::Pedido::devolver(requisicao.filial, requisicao.etiqueta, requisicao.usuario,

@@ -13,11 +13,10 @@ struct RequisicaoDevolucao {
 };
 
 // Registers one label against a return document; the server's verdict becomes a log line.
-class LeituraDevolucao : public LeituraVeredito {
+class LeituraDevolucao : public LeituraVeredito<RequisicaoDevolucao> {
 public:
     LeituraDevolucao(const RequisicaoDevolucao& requisicao, DadosDevolucao& dados);
 
-    const RequisicaoDevolucao requisicao;
     PedidoServidor pedidoAoServidor() const override;
 
 protected:

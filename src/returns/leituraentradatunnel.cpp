@@ -1,10 +1,18 @@
 #include "leituraentradatunnel.h"
 
+#include "catalogoleituras.h"
 #include "metodosservidor.h"
+#include "respostastatus.h"
+
+namespace {
+
+[[maybe_unused]] const bool Registrada = CatalogoLeituras::registra(
+    {Servidor::Metodo::FsEntradaTunnel, QStringLiteral("Entrada Tunnel"), &RespostaStatus::vereditoDe});
+
+} // namespace
 
 LeituraEntradaTunnel::LeituraEntradaTunnel(const RequisicaoEntradaTunnel& requisicao, DadosDevolucao& dados)
-    : LeituraVeredito(dados, DadosDevolucao::Fluxo::Tunnel, requisicao.etiqueta)
-    , requisicao(requisicao) {}
+    : LeituraVeredito(requisicao, dados, DadosDevolucao::Fluxo::Tunnel) {}
 
 PedidoServidor LeituraEntradaTunnel::pedidoAoServidor() const {
     return Servidor::Pedido::fsEntradaTunnel(requisicao.filial, requisicao.etiqueta, requisicao.usuario);

@@ -12,11 +12,10 @@ struct RequisicaoEntradaTunnel {
 };
 
 // Registers one box's entry into the tunnel; the server's verdict becomes a log line.
-class LeituraEntradaTunnel : public LeituraVeredito {
+class LeituraEntradaTunnel : public LeituraVeredito<RequisicaoEntradaTunnel> {
 public:
     LeituraEntradaTunnel(const RequisicaoEntradaTunnel& requisicao, DadosDevolucao& dados);
 
-    const RequisicaoEntradaTunnel requisicao;
     PedidoServidor pedidoAoServidor() const override;
 
 protected:

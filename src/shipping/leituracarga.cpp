@@ -1,11 +1,18 @@
 #include "leituracarga.h"
 
+#include "catalogoleituras.h"
 #include "dadoscarga.h"
 #include "metodosservidor.h"
-#include "telaitenspedido.h"
+#include "respostacarga.h"
 #include "texto.h"
 
 namespace {
+
+[[maybe_unused]] const bool Registrada =
+    CatalogoLeituras::registra(
+        {Servidor::Metodo::CarregarEtiquetaCarga, QStringLiteral("Expedição"), &RespostaCarga::vereditoDe}) &&
+    CatalogoLeituras::registra(
+        {Servidor::Metodo::RemoverEtiquetaCarga, QStringLiteral("Expedição"), &RespostaCarga::vereditoDe});
 
 // The summary of a reply of several results, on one line, followed by the last refusal when there is one.
 QString resumo(const DadosCarga::Apuracao& apuracao) {
@@ -30,10 +37,7 @@ void enviaEtiquetaCarga(DadosCarga& dados, qint32 tipo, qint32 filial, const QSt
 }
 
 LeituraCarga::LeituraCarga(const RequisicaoCarga& requisicao, DadosCarga& dados)
-    : LeituraEtiqueta(dados.acompanhamento, requisicao.etiqueta,
-                      DadosCarga::assunto(requisicao.codCarga, requisicao.codPedido))
-    , requisicao(requisicao)
-    , m_dados(dados) {}
+    : LeituraDoFluxo(requisicao, dados, DadosCarga::assunto(requisicao.codCarga, requisicao.codPedido)) {}
 
 QString LeituraCarga::normalizaEtiqueta(const QString& etiqueta) {
     const QString semPrefixo = regraVinteCaracteres(etiqueta);
@@ -57,26 +61,25 @@ QString LeituraCarga::mensagemDeFalha() const {
 
 void LeituraCarga::processaRetorno() {
     // Read whole before anything is booked: a reply that cannot be read changes nothing.
-    const DadosCarga::Apuracao apuracao = m_dados.aplicaRetornos(DadosCarga::leRetornosEtiqueta(*m_resposta));
-    // The items screen, if the operator is still on this order; the tables change either way.
-    TelaItensPedido* tela = telaDoPedido();
-    if (tela != nullptr && apuracao.recusadas > 0)
-        tela->mostraErros();
+    const RespostaCarga resposta(*m_resposta);
+    const DadosCarga::Apuracao apuracao =
+        m_dados.aplicaRetornos(requisicao.codCarga, requisicao.codPedido, resposta);
+    const VereditoLeitura veredito = resposta.veredito();
 
-    if (apuracao.processadas == 0)
-        informa(Desfecho::Falhou, QStringLiteral("o servidor não devolveu nenhum resultado."));
+    if (veredito.desfecho == Desfecho::Falhou)
+        informa(veredito.desfecho, veredito.mensagem);
     // The summary is told like any outcome: a box would wait for an answer while the operator scans on.
     else if (apuracao.recusadas > 1 || apuracao.aceitas > 1)
-        informa(apuracao.recusadas > 0 ? Desfecho::Recusada : Desfecho::Aceita, resumo(apuracao));
-    else if (apuracao.recusadas == 0)
-        informa(Desfecho::Aceita, aceita());
+        informa(veredito.desfecho, resumo(apuracao));
+    else if (veredito.desfecho == Desfecho::Aceita)
+        informa(veredito.desfecho, aceita());
     else if (apuracao.processadas == 1)
-        informa(Desfecho::Recusada, apuracao.ultimaRecusa);
+        informa(veredito.desfecho, veredito.mensagem);
     else
-        informa(Desfecho::Recusada, QStringLiteral("%1 de %2 recusadas. %3")
-                                        .arg(apuracao.recusadas)
-                                        .arg(apuracao.processadas)
-                                        .arg(apuracao.ultimaRecusa));
+        informa(veredito.desfecho, QStringLiteral("%1 de %2 recusadas. %3")
+                                       .arg(apuracao.recusadas)
+                                       .arg(apuracao.processadas)
+                                       .arg(veredito.mensagem));
 }
 
 QString LeituraCarga::aceita() const {
@@ -85,18 +88,9 @@ QString LeituraCarga::aceita() const {
 }
 
 void LeituraCarga::mostraErro() {
-    m_dados.registraFalha(requisicao.etiqueta, m_msgErro);
-    if (TelaItensPedido* tela = telaDoPedido())
-        tela->mostraErros();
+    m_dados.registraFalha(requisicao.codCarga, requisicao.codPedido, requisicao.etiqueta, m_msgErro);
 }
 
 void LeituraCarga::leituraEncerrada() {
-    if (TelaItensPedido* tela = telaDoPedido())
-        tela->escondeProcessando();
-}
-
-TelaItensPedido* LeituraCarga::telaDoPedido() const {
-    if (m_dados.pedidoEmTela() != requisicao.codPedido || m_dados.cargaEmTela() != requisicao.codCarga)
-        return nullptr;
-    return TelaItensPedido::aberta();
+    m_dados.encerraLeitura(requisicao.codCarga, requisicao.codPedido);
 }

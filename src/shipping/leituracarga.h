@@ -1,11 +1,9 @@
 #pragma once
 
-#include "leituraetiqueta.h"
+#include "dadoscarga.h"
+#include "leituradofluxo.h"
 
 #include <QString>
-
-class DadosCarga;
-class TelaItensPedido;
 
 // One label to load onto the truck or take off it, copied on the GUI thread when it is read.
 struct RequisicaoCarga {
@@ -18,13 +16,12 @@ struct RequisicaoCarga {
     QString usuario; // the operator logged in when the label was read
 };
 
-// Sends one label of a load to the server and books the results of its reply on their orders; a
-// refusal opens the items screen's error panel, and a reply of several results is told as a summary.
-class LeituraCarga : public LeituraEtiqueta {
+// Sends one label of a load to the server and books the results of its reply on their orders; the
+// order's error lines tell its items screen of a refusal, and a reply of several results is told as a
+// summary.
+class LeituraCarga : public LeituraDoFluxo<RequisicaoCarga, DadosCarga> {
 public:
     LeituraCarga(const RequisicaoCarga& requisicao, DadosCarga& dados);
-
-    const RequisicaoCarga requisicao;
 
     // The label as the server takes it: an 18-digit SSCC read with its "00" in front, bare or in
     // parentheses ("(00)"), loses it.
@@ -41,10 +38,6 @@ protected:
 private:
     // What the operator is told of a single accepted result.
     QString aceita() const;
-    // The items screen, while it is on the order this label was read for.
-    TelaItensPedido* telaDoPedido() const;
-
-    DadosCarga& m_dados;
 };
 
 // Starts a worker for a label read on the order the items screen works on, and returns at once.

@@ -13,7 +13,6 @@
 #include "leituracarga.h"
 #include "texto.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -53,20 +52,24 @@ TelaItensPedido::TelaItensPedido(DadosCarga& carga, DadosPaletes& paletes, QWidg
     , m_carga(carga)
     , m_paletes(paletes)
     , m_guarda(carga.acompanhamento) {
-    // The label workers find the open screen by this name.
     setObjectName(NomeDaTela);
     criarControles();
     montarLayout();
     conectar();
     preparar();
-}
-
-TelaItensPedido* TelaItensPedido::aberta() {
-    for (QWidget* janela : QApplication::topLevelWidgets())
-        if (janela->objectName() == NomeDaTela)
-            if (auto* tela = qobject_cast<TelaItensPedido*>(janela))
-                return tela;
-    return nullptr;
+    // The label reads of this screen's order, whose replies may come after it has closed, tell it
+    // through the load's data.
+    const auto doPedido = [carga = m_carga.cargaEmTela(), pedido = m_carga.pedidoEmTela()](
+                              qint32 c, qint32 p) { return c == carga && p == pedido; };
+    connect(&m_carga, &DadosCarga::errosDoPedido, this, [this, doPedido](qint32 carga, qint32 pedido) {
+        if (doPedido(carga, pedido))
+            mostraErros();
+    });
+    connect(&m_carga, &DadosCarga::leituraDoPedidoEncerrada, this,
+            [this, doPedido](qint32 carga, qint32 pedido) {
+                if (doPedido(carga, pedido))
+                    escondeProcessando();
+            });
 }
 
 void TelaItensPedido::criarControles() {

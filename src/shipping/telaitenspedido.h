@@ -23,9 +23,6 @@ class TelaItensPedido : public TelaLeitura {
 public:
     TelaItensPedido(DadosCarga& carga, DadosPaletes& paletes, QWidget* parent = nullptr);
 
-    // The items screen the operator is on, or none: a label's reply may come after it has closed.
-    static TelaItensPedido* aberta();
-
     // What the label workers show here.
     void mostraErros();
     void escondeProcessando();

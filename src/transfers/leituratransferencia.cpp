@@ -1,14 +1,20 @@
 #include "leituratransferencia.h"
 
+#include "catalogoleituras.h"
 #include "dadostransferencia.h"
 #include "metodosservidor.h"
+#include "respostastatus.h"
+
+namespace {
+
+[[maybe_unused]] const bool Registrada = CatalogoLeituras::registra(
+    {Servidor::Metodo::SetEtqTransferida, QStringLiteral("Transferência"), &RespostaStatus::vereditoDe});
+
+} // namespace
 
 LeituraTransferencia::LeituraTransferencia(const RequisicaoTransferencia& requisicao,
                                            DadosTransferencia& dados)
-    : LeituraEtiqueta(dados.acompanhamento, requisicao.etiqueta,
-                      DadosTransferencia::assunto(requisicao.codTransf))
-    , requisicao(requisicao)
-    , m_dados(dados) {}
+    : LeituraDoFluxo(requisicao, dados, DadosTransferencia::assunto(requisicao.codTransf)) {}
 
 PedidoServidor LeituraTransferencia::pedidoAoServidor() const {
     return Servidor::Pedido::setEtiquetaTransferida(requisicao.filial, requisicao.etiqueta,
@@ -25,25 +31,19 @@ QString LeituraTransferencia::prefixoDoErro() const {
 }
 
 void LeituraTransferencia::processaRetorno() {
-    const platform::JsonNode campos = m_resposta->get(QStringLiteral("result[0].fields"));
-    const QString status = campos.get(QStringLiteral("Status")).asText();
-    const QString mensagem = campos.get(QStringLiteral("Mensagem")).asText();
-    const QString codBarra = campos.get(QStringLiteral("CodBarra")).asText();
+    const RespostaStatus resposta(*m_resposta);
+    const QString mensagem = resposta.mensagem();
+    const QString codBarra = resposta.codBarra();
 
-    if (!m_dados.carregada(requisicao.codTransf)) {
-        // The server's verdict still counts; only the screen it was read on is gone.
-        if (status == QLatin1String("OK"))
-            informa(Desfecho::Aceita,
-                    QStringLiteral("validada na transferência %1, que não está mais aberta.")
-                        .arg(requisicao.codTransf));
-        else
-            informa(Desfecho::Recusada,
-                    mensagem.isEmpty() ? QStringLiteral("recusada pelo servidor.") : mensagem);
-        return;
-    }
-    if (status != QLatin1String("OK")) {
+    if (!resposta.aceita()) {
         informa(Desfecho::Recusada,
                 mensagem.isEmpty() ? QStringLiteral("recusada pelo servidor.") : mensagem);
+        return;
+    }
+    if (!m_dados.carregada(requisicao.codTransf)) {
+        // The server's verdict still counts; only the screen it was read on is gone.
+        informa(Desfecho::Aceita, QStringLiteral("validada na transferência %1, que não está mais aberta.")
+                                      .arg(requisicao.codTransf));
         return;
     }
     if (!m_dados.marcaEtiquetaTransferida(codBarra)) {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "leituraetiqueta.h"
+#include "dadostransferencia.h"
+#include "leituradofluxo.h"
 
 #include <QString>
-
-class DadosTransferencia;
 
 // What one scanned transfer label needs on its way to the server, copied
 // on the GUI thread when the label is read.
@@ -17,11 +16,10 @@ struct RequisicaoTransferencia {
 };
 
 // Sends one label of a transfer to the server; an accepted label is marked validated.
-class LeituraTransferencia : public LeituraEtiqueta {
+class LeituraTransferencia : public LeituraDoFluxo<RequisicaoTransferencia, DadosTransferencia> {
 public:
     LeituraTransferencia(const RequisicaoTransferencia& requisicao, DadosTransferencia& dados);
 
-    const RequisicaoTransferencia requisicao;
     PedidoServidor pedidoAoServidor() const override;
 
 protected:
@@ -29,7 +27,4 @@ protected:
     QString prefixoDoErro() const override;
     void processaRetorno() override;
     void mostraErro() override;
-
-private:
-    DadosTransferencia& m_dados;
 };

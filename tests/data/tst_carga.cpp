@@ -195,7 +195,7 @@ private slots:
         campos["CodItem"] = 0;
         recusado["fields"] = campos;
         const QList<RetornoEtiqueta> lidos =
-            DadosCarga::leRetornosEtiqueta(*json(envelope(lista({aceito, recusado}))));
+            RespostaCarga(*json(envelope(lista({aceito, recusado})))).retornos();
         QCOMPARE(lidos.size(), 2);
         QCOMPARE(lidos[0].codBarra, QStringLiteral("123"));
         QCOMPARE(lidos[0].codItem, 55);
@@ -208,7 +208,7 @@ private slots:
         campos.remove("Sucesso");
         recusado["fields"] = campos;
         QVERIFY_THROWS_EXCEPTION(platform::JsonError,
-                                 DadosCarga::leRetornosEtiqueta(*json(envelope(lista({aceito, recusado})))));
+                                 RespostaCarga(*json(envelope(lista({aceito, recusado})))).retornos());
     }
 
     void carregaERemovePacote_data() {

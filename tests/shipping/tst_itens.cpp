@@ -56,7 +56,6 @@ private slots:
         TelaItensPedido tela(f->carga, f->dados.paletes);
         QCOMPARE(tela.objectName(), QStringLiteral("TelaItensPedido"));
         QCOMPARE(tela.windowTitle(), QStringLiteral("Itens do Pedido"));
-        QCOMPARE(TelaItensPedido::aberta(), &tela);
         QCOMPARE(f->carga.tabelaPedidoItem.filter(), QStringLiteral("CodPedido = 3"));
         QCOMPARE(f->carga.tabelaPedidoItem.recordCount(), 2);
         for (const char* oculto : {"pnlRemoverEtiqueta", "pnlErros", "lblProcessandoSaida"})
@@ -320,7 +319,6 @@ private slots:
             ler(caixaDeLeitura(tela, true), QStringLiteral("111"));
             QVERIFY(f->servidor.waitForRequests(1));
         }
-        QCOMPARE(TelaItensPedido::aberta(), nullptr);
         resposta.release();
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
         QCOMPARE(f->doItem(5, "9", "Volumes"), -1.0);
