@@ -20,9 +20,12 @@ LAYOUT_FONT = "LiberationSans-"
 
 def fonts_mapped(pid):
     """The font files the process has open, by name."""
-    maps = Path(f"/proc/{pid}/maps").read_text()
-    return sorted({Path(line.split(None, 5)[5]).name for line in maps.splitlines()
-                   if len(line.split(None, 5)) == 6 and "/fonts/" in line})
+    names = set()
+    for line in Path(f"/proc/{pid}/maps").read_text().splitlines():
+        fields = line.split(None, 5)
+        if len(fields) == 6 and "/fonts/" in fields[5]:
+            names.add(Path(fields[5]).name)
+    return sorted(names)
 
 
 def main(root, user, screenshot):
