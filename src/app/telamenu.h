@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -7,9 +8,12 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class DadosDoColetor;
+struct FluxoDoMenu;
 
-// The main menu and main window: closing it ends the program.
+// The main menu and main window: closing it ends the program. Its flow buttons are those of
+// fluxosDoMenu(), each shown while the operator's permission allows it.
 class TelaMenu : public QWidget {
     Q_OBJECT
 public:
@@ -19,22 +23,26 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    struct BotaoDeFluxo {
+        const FluxoDoMenu* fluxo;
+        QPushButton* botao;
+    };
+
     void criarControles();
+    QVBoxLayout* colunaDe(const FluxoDoMenu& fluxo) const;
     void conectar();
     void preparar();
     void aoAtivar();
     void onBtnLoginClicked();
     void onBtnConfigClicked();
-    void onBtnExpedirClicked();
-    void onBtnPaletizacaoClicked();
-    void onBtnEntradaTunnelClicked();
-    void onBtnDevolucoesClicked();
-    void onBtnTransferenciaClicked();
     void onBtnLeiturasPendentesClicked();
     void onBtnSairClicked();
+    void abrirFluxo(const FluxoDoMenu& fluxo);
+    bool permitido(const FluxoDoMenu& fluxo) const;
     // Opens a screen from the menu; the menu is brought up to date when it closes, even after an error.
     void abrir(const std::function<void()>& abrirTela);
-    void aplicarPermissoes();
+    // Shows the buttons the operator may use; noLogin: also those applied only when the login closes.
+    void aplicarPermissoes(bool noLogin = false);
 
     DadosDoColetor& m_dados;
 
@@ -45,13 +53,11 @@ private:
     QLabel* lblVersao;
     QFrame* pnlNaEmpresa;
     QLabel* lblNaEmpresa;
-    QPushButton* btnEntradaTunnel;
-    QPushButton* btnPaletizacao;
-    QPushButton* btnExpedir;
+    QVBoxLayout* m_colunaNaEmpresa;
     QFrame* pnlSaiuDaEmpresa;
     QLabel* lblSaiuDaEmpresa;
-    QPushButton* btnDevolucoes;
-    QPushButton* btnTransferencia;
+    QVBoxLayout* m_colunaSaiuDaEmpresa;
+    QList<BotaoDeFluxo> m_botoesDeFluxo;
     QPushButton* btnLeiturasPendentes;
     QPushButton* btnLoginRodape;
     QLabel* lblServidor;

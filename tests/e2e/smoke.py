@@ -24,7 +24,7 @@ def counter(s, caption):
 
 class SmokeTest(unittest.TestCase):
     def test_start_login_transfer_and_pending_reads(self):
-        with Session(accessibility=True, branch="01", display=DISPLAY) as s:
+        with Session(branch="01", display=DISPLAY) as s:
             s.display.screenshot(SHOTS / "01-menu.png")
             s.login("conferente", "2222")
             self.assertEqual(s.flow_buttons(), ["Transferência"])

@@ -8,7 +8,7 @@ from xharness import FLOWS, MENU_TITLE, Session
 
 class MenuTest(unittest.TestCase):
     def test_fresh_start_offers_only_sair_login_and_settings(self):
-        with Session(accessibility=True) as s:
+        with Session() as s:
             self.assertEqual(s.flow_buttons(), [])
             # The bottom "Login" is the same action as the top one.
             self.assertEqual(sorted(s.display.buttons(MENU_TITLE)), ["Configurações", "Login", "Login", "Sair"])
