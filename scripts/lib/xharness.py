@@ -8,7 +8,8 @@ them: the code, then Enter. wlharness.py puts the same session on a headless Way
 What the operator sees is read back three ways: window titles (xdotool), pixels of a window grab
 (ImageMagick) and, when the display is started with accessibility on, the texts of the widgets
 through the AT-SPI bus (a private D-Bus session with at-spi-bus-launcher; Qt publishes every
-widget there), which is how a message box's text is read.
+widget there), which is how a message box's text is read. The bus also tells where each button is,
+so a button is tapped by its caption, wherever its screen puts it (a Session always has it on).
 """
 
 import configparser
