@@ -422,8 +422,8 @@ class DisplayBase:
         try:
             place = wait_for(lambda: self._a11y().place(title, caption), timeout, f"button {caption!r}")
         except HarnessError:
-            raise HarnessError(f"no button {caption!r} on {title!r}; the operator sees "
-                               f"{sorted(self.button_places(title))}") from None
+            seen = sorted(" ".join(name.split()) for name in self.buttons(title))
+            raise HarnessError(f"no button {caption!r} on {title!r}; the operator sees {seen}") from None
         self.click(window, *center(place))
 
     def _a11y(self):

@@ -13,6 +13,10 @@ class MenuTest(unittest.TestCase):
             # The bottom "Login" is the same action as the top one.
             self.assertEqual(sorted(s.display.buttons(MENU_TITLE)), ["Configurações", "Login", "Login", "Sair"])
             self.assertEqual(s.sim.requests(), [], "nothing is asked of the server before a login")
+            # A button the menu does not show is reported by its caption, with what the operator sees.
+            with self.assertRaisesRegex(xharness.HarnessError, r"no button 'Expedição' on 'Expedição de Cargas'; "
+                                                               r"the operator sees \['Configurações', 'Login', 'Login', 'Sair'\]"):
+                s.display.tap(s.menu, MENU_TITLE, "Expedição", timeout=1)
 
             s.click_menu("Sair")
             self.assertEqual(s.client.wait_exit(), 0)
