@@ -5,7 +5,6 @@
 #include "dadosdocoletor.h"
 #include "errorhandler.h"
 #include "filaleituras.h"
-#include "fluxos.h"
 #include "inifile.h"
 #include "telaconfiguracoes.h"
 #include "telaleituraspendentes.h"
@@ -45,7 +44,7 @@ QLabel* titulo(QWidget* pai, const char* nome, const QString& texto, const QRect
     return l;
 }
 
-// A panel holding a column of buttons, left and right of them the given margins.
+// The column of a panel's buttons, below its title, at these margins from its left and right sides.
 QVBoxLayout* coluna(QFrame* painel, int esquerda, int direita) {
     auto* c = new QVBoxLayout(painel);
     c->setContentsMargins(esquerda, TopoDosBotoes, direita, 0);
@@ -156,7 +155,7 @@ void TelaMenu::preparar() {
 }
 
 void TelaMenu::aoAtivar() {
-    aplicarPermissoes();
+    aplicarPermissoes(FluxoDoMenu::Visibilidade::AoAtivar);
     try {
         lblServidor->setText(QStringLiteral("Servidor: ") + lerConfig(Config::URLServer));
     } catch (const platform::IniError&) {
@@ -169,9 +168,9 @@ bool TelaMenu::permitido(const FluxoDoMenu& fluxo) const {
     return m_dados.permissoes.*fluxo.permissao;
 }
 
-void TelaMenu::aplicarPermissoes(bool noLogin) {
+void TelaMenu::aplicarPermissoes(FluxoDoMenu::Visibilidade momento) {
     for (const BotaoDeFluxo& b : m_botoesDeFluxo)
-        if (noLogin || b.fluxo->visibilidade == FluxoDoMenu::Visibilidade::AoAtivar)
+        if (momento == FluxoDoMenu::Visibilidade::AoEntrar || b.fluxo->visibilidade == momento)
             b.botao->setVisible(permitido(*b.fluxo));
     btnLeiturasPendentes->setVisible(FilaLeituras::instalada() && !m_dados.permissoes.usuario.isEmpty());
 }
@@ -181,7 +180,7 @@ void TelaMenu::onBtnLoginClicked() {
     // The reads this operator left waiting in an earlier run go out now, as they were read.
     if (FilaLeituras* fila = FilaLeituras::instalada(); fila && !m_dados.permissoes.usuario.isEmpty())
         platform::guarded([this, fila] { fila->retoma(m_dados.permissoes.usuario); });
-    aplicarPermissoes(true);
+    aplicarPermissoes(FluxoDoMenu::Visibilidade::AoEntrar);
     platform::guarded([this] { aoAtivar(); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fluxos.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -10,7 +12,6 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class DadosDoColetor;
-struct FluxoDoMenu;
 
 // The main menu and main window: closing it ends the program. Its flow buttons are those of
 // fluxosDoMenu(), each shown while the operator's permission allows it.
@@ -41,8 +42,9 @@ private:
     bool permitido(const FluxoDoMenu& fluxo) const;
     // Opens a screen from the menu; the menu is brought up to date when it closes, even after an error.
     void abrir(const std::function<void()>& abrirTela);
-    // Shows the buttons the operator may use; noLogin: also those applied only when the login closes.
-    void aplicarPermissoes(bool noLogin = false);
+    // Shows the buttons the operator may use: at activation those that follow it (AoAtivar), when the login
+    // screen closes every one.
+    void aplicarPermissoes(FluxoDoMenu::Visibilidade momento);
 
     DadosDoColetor& m_dados;
 
