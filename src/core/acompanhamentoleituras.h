@@ -28,7 +28,7 @@ public:
     };
     Q_ENUM(Desfecho)
     // Why the label queue keeps reads instead of sending them.
-    enum class Guarda { semConexao, Certificado };
+    enum class Guarda { SemConexao, Certificado };
 
     using QObject::QObject;
 
@@ -66,7 +66,7 @@ private:
     int m_pendentes = 0;
     int m_guardadas = 0;
     int m_soNaMemoria = 0;
-    Guarda m_motivo = Guarda::semConexao;
+    Guarda m_motivo = Guarda::SemConexao;
     Desfecho m_desfecho = Desfecho::Nenhum;
     QString m_mensagem;
     QString m_assunto;

@@ -333,7 +333,7 @@ void FilaLeituras::respondida(qint64 numero, RespostaServidor&& resposta) {
 
 void FilaLeituras::perdeuConexao(Item& item, bool sonda, const RespostaServidor& resposta) {
     const Guarda motivo =
-        resposta.falha() == RespostaServidor::Falha::Certificado ? Guarda::Certificado : Guarda::semConexao;
+        resposta.falha() == RespostaServidor::Falha::Certificado ? Guarda::Certificado : Guarda::SemConexao;
     const bool novoMotivo = !m_guardando || m_motivo != motivo;
     m_guardando = true;
     m_motivo = motivo;
@@ -365,7 +365,7 @@ void FilaLeituras::perdeuConexao(Item& item, bool sonda, const RespostaServidor&
                                  "Sem conexão com o servidor. As leituras esperam na memória, sem gravar, e "
                                  "serão enviadas quando ele responder. Verifique Wireless.");
         item.leitura->acompanhamento().informa(AcompanhamentoLeituras::Desfecho::Falhou, mensagem);
-    } else if (sonda && motivo == Guarda::semConexao) {
+    } else if (sonda && motivo == Guarda::SemConexao) {
         m_pausaMs = std::min(m_pausaMs * 2, PausaMaximaMs);
     }
     if (!m_novaTentativa.isActive() && m_sonda == 0)

@@ -78,7 +78,7 @@ public:
     // Whether reads are kept instead of sent, and why.
     bool guardando() const { return m_guardando; }
     Guarda motivoDaGuarda() const { return m_motivo; }
-    bool semConexao() const { return m_guardando && m_motivo == Guarda::semConexao; }
+    bool semConexao() const { return m_guardando && m_motivo == Guarda::SemConexao; }
     // How long until the kept reads are tried again; -1 when no try is due.
     int proximaTentativaMs() const;
     int aguardando() const;
@@ -148,7 +148,7 @@ private:
     int m_guardadas = 0;
     qint64 m_sonda = 0; // the kept read being tried, 0 for none
     bool m_guardando = false;
-    Guarda m_motivo = Guarda::semConexao;
+    Guarda m_motivo = Guarda::SemConexao;
     int m_pausaMs = PausaInicialMs;
     QTimer m_novaTentativa;
     QString m_usuario;

@@ -240,7 +240,7 @@ void DadosCarga::registraErro(const RetornoEtiqueta& ret) {
     platform::Dataset& erros = m_log.tabelaErros;
     const auto linha = [&](const QString& formatada) {
         erros.append();
-        m_log.marca(LogLeituras::Fluxo::carga);
+        m_log.marca(LogLeituras::Fluxo::Carga);
         erros.fieldByName(QStringLiteral("CodItem")).setAsInteger(ret.codItem);
         erros.fieldByName(QStringLiteral("NomeItem")).setAsString(ret.nomeItem);
         erros.fieldByName(QStringLiteral("Quantidade")).setAsFloat(ret.pesoLiquido);
@@ -280,7 +280,7 @@ DadosCarga::Apuracao DadosCarga::aplicaRetornos(const QList<RetornoEtiqueta>& re
 }
 
 void DadosCarga::registraFalha(const QString& etiqueta, const QString& msgErro) {
-    m_log.adiciona(LogLeituras::Fluxo::carga, msgErro, etiqueta + QStringLiteral(" : ") + msgErro);
+    m_log.adiciona(LogLeituras::Fluxo::Carga, msgErro, etiqueta + QStringLiteral(" : ") + msgErro);
     m_log.tabelaErros.last();
 }
 
@@ -308,7 +308,7 @@ void DadosCarga::abrePedido(qint32 codPedido) {
     tabelaPedidoItem.setFiltered(false);
     tabelaPedidoItem.setFilter(QStringLiteral("CodPedido = ") + QString::number(codPedido));
     tabelaPedidoItem.setFiltered(true);
-    m_log.mostra(LogLeituras::Fluxo::carga);
+    m_log.mostra(LogLeituras::Fluxo::Carga);
     acompanhamento.abre(assunto(m_cargaEmTela, m_pedidoEmTela));
 }
 

@@ -58,7 +58,7 @@ std::optional<QString> DadosDevolucao::ssccDoPaleteDaCaixa(const QString& leitur
     if (codigo.isEmpty())
         return std::nullopt;
     if (!tamanhoDeEtiqueta(codigo.size())) {
-        recusaLeitura(Fluxo::devolucao, motivoTamanhoInvalido(codigo.size()));
+        recusaLeitura(Fluxo::Devolucao, motivoTamanhoInvalido(codigo.size()));
         return std::nullopt;
     }
     if (!m_paletes.getPaleteBySSCC(codigo, QStringLiteral("I")))

@@ -156,6 +156,6 @@ bool DadosTransferencia::transferenciaValidada() const {
 }
 
 void DadosTransferencia::registraErro(const QString& codTransf, const QString& msgErro) {
-    m_log.adiciona(LogLeituras::Fluxo::transferencia, QStringLiteral("Erro"),
+    m_log.adiciona(LogLeituras::Fluxo::Transferencia, QStringLiteral("Erro"),
                    codTransf + QStringLiteral(" : ") + msgErro);
 }

@@ -6,13 +6,13 @@ namespace {
 
 QString nome(LogLeituras::Fluxo fluxo) {
     switch (fluxo) {
-    case LogLeituras::Fluxo::carga:
+    case LogLeituras::Fluxo::Carga:
         return QStringLiteral("carga");
-    case LogLeituras::Fluxo::devolucao:
+    case LogLeituras::Fluxo::Devolucao:
         return QStringLiteral("devolucao");
     case LogLeituras::Fluxo::Tunnel:
         return QStringLiteral("tunnel");
-    case LogLeituras::Fluxo::transferencia:
+    case LogLeituras::Fluxo::Transferencia:
         return QStringLiteral("transferencia");
     }
     return {};

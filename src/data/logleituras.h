@@ -8,7 +8,7 @@
 // in that screen's grid.
 class LogLeituras {
 public:
-    enum class Fluxo { carga, devolucao, Tunnel, transferencia };
+    enum class Fluxo { Carga, Devolucao, Tunnel, Transferencia };
 
     LogLeituras();
 

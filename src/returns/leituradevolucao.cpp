@@ -3,7 +3,7 @@
 #include "metodosservidor.h"
 
 LeituraDevolucao::LeituraDevolucao(const RequisicaoDevolucao& requisicao, DadosDevolucao& dados)
-    : LeituraVeredito(dados, DadosDevolucao::Fluxo::devolucao, requisicao.etiqueta)
+    : LeituraVeredito(dados, DadosDevolucao::Fluxo::Devolucao, requisicao.etiqueta)
     , requisicao(requisicao) {}
 
 PedidoServidor LeituraDevolucao::pedidoAoServidor() const {

@@ -139,7 +139,7 @@ void TelaDevolucoes::conectar() {
 }
 
 void TelaDevolucoes::preparar() {
-    m_dados.abre(DadosDevolucao::Fluxo::devolucao);
+    m_dados.abre(DadosDevolucao::Fluxo::Devolucao);
     edtDocumento->setFocus();
 }
 
@@ -175,7 +175,7 @@ bool TelaDevolucoes::temDocumento(Pedido pedido) {
     if (!edtDocumento->text().isEmpty())
         return true;
     if (pedido == Pedido::Leitura)
-        m_dados.recusaLeitura(DadosDevolucao::Fluxo::devolucao, DocumentoObrigatorio);
+        m_dados.recusaLeitura(DadosDevolucao::Fluxo::Devolucao, DocumentoObrigatorio);
     else
         platform::showMessage(DocumentoObrigatorio);
     edtDocumento->setFocus();

@@ -24,7 +24,7 @@ using platform::Sound;
 
 namespace {
 
-enum class TelaDeLeitura { Itens, Palete, devolucao, Tunnel, transferencia };
+enum class TelaDeLeitura { Itens, Palete, Devolucao, Tunnel, Transferencia };
 enum class Situacao {
     Aceita,
     RecusadaPeloServidor,
@@ -194,7 +194,7 @@ public:
     }
     // Returns: a label read before the document is given.
     QString recusavelNoColetor() override {
-        if (m_fluxo != Fluxo::devolucao)
+        if (m_fluxo != Fluxo::Devolucao)
             return {};
         filho<QLineEdit>(tela(), "editDocumentoDevolucao")->clear();
         return a();
@@ -252,11 +252,11 @@ std::unique_ptr<Cena> criarCena(TelaDeLeitura tela) {
         return std::make_unique<CenaItens>();
     case TelaDeLeitura::Palete:
         return std::make_unique<CenaPalete>();
-    case TelaDeLeitura::devolucao:
-        return std::make_unique<CenaVeredito>(Fluxo::devolucao);
+    case TelaDeLeitura::Devolucao:
+        return std::make_unique<CenaVeredito>(Fluxo::Devolucao);
     case TelaDeLeitura::Tunnel:
         return std::make_unique<CenaVeredito>(Fluxo::Tunnel);
-    case TelaDeLeitura::transferencia:
+    case TelaDeLeitura::Transferencia:
         return std::make_unique<CenaTransferencia>();
     }
     return nullptr;
@@ -296,8 +296,8 @@ private slots:
         QTest::addColumn<Situacao>("situacao");
         const std::pair<TelaDeLeitura, const char*> telas[] = {
             {TelaDeLeitura::Itens, "itens do pedido"},       {TelaDeLeitura::Palete, "montar palete"},
-            {TelaDeLeitura::devolucao, "devolução"},         {TelaDeLeitura::Tunnel, "entrada no tunnel"},
-            {TelaDeLeitura::transferencia, "transferência"},
+            {TelaDeLeitura::Devolucao, "devolução"},         {TelaDeLeitura::Tunnel, "entrada no tunnel"},
+            {TelaDeLeitura::Transferencia, "transferência"},
         };
         const std::pair<Situacao, const char*> situacoes[] = {
             {Situacao::Aceita, "aceita"},
