@@ -66,7 +66,7 @@ void TelaPesquisaPalete::criarControles() {
     lblVolumes = criarRotulo(grpLocalizar, "lblVolumes", QStringLiteral("Volumes:"));
     txtVolumes = criarTextoNegrito(grpLocalizar, "txtVolumes", dsPaletes, "Volumes");
     txtVolumes->setFont(arial(15, true));
-    lblStatus = criarRotulo(grpLocalizar, "lblStatus", QStringLiteral("Status:"));
+    lblTituloStatus = criarRotulo(grpLocalizar, "lblTituloStatus", QStringLiteral("Status:"));
     txtStatus = criarTextoNegrito(grpLocalizar, "txtStatus", dsPaletes, "Status");
     lblTara = criarRotulo(grpLocalizar, "lblTara", QStringLiteral("Tara:"));
     txtTara = criarTextoNegrito(grpLocalizar, "txtTara", dsPaletes, "PesoTara");
@@ -108,7 +108,7 @@ void TelaPesquisaPalete::montarLayout() {
     grade->addWidget(txtPesoLiquido, 3, 1);
     grade->addWidget(lblVolumes, 3, 2);
     grade->addWidget(txtVolumes, 3, 3);
-    grade->addWidget(lblStatus, 4, 0);
+    grade->addWidget(lblTituloStatus, 4, 0);
     grade->addWidget(txtStatus, 4, 1);
     grade->addWidget(lblTara, 4, 2);
     grade->addWidget(txtTara, 4, 3);

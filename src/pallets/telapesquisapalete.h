@@ -64,7 +64,7 @@ private:
     platform::DBText* txtPesoLiquido;
     QLabel* lblVolumes;
     platform::DBText* txtVolumes;
-    QLabel* lblStatus;
+    QLabel* lblTituloStatus;
     platform::DBText* txtStatus;
     QLabel* lblTara;
     platform::DBText* txtTara;

@@ -24,9 +24,9 @@ TelaConfiguracoes::TelaConfiguracoes(QWidget* parent)
     lblUsuario = criarRotulo(corpo(), "lblUsuario", QStringLiteral("Usuario"));
     edtUsuario = criar<QLineEdit>(corpo(), "edtUsuario");
     edtUsuario->setFixedWidth(120);
-    lbAviso = criarRotulo(corpo(), "lbAviso", QString());
-    lbAviso->setWordWrap(true);
-    pintarTexto(lbAviso, Cor::Vermelho);
+    lblAviso = criarRotulo(corpo(), "lblAviso", QString());
+    lblAviso->setWordWrap(true);
+    pintarTexto(lblAviso, Cor::Vermelho);
 
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(6, 8, 6, 6);
@@ -34,7 +34,7 @@ TelaConfiguracoes::TelaConfiguracoes(QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(lblUrl), static_cast<QWidget*>(edtUrlServidor),
                        static_cast<QWidget*>(lblFilial), static_cast<QWidget*>(edtFilial),
                        static_cast<QWidget*>(lblUsuario), static_cast<QWidget*>(edtUsuario),
-                       static_cast<QWidget*>(lbAviso)})
+                       static_cast<QWidget*>(lblAviso)})
         layout->addWidget(w);
     layout->addStretch();
 
@@ -50,10 +50,10 @@ void TelaConfiguracoes::preparar() {
         edtUsuario->setText(lerConfig(Config::Usuario));
     } catch (const platform::IniError& erro) {
         m_arquivoIlegivel = QString::fromUtf8(erro.what());
-        lbAviso->setText(QStringLiteral("O arquivo de configurações não pôde ser lido.\n") +
-                         m_arquivoIlegivel);
+        lblAviso->setText(QStringLiteral("O arquivo de configurações não pôde ser lido.\n") +
+                          m_arquivoIlegivel);
     }
-    lbAviso->setVisible(!m_arquivoIlegivel.isEmpty());
+    lblAviso->setVisible(!m_arquivoIlegivel.isEmpty());
     edtUrlServidor->setFocus();
 }
 

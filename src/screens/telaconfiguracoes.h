@@ -24,7 +24,7 @@ private:
     QLineEdit* edtFilial;
     QLabel* lblUsuario;
     QLineEdit* edtUsuario;
-    QLabel* lbAviso;
+    QLabel* lblAviso;
 
     QString m_arquivoIlegivel; // why the file could not be read; empty when it could
 };

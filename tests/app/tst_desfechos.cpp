@@ -196,7 +196,7 @@ public:
     QString recusavelNoColetor() override {
         if (m_fluxo != Fluxo::Devolucao)
             return {};
-        filho<QLineEdit>(tela(), "editDocumentoDevolucao")->clear();
+        filho<QLineEdit>(tela(), "edtDocumento")->clear();
         return a();
     }
     QString vistoNoColetor() const override { return QStringLiteral("Documento Devolução Obrigatório!"); }
@@ -218,10 +218,10 @@ public:
     AcompanhamentoLeituras& acompanhamento() override { return fx.dados.transferencia.acompanhamento; }
     void abrir() override {
         auto tela = std::make_unique<TelaTransferencia>(fx.dados.transferencia);
-        QLineEdit* caixa = filho<QLineEdit>(*tela, "editDocumentoDevolucao");
+        QLineEdit* caixa = filho<QLineEdit>(*tela, "edtEtiqueta");
         mostrarTela(std::move(tela), caixa);
     }
-    QLineEdit* caixa() override { return filho<QLineEdit>(tela(), "editDocumentoDevolucao"); }
+    QLineEdit* caixa() override { return filho<QLineEdit>(tela(), "edtEtiqueta"); }
     QString a() const override { return QStringLiteral("123"); }
     QString b() const override { return QStringLiteral("124"); }
     QString pedido(const QString& etiqueta) const override {

@@ -164,7 +164,7 @@ private slots:
 
         // The screen still shows the pallet on screen, its lines and its outcome alone.
         QCOMPARE(filho<QTabBar>(tela, "tabPaletes")->tabText(0), QString::number(EmTela));
-        QCOMPARE(filho<QLabel>(tela, "DBText4")->text(), QStringLiteral("6"));
+        QCOMPARE(filho<QLabel>(tela, "txtVolumes")->text(), QStringLiteral("6"));
         QCOMPARE(f->paletes.tabelaErrosPalete.recordCount(), 1);
         QCOMPARE(f->paletes.tabelaErrosPalete.fieldByName(QStringLiteral("MensagemFormatada")).asString(),
                  QStringLiteral("222 ja lida"));
@@ -246,8 +246,8 @@ private slots:
         doDeixado.release();
         QTRY_COMPARE(f->paletes.acompanhamento.pendentes(), 0);
 
-        QCOMPARE(filho<QLabel>(tela, "DBText5")->text(), QString::number(EmTela));
-        QCOMPARE(filho<QLabel>(tela, "DBText4")->text(), QStringLiteral("5"));
+        QCOMPARE(filho<QLabel>(tela, "txtPalete")->text(), QString::number(EmTela));
+        QCOMPARE(filho<QLabel>(tela, "txtVolumes")->text(), QStringLiteral("5"));
         filho<QPushButton>(tela, "btnImprimir")->click();
         QCOMPARE(f->servidor.paths().last(), impressao);
     }

@@ -125,7 +125,7 @@ private slots:
         testsupport::DialogRecorder dialogos;
         TelaConfiguracoes tela;
         QCOMPARE(tela.findChild<QLineEdit*>(QStringLiteral("edtUrlServidor"))->text(), QString());
-        QVERIFY(!tela.findChild<QLabel*>(QStringLiteral("lbAviso"))->isHidden());
+        QVERIFY(!tela.findChild<QLabel*>(QStringLiteral("lblAviso"))->isHidden());
         tela.findChild<QLineEdit*>(QStringLiteral("edtUrlServidor"))
             ->setText(QStringLiteral("http://10.0.0.5:8080"));
         tela.findChild<QLineEdit*>(QStringLiteral("edtFilial"))->setText(QStringLiteral("03"));
