@@ -151,7 +151,7 @@ def main():
     folder.mkdir(parents=True, exist_ok=True)
     for old in folder.glob("*.png"):
         old.unlink()
-    with Session(accessibility=True) as s:
+    with Session() as s:
         print(f"Simulator: {s.sim.url}   client home: {s.client.home}")
         print("Tour (login as admin, transfer 7001 and one label, load 1002 with a truck and one box, "
               "pallet 1 and one box, returns, tunnel entry, the reads list, settings, Sair):")

@@ -8,7 +8,8 @@ them: the code, then Enter. wlharness.py puts the same session on a headless Way
 What the operator sees is read back three ways: window titles (xdotool), pixels of a window grab
 (ImageMagick) and, when the display is started with accessibility on, the texts of the widgets
 through the AT-SPI bus (a private D-Bus session with at-spi-bus-launcher; Qt publishes every
-widget there), which is how a message box's text is read.
+widget there), which is how a message box's text is read. The bus also tells where each button is,
+so a button is tapped by its caption, wherever its screen puts it (a Session always has it on).
 """
 
 import configparser
@@ -32,21 +33,12 @@ MENU_TITLE = "Expedição de Cargas"
 # Every message box of the client carries the application's name as its caption.
 MESSAGE_TITLE = "Coletor"
 
-# Where the main menu's controls are, in its client area: (x, y, width, height).
-MENU = {
-    "Sair": (0, 1, 64, 25), "Login": (64, 1, 72, 25), "Configurações": (134, 1, 90, 25),
-    "Entrada Tunnel": (13, 111, 93, 32), "Paletização": (13, 148, 93, 32), "Expedição": (13, 185, 93, 32),
-    "Devoluções Nota": (123, 111, 96, 32), "Transferência": (123, 148, 96, 32),
-    "Leituras Pendentes": (123, 185, 96, 32),
-}
+# The main menu's flows, by the captions of their buttons (found wherever the menu puts them).
 FLOWS = ("Entrada Tunnel", "Paletização", "Expedição", "Devoluções Nota", "Transferência")
 # Flow buttons are painted this colour when the operator may use them.
 FLOW_GREEN = "CFFFB3"
 # A spot of the "Na Empresa" panel that no button covers: blue once the menu is painted.
 MENU_PAINTED = ((9, 88), "0080FF")
-# The top bar of every secondary screen: "Voltar" at the left; the screen's own button at the right.
-VOLTAR = (38, 13)
-TOPO_DIREITA = (240 - 48, 13)
 
 
 class HarnessError(AssertionError):
@@ -79,6 +71,12 @@ def settle(read, expected, timeout=10.0, interval=0.05):
 def center(rect):
     x, y, w, h = rect
     return x + w // 2, y + h // 2
+
+
+def same_caption(name, caption):
+    """Whether a control's accessible name is that caption: a caption on two lines ("Leituras\nPendentes")
+    reads as one ("Leituras Pendentes"), as the operator reads it."""
+    return name.split() == caption.split()
 
 
 def free_port():
@@ -258,24 +256,54 @@ class Accessibility:
 
     def checked(self, title, caption, role="radio button"):
         """Whether the visible control of that role and caption in the windows named title is checked."""
-        for node in self._find(title, role, caption):
+        for _, node in self._find(title, role, caption):
             return self._has_state(node, self.CHECKED)
         raise HarnessError(f"no {role} {caption!r} on {title!r}")
 
-    def _find(self, title, role, caption):
+    def _find(self, title, role, caption=None):
+        """[(window, node)] of the visible controls of that role (and caption, when given) in the windows
+        named title, in tree order."""
         found = []
 
-        def walk(node):
+        def walk(window, node):
             for child in self._children(node):
                 kind = self._role(child)
-                if kind == role and self._name(child) == caption and self._showing(child):
-                    found.append(child)
+                if (kind == role and (caption is None or same_caption(self._name(child), caption))
+                        and self._showing(child)):
+                    found.append((window, child))
                 if kind not in ("table", "scroll bar"):
-                    walk(child)
+                    walk(window, child)
 
         for window in self.windows(title):
-            walk(window)
+            walk(window, window)
         return found
+
+    def _extents(self, node):
+        """(x, y, width, height) of a widget on the screen as the client sees it."""
+        reply = self._call(node, "org.a11y.atspi.Component.GetExtents", "uint32:0")
+        numbers = [int(n) for n in re.findall(r"int32 (-?\d+)", reply)]
+        if len(numbers) != 4:
+            raise HarnessError(f"no extents for {node}: {reply!r}")
+        return tuple(numbers)
+
+    def _place_in(self, window, node):
+        """Where node is in its window: (x, y, width, height) from the window's top left corner. Both are
+        measured the same way, so this holds however the display places the window."""
+        wx, wy, _, _ = self._extents(window)
+        x, y, width, height = self._extents(node)
+        return x - wx, y - wy, width, height
+
+    def places(self, title, role="push button"):
+        """{caption: (x, y, width, height)} of the visible controls of that role in the windows named title,
+        each from its window's top left corner; a caption on two lines is keyed as one line."""
+        return {" ".join(self._name(node).split()): self._place_in(window, node)
+                for window, node in self._find(title, role)}
+
+    def place(self, title, caption, role="push button"):
+        """Where the visible control of that role and caption is in the window named title, or None."""
+        for window, node in self._find(title, role, caption):
+            return self._place_in(window, node)
+        return None
 
     def entries(self, title):
         """What the visible edit boxes in the windows named title hold, in tree order."""
@@ -301,7 +329,7 @@ class Accessibility:
         found = self._find(title, role, caption)
         if not found:
             raise HarnessError(f"no {role} {caption!r} on {title!r}")
-        self._call(found[0], "org.a11y.atspi.Action.DoAction", "int32:0")
+        self._call(found[0][1], "org.a11y.atspi.Action.DoAction", "int32:0")
 
 
 class DisplayBase:
@@ -382,6 +410,21 @@ class DisplayBase:
 
     def press(self, title, caption, role="push button"):
         self._a11y().press(title, caption, role)
+
+    def button_places(self, title):
+        """{caption: (x, y, width, height)} of the buttons the operator sees in the window titled title."""
+        return self._a11y().places(title)
+
+    def tap(self, window, title, caption, timeout=5.0):
+        """Taps the button captioned caption in the window titled title, wherever it is on it: its place is
+        read from the accessibility bus, so a button that moves is still found. Fails naming the buttons
+        the window shows when none has that caption."""
+        try:
+            place = wait_for(lambda: self._a11y().place(title, caption), timeout, f"button {caption!r}")
+        except HarnessError:
+            seen = sorted(" ".join(name.split()) for name in self.buttons(title))
+            raise HarnessError(f"no button {caption!r} on {title!r}; the operator sees {seen}") from None
+        self.click(window, *center(place))
 
     def _a11y(self):
         if not self.accessibility:
@@ -675,15 +718,15 @@ class Client:
 
 
 class Session:
-    """A display, the simulator and the client started against it, with the operator's usual moves.
+    """A display, the simulator and the client started against it, with the operator's usual moves. The
+    display has the accessibility bus on: the operator's buttons are found there by their captions.
 
-    with Session(accessibility=True) as s:
+    with Session() as s:
         s.login("conferente", "2222")
-        s.open_flow("Transferência")
+        s.open_flow("Transferência", "Selecionar Transferência")
     """
 
-    def __init__(self, accessibility=False, branch="01", user="", server_url=None, display=None):
-        self.accessibility = accessibility
+    def __init__(self, branch="01", user="", server_url=None, display=None):
         self.branch, self.user, self.server_url = branch, user, server_url
         self.display_kind = display or Display
         self.display = self.sim = self.client = None
@@ -691,12 +734,11 @@ class Session:
 
     def __enter__(self):
         try:
-            self.display = self.display_kind(accessibility=self.accessibility).__enter__()
+            self.display = self.display_kind(accessibility=True).__enter__()
             self.sim = Simulator().__enter__()
             self.client = Client(self.display, self.server_url or self.sim.url, self.branch, self.user).__enter__()
             self.menu = self.wait_menu()
-            if self.accessibility:
-                wait_for(lambda: self.display.accessibility.windows(MENU_TITLE), what="the client on the AT-SPI bus")
+            wait_for(lambda: self.display.accessibility.windows(MENU_TITLE), what="the client on the AT-SPI bus")
         except BaseException:
             self.__exit__()
             raise
@@ -716,13 +758,16 @@ class Session:
         self.display.wait_steady(window)
         return window
 
-    def click_menu(self, name):
-        self.display.click(self.menu, *center(MENU[name]))
+    def click_menu(self, caption):
+        """Taps the main menu's button of that caption."""
+        self.display.tap(self.menu, MENU_TITLE, caption)
 
     def flow_buttons(self):
-        """The flow buttons the operator sees on the main menu, in MENU's order."""
+        """The flow buttons the operator sees on the main menu, painted as flows are, in FLOWS' order."""
+        places = self.display.button_places(MENU_TITLE)
         shot = self.display.grab(self.menu)
-        return [name for name in FLOWS if shot.pixel(MENU[name][0] + 4, MENU[name][1] + 4) == FLOW_GREEN]
+        return [name for name in FLOWS
+                if name in places and shot.pixel(places[name][0] + 4, places[name][1] + 4) == FLOW_GREEN]
 
     def start_login(self, user, password):
         """Opens "Login" and types user (None keeps what is there) and password as the scanner would.
@@ -746,5 +791,5 @@ class Session:
     def back(self, title):
         """Presses "Voltar" on the screen titled title and waits for it to close."""
         window = self.display.wait_window(title)
-        self.display.click(window, *VOLTAR)
+        self.display.tap(window, title, "Voltar")
         self.display.wait_window_gone(title)

@@ -1,19 +1,14 @@
 #include "telamenu.h"
 
 #include "aparencia.h"
-#include "buscacarga.h"
-#include "buscatransferencia.h"
 #include "config.h"
 #include "dadosdocoletor.h"
 #include "errorhandler.h"
 #include "filaleituras.h"
 #include "inifile.h"
 #include "telaconfiguracoes.h"
-#include "teladevolucoes.h"
-#include "telaentradatunnel.h"
 #include "telaleituraspendentes.h"
 #include "telalogin.h"
-#include "telapesquisapalete.h"
 #include "telas.h"
 
 #include <QEvent>
@@ -21,6 +16,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -29,17 +25,14 @@ const QColor VerdeClaro(0xCF, 0xFF, 0xB3);
 const QColor Azul(0x00, 0x80, 0xFF);
 const QColor AzulEscuro(0x00, 0x44, 0x88);
 
+// The buttons of a panel, one under the other below its title.
+constexpr int TopoDosBotoes = 25;
+constexpr int AlturaDoBotao = 32;
+constexpr int EspacoEntreBotoes = 5;
+
 QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar) {
     auto* b = criar<QPushButton>(pai, nome, lugar);
     b->setText(texto);
-    return b;
-}
-
-QPushButton* botaoFluxo(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar) {
-    auto* b = botao(pai, nome, texto, lugar);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid #5a7a4a; }"
-                                    "QPushButton:pressed { background: #9fd080; }")
-                         .arg(VerdeClaro.name()));
     return b;
 }
 
@@ -49,6 +42,36 @@ QLabel* titulo(QWidget* pai, const char* nome, const QString& texto, const QRect
     negrito(l);
     pintarTexto(l, Qt::white);
     return l;
+}
+
+// The column of a panel's buttons, below its title, at these margins from its left and right sides.
+QVBoxLayout* coluna(QFrame* painel, int esquerda, int direita) {
+    auto* c = new QVBoxLayout(painel);
+    c->setContentsMargins(esquerda, TopoDosBotoes, direita, 0);
+    c->setSpacing(EspacoEntreBotoes);
+    return c;
+}
+
+// A button at the end of a panel's column, hidden; a hidden button keeps its place, so the others do not
+// move when the operator may not use it.
+QPushButton* botaoNaColuna(QVBoxLayout* coluna, const char* nome, const QString& texto) {
+    auto* b = criar<QPushButton>(coluna->parentWidget(), nome);
+    b->setText(texto);
+    QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    politica.setRetainSizeWhenHidden(true);
+    b->setSizePolicy(politica);
+    b->setFixedHeight(AlturaDoBotao);
+    b->hide();
+    coluna->addWidget(b);
+    return b;
+}
+
+QPushButton* botaoFluxo(QVBoxLayout* coluna, const QString& texto) {
+    auto* b = botaoNaColuna(coluna, "btnFluxo", texto);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid #5a7a4a; }"
+                                    "QPushButton:pressed { background: #9fd080; }")
+                         .arg(VerdeClaro.name()));
+    return b;
 }
 
 } // namespace
@@ -81,27 +104,21 @@ void TelaMenu::criarControles() {
     pnlNaEmpresa = criar<QFrame>(this, "pnlNaEmpresa", {7, 86, 105, 144});
     pintarFundo(pnlNaEmpresa, Azul);
     lblNaEmpresa = titulo(pnlNaEmpresa, "lblNaEmpresa", QStringLiteral("Na Empresa"), {8, 5, 89, 15});
-    btnEntradaTunnel =
-        botaoFluxo(pnlNaEmpresa, "btnEntradaTunnel", QStringLiteral("Entrada Tunnel"), {6, 25, 93, 32});
-    btnPaletizacao =
-        botaoFluxo(pnlNaEmpresa, "btnPaletizacao", QStringLiteral("Paletização"), {6, 62, 93, 32});
-    btnExpedir = botaoFluxo(pnlNaEmpresa, "btnExpedir", QStringLiteral("Expedição"), {6, 99, 93, 32});
-    btnEntradaTunnel->hide();
+    m_colunaNaEmpresa = coluna(pnlNaEmpresa, 6, 6);
 
     pnlSaiuDaEmpresa = criar<QFrame>(this, "pnlSaiuDaEmpresa", {119, 86, 105, 144});
     pintarFundo(pnlSaiuDaEmpresa, Cor::Vermelho);
     lblSaiuDaEmpresa =
         titulo(pnlSaiuDaEmpresa, "lblSaiuDaEmpresa", QStringLiteral("Saiu Da Empresa"), {8, 4, 93, 15});
-    btnDevolucoes =
-        botaoFluxo(pnlSaiuDaEmpresa, "btnDevolucoes", QStringLiteral("Devoluções Nota"), {4, 25, 96, 32});
-    btnTransferencia =
-        botaoFluxo(pnlSaiuDaEmpresa, "btnTransferencia", QStringLiteral("Transferência"), {4, 62, 96, 32});
+    m_colunaSaiuDaEmpresa = coluna(pnlSaiuDaEmpresa, 4, 5);
+
+    for (const FluxoDoMenu& fluxo : fluxosDoMenu())
+        m_botoesDeFluxo.append({&fluxo, botaoFluxo(colunaDe(fluxo), fluxo.legenda)});
     // Not a flow: the reads of every flow that still wait for the server, or were answered off their screen.
-    btnLeiturasPendentes = botao(pnlSaiuDaEmpresa, "btnLeiturasPendentes",
-                                 QStringLiteral("Leituras\nPendentes"), {4, 99, 96, 32});
-    btnDevolucoes->hide();
-    btnTransferencia->hide();
-    btnLeiturasPendentes->hide();
+    btnLeiturasPendentes =
+        botaoNaColuna(m_colunaSaiuDaEmpresa, "btnLeiturasPendentes", QStringLiteral("Leituras\nPendentes"));
+    m_colunaNaEmpresa->addStretch();
+    m_colunaSaiuDaEmpresa->addStretch();
 
     btnLoginRodape = botao(this, "btnLoginRodape", QStringLiteral("Login"), {72, 240, 75, 25});
 
@@ -112,16 +129,17 @@ void TelaMenu::criarControles() {
     lblServidor->setText(QStringLiteral("Servidor: "));
 }
 
+QVBoxLayout* TelaMenu::colunaDe(const FluxoDoMenu& fluxo) const {
+    return fluxo.painel == FluxoDoMenu::Painel::NaEmpresa ? m_colunaNaEmpresa : m_colunaSaiuDaEmpresa;
+}
+
 void TelaMenu::conectar() {
     connect(btnSair, &QPushButton::clicked, this, [this] { onBtnSairClicked(); });
     connect(btnLogin, &QPushButton::clicked, this, [this] { onBtnLoginClicked(); });
     connect(btnLoginRodape, &QPushButton::clicked, this, [this] { onBtnLoginClicked(); });
     connect(btnConfig, &QPushButton::clicked, this, [this] { onBtnConfigClicked(); });
-    connect(btnExpedir, &QPushButton::clicked, this, [this] { onBtnExpedirClicked(); });
-    connect(btnPaletizacao, &QPushButton::clicked, this, [this] { onBtnPaletizacaoClicked(); });
-    connect(btnEntradaTunnel, &QPushButton::clicked, this, [this] { onBtnEntradaTunnelClicked(); });
-    connect(btnDevolucoes, &QPushButton::clicked, this, [this] { onBtnDevolucoesClicked(); });
-    connect(btnTransferencia, &QPushButton::clicked, this, [this] { onBtnTransferenciaClicked(); });
+    for (const BotaoDeFluxo& b : m_botoesDeFluxo)
+        connect(b.botao, &QPushButton::clicked, this, [this, fluxo = b.fluxo] { abrirFluxo(*fluxo); });
     connect(btnLeiturasPendentes, &QPushButton::clicked, this, [this] { onBtnLeiturasPendentesClicked(); });
 }
 
@@ -137,7 +155,7 @@ void TelaMenu::preparar() {
 }
 
 void TelaMenu::aoAtivar() {
-    aplicarPermissoes();
+    aplicarPermissoes(FluxoDoMenu::Visibilidade::AoAtivar);
     try {
         lblServidor->setText(QStringLiteral("Servidor: ") + lerConfig(Config::URLServer));
     } catch (const platform::IniError&) {
@@ -146,13 +164,15 @@ void TelaMenu::aoAtivar() {
     }
 }
 
-void TelaMenu::aplicarPermissoes() {
-    const PermissoesColetor& permissoes = m_dados.permissoes;
-    btnExpedir->setVisible(permissoes.expedicao);
-    btnDevolucoes->setVisible(permissoes.expedicao);
-    btnPaletizacao->setVisible(permissoes.paletizacao);
-    btnEntradaTunnel->setVisible(permissoes.paletizacao);
-    btnLeiturasPendentes->setVisible(FilaLeituras::instalada() && !permissoes.usuario.isEmpty());
+bool TelaMenu::permitido(const FluxoDoMenu& fluxo) const {
+    return m_dados.permissoes.*fluxo.permissao;
+}
+
+void TelaMenu::aplicarPermissoes(FluxoDoMenu::Visibilidade momento) {
+    for (const BotaoDeFluxo& b : m_botoesDeFluxo)
+        if (momento == FluxoDoMenu::Visibilidade::AoEntrar || b.fluxo->visibilidade == momento)
+            b.botao->setVisible(permitido(*b.fluxo));
+    btnLeiturasPendentes->setVisible(FilaLeituras::instalada() && !m_dados.permissoes.usuario.isEmpty());
 }
 
 void TelaMenu::onBtnLoginClicked() {
@@ -160,8 +180,7 @@ void TelaMenu::onBtnLoginClicked() {
     // The reads this operator left waiting in an earlier run go out now, as they were read.
     if (FilaLeituras* fila = FilaLeituras::instalada(); fila && !m_dados.permissoes.usuario.isEmpty())
         platform::guarded([this, fila] { fila->retoma(m_dados.permissoes.usuario); });
-    aplicarPermissoes();
-    btnTransferencia->setVisible(m_dados.permissoes.validarTransferencia);
+    aplicarPermissoes(FluxoDoMenu::Visibilidade::AoEntrar);
     platform::guarded([this] { aoAtivar(); });
 }
 
@@ -169,24 +188,10 @@ void TelaMenu::onBtnConfigClicked() {
     abrir([] { abrirTela<TelaConfiguracoes>(); });
 }
 
-void TelaMenu::onBtnExpedirClicked() {
-    abrir([this] { abrirTela<TelaBuscaDocumento>(buscaCarga(m_dados.carga, m_dados.paletes)); });
-}
-
-void TelaMenu::onBtnPaletizacaoClicked() {
-    abrir([this] { abrirTela<TelaPesquisaPalete>(m_dados.paletes); });
-}
-
-void TelaMenu::onBtnEntradaTunnelClicked() {
-    abrir([this] { abrirTela<TelaEntradaTunnel>(m_dados.devolucao); });
-}
-
-void TelaMenu::onBtnDevolucoesClicked() {
-    abrir([this] { abrirTela<TelaDevolucoes>(m_dados.devolucao); });
-}
-
-void TelaMenu::onBtnTransferenciaClicked() {
-    abrir([this] { abrirTela<TelaBuscaDocumento>(buscaTransferencia(m_dados.transferencia)); });
+void TelaMenu::abrirFluxo(const FluxoDoMenu& fluxo) {
+    // Only a hidden button stands between an operator and a flow: it is checked here too.
+    if (permitido(fluxo))
+        abrir([this, &fluxo] { fluxo.abrir(m_dados); });
 }
 
 void TelaMenu::onBtnLeiturasPendentesClicked() {

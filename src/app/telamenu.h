@@ -1,5 +1,8 @@
 #pragma once
 
+#include "fluxos.h"
+
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -7,9 +10,11 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class DadosDoColetor;
 
-// The main menu and main window: closing it ends the program.
+// The main menu and main window: closing it ends the program. Its flow buttons are those of
+// fluxosDoMenu(), each shown while the operator's permission allows it.
 class TelaMenu : public QWidget {
     Q_OBJECT
 public:
@@ -19,22 +24,27 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    struct BotaoDeFluxo {
+        const FluxoDoMenu* fluxo;
+        QPushButton* botao;
+    };
+
     void criarControles();
+    QVBoxLayout* colunaDe(const FluxoDoMenu& fluxo) const;
     void conectar();
     void preparar();
     void aoAtivar();
     void onBtnLoginClicked();
     void onBtnConfigClicked();
-    void onBtnExpedirClicked();
-    void onBtnPaletizacaoClicked();
-    void onBtnEntradaTunnelClicked();
-    void onBtnDevolucoesClicked();
-    void onBtnTransferenciaClicked();
     void onBtnLeiturasPendentesClicked();
     void onBtnSairClicked();
+    void abrirFluxo(const FluxoDoMenu& fluxo);
+    bool permitido(const FluxoDoMenu& fluxo) const;
     // Opens a screen from the menu; the menu is brought up to date when it closes, even after an error.
     void abrir(const std::function<void()>& abrirTela);
-    void aplicarPermissoes();
+    // Shows the buttons the operator may use: at activation those that follow it (AoAtivar), when the login
+    // screen closes every one.
+    void aplicarPermissoes(FluxoDoMenu::Visibilidade momento);
 
     DadosDoColetor& m_dados;
 
@@ -45,13 +55,11 @@ private:
     QLabel* lblVersao;
     QFrame* pnlNaEmpresa;
     QLabel* lblNaEmpresa;
-    QPushButton* btnEntradaTunnel;
-    QPushButton* btnPaletizacao;
-    QPushButton* btnExpedir;
+    QVBoxLayout* m_colunaNaEmpresa;
     QFrame* pnlSaiuDaEmpresa;
     QLabel* lblSaiuDaEmpresa;
-    QPushButton* btnDevolucoes;
-    QPushButton* btnTransferencia;
+    QVBoxLayout* m_colunaSaiuDaEmpresa;
+    QList<BotaoDeFluxo> m_botoesDeFluxo;
     QPushButton* btnLeiturasPendentes;
     QPushButton* btnLoginRodape;
     QLabel* lblServidor;

@@ -43,7 +43,7 @@ public:
     enum class Estado { Aguardando, Enviada, Aceita, Recusada, Reenviada, Falhou, SemResposta };
     using Guarda = AcompanhamentoLeituras::Guarda;
 
-    // journal: the file of the journal; empty for none (the reads then live in memory only).
+    // diario: the file of the journal; empty for none (the reads then live in memory only).
     explicit FilaLeituras(const QString& diario, QObject* parent = nullptr);
     ~FilaLeituras() override;
 

@@ -6,7 +6,7 @@ namespace platform {
 
 void touchedOffGuiThread(const QString& what, const char* operation) {
     qFatal("%s: %s called off the GUI thread; tables belong to the GUI thread (hand the work over with "
-           "runOnGuiThread or WorkerThread::Synchronize)",
+           "runOnGuiThread or Worker::Synchronize)",
            qUtf8Printable(what), operation);
 }
 

@@ -94,11 +94,8 @@ void TelaLogin::onBtnEntrarClicked() {
     lblErro->hide();
     PermissoesColetor novo;
     novo.usuario = edtUsuario->text();
-    novo.removerEtiquetas = concedido(campos, "RemoverEtiquetas");
-    novo.expedicao = concedido(campos, "Expedicao");
-    novo.paletizacao = concedido(campos, "Paletizacao");
-    novo.inserirPaleteEmPalete = concedido(campos, "InserirPaleteEmPalete");
-    novo.validarTransferencia = concedido(campos, "ValidarTransferencia");
+    for (const ChaveDePermissao& chave : chavesDePermissao)
+        novo.*chave.permissao = concedido(campos, chave.campo);
     m_permissoes = novo;
     accept();
 }

@@ -35,13 +35,13 @@ template <class T> T* achar(QWidget* tela, const char* nome) {
     return w;
 }
 
+// The captions of the flow buttons the menu shows.
 QStringList fluxosVisiveis(const QWidget& menu) {
-    QStringList nomes;
-    for (const char* nome :
-         {"btnEntradaTunnel", "btnPaletizacao", "btnExpedir", "btnDevolucoes", "btnTransferencia"})
-        if (menu.findChild<QPushButton*>(QLatin1String(nome))->isVisible())
-            nomes << QLatin1String(nome);
-    return nomes;
+    QStringList legendas;
+    for (const QPushButton* botao : menu.findChildren<QPushButton*>(QStringLiteral("btnFluxo")))
+        if (botao->isVisible())
+            legendas << botao->text();
+    return legendas;
 }
 
 // Types a name and password on the open login screen and presses Enter twice, as an operator does.
@@ -106,12 +106,12 @@ private slots:
         QTest::addColumn<QStringList>("fluxos");
         QTest::newRow("tudo N") << resposta("S", "N", "N", "N", "N", "N") << QStringList{};
         QTest::newRow("só transferência")
-            << resposta("S", "N", "N", "N", "N", "S") << QStringList{QStringLiteral("btnTransferencia")};
+            << resposta("S", "N", "N", "N", "N", "S") << QStringList{QStringLiteral("Transferência")};
         QTest::newRow("s minúsculo e palavra longa")
             << resposta("S", "N", "s", "SIM", "N", "N") << QStringList{};
         QTest::newRow("campo ausente não concede")
             << QByteArray(R"({"result":[{"fields":{"UsuarioValido":"S","Expedicao":"S"}}]})")
-            << QStringList{QStringLiteral("btnExpedir"), QStringLiteral("btnDevolucoes")};
+            << QStringList{QStringLiteral("Expedição"), QStringLiteral("Devoluções Nota")};
     }
 
     void menuAplicaAsPermissoesDoLogin() {
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(permissoes.usuario, QStringLiteral("A"));
         QVERIFY(permissoes.expedicao && !permissoes.paletizacao);
         QCOMPARE(fluxosVisiveis(menu),
-                 (QStringList{QStringLiteral("btnExpedir"), QStringLiteral("btnDevolucoes")}));
+                 (QStringList{QStringLiteral("Expedição"), QStringLiteral("Devoluções Nota")}));
     }
 
     void nomeComEspacoEBarraViajaComoUmParametro() {

@@ -1,12 +1,19 @@
 #include "config.h"
 #include "dadosdocoletor.h"
 #include "dialogrecorder.h"
+#include "fakeserver.h"
+#include "fluxos.h"
 #include "modalhelper.h"
+#include "telalogin.h"
 #include "telamenu.h"
 #include "telapadrao.h"
 #include "testhome.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -21,6 +28,54 @@ QStringList botoesVisiveis(const QWidget& tela) {
             nomes << botao->text();
     nomes.sort();
     return nomes;
+}
+
+QPushButton* botaoDoMenu(const QWidget& menu, const QString& legenda) {
+    for (QPushButton* botao : menu.findChildren<QPushButton*>())
+        if (botao->text() == legenda)
+            return botao;
+    qFatal("no button %s on the menu", qPrintable(legenda));
+}
+
+// The captions of the flow buttons the menu shows, in the table's order.
+QStringList fluxosVisiveis(const QWidget& menu) {
+    QStringList legendas;
+    for (const QPushButton* botao : menu.findChildren<QPushButton*>(QStringLiteral("btnFluxo")))
+        if (botao->isVisible())
+            legendas << botao->text();
+    return legendas;
+}
+
+// The title of the next screen the menu opens, which is then closed with its "Voltar".
+std::shared_ptr<const testsupport::ModalWatch> quandoAbrirTela(QString& titulo) {
+    return testsupport::whenModal([](QWidget* w) { return qobject_cast<TelaPadrao*>(w) != nullptr; },
+                                  [&titulo](QWidget* w) {
+                                      titulo = w->windowTitle();
+                                      w->findChild<QPushButton*>(QStringLiteral("btnVoltar"))->click();
+                                  });
+}
+
+// An accepted login's reply granting every permission but the one given.
+QByteArray respostaDoLogin(Permissao negada) {
+    QJsonObject campos{{QStringLiteral("UsuarioValido"), QStringLiteral("S")}};
+    for (const ChaveDePermissao& chave : chavesDePermissao)
+        campos.insert(QLatin1String(chave.campo),
+                      chave.permissao == negada ? QStringLiteral("N") : QStringLiteral("S"));
+    const QJsonObject usuario{{QStringLiteral("fields"), campos}};
+    return QJsonDocument(QJsonObject{{QStringLiteral("result"), QJsonArray{usuario}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// Logs "op" in through the menu's "Login", the server answering with that reply.
+void entrar(QWidget& menu, testsupport::FakeServer& servidor, const QByteArray& resposta) {
+    servidor.reply(QStringLiteral("/datasnap/rest/TSMExpedicao/fsLogin/op/1"), 200, resposta);
+    testsupport::whenModal<TelaLogin>([](TelaLogin* tela) {
+        tela->findChild<QLineEdit*>(QStringLiteral("edtUsuario"))->setText(QStringLiteral("op"));
+        auto* senha = tela->findChild<QLineEdit*>(QStringLiteral("edtSenha"));
+        QTest::keyClicks(senha, QStringLiteral("1"));
+        QTest::keyClick(senha, Qt::Key_Return);
+    });
+    menu.findChild<QPushButton*>(QStringLiteral("btnLogin"))->click();
 }
 
 } // namespace
@@ -95,10 +150,10 @@ private slots:
     void fluxosAbremSuasTelas_data() {
         QTest::addColumn<QString>("botao");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("Devoluções Nota") << QStringLiteral("btnDevolucoes") << QStringLiteral("Devoluções");
+        QTest::newRow("Devoluções Nota") << QStringLiteral("Devoluções Nota") << QStringLiteral("Devoluções");
         QTest::newRow("Entrada Tunnel")
-            << QStringLiteral("btnEntradaTunnel") << QStringLiteral("Entrada no Tunnel");
-        QTest::newRow("Expedição") << QStringLiteral("btnExpedir") << QStringLiteral("Selecionar Carga");
+            << QStringLiteral("Entrada Tunnel") << QStringLiteral("Entrada no Tunnel");
+        QTest::newRow("Expedição") << QStringLiteral("Expedição") << QStringLiteral("Selecionar Carga");
     }
 
     void fluxosAbremSuasTelas() {
@@ -111,17 +166,69 @@ private slots:
         TelaMenu menu(dados);
         menu.show();
         QString aberta;
-        const auto tela =
-            testsupport::whenModal([](QWidget* w) { return qobject_cast<TelaPadrao*>(w) != nullptr; },
-                                   [&](QWidget* w) {
-                                       aberta = w->windowTitle();
-                                       w->findChild<QPushButton*>(QStringLiteral("btnVoltar"))->click();
-                                   });
-        menu.findChild<QPushButton*>(botao)->click();
+        const auto tela = quandoAbrirTela(aberta);
+        botaoDoMenu(menu, botao)->click();
         QVERIFY(tela->acted());
         QCOMPARE(aberta, titulo);
         QVERIFY(dialogos.entries().isEmpty());
         QVERIFY(menu.isVisible());
+    }
+
+    // The table of flows, each entry as an operator meets it: a login that grants its permission shows
+    // its button, which opens its first screen; a login that grants every other permission hides it, and
+    // pressing it anyway opens nothing.
+    void cadaFluxoDaTabela_data() {
+        // The first screen of each flow, by the caption of its button: a flow added to the table needs its
+        // line here.
+        const QHash<QString, QString> primeiraTela{
+            {QStringLiteral("Entrada Tunnel"), QStringLiteral("Entrada no Tunnel")},
+            {QStringLiteral("Paletização"), QStringLiteral("Criação de Paletes")},
+            {QStringLiteral("Expedição"), QStringLiteral("Selecionar Carga")},
+            {QStringLiteral("Devoluções Nota"), QStringLiteral("Devoluções")},
+            {QStringLiteral("Transferência"), QStringLiteral("Selecionar Transferência")},
+        };
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("titulo");
+        for (int i = 0; i < fluxosDoMenu().size(); ++i) {
+            const QString legenda = fluxosDoMenu().at(i).legenda;
+            QTest::newRow(qPrintable(legenda)) << i << primeiraTela.value(legenda);
+        }
+    }
+
+    void cadaFluxoDaTabela() {
+        QFETCH(int, indice);
+        QFETCH(QString, titulo);
+        QVERIFY2(!titulo.isEmpty(), "a flow of the table without its first screen in this test");
+        const FluxoDoMenu& fluxo = fluxosDoMenu().at(indice);
+        testsupport::FakeServer servidor;
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        testsupport::DialogRecorder dialogos;
+        DadosDoColetor dados;
+        TelaMenu menu(dados);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QPushButton* botao = botaoDoMenu(menu, fluxo.legenda);
+        QVERIFY(botao->isHidden());
+
+        entrar(menu, servidor, respostaDoLogin({}));
+        QVERIFY(botao->isVisible());
+        QString aberta;
+        const auto tela = quandoAbrirTela(aberta);
+        botao->click();
+        QVERIFY(tela->acted());
+        QCOMPARE(aberta, titulo);
+
+        entrar(menu, servidor, respostaDoLogin(fluxo.permissao));
+        QVERIFY(!botao->isVisible());
+        QStringList esperados;
+        for (const FluxoDoMenu& outro : fluxosDoMenu())
+            if (outro.permissao != fluxo.permissao)
+                esperados << outro.legenda;
+        QCOMPARE(fluxosVisiveis(menu), esperados);
+        testsupport::ModalSentinel sentinela;
+        botao->click();
+        QCOMPARE(sentinela.closed(), QStringList{});
+        QVERIFY(dialogos.entries().isEmpty());
     }
 };
 

@@ -24,7 +24,7 @@ def counter(s, caption):
 
 class SmokeTest(unittest.TestCase):
     def test_start_login_transfer_and_pending_reads(self):
-        with Session(accessibility=True, branch="01", display=DISPLAY) as s:
+        with Session(branch="01", display=DISPLAY) as s:
             s.display.screenshot(SHOTS / "01-menu.png")
             s.login("conferente", "2222")
             self.assertEqual(s.flow_buttons(), ["Transferência"])
@@ -40,10 +40,10 @@ class SmokeTest(unittest.TestCase):
             s.display.screenshot(SHOTS / "03-transfer.png")
 
             s.display.scan(LABELS[-1])
-            box, text = s.display.wait_message()
+            # The last label completes the transfer: told on the status line, where no scan can answer it.
+            done = f"Etiqueta {LABELS[-1]}: validada. Validado com Sucesso!"
+            xharness.wait_for(lambda: done in s.display.texts("Transferência"), what=f"{done!r} on the status line")
             s.display.screenshot(SHOTS / "04-transfer-validated.png")
-            self.assertEqual(text, "Validado com Sucesso!")
-            s.display.close_message(box)
             self.assertEqual([params[1] for params in s.sim.calls("SetEtqTransferida")], LABELS)
             self.assertEqual(s.display.find_window(MESSAGE_TITLE), [])
 

@@ -25,7 +25,7 @@ def shown(s, title, text):
 class BoxesTest(unittest.TestCase):
     def test_a_scan_at_a_box_waits_for_it_and_enter_never_answers_yes(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             s.login("admin", "1234")
             s.open_flow("Paletização", SEARCH)
             s.display.scan(PALLET_1)

@@ -46,7 +46,7 @@ def answer_sim(s, caption, expected):
 class ChannelTest(unittest.TestCase):
     def test_a_refused_certificate_is_told_as_such_and_keeps_the_reads(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             s.login("conferente", "2222")
             s.open_flow(TRANSFER, LOOKUP)
             s.display.scan("7003")
@@ -76,7 +76,7 @@ class ChannelTest(unittest.TestCase):
 
     def test_a_lost_reply_is_told_as_a_resend_or_as_no_reply(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             s.login("admin", "1234")
 
             # The box goes onto the pallet, its reply is lost; sent again, the server refuses it.

@@ -22,7 +22,7 @@ def waiting_line(s):
 class JournalTest(unittest.TestCase):
     def test_a_second_start_is_refused_and_the_lock_of_a_killed_one_taken_over(self):
         shots = screenshot_dir()
-        with Session(accessibility=True) as s:
+        with Session() as s:
             second = s.client.start_another()
             box, text = s.display.wait_message()
             self.assertEqual(text, "O coletor já está aberto.")
@@ -39,7 +39,7 @@ class JournalTest(unittest.TestCase):
 
     def test_a_journal_that_cannot_be_written_is_told_and_its_reads_still_go_out(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             # A folder where the journal's file should be.
             s.client.kill()
             s.client.journal_path.unlink(missing_ok=True)

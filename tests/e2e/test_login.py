@@ -45,7 +45,7 @@ class LoginTest(unittest.TestCase):
             self.assertEqual(xharness.settle(s.flow_buttons, ["Transferência"]), ["Transferência"])
 
     def test_a_server_out_of_reach_is_reported_once_and_the_screen_stays(self):
-        with Session(accessibility=True, server_url=f"http://127.0.0.1:{xharness.free_port()}") as s:
+        with Session(server_url=f"http://127.0.0.1:{xharness.free_port()}") as s:
             s.start_login("admin", "1234")
             # One box: what the screen could not do, the wireless, and why.
             box, text = s.display.wait_message()

@@ -8,11 +8,15 @@ from xharness import FLOWS, MENU_TITLE, Session
 
 class MenuTest(unittest.TestCase):
     def test_fresh_start_offers_only_sair_login_and_settings(self):
-        with Session(accessibility=True) as s:
+        with Session() as s:
             self.assertEqual(s.flow_buttons(), [])
             # The bottom "Login" is the same action as the top one.
             self.assertEqual(sorted(s.display.buttons(MENU_TITLE)), ["Configurações", "Login", "Login", "Sair"])
             self.assertEqual(s.sim.requests(), [], "nothing is asked of the server before a login")
+            # A button the menu does not show is reported by its caption, with what the operator sees.
+            with self.assertRaisesRegex(xharness.HarnessError, r"no button 'Expedição' on 'Expedição de Cargas'; "
+                                                               r"the operator sees \['Configurações', 'Login', 'Login', 'Sair'\]"):
+                s.display.tap(s.menu, MENU_TITLE, "Expedição", timeout=1)
 
             s.click_menu("Sair")
             self.assertEqual(s.client.wait_exit(), 0)

@@ -38,7 +38,7 @@ def answer_message(s, expected):
 class PalletsTest(unittest.TestCase):
     def test_find_fill_remove_print_close_and_reopen(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             s.login("admin", "1234")
             s.open_flow("Paletização", SEARCH)
 
@@ -106,7 +106,7 @@ class PalletsTest(unittest.TestCase):
 
     def test_a_new_pallet_for_an_item_goes_through_the_tare(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             s.login("admin", "1234")
             s.open_flow("Paletização", SEARCH)
             s.display.press(SEARCH, "Novo Palete")

@@ -40,7 +40,7 @@ def open_transfer(s):
 class QueueTest(unittest.TestCase):
     def test_reads_made_during_a_drop_reach_the_server_once_when_it_ends(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             open_transfer(s)
             for label in LABELS[:25]:
                 s.display.scan(label)
@@ -69,7 +69,7 @@ class QueueTest(unittest.TestCase):
 
     def test_loading_a_truck_through_a_drop(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             s.login("expedicao", "1111")
             s.open_flow("Expedição", "Selecionar Carga")
             s.display.scan("1005")
@@ -108,7 +108,7 @@ class QueueTest(unittest.TestCase):
 
     def test_reads_waiting_when_the_program_is_killed_go_out_after_the_next_login(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             open_transfer(s)
             drop_ms = 15000
             s.sim.drop_network(drop_ms)

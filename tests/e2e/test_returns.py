@@ -22,7 +22,7 @@ def log_shows(s, lines):
 class ReturnsTest(unittest.TestCase):
     def test_returns_of_boxes_and_of_a_whole_pallet(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             s.login("admin", "1234")
             window = s.open_flow("Devoluções Nota", RETURNS)
             s.display.wait_steady(window)

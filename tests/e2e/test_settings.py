@@ -3,7 +3,7 @@
 import unittest
 
 from e2e import screenshot_dir, xharness
-from xharness import MENU_TITLE, TOPO_DIREITA, Session
+from xharness import MENU_TITLE, Session
 
 QUESTION = "Substituir Arquivo"
 
@@ -29,7 +29,7 @@ class SettingsTest(unittest.TestCase):
 
             window = self.fill(s, "02", "conferente")
             s.display.screenshot(screenshot_dir() / "settings-filled.png")
-            s.display.click(window, *TOPO_DIREITA)
+            s.display.tap(window, "Configurações", "Salvar Config")
             s.display.wait_window_gone("Configurações")
             s.menu = s.wait_menu()
             self.assertEqual(s.client.read_config(),
@@ -47,7 +47,7 @@ class SettingsTest(unittest.TestCase):
 
     def test_a_settings_file_too_large_to_read_is_replaced_after_a_question(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01", user="") as s:
+        with Session(branch="01", user="") as s:
             s.client.kill()
             s.client.config_path.write_text("[Brasquel]\nURLServer=http://antigo\n;" + "x" * (1 << 20) + "\n",
                                             encoding="utf-8")
@@ -61,7 +61,7 @@ class SettingsTest(unittest.TestCase):
             s.display.replace_text(s.sim.url)
             s.display.key("Tab")
             s.display.replace_text("02")
-            s.display.click(window, *TOPO_DIREITA)
+            s.display.tap(window, "Configurações", "Salvar Config")
             box = s.display.wait_window(QUESTION)
             s.display.wait_steady(box)
             text = "\n".join(xharness.wait_for(lambda: s.display.texts(QUESTION), what="the question's text"))

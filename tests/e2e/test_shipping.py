@@ -35,7 +35,7 @@ def assert_status(test, s, line):
 class ShippingTest(unittest.TestCase):
     def test_lookup_truck_order_scans_and_removal(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             s.login("expedicao", "1111")
             window = s.open_flow("Expedição", LOOKUP)
 
@@ -132,7 +132,7 @@ class ShippingTest(unittest.TestCase):
 
     def test_the_large_load(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             s.login("expedicao", "1111")
             s.open_flow("Expedição", LOOKUP)
             s.display.scan("1004")

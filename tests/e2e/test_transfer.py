@@ -23,7 +23,7 @@ def counter(s, caption):
 class TransferTest(unittest.TestCase):
     def test_scanning_every_label_of_a_transfer(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             s.login("conferente", "2222")
             s.open_flow("Transferência", "Selecionar Transferência")
 
@@ -81,7 +81,7 @@ class TransferTest(unittest.TestCase):
             self.assertEqual(s.display.find_window(MESSAGE_TITLE), [])
 
     def test_a_refused_label_says_why_under_the_scan_box(self):
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             s.login("conferente", "2222")
             s.open_flow("Transferência", "Selecionar Transferência")
             s.display.scan("7002")

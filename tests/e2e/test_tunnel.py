@@ -15,7 +15,7 @@ TUNNEL = "Entrada no Tunnel"
 class TunnelTest(unittest.TestCase):
     def test_entries_a_repeated_read_and_refusals(self):
         shots = screenshot_dir()
-        with Session(accessibility=True, branch="01") as s:
+        with Session(branch="01") as s:
             s.login("admin", "1234")
             window = s.open_flow("Entrada Tunnel", TUNNEL)
             s.display.wait_steady(window)
