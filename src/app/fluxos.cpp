@@ -11,12 +11,12 @@ const QList<FluxoDoMenu>& fluxosDoMenu() {
     using enum FluxoDoMenu::Painel;
     using P = PermissoesColetor;
     static const QList<FluxoDoMenu> fluxos{
-        {NaEmpresa, QStringLiteral("Entrada Tunnel"), &P::paletizacao, abrirEntradaTunnel},
-        {NaEmpresa, QStringLiteral("Paletização"), &P::paletizacao, abrirPaletizacao},
-        {NaEmpresa, QStringLiteral("Expedição"), &P::expedicao, abrirExpedicao},
-        {SaiuDaEmpresa, QStringLiteral("Devoluções Nota"), &P::expedicao, abrirDevolucoes},
+        {NaEmpresa, nomeEntradaTunnel(), &P::paletizacao, abrirEntradaTunnel},
+        {NaEmpresa, nomePaletizacao(), &P::paletizacao, abrirPaletizacao},
+        {NaEmpresa, nomeExpedicao(), &P::expedicao, abrirExpedicao},
+        {SaiuDaEmpresa, nomeDevolucoes(), &P::expedicao, abrirDevolucoes},
         // As the handheld always did, this button follows its permission only when a login closes.
-        {SaiuDaEmpresa, QStringLiteral("Transferência"), &P::validarTransferencia, abrirTransferencia,
+        {SaiuDaEmpresa, nomeTransferencia(), &P::validarTransferencia, abrirTransferencia,
          FluxoDoMenu::Visibilidade::AoEntrar},
     };
     return fluxos;

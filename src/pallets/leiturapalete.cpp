@@ -1,5 +1,6 @@
 #include "leiturapalete.h"
 
+#include "abrirpaletizacao.h"
 #include "catalogoleituras.h"
 #include "dadospaletes.h"
 #include "metodosservidor.h"
@@ -9,9 +10,9 @@ namespace {
 
 [[maybe_unused]] const bool Registrada =
     CatalogoLeituras::registra(
-        {Servidor::Metodo::InsereNoPalete, QStringLiteral("Paletização"), &DadosPaletes::vereditoDe}) &&
+        {Servidor::Metodo::InsereNoPalete, nomePaletizacao(), &DadosPaletes::vereditoDe}) &&
     CatalogoLeituras::registra(
-        {Servidor::Metodo::RetiraDoPaleteSemCarga, QStringLiteral("Paletização"), &DadosPaletes::vereditoDe});
+        {Servidor::Metodo::RetiraDoPaleteSemCarga, nomePaletizacao(), &DadosPaletes::vereditoDe});
 
 void iniciar(DadosPaletes& dados, qint32 tipo, qint32 filial, const QString& etiqueta,
              const QString& usuario) {

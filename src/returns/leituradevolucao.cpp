@@ -1,13 +1,14 @@
 #include "leituradevolucao.h"
 
+#include "abrirdevolucoes.h"
 #include "catalogoleituras.h"
 #include "metodosservidor.h"
 #include "respostastatus.h"
 
 namespace {
 
-[[maybe_unused]] const bool Registrada = CatalogoLeituras::registra(
-    {Servidor::Metodo::Devolver, QStringLiteral("Devoluções Nota"), &RespostaStatus::vereditoDe});
+[[maybe_unused]] const bool Registrada =
+    CatalogoLeituras::registra({Servidor::Metodo::Devolver, nomeDevolucoes(), &RespostaStatus::vereditoDe});
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "leituraentradatunnel.h"
 
+#include "abrirentradatunnel.h"
 #include "catalogoleituras.h"
 #include "metodosservidor.h"
 #include "respostastatus.h"
@@ -7,7 +8,7 @@
 namespace {
 
 [[maybe_unused]] const bool Registrada = CatalogoLeituras::registra(
-    {Servidor::Metodo::FsEntradaTunnel, QStringLiteral("Entrada Tunnel"), &RespostaStatus::vereditoDe});
+    {Servidor::Metodo::FsEntradaTunnel, nomeEntradaTunnel(), &RespostaStatus::vereditoDe});
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "leituracarga.h"
 
+#include "abrirexpedicao.h"
 #include "catalogoleituras.h"
 #include "dadoscarga.h"
 #include "metodosservidor.h"
@@ -10,9 +11,9 @@ namespace {
 
 [[maybe_unused]] const bool Registrada =
     CatalogoLeituras::registra(
-        {Servidor::Metodo::CarregarEtiquetaCarga, QStringLiteral("Expedição"), &RespostaCarga::vereditoDe}) &&
+        {Servidor::Metodo::CarregarEtiquetaCarga, nomeExpedicao(), &RespostaCarga::vereditoDe}) &&
     CatalogoLeituras::registra(
-        {Servidor::Metodo::RemoverEtiquetaCarga, QStringLiteral("Expedição"), &RespostaCarga::vereditoDe});
+        {Servidor::Metodo::RemoverEtiquetaCarga, nomeExpedicao(), &RespostaCarga::vereditoDe});
 
 // The summary of a reply of several results, on one line, followed by the last refusal when there is one.
 QString resumo(const DadosCarga::Apuracao& apuracao) {

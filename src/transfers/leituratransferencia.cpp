@@ -1,5 +1,6 @@
 #include "leituratransferencia.h"
 
+#include "abrirtransferencia.h"
 #include "catalogoleituras.h"
 #include "dadostransferencia.h"
 #include "metodosservidor.h"
@@ -8,7 +9,7 @@
 namespace {
 
 [[maybe_unused]] const bool Registrada = CatalogoLeituras::registra(
-    {Servidor::Metodo::SetEtqTransferida, QStringLiteral("Transferência"), &RespostaStatus::vereditoDe});
+    {Servidor::Metodo::SetEtqTransferida, nomeTransferencia(), &RespostaStatus::vereditoDe});
 
 } // namespace
 
