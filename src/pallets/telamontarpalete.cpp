@@ -266,15 +266,24 @@ void TelaMontarPalete::onEdtRemoverEtiquetaReturnPressed() {
     focar(edtRemoverEtiqueta);
 }
 
-// A bare Enter is no read; any other read is sent, or refused here with its reason.
-void TelaMontarPalete::inserir(const QString& lido) {
+// The label a read names, or nothing: a bare Enter is no read, and a label of the wrong size is refused
+// here with its reason.
+QString TelaMontarPalete::codigoLido(const QString& lido) {
     const QString codigo = regraVinteCaracteres(lido);
     if (aparar(codigo).isEmpty())
-        return;
+        return {};
     if (!tamanhoDeEtiqueta(codigo.size())) {
         recusar(motivoTamanhoInvalido(codigo.size()));
-        return;
+        return {};
     }
+    return codigo;
+}
+
+// Any read is sent, or refused here with its reason.
+void TelaMontarPalete::inserir(const QString& lido) {
+    const QString codigo = codigoLido(lido);
+    if (codigo.isEmpty())
+        return;
     // 18 characters starting with "0" are a pallet's SSCC: putting a pallet on another needs its permission.
     if (!m_dados.operador().inserirPaleteEmPalete && codigo.size() == 18 &&
         codigo.startsWith(QLatin1Char('0'))) {
@@ -293,13 +302,9 @@ void TelaMontarPalete::inserir(const QString& lido) {
 }
 
 void TelaMontarPalete::retirar(const QString& lido) {
-    const QString codigo = regraVinteCaracteres(lido);
-    if (aparar(codigo).isEmpty())
+    const QString codigo = codigoLido(lido);
+    if (codigo.isEmpty())
         return;
-    if (!tamanhoDeEtiqueta(codigo.size())) {
-        recusar(motivoTamanhoInvalido(codigo.size()));
-        return;
-    }
     if (!paleteAtivo()) {
         recusar(NaoAtivo);
         return;

@@ -46,6 +46,7 @@ private:
     void onBtnFinalizarPaleteClicked();
     void onBtnImprimirClicked();
     void onBtnTaraClicked();
+    QString codigoLido(const QString& lido);
     void inserir(const QString& lido);
     void retirar(const QString& lido);
     bool paleteAtivo();
