@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversions.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -79,17 +81,6 @@ QString toText(const FieldDef& source, const QVariant& stored);
 int toInteger(const FieldDef& source, const QVariant& stored);
 double toNumber(const FieldDef& source, const QVariant& stored);
 QDate toDate(const FieldDef& source, const QVariant& stored);
-
-// Optional blanks around, optional sign, decimal digits in 32-bit range: nothing else reads as an
-// integer. No value otherwise.
-std::optional<int> integerFromText(const QString& text);
-
-// The longest prefix of s whose UTF-8 form fits in maxBytes, never splitting a character.
-QString cutUtf8(const QString& s, int maxBytes);
-
-// Day serials count days from 1899-12-30; the fraction (time of day) is dropped.
-QDate dateFromSerial(double serial);
-int serialFromDate(const QDate& d);
 
 } // namespace convert
 
