@@ -68,7 +68,6 @@ DadosCarga::DadosCarga(const PermissoesColetor& operador, LogLeituras& log)
     , tabelaPedido(QStringLiteral("tabelaPedido"), Tabelas::pedido())
     , tabelaPedidoItem(QStringLiteral("tabelaPedidoItem"), Tabelas::pedidoItem())
     , tabelaTransportadora(QStringLiteral("tabelaTransportadora"), Tabelas::transportadora())
-    , tabelaErros(log.tabelaErros)
     , m_operador(operador)
     , m_log(log) {
     tabelaPedidoItem.setIndexFieldNames(ColunasDoItem);
@@ -77,8 +76,9 @@ DadosCarga::DadosCarga(const PermissoesColetor& operador, LogLeituras& log)
 }
 
 void DadosCarga::limpaCarga() {
+    m_log.limpa();
     for (platform::Dataset* tabela :
-         {&tabelaCarga, &tabelaPedido, &tabelaPedidoItem, &m_log.tabelaErros, &tabelaTransportadora}) {
+         {&tabelaCarga, &tabelaPedido, &tabelaPedidoItem, &tabelaTransportadora}) {
         if (!tabela->isOpen())
             tabela->open();
         // Every row, hidden by a filter or not.
@@ -211,18 +211,10 @@ void DadosCarga::mudaItem(const RetornoEtiqueta& ret, double quantidade, int vol
 }
 
 void DadosCarga::registraErro(const RetornoEtiqueta& ret) {
-    platform::Dataset& erros = m_log.tabelaErros;
     const auto linha = [&](const QString& formatada) {
-        erros.append();
-        m_log.marca(LogLeituras::Fluxo::Carga);
-        erros.fieldByName(QStringLiteral("CodItem")).setAsInteger(ret.codItem);
-        erros.fieldByName(QStringLiteral("NomeItem")).setAsString(ret.nomeItem);
-        erros.fieldByName(QStringLiteral("Quantidade")).setAsFloat(ret.pesoLiquido);
-        erros.fieldByName(QStringLiteral("Mensagem")).setAsString(ret.mensagem);
         // The result's order, also on the heading line: the current order may be another by now.
-        erros.fieldByName(QStringLiteral("CodPedido")).setAsInteger(ret.codPedido);
-        erros.fieldByName(QStringLiteral("MensagemFormatada")).setAsString(formatada);
-        erros.post();
+        m_log.adiciona({LogLeituras::Fluxo::Carga, ret.mensagem, formatada, ret.codPedido, ret.codItem,
+                        ret.nomeItem, ret.pesoLiquido});
     };
     if (ret.codItem <= 0) {
         linha(ret.codBarra + QStringLiteral("-") + ret.mensagem);
@@ -230,8 +222,6 @@ void DadosCarga::registraErro(const RetornoEtiqueta& ret) {
         linha(QStringLiteral("Item: ") + QString::number(ret.codItem) + QStringLiteral("-") + ret.nomeItem);
         linha(ret.mensagem);
     }
-    // The error grid shows the newest line.
-    erros.last();
 }
 
 DadosCarga::Apuracao DadosCarga::aplicaRetornos(qint32 codCarga, qint32 codPedido,
@@ -253,7 +243,6 @@ DadosCarga::Apuracao DadosCarga::aplicaRetornos(qint32 codCarga, qint32 codPedid
 void DadosCarga::registraFalha(qint32 codCarga, qint32 codPedido, const QString& etiqueta,
                                const QString& msgErro) {
     m_log.adiciona(LogLeituras::Fluxo::Carga, msgErro, etiqueta + QStringLiteral(" : ") + msgErro);
-    m_log.tabelaErros.last();
     emit errosDoPedido(codCarga, codPedido);
 }
 
@@ -285,7 +274,6 @@ void DadosCarga::abrePedido(qint32 codPedido) {
     tabelaPedidoItem.setFiltered(false);
     tabelaPedidoItem.setFilter(QStringLiteral("CodPedido = ") + QString::number(codPedido));
     tabelaPedidoItem.setFiltered(true);
-    m_log.mostra(LogLeituras::Fluxo::Carga);
     acompanhamento.abre(assunto(m_cargaEmTela, m_pedidoEmTela));
 }
 

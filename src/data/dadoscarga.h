@@ -2,6 +2,7 @@
 
 #include "acompanhamentoleituras.h"
 #include "dataset.h"
+#include "logleituras.h"
 #include "permissoescoletor.h"
 #include "respostacarga.h"
 
@@ -12,7 +13,6 @@
 namespace platform {
 class JsonReply;
 } // namespace platform
-class LogLeituras;
 
 // The shipping load being worked on: its header, orders, items, and the trucks it can be given, with
 // what the lookup, the truck choice and the label results do to them. Whoever shows an order (its items
@@ -31,11 +31,12 @@ public:
     platform::Dataset tabelaPedido;
     platform::Dataset tabelaPedidoItem;
     platform::Dataset tabelaTransportadora;
-    platform::Dataset& tabelaErros; // the log of label operations, where refusals are written
     // The labels loaded or removed: how many wait, and the last outcome.
     AcompanhamentoLeituras acompanhamento;
 
     const PermissoesColetor& operador() const { return m_operador; }
+    // The log of label operations, where refusals and failures are written.
+    const LogLeituras& log() const { return m_log; }
 
     // Replaces the current load with the one in a "BuscarCarga" reply: all of it, or, when the reply
     // cannot be read, nothing (the load tables are left empty) and the error is thrown.

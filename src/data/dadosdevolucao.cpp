@@ -12,16 +12,13 @@ const QString Erro = QStringLiteral("Erro");
 } // namespace
 
 DadosDevolucao::DadosDevolucao(const PermissoesColetor& operador, LogLeituras& log, DadosPaletes& paletes)
-    : tabelaErros(log.tabelaErros)
-    , m_operador(operador)
+    : m_operador(operador)
     , m_log(log)
     , m_paletes(paletes) {}
 
 void DadosDevolucao::abre(Fluxo fluxo) {
-    if (!tabelaErros.isOpen())
-        tabelaErros.open();
-    tabelaErros.emptyTable();
-    m_log.mostra(fluxo);
+    m_log.limpa();
+    m_emTela = fluxo;
     acompanhamento.abre(assunto(fluxo));
 }
 

@@ -21,13 +21,14 @@ public:
 
     // The labels sent: how many wait, and the sound of each outcome.
     AcompanhamentoLeituras acompanhamento;
-    platform::Dataset& tabelaErros;
 
     using Fluxo = LogLeituras::Fluxo; // Devolucao or Tunnel
 
     // Each visit to a screen starts with an empty log, which shows that screen's lines; the outcomes
     // told are those of its own reads.
     void abre(Fluxo fluxo);
+    // The flow of the screen opened last.
+    Fluxo emTela() const { return m_emTela; }
     // What the outcomes of a screen's reads are about.
     static QString assunto(Fluxo fluxo);
     // The verdict line "CodBarra : Status Mensagem". A reply lacking one of the three values writes
@@ -46,9 +47,11 @@ public:
     std::optional<QString> ssccDoPaleteDaCaixa(const QString& leitura);
 
     const PermissoesColetor& operador() const { return m_operador; }
+    const LogLeituras& log() const { return m_log; }
 
 private:
     const PermissoesColetor& m_operador;
     LogLeituras& m_log;
     DadosPaletes& m_paletes;
+    Fluxo m_emTela = Fluxo::Devolucao;
 };

@@ -28,7 +28,6 @@ public:
     platform::Dataset& tabelaCarga = carga.tabelaCarga;
     platform::Dataset& tabelaPedido = carga.tabelaPedido;
     platform::Dataset& tabelaPedidoItem = carga.tabelaPedidoItem;
-    platform::Dataset& tabelaErros = log.tabelaErros;
     platform::Dataset& tabelaTransportadora = carga.tabelaTransportadora;
     platform::Dataset& tabelaPalete = paletes.tabelaPalete;
     platform::Dataset& tabelaErrosPalete = paletes.tabelaErrosPalete;

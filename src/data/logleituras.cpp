@@ -1,47 +1,46 @@
 #include "logleituras.h"
 
-#include "tabelas.h"
+#include "conversions.h"
+#include "rowfilter.h"
+
+#include <utility>
 
 namespace {
 
-QString nome(LogLeituras::Fluxo fluxo) {
-    switch (fluxo) {
-    case LogLeituras::Fluxo::Carga:
-        return QStringLiteral("carga");
-    case LogLeituras::Fluxo::Devolucao:
-        return QStringLiteral("devolucao");
-    case LogLeituras::Fluxo::Tunnel:
-        return QStringLiteral("tunnel");
-    case LogLeituras::Fluxo::Transferencia:
-        return QStringLiteral("transferencia");
-    }
-    return {};
-}
+// The sizes the lines were always kept in, cut at a whole character.
+constexpr int BytesDaMensagem = 500;
+constexpr int BytesDaMensagemFormatada = 5000;
+constexpr int BytesDoNomeDoItem = 255;
 
 } // namespace
 
 LogLeituras::LogLeituras()
-    : tabelaErros(QStringLiteral("tabelaErros"), Tabelas::erros()) {
-    tabelaErros.open();
+    : m_linhas(QStringLiteral("tabelaErros"),
+               {{QStringLiteral("Mensagem"), [](const Linha& l) { return l.mensagemFormatada; }}}) {}
+
+QAbstractItemModel* LogLeituras::vistaDo(Fluxo fluxo, QObject* parent) const {
+    auto* vista = new platform::RowFilter(parent);
+    vista->setSourceModel(&m_linhas);
+    vista->setAccepts([this, fluxo](int linha) { return m_linhas.at(linha).fluxo == fluxo; });
+    return vista;
+}
+
+void LogLeituras::adiciona(Linha linha) {
+    using platform::convert::cutUtf8;
+    linha.mensagem = cutUtf8(linha.mensagem, BytesDaMensagem);
+    linha.mensagemFormatada = cutUtf8(linha.mensagemFormatada, BytesDaMensagemFormatada);
+    linha.nomeItem = cutUtf8(linha.nomeItem, BytesDoNomeDoItem);
+    m_linhas.append(std::move(linha));
 }
 
 void LogLeituras::adiciona(Fluxo fluxo, const QString& mensagem, const QString& mensagemFormatada) {
-    tabelaErros.append();
-    marca(fluxo);
-    tabelaErros.fieldByName(QStringLiteral("Mensagem")).setAsString(mensagem);
-    tabelaErros.fieldByName(QStringLiteral("MensagemFormatada")).setAsString(mensagemFormatada);
-    tabelaErros.post();
+    Linha linha;
+    linha.fluxo = fluxo;
+    linha.mensagem = mensagem;
+    linha.mensagemFormatada = mensagemFormatada;
+    adiciona(std::move(linha));
 }
 
-void LogLeituras::marca(Fluxo fluxo) {
-    tabelaErros.fieldByName(QStringLiteral("Fluxo")).setAsString(nome(fluxo));
-}
-
-void LogLeituras::mostra(Fluxo fluxo) {
-    const QString filtro = QStringLiteral("Fluxo = ") + nome(fluxo);
-    if (tabelaErros.isFiltered() && tabelaErros.filter() == filtro)
-        return;
-    tabelaErros.setFiltered(false);
-    tabelaErros.setFilter(filtro);
-    tabelaErros.setFiltered(true);
+void LogLeituras::limpa() {
+    m_linhas.clear();
 }

@@ -18,8 +18,7 @@ namespace platform {
 // The owner defines the columns views can show and changes rows only through this class, which tells the
 // views exactly what changed: one row's values, rows added or removed, or everything replaced. A table
 // belongs to the GUI thread, as its views do.
-template <class Row>
-class RowTable : public QAbstractTableModel {
+template <class Row> class RowTable : public QAbstractTableModel {
 public:
     struct Column {
         QString title;
@@ -49,8 +48,7 @@ public:
     auto end() const { return rows_.end(); }
 
     // The first row from `from` on that the predicate takes; -1 when none does.
-    template <class Predicate>
-    int indexWhere(Predicate&& accepts, int from = 0) const {
+    template <class Predicate> int indexWhere(Predicate&& accepts, int from = 0) const {
         guiThreadOnly("indexWhere");
         for (int i = std::max(0, from); i < size(); ++i)
             if (accepts(rows_[std::size_t(i)]))
@@ -81,8 +79,7 @@ public:
     void clear() { assign({}); }
 
     // Changes one row in place; views repaint that row only.
-    template <class Change>
-    void change(int row, Change&& change) {
+    template <class Change> void change(int row, Change&& change) {
         guiThreadOnly("change");
         std::forward<Change>(change)(rows_.at(std::size_t(row)));
         rowChanged(row);
@@ -99,8 +96,7 @@ public:
     }
 
     // Removes every row the predicate takes, telling views of each run of removed rows; how many went.
-    template <class Predicate>
-    int removeWhere(Predicate&& takes) {
+    template <class Predicate> int removeWhere(Predicate&& takes) {
         guiThreadOnly("removeWhere");
         int removed = 0;
         for (int end = size(); end > 0;) {
@@ -142,7 +138,8 @@ public:
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < columnCount())
             return columns_.at(section).title;
         return QAbstractTableModel::headerData(section, orientation, role);
     }
@@ -168,8 +165,7 @@ private:
 
 // A table whose rows are found by a unique key (a label, an order, a pallet) in constant time, whatever
 // its size. A row's key never changes once added.
-template <class Row, class Key>
-class KeyedRowTable : public RowTable<Row> {
+template <class Row, class Key> class KeyedRowTable : public RowTable<Row> {
 public:
     using KeyOf = std::function<Key(const Row&)>;
 

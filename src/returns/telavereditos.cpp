@@ -1,9 +1,8 @@
 #include "telavereditos.h"
 
 #include "aparencia.h"
-#include "datasource.h"
-#include "dbgrid.h"
 #include "errorhandler.h"
+#include "grid.h"
 #include "texto.h"
 
 #include <QGroupBox>
@@ -23,26 +22,23 @@ TelaVereditos::TelaVereditos(const QString& titulo, DadosDevolucao& dados, Dados
                              const QString& tituloEtiqueta, QWidget* parent)
     : TelaLeitura(titulo, dados.acompanhamento, parent, FocoAposUmSegundo)
     , m_dados(dados) {
-    criarControles(tituloEtiqueta);
+    criarControles(tituloEtiqueta, fluxo);
     montarLayout();
     connect(edtEtiqueta, &QLineEdit::returnPressed, this, [this] { processaEtiqueta(); });
     m_dados.abre(fluxo);
 }
 
-void TelaVereditos::criarControles(const QString& tituloEtiqueta) {
-    dsErros = new platform::DataSource(this);
-    dsErros->setObjectName(QStringLiteral("dsErros"));
-    dsErros->setDataSet(&m_dados.tabelaErros);
-
+void TelaVereditos::criarControles(const QString& tituloEtiqueta, DadosDevolucao::Fluxo fluxo) {
     grpEtiqueta = criar<QGroupBox>(corpo(), "grpEtiqueta");
     grpEtiqueta->setTitle(tituloEtiqueta);
     edtEtiqueta = criar<QLineEdit>(grpEtiqueta, "edtEtiqueta");
 
     grpLog = criar<QGroupBox>(corpo(), "grpLog");
     grpLog->setTitle(QStringLiteral("Log"));
-    auto* grdErros = criar<platform::DBGrid>(grpLog, "grdErros");
-    grdErros->setDataSource(dsErros);
-    grdErros->addColumn(QStringLiteral("Mensagem"), QStringLiteral("MensagemFormatada"), 215);
+    auto* grdErros = criar<platform::Grid>(grpLog, "grdErros");
+    grdErros->setModel(m_dados.log().vistaDo(fluxo, grdErros));
+    grdErros->showColumns({{LogLeituras::ColunaMensagem, 215}});
+    grdErros->setFollowsNewRows(true);
     grdErros->setFocusPolicy(Qt::NoFocus);
     grdErros->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The message is the whole line: it takes the grid's width, and wraps rather than being cut.

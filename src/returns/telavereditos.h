@@ -8,10 +8,6 @@ class QHBoxLayout;
 class QLineEdit;
 class QVBoxLayout;
 
-namespace platform {
-class DataSource;
-}
-
 // A screen of goods coming back into the warehouse (returns, tunnel entry): each label read goes to the
 // server on a worker, and the verdicts fill the "Log", which is the screen's status. The line under the
 // label box says only how many reads still wait, that the network is down, or that a read was dropped
@@ -41,10 +37,9 @@ protected:
     QLineEdit* edtEtiqueta;
 
 private:
-    void criarControles(const QString& tituloEtiqueta);
+    void criarControles(const QString& tituloEtiqueta, DadosDevolucao::Fluxo fluxo);
     void montarLayout();
 
-    platform::DataSource* dsErros;
     QGroupBox* grpLog;
     LinhaDeStatus* linhaStatus;
     QVBoxLayout* m_coluna;

@@ -10,6 +10,7 @@
 #include "dbtext.h"
 #include "errorhandler.h"
 #include "focuscolors.h"
+#include "grid.h"
 #include "leituracarga.h"
 #include "texto.h"
 
@@ -75,8 +76,6 @@ TelaItensPedido::TelaItensPedido(DadosCarga& carga, DadosPaletes& paletes, QWidg
 void TelaItensPedido::criarControles() {
     dsPedidosItens = new platform::DataSource(this);
     dsPedidosItens->setObjectName(QStringLiteral("dsPedidosItens"));
-    dsErros = new platform::DataSource(this);
-    dsErros->setObjectName(QStringLiteral("dsErros"));
 
     btnAtualizar = adicionarBotaoTopo(QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar"), 70);
     btnRemover = adicionarBotaoTopo(QStringLiteral("btnRemover"), QStringLiteral("Remover"), 70);
@@ -143,9 +142,10 @@ void TelaItensPedido::criarPainelDeErros() {
     sublinhado(lblFecharErros);
     lblFecharErros->setCursor(Qt::PointingHandCursor);
     lblFecharErros->installEventFilter(this);
-    grdErros = criar<platform::DBGrid>(pnlErros, "grdErros");
-    grdErros->setDataSource(dsErros);
-    grdErros->addColumn(QStringLiteral("Mensagem"), QStringLiteral("MensagemFormatada"), 248);
+    grdErros = criar<platform::Grid>(pnlErros, "grdErros");
+    grdErros->setModel(m_carga.log().vistaDo(LogLeituras::Fluxo::Carga, grdErros));
+    grdErros->showColumns({{LogLeituras::ColunaMensagem, 248}});
+    grdErros->setFollowsNewRows(true);
     grdErros->horizontalHeader()->setStretchLastSection(true);
     grdErros->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont fixa(QStringLiteral("Monospace"));
@@ -251,7 +251,6 @@ void TelaItensPedido::conectar() {
 void TelaItensPedido::preparar() {
     btnVoltar->setFocusPolicy(Qt::NoFocus);
     m_filial = filialInteira();
-    dsErros->setDataSet(&m_carga.tabelaErros);
     dsPedidosItens->setDataSet(&m_carga.tabelaPedidoItem);
     m_carga.abrePedido(m_carga.codPedidoAtual());
     platform::FocusColors::install(edtCodBarras, Cor::EditSemFoco, Cor::EditComFoco);

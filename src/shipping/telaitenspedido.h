@@ -12,6 +12,7 @@ class DadosPaletes;
 namespace platform {
 class DataSource;
 class DBGrid;
+class Grid;
 class DBText;
 } // namespace platform
 
@@ -55,7 +56,6 @@ private:
     qint32 m_filial = 0;
 
     platform::DataSource* dsPedidosItens;
-    platform::DataSource* dsErros;
     QPushButton* btnAtualizar;
     QPushButton* btnRemover;
     QWidget* pnlItens;
@@ -79,7 +79,7 @@ private:
     QFrame* pnlErros;
     QLabel* lblErrosEncontrados;
     QLabel* lblFecharErros;
-    platform::DBGrid* grdErros;
+    platform::Grid* grdErros;
     QFrame* pnlRemoverEtiqueta;
     QLabel* lblRemoverEtiqueta;
     QLineEdit* edtRemoverEtiqueta;

@@ -72,15 +72,13 @@ public:
         for (const QLabel* status : m_tela->findChildren<QLabel*>(QStringLiteral("lblStatus")))
             if (status->isVisible())
                 linhas << (status->accessibleName().isEmpty() ? status->text() : status->accessibleName());
-        if (const platform::Dataset* log = logDaTela(); log != nullptr && log->recordCount() > 0)
-            linhas << log->valueAt(log->recordCount() - 1,
-                                   log->columnIndex(QStringLiteral("MensagemFormatada")))
-                          .toString();
+        if (const LogLeituras* log = logDaTela(); log != nullptr && !log->linhas().isEmpty())
+            linhas << log->linhas().rows().back().mensagemFormatada;
         return linhas;
     }
 
 protected:
-    virtual const platform::Dataset* logDaTela() { return nullptr; }
+    virtual const LogLeituras* logDaTela() { return nullptr; }
     void mostrarTela(std::unique_ptr<QWidget> tela, QLineEdit* foco) {
         m_tela = std::move(tela);
         mostrar(*m_tela);
@@ -203,7 +201,7 @@ public:
     bool guarda() const override { return m_fluxo == Fluxo::Tunnel; }
 
 protected:
-    const platform::Dataset* logDaTela() override { return &fx.dados.tabelaErros; }
+    const LogLeituras* logDaTela() override { return &fx.dados.log; }
 };
 
 class CenaTransferencia : public Cena {

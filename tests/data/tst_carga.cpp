@@ -64,7 +64,7 @@ class TstCarga : public QObject {
     std::unique_ptr<DadosDoColetor> dados;
 
     QList<platform::Dataset*> tabelasDaCarga() {
-        return {&dados->tabelaCarga, &dados->tabelaPedido, &dados->tabelaPedidoItem, &dados->tabelaErros,
+        return {&dados->tabelaCarga, &dados->tabelaPedido, &dados->tabelaPedidoItem,
                 &dados->tabelaTransportadora};
     }
 
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(coluna(dados->tabelaCarga, "CodCarga"), QVariantList{88});
         QCOMPARE(coluna(dados->tabelaPedido, "CodPedido"), QVariantList{8});
         QCOMPARE(coluna(dados->tabelaPedidoItem, "CodPedido"), QVariantList{8});
-        QVERIFY(dados->tabelaErros.isEmpty());
+        QVERIFY(dados->log.linhas().isEmpty());
         QVERIFY(dados->tabelaTransportadora.isEmpty());
     }
 
@@ -176,6 +176,7 @@ private slots:
             QVERIFY2(tabela->isEmpty(), qPrintable(tabela->name()));
             QCOMPARE(tabela->state(), platform::Dataset::State::Browse);
         }
+        QVERIFY(dados->log.linhas().isEmpty());
     }
 
     void leResultadosDeEtiqueta() {
@@ -257,7 +258,10 @@ private slots:
         QCOMPARE(quantidadeDoItem(3, "55", "QuantCarregado"), 0.0);
         QCOMPARE(carregadoNoPedido(5), 2.5);
         QCOMPARE(quantidadeDoItem(5, "55", "QuantCarregado"), 2.5);
-        QCOMPARE(coluna(dados->tabelaErros, "CodPedido"), (QVariantList{5, 5}));
+        QList<qint32> pedidosDosErros;
+        for (const LogLeituras::Linha& linha : dados->log.linhas())
+            pedidosDosErros << linha.codPedido;
+        QCOMPARE(pedidosDosErros, (QList<qint32>{5, 5}));
 
         // An order not in the load changes none.
         dados->carga.aplicaRemocao(resultado(9, 55, 2.5, "S", "R"));
@@ -279,17 +283,14 @@ private slots:
         QFETCH(QStringList, linhas);
         dados->carga.carregaCarga(*json(cargaDeDoisPedidos()));
         dados->carga.registraErro(resultado(5, codItem, 3.5, "N"));
-        const platform::Dataset& erros = dados->tabelaErros;
         QStringList lidas;
-        for (const QVariant& v : coluna(erros, "MensagemFormatada"))
-            lidas << v.toString();
-        QCOMPARE(lidas, linhas);
-        for (int i = 0; i < erros.recordCount(); ++i) {
-            QCOMPARE(erros.valueAt(i, erros.columnIndex(QStringLiteral("Quantidade"))).toDouble(), 3.5);
-            QCOMPARE(erros.valueAt(i, erros.columnIndex(QStringLiteral("CodItem"))).toInt(), codItem);
-            QVERIFY(erros.valueAt(i, erros.columnIndex(QStringLiteral("CodCarga"))).isNull());
+        for (const LogLeituras::Linha& linha : dados->log.linhas()) {
+            lidas << linha.mensagemFormatada;
+            QCOMPARE(linha.quantidade, 3.5);
+            QCOMPARE(linha.codItem, codItem);
+            QCOMPARE(linha.fluxo, LogLeituras::Fluxo::Carga);
         }
-        QCOMPARE(erros.currentRow(), erros.recordCount() - 1);
+        QCOMPARE(lidas, linhas);
         QCOMPARE(quantidadeDoItem(5, "9", "QuantCarregado"), 4.0);
     }
 

@@ -62,12 +62,13 @@ private slots:
 
     void criadoComTabelasAbertasEVazias() {
         for (platform::Dataset* t :
-             {&dados->tabelaCarga, &dados->tabelaPedido, &dados->tabelaPedidoItem, &dados->tabelaErros,
+             {&dados->tabelaCarga, &dados->tabelaPedido, &dados->tabelaPedidoItem,
               &dados->tabelaTransportadora, &dados->tabelaPalete, &dados->tabelaErrosPalete,
               &dados->tabelaTransferencia, &dados->tabelaTransferenciaItens}) {
             QVERIFY2(t->isOpen(), qPrintable(t->name()));
             QVERIFY2(t->isEmpty(), qPrintable(t->name()));
         }
+        QVERIFY(dados->log.linhas().isEmpty());
         QVERIFY(dados->permissoes.usuario.isEmpty());
         QVERIFY(!dados->permissoes.expedicao && !dados->permissoes.validarTransferencia);
     }

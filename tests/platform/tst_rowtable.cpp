@@ -30,7 +30,8 @@ QList<Itens::Column> colunas() {
 }
 
 std::unique_ptr<Itens> tabela(std::vector<Item> linhas = {}) {
-    auto t = std::make_unique<Itens>(QStringLiteral("itens"), [](const Item& i) { return i.codigo; }, colunas());
+    auto t = std::make_unique<Itens>(
+        QStringLiteral("itens"), [](const Item& i) { return i.codigo; }, colunas());
     t->assign(std::move(linhas));
     return t;
 }
@@ -70,12 +71,18 @@ private slots:
 void TestRowTable::keyFindsRowAfterEveryKindOfChange_data() {
     QTest::addColumn<QString>("mudanca");
     QTest::addColumn<QString>("esperado"); // key:row pairs; key:-1 for a missing one
-    QTest::newRow("assign") << "" << "A:0 C:2 E:4 Z:-1";
-    QTest::newRow("append") << "append Z" << "A:0 E:4 Z:5";
-    QTest::newRow("removeAt") << "removeAt 1" << "A:0 B:-1 C:1 E:3";
-    QTest::newRow("removeWhere runs") << "removeWhere saldo0" << "A:0 B:-1 C:1 D:-1 E:2";
-    QTest::newRow("removeWhere all") << "removeWhere all" << "A:-1 E:-1";
-    QTest::newRow("clear") << "clear" << "A:-1";
+    QTest::newRow("assign") << ""
+                            << "A:0 C:2 E:4 Z:-1";
+    QTest::newRow("append") << "append Z"
+                            << "A:0 E:4 Z:5";
+    QTest::newRow("removeAt") << "removeAt 1"
+                              << "A:0 B:-1 C:1 E:3";
+    QTest::newRow("removeWhere runs") << "removeWhere saldo0"
+                                      << "A:0 B:-1 C:1 D:-1 E:2";
+    QTest::newRow("removeWhere all") << "removeWhere all"
+                                     << "A:-1 E:-1";
+    QTest::newRow("clear") << "clear"
+                           << "A:-1";
 }
 
 void TestRowTable::keyFindsRowAfterEveryKindOfChange() {
@@ -123,7 +130,8 @@ void TestRowTable::changeTellsViewsOfThatRowOnly() {
     QCOMPARE(changed[0][1].value<QModelIndex>(), t->index(3, 2));
     QCOMPARE(reset.size(), 0);
     QCOMPARE(t->index(3, 2).data().toString(), QStringLiteral("7"));
-    QCOMPARE(t->index(3, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(t->index(3, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::AlignRight | Qt::AlignVCenter);
     QCOMPARE(t->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Item"));
 }
 
@@ -220,7 +228,8 @@ void TestRowTable::gridShowsChosenColumnsInOrder() {
 void TestRowTable::gridFitsOnlyVisibleRows() {
     std::vector<Item> muitos;
     for (int i = 0; i < 2000; ++i)
-        muitos.push_back({QString::number(i), QStringLiteral("uma mensagem longa que quebra em mais linhas %1").arg(i)});
+        muitos.push_back(
+            {QString::number(i), QStringLiteral("uma mensagem longa que quebra em mais linhas %1").arg(i)});
     auto t = tabela(std::move(muitos));
     Grid grid;
     auto* medidor = new MeasuringDelegate(&grid);

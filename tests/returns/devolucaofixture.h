@@ -64,15 +64,12 @@ struct DevolucaoFixture : OperadorFixture {
         QCOMPARE(caixa->text(), QString());
     }
 
-    // What the log grid shows, first line first.
+    // What the log grid of the screen opened last shows, first line first.
     QStringList log() {
         QStringList linhas;
-        platform::Dataset& erros = dados.tabelaErros;
-        const int atual = erros.currentRow();
-        for (erros.first(); !erros.eof(); erros.next())
-            linhas << erros.fieldByName(QStringLiteral("MensagemFormatada")).asString();
-        if (atual >= 0)
-            erros.moveTo(atual);
+        for (const LogLeituras::Linha& linha : dados.log.linhas())
+            if (linha.fluxo == dados.devolucao.emTela())
+                linhas << linha.mensagemFormatada;
         return linhas;
     }
 };

@@ -209,8 +209,7 @@ private slots:
         QCOMPARE(etiqueta()->text(), buscada.isEmpty() ? QString() : SsccAchado);
         QCOMPARE(f->log(), linha.isEmpty() ? QStringList{} : QStringList{linha});
         if (!linha.isEmpty())
-            QCOMPARE(f->dados.tabelaErros.fieldByName(QStringLiteral("Mensagem")).asString(),
-                     QStringLiteral("Erro"));
+            QCOMPARE(f->dados.log.linhas().rows().back().mensagem, QStringLiteral("Erro"));
         QVERIFY(f->dialogos.entries().isEmpty());
     }
 

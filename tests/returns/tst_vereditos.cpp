@@ -1,6 +1,6 @@
 // What both label workers of these screens write into the log, and how they outlive their screen.
-#include "dbgrid.h"
 #include "devolucaofixture.h"
+#include "grid.h"
 #include "soundrecorder.h"
 #include "worker.h"
 
@@ -84,8 +84,8 @@ private slots:
         const QStringList log = f->log();
         QCOMPARE(log.size(), 1);
         QVERIFY2(log.first().startsWith(linha), qPrintable(log.first()));
-        QCOMPARE(f->dados.tabelaErros.fieldByName(QStringLiteral("Mensagem")).asString(), mensagem);
-        QCOMPARE(filho<platform::DBGrid>(*tela, "grdErros")->model()->rowCount(), 1);
+        QCOMPARE(f->dados.log.linhas().rows().back().mensagem, mensagem);
+        QCOMPARE(filho<platform::Grid>(*tela, "grdErros")->model()->rowCount(), 1);
         QCOMPARE(sons.played(), QList<platform::Sound>{som});
         QVERIFY(f->dialogos.entries().isEmpty());
     }
@@ -122,8 +122,9 @@ private slots:
         primeira.release();
         QTRY_COMPARE(f->log(), (QStringList{QStringLiteral("222 : OK b"), QStringLiteral("111 : OK a")}));
         // The grid shows the newest line.
-        QCOMPARE(f->dados.tabelaErros.fieldByName(QStringLiteral("MensagemFormatada")).asString(),
-                 QStringLiteral("111 : OK a"));
+        const auto* grade = filho<platform::Grid>(*tela, "grdErros");
+        QCOMPARE(grade->selectedSourceRow(), 1);
+        QCOMPARE(grade->currentIndex().data().toString(), QStringLiteral("111 : OK a"));
     }
 
     // A reply that comes after its screen has closed still writes its line; the next visit starts empty.

@@ -83,9 +83,8 @@ struct CargaFixture : OperadorFixture {
 
     QStringList linhasDeErro() const {
         QStringList linhas;
-        const platform::Dataset& erros = carga.tabelaErros;
-        for (int i = 0; i < erros.recordCount(); ++i)
-            linhas << erros.valueAt(i, erros.columnIndex(QStringLiteral("MensagemFormatada"))).toString();
+        for (const LogLeituras::Linha& linha : carga.log().linhas())
+            linhas << linha.mensagemFormatada;
         return linhas;
     }
 };

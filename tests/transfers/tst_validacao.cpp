@@ -128,19 +128,18 @@ private slots:
         QCOMPARE(f->validados(), 1);
         QCOMPARE(f->verificado(123), QStringLiteral("Não"));
         QVERIFY(f->dialogos.entries().isEmpty());
-        QVERIFY(f->dados.tabelaErros.isEmpty());
+        QVERIFY(f->dados.log.linhas().isEmpty());
     }
 
     void respostaSemCamposViraLinhaDeErro() {
         f->servidor.reply(TransferFixture::Validacao, 200, R"({"result":[{"fields":{"Status":"OK"}}]})");
         TelaTransferencia tela(f->dados.transferencia);
         ler(tela, QStringLiteral("123"));
-        QTRY_VERIFY(!f->dados.tabelaErros.isEmpty());
-        const QString linha =
-            f->dados.tabelaErros.fieldByName(QStringLiteral("MensagemFormatada")).asString();
-        QVERIFY2(linha.startsWith(QStringLiteral("TR-9 : ERRO:")), qPrintable(linha));
-        QCOMPARE(f->dados.tabelaErros.fieldByName(QStringLiteral("Mensagem")).asString(),
-                 QStringLiteral("Erro"));
+        QTRY_VERIFY(!f->dados.log.linhas().isEmpty());
+        const LogLeituras::Linha& linha = f->dados.log.linhas().rows().back();
+        QVERIFY2(linha.mensagemFormatada.startsWith(QStringLiteral("TR-9 : ERRO:")),
+                 qPrintable(linha.mensagemFormatada));
+        QCOMPARE(linha.mensagem, QStringLiteral("Erro"));
         QCOMPARE(f->validados(), 1);
     }
 

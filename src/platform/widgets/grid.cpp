@@ -60,7 +60,11 @@ void Grid::setModel(QAbstractItemModel* newModel) {
             [this](const QModelIndex& current) { emit sourceRowSelected(sourceRowOf(current)); });
     // A reset forgets every row's height; a changed text may need another.
     connect(newModel, &QAbstractItemModel::modelReset, this, [this] { fitRowsLater(true); });
-    connect(newModel, &QAbstractItemModel::rowsInserted, this, [this] { fitRowsLater(true); });
+    connect(newModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int, int last) {
+        if (followsNewRows_ && last == model()->rowCount() - 1)
+            selectSourceRow(sourceRowOf(model()->index(last, 0)));
+        fitRowsLater(true);
+    });
     connect(newModel, &QAbstractItemModel::dataChanged, this, [this] { fitRowsLater(false); });
 }
 

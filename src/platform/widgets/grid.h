@@ -31,6 +31,8 @@ public:
     // Long texts wrap onto more lines and each row grows to show all of its text (a log of messages);
     // off, every row is one line high.
     void setRowsFitText(bool on);
+    // A log: a row added at the end is selected and shown.
+    void setFollowsNewRows(bool on) { followsNewRows_ = on; }
 
     // The source row selected; -1 when none is.
     int selectedSourceRow() const;
@@ -55,6 +57,7 @@ private:
 
     RowColor rowColor_;
     bool rowsFitText_ = false;
+    bool followsNewRows_ = false;
     bool fitPending_ = false;
     bool fitKeepsCurrentInView_ = false;
 };
