@@ -125,7 +125,7 @@ int main(int argc, char* argv[]) {
             FilaLeituras fila(caminho);
             fila.retoma(QStringLiteral("ana"));
             const double chamadas = msDesde(inicio);
-            const auto voltaram = [&] { return fila.tabelaLeituras.recordCount() >= leiturasDoOperador; };
+            const auto voltaram = [&] { return fila.leituras().size() >= leiturasDoOperador; };
             pausaLogin << std::max(chamadas, maiorPausa(voltaram, 60000));
             tempo = msDesde(inicio);
             if (!voltaram())

@@ -2,6 +2,7 @@
 
 #include "catalogoleituras.h"
 #include "config.h"
+#include "conversions.h"
 #include "dialogs.h"
 #include "envioleitura.h"
 #include "leituraretomada.h"
@@ -11,17 +12,23 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 FilaLeituras* s_instalada = nullptr;
 
-QList<platform::FieldDef> colunas() {
-    using platform::FieldType;
-    return {{QStringLiteral("Numero"), FieldType::Integer},
-            {QStringLiteral("Fluxo"), FieldType::Text, 40},
-            {QStringLiteral("Etiqueta"), FieldType::Text, 100},
-            {QStringLiteral("Estado"), FieldType::Text, 20},
-            {QStringLiteral("Mensagem"), FieldType::Text, 1000}};
+// The sizes the list always kept its texts in, cut at a whole character.
+constexpr int BytesDoFluxo = 40;
+constexpr int BytesDaEtiqueta = 100;
+constexpr int BytesDaMensagem = 1000;
+
+QList<platform::KeyedRowTable<FilaLeituras::Leitura, qint64>::Column> colunas() {
+    using Leitura = FilaLeituras::Leitura;
+    return {{QStringLiteral("Etiqueta"), [](const Leitura& l) { return l.etiqueta; }},
+            {QStringLiteral("Estado"), [](const Leitura& l) { return textoDoEstado(l.estado); }},
+            {QStringLiteral("Mensagem"), [](const Leitura& l) { return l.mensagem; }},
+            {QStringLiteral("Fluxo"), [](const Leitura& l) { return l.fluxo; }}};
 }
 
 } // namespace
@@ -48,10 +55,9 @@ QString textoDoEstado(FilaLeituras::Estado estado) {
 
 FilaLeituras::FilaLeituras(const QString& diario, QObject* parent)
     : QObject(parent)
-    , tabelaLeituras(QStringLiteral("tabelaLeituras"), colunas())
+    , m_leituras(
+          QStringLiteral("tabelaLeituras"), [](const Leitura& l) { return l.numero; }, colunas())
     , m_diario(diario.isEmpty() ? nullptr : std::make_unique<DiarioLeituras>(diario)) {
-    tabelaLeituras.open();
-    tabelaLeituras.setIndexFieldNames(QStringLiteral("Numero"));
     m_novaTentativa.setSingleShot(true);
     connect(&m_novaTentativa, &QTimer::timeout, this, &FilaLeituras::tentaDeNovo);
     if (m_diario) {
@@ -222,11 +228,8 @@ bool FilaLeituras::descarta(qint64 numero) {
     item.leitura->descartada();
     if (m_diario)
         m_diario->conclui(numero);
-    {
-        const platform::KeepCurrentRecord escolhida(tabelaLeituras, QStringLiteral("Numero"));
-        if (tabelaLeituras.locate(QStringLiteral("Numero"), {numero}))
-            tabelaLeituras.remove();
-    }
+    if (const int linha = m_leituras.indexOf(numero); linha >= 0)
+        m_leituras.removeAt(linha);
     esquece(it);
     despacha();
     emit mudou();
@@ -441,26 +444,34 @@ void FilaLeituras::despacha() {
 }
 
 void FilaLeituras::mostra(const Item& item, const QString& mensagem) {
-    const platform::KeepCurrentRecord escolhida(tabelaLeituras, QStringLiteral("Numero"));
-    if (!tabelaLeituras.locate(QStringLiteral("Numero"), {item.registro.numero})) {
-        tabelaLeituras.append();
-        tabelaLeituras.fieldByName(QStringLiteral("Numero")).setAsInteger(qint32(item.registro.numero));
-        tabelaLeituras.fieldByName(QStringLiteral("Fluxo"))
-            .setAsString(CatalogoLeituras::fluxoDoPedido(item.registro.pedido));
-        tabelaLeituras.fieldByName(QStringLiteral("Etiqueta")).setAsString(item.registro.etiqueta);
-    } else {
-        tabelaLeituras.edit();
+    using platform::convert::cutUtf8;
+    const qint64 numero = item.registro.numero;
+    const QString texto = cutUtf8(mensagem, BytesDaMensagem);
+    if (const int linha = m_leituras.indexOf(numero); linha >= 0) {
+        m_leituras.change(linha, [&](Leitura& leitura) {
+            leitura.estado = item.estado;
+            leitura.mensagem = texto;
+        });
+        return;
     }
-    tabelaLeituras.fieldByName(QStringLiteral("Estado")).setAsString(textoDoEstado(item.estado));
-    tabelaLeituras.fieldByName(QStringLiteral("Mensagem")).setAsString(mensagem);
-    tabelaLeituras.post();
+    Leitura nova;
+    nova.numero = numero;
+    nova.fluxo = cutUtf8(CatalogoLeituras::fluxoDoPedido(item.registro.pedido), BytesDoFluxo);
+    nova.etiqueta = cutUtf8(item.registro.etiqueta, BytesDaEtiqueta);
+    nova.estado = item.estado;
+    nova.mensagem = texto;
+    // In reading order: a read of this run comes last; one resumed from an earlier run, numbered below
+    // this run's, goes before them.
+    const auto& linhas = m_leituras.rows();
+    const auto lugar = std::lower_bound(linhas.begin(), linhas.end(), numero,
+                                        [](const Leitura& l, qint64 n) { return l.numero < n; });
+    m_leituras.insert(int(lugar - linhas.begin()), std::move(nova));
 }
 
 void FilaLeituras::esqueceAntigas() {
-    const platform::KeepCurrentRecord escolhida(tabelaLeituras, QStringLiteral("Numero"));
     while (m_concluidas.size() > std::size_t(MaximoConcluidas)) {
-        if (tabelaLeituras.locate(QStringLiteral("Numero"), {m_concluidas.front()}))
-            tabelaLeituras.remove();
+        if (const int linha = m_leituras.indexOf(m_concluidas.front()); linha >= 0)
+            m_leituras.removeAt(linha);
         m_semResposta.erase(m_concluidas.front());
         m_concluidas.pop_front();
     }

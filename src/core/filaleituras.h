@@ -1,9 +1,9 @@
 #pragma once
 
 #include "acompanhamentoleituras.h"
-#include "dataset.h"
 #include "diarioleituras.h"
 #include "leituraetiqueta.h"
+#include "rowtable.h"
 #include "servidor.h"
 
 #include <QObject>
@@ -23,7 +23,7 @@
 // drop starts. A certificate the handheld does not accept keeps the reads the same way, told as such,
 // and is tried again once a minute. After a restart and a login, the operator's reads left in the
 // journal are sent again with the request recorded when the label was read; their outcome is listed in
-// tabelaLeituras.
+// leituras().
 //
 // A read whose request reached the server without a whole reply coming back (cut, stalled, unreadable)
 // may have been applied there. It is tried again apart from the others, which never wait for it, at
@@ -54,8 +54,20 @@ public:
     // The journal's place: beside the settings file.
     static QString diarioPadrao();
 
-    // Every read waiting or recently finished, newest last: Numero, Fluxo, Etiqueta, Estado, Mensagem.
-    platform::Dataset tabelaLeituras;
+    // A read as the list of reads shows it, found by its number.
+    struct Leitura {
+        qint64 numero = 0;
+        QString fluxo;
+        QString etiqueta;
+        Estado estado = Estado::Aguardando;
+        QString mensagem; // the server's or the queue's, for the last outcome
+    };
+    enum Coluna { ColunaEtiqueta, ColunaEstado, ColunaMensagem, ColunaFluxo };
+
+    // Every read waiting or recently finished, in reading order (numbers ascending), newest last.
+    const platform::KeyedRowTable<Leitura, qint64>& leituras() const { return m_leituras; }
+    // The same rows, as a grid shows them.
+    QAbstractItemModel* vistaDasLeituras() { return &m_leituras; }
     // The outcomes of the reads sent again after a restart, whose screens are gone.
     AcompanhamentoLeituras acompanhamento;
 
@@ -87,7 +99,7 @@ public:
     // "Não foi possível gravar as leituras pendentes: …" while the journal cannot be written; else empty.
     QString avisoDoDiario() const;
 
-    // How many finished reads tabelaLeituras keeps.
+    // How many finished reads leituras() keeps.
     static constexpr int MaximoConcluidas = 200;
     // The pauses between tries of a read that cannot reach the server.
     static constexpr int PausaInicialMs = 250;
@@ -134,6 +146,7 @@ private:
     void mostra(const Item& item, const QString& mensagem = {});
     void esqueceAntigas();
 
+    platform::KeyedRowTable<Leitura, qint64> m_leituras;
     const std::unique_ptr<DiarioLeituras> m_diario;
     std::map<qint64, qint64>
         m_naoGravadas; // by the journal's ticket of a read not on the disk yet: its number

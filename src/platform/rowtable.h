@@ -57,12 +57,17 @@ public:
     }
 
     // Adds a row at the end; its index.
-    int append(Row row) {
-        guiThreadOnly("append");
-        const int at = size();
+    int append(Row row) { return insert(size(), std::move(row)); }
+
+    // Adds a row before the row `at` (at the end when `at` is size()); its index. Rows after it move down.
+    int insert(int at, Row row) {
+        guiThreadOnly("insert");
         beginInsertRows({}, at, at);
-        rows_.push_back(std::move(row));
-        rowAdded(at);
+        rows_.insert(rows_.begin() + at, std::move(row));
+        if (at == size() - 1)
+            rowAdded(at);
+        else
+            rowsReplaced();
         endInsertRows();
         return at;
     }

@@ -1,11 +1,9 @@
 #include "telaleituraspendentes.h"
 
 #include "aparencia.h"
-#include "datasource.h"
-#include "dbgrid.h"
 #include "dialogs.h"
 #include "errorhandler.h"
-#include "filaleituras.h"
+#include "grid.h"
 #include "linhadestatus.h"
 
 #include <QLabel>
@@ -23,10 +21,6 @@ TelaLeiturasPendentes::TelaLeiturasPendentes(FilaLeituras& fila, QWidget* parent
 }
 
 void TelaLeiturasPendentes::criarControles() {
-    dsLeituras = new platform::DataSource(this);
-    dsLeituras->setObjectName(QStringLiteral("dsLeituras"));
-    dsLeituras->setDataSet(&m_fila.tabelaLeituras);
-
     btnDescartar = adicionarBotaoTopo(QStringLiteral("btnDescartar"), QStringLiteral("Descartar"), 70);
     btnReenviar = adicionarBotaoTopo(QStringLiteral("btnReenviar"), QStringLiteral("Reenviar"), 70);
 
@@ -35,19 +29,19 @@ void TelaLeiturasPendentes::criarControles() {
     negrito(lblConexao);
     linhaStatus = new LinhaDeStatus(m_fila.acompanhamento, corpo());
 
-    grdLeituras = criar<platform::DBGrid>(corpo(), "grdLeituras");
-    grdLeituras->setDataSource(dsLeituras);
-    grdLeituras->addColumn(QStringLiteral("Etiqueta"), QStringLiteral("Etiqueta"), 70);
-    grdLeituras->addColumn(QStringLiteral("Estado"), QStringLiteral("Estado"), 76);
-    grdLeituras->addColumn(QStringLiteral("Mensagem"), QStringLiteral("Mensagem"), 300);
-    grdLeituras->addColumn(QStringLiteral("Fluxo"), QStringLiteral("Fluxo"), 90);
+    grdLeituras = criar<platform::Grid>(corpo(), "grdLeituras");
+    grdLeituras->setModel(m_fila.vistaDasLeituras());
+    grdLeituras->showColumns({{FilaLeituras::ColunaEtiqueta, 70},
+                              {FilaLeituras::ColunaEstado, 76},
+                              {FilaLeituras::ColunaMensagem, 300},
+                              {FilaLeituras::ColunaFluxo, 90}});
     // A resend's refusal is to be checked, not taken as a plain one.
-    const QString reenviada = textoDoEstado(FilaLeituras::Estado::Reenviada);
-    grdLeituras->setRowColor([reenviada](platform::Dataset& leituras, int linha) {
-        return leituras.valueAt(linha, leituras.columnIndex(QStringLiteral("Estado"))).toString() == reenviada
-                   ? Cor::AmbarClaro
-                   : QColor();
+    grdLeituras->setRowColor([&fila = m_fila](int linha) {
+        return fila.leituras().at(linha).estado == FilaLeituras::Estado::Reenviada ? Cor::AmbarClaro
+                                                                                   : QColor();
     });
+    // Some read is always chosen while the list has one, as the buttons act on the chosen read.
+    grdLeituras->selectSourceRow(0);
 }
 
 void TelaLeiturasPendentes::montarLayout() {
@@ -61,6 +55,11 @@ void TelaLeiturasPendentes::montarLayout() {
 
 void TelaLeiturasPendentes::conectar() {
     connect(&m_fila, &FilaLeituras::mudou, this, [this] { mostrarConexao(); });
+    connect(m_fila.vistaDasLeituras(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int primeira) {
+                if (grdLeituras->selectedSourceRow() < 0)
+                    grdLeituras->selectSourceRow(primeira);
+            });
     connect(btnDescartar, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { onBtnDescartarClicked(); }); });
     connect(btnReenviar, &QPushButton::clicked, this,
@@ -83,12 +82,16 @@ void TelaLeiturasPendentes::mostrarConexao() {
     pintarTexto(lblConexao, m_fila.guardando() || !aviso.isEmpty() ? Cor::Vermelho : QColor(Qt::black));
 }
 
+const FilaLeituras::Leitura* TelaLeiturasPendentes::escolhida() const {
+    const int linha = grdLeituras->selectedSourceRow();
+    return linha < 0 ? nullptr : &m_fila.leituras().at(linha);
+}
+
 void TelaLeiturasPendentes::onBtnDescartarClicked() {
-    platform::Dataset& leituras = m_fila.tabelaLeituras;
-    if (leituras.isEmpty())
+    const FilaLeituras::Leitura* leitura = escolhida();
+    if (!leitura)
         return;
-    const qint64 numero = leituras.fieldByName(QStringLiteral("Numero")).asInteger();
-    const QString etiqueta = leituras.fieldByName(QStringLiteral("Etiqueta")).asString();
+    const qint64 numero = leitura->numero;
     if (!m_fila.podeDescartar(numero)) {
         platform::showMessage(QStringLiteral("Só uma leitura aguardando pode ser descartada."));
         return;
@@ -96,18 +99,18 @@ void TelaLeiturasPendentes::onBtnDescartarClicked() {
     if (!platform::askQuestion(
             QStringLiteral("Descartar Leitura"),
             QStringLiteral("Descartar a leitura da etiqueta %1? Ela não será enviada ao servidor.")
-                .arg(etiqueta)))
+                .arg(leitura->etiqueta)))
         return;
+    // Answered while the question was open, or dropped: the number tells, whatever row it is in now.
     if (!m_fila.descarta(numero))
         platform::showMessage(QStringLiteral("A leitura já foi enviada e não pode mais ser descartada."));
 }
 
 void TelaLeiturasPendentes::onBtnReenviarClicked() {
-    platform::Dataset& leituras = m_fila.tabelaLeituras;
-    if (leituras.isEmpty())
+    const FilaLeituras::Leitura* leitura = escolhida();
+    if (!leitura)
         return;
-    const qint64 numero = leituras.fieldByName(QStringLiteral("Numero")).asInteger();
-    const QString etiqueta = leituras.fieldByName(QStringLiteral("Etiqueta")).asString();
+    const qint64 numero = leitura->numero;
     if (!m_fila.podeReenviar(numero)) {
         platform::showMessage(QStringLiteral("Só uma leitura sem resposta do servidor pode ser reenviada."));
         return;
@@ -116,7 +119,7 @@ void TelaLeiturasPendentes::onBtnReenviarClicked() {
             QStringLiteral("Reenviar Leitura"),
             QStringLiteral("Enviar de novo a leitura da etiqueta %1? O servidor pode já tê-la "
                            "recebido.")
-                .arg(etiqueta)))
+                .arg(leitura->etiqueta)))
         return;
     m_fila.reenvia(numero);
 }

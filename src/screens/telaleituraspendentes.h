@@ -1,14 +1,13 @@
 #pragma once
 
+#include "filaleituras.h"
 #include "telapadrao.h"
 
 class QLabel;
-class FilaLeituras;
 class LinhaDeStatus;
 
 namespace platform {
-class DataSource;
-class DBGrid;
+class Grid;
 } // namespace platform
 
 // Every label read still waiting for the server, or recently answered, whatever flow it was read in:
@@ -26,13 +25,14 @@ private:
     void mostrarConexao();
     void onBtnDescartarClicked();
     void onBtnReenviarClicked();
+    // The read the operator chose in the grid; none while the list is empty.
+    const FilaLeituras::Leitura* escolhida() const;
 
     FilaLeituras& m_fila;
 
-    platform::DataSource* dsLeituras;
     QLabel* lblConexao;
     LinhaDeStatus* linhaStatus;
-    platform::DBGrid* grdLeituras;
+    platform::Grid* grdLeituras;
     QPushButton* btnDescartar;
     QPushButton* btnReenviar;
 };

@@ -46,15 +46,37 @@ QStringList etiquetasPedidas(const testsupport::RawHttpRecorder& servidor) {
     return etiquetas;
 }
 
-QString valorDe(platform::Dataset& tabela, const QString& etiqueta, const QString& nome) {
-    return tabela.locate(QStringLiteral("Etiqueta"), {etiqueta}) ? tabela.fieldByName(nome).asString()
-                                                                 : QString();
+using Leitura = FilaLeituras::Leitura;
+
+// The listed read of that label; none when it is not listed.
+const Leitura* leituraDe(const FilaLeituras& fila, const QString& etiqueta) {
+    const int linha = fila.leituras().indexWhere([&](const Leitura& l) { return l.etiqueta == etiqueta; });
+    return linha < 0 ? nullptr : &fila.leituras().at(linha);
 }
 
-QStringList coluna(platform::Dataset& tabela, const QString& nome) {
+QString estadoDe(const FilaLeituras& fila, const QString& etiqueta) {
+    const Leitura* leitura = leituraDe(fila, etiqueta);
+    return leitura ? textoDoEstado(leitura->estado) : QString();
+}
+
+QString mensagemDe(const FilaLeituras& fila, const QString& etiqueta) {
+    const Leitura* leitura = leituraDe(fila, etiqueta);
+    return leitura ? leitura->mensagem : QString();
+}
+
+// A text of every listed read, in the list's order.
+QStringList coluna(const FilaLeituras& fila, QString Leitura::*texto) {
     QStringList valores;
-    for (tabela.first(); !tabela.eof(); tabela.next())
-        valores << tabela.fieldByName(nome).asString();
+    for (const Leitura& leitura : fila.leituras())
+        valores << leitura.*texto;
+    return valores;
+}
+
+// The state of every listed read, as the list shows it.
+QStringList estados(const FilaLeituras& fila) {
+    QStringList valores;
+    for (const Leitura& leitura : fila.leituras())
+        valores << textoDoEstado(leitura.estado);
     return valores;
 }
 
@@ -130,8 +152,7 @@ private slots:
         QCOMPARE(sons.played().count(platform::Sound::Error), 1);
         QCOMPARE(sons.played().count(platform::Sound::Accepted), 8);
         QCOMPARE(acompanhamento.ultimaMensagem(), QStringLiteral("Etiqueta B6: entrou"));
-        QCOMPARE(coluna(fila.tabelaLeituras, QStringLiteral("Estado")),
-                 QStringList(8, QStringLiteral("aceita")));
+        QCOMPARE(estados(fila), QStringList(8, QStringLiteral("aceita")));
         QVERIFY(dialogos.entries().isEmpty());
         // Nothing waits in the journal any more.
         QTRY_VERIFY(aguardandoNoDiario(diario).isEmpty());
@@ -202,15 +223,12 @@ private slots:
         QCOMPARE(servidor->paths(),
                  QStringList({caminhoDe(QStringLiteral("C1")), caminhoDe(QStringLiteral("C2")),
                               caminhoDe(QStringLiteral("C3"))}));
-        QCOMPARE(coluna(fila.tabelaLeituras, QStringLiteral("Etiqueta")),
+        QCOMPARE(coluna(fila, &Leitura::etiqueta),
                  QStringList({QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}));
-        QCOMPARE(
-            coluna(fila.tabelaLeituras, QStringLiteral("Estado")),
-            QStringList({QStringLiteral("aceita"), QStringLiteral("recusada"), QStringLiteral("aceita")}));
-        QCOMPARE(coluna(fila.tabelaLeituras, QStringLiteral("Mensagem")).at(1),
-                 QStringLiteral("etiqueta já entrou"));
-        QCOMPARE(coluna(fila.tabelaLeituras, QStringLiteral("Fluxo")).first(),
-                 QStringLiteral("Entrada Tunnel"));
+        QCOMPARE(estados(fila), QStringList({QStringLiteral("aceita"), QStringLiteral("recusada"),
+                                             QStringLiteral("aceita")}));
+        QCOMPARE(coluna(fila, &Leitura::mensagem).at(1), QStringLiteral("etiqueta já entrou"));
+        QCOMPARE(coluna(fila, &Leitura::fluxo).first(), QStringLiteral("Entrada Tunnel"));
 
         QCOMPARE(fila.aguardando(), 0);
         QCOMPARE(aguardandoNoDiario(diario, QStringLiteral("bruno")).first().etiqueta, QStringLiteral("D1"));
@@ -229,13 +247,13 @@ private slots:
         le(acompanhamento, {QStringLiteral("E1"), QStringLiteral("E2")});
         QTRY_COMPARE(acompanhamento.guardadas(), 2);
         // The second: only the oldest read is tried while the server is out of reach.
-        QVERIFY(fila.tabelaLeituras.locate(QStringLiteral("Etiqueta"), {QStringLiteral("E2")}));
-        const qint64 numero = fila.tabelaLeituras.fieldByName(QStringLiteral("Numero")).asInteger();
+        QVERIFY(leituraDe(fila, QStringLiteral("E2")));
+        const qint64 numero = leituraDe(fila, QStringLiteral("E2"))->numero;
         QVERIFY(fila.descarta(numero));
         QVERIFY(!fila.descarta(numero));
         QCOMPARE(acompanhamento.pendentes(), 1);
         QCOMPARE(acompanhamento.guardadas(), 1);
-        QCOMPARE(coluna(fila.tabelaLeituras, QStringLiteral("Etiqueta")), QStringList{QStringLiteral("E1")});
+        QCOMPARE(coluna(fila, &Leitura::etiqueta), QStringList{QStringLiteral("E1")});
 
         restauraRede();
         QTRY_COMPARE_WITH_TIMEOUT(acompanhamento.pendentes(), 0, 15000);
@@ -275,21 +293,17 @@ private slots:
         QCOMPARE(acompanhamento.ultimoDesfecho(), Desfecho::Falhou);
         QCOMPARE(acompanhamento.ultimaMensagem(), QStringLiteral("Etiqueta P: sem resposta do servidor"));
         QCOMPARE(sons.played().count(platform::Sound::Error), 1);
-        QCOMPARE(valorDe(fila.tabelaLeituras, QStringLiteral("P"), QStringLiteral("Estado")),
-                 QStringLiteral("sem resposta"));
-        QCOMPARE(valorDe(fila.tabelaLeituras, QStringLiteral("P"), QStringLiteral("Mensagem")),
-                 QStringLiteral("sem resposta do servidor"));
-        QCOMPARE(valorDe(fila.tabelaLeituras, QStringLiteral("A2"), QStringLiteral("Estado")),
-                 QStringLiteral("aceita"));
+        QCOMPARE(estadoDe(fila, QStringLiteral("P")), QStringLiteral("sem resposta"));
+        QCOMPARE(mensagemDe(fila, QStringLiteral("P")), QStringLiteral("sem resposta do servidor"));
+        QCOMPARE(estadoDe(fila, QStringLiteral("A2")), QStringLiteral("aceita"));
 
-        QVERIFY(fila.tabelaLeituras.locate(QStringLiteral("Etiqueta"), {QStringLiteral("A1")}));
-        QVERIFY(!fila.podeReenviar(fila.tabelaLeituras.fieldByName(QStringLiteral("Numero")).asInteger()));
-        QVERIFY(fila.tabelaLeituras.locate(QStringLiteral("Etiqueta"), {QStringLiteral("P")}));
-        const qint64 numero = fila.tabelaLeituras.fieldByName(QStringLiteral("Numero")).asInteger();
+        QVERIFY(leituraDe(fila, QStringLiteral("A1")));
+        QVERIFY(!fila.podeReenviar(leituraDe(fila, QStringLiteral("A1"))->numero));
+        QVERIFY(leituraDe(fila, QStringLiteral("P")));
+        const qint64 numero = leituraDe(fila, QStringLiteral("P"))->numero;
         QVERIFY(fila.reenvia(numero));
         QVERIFY(!fila.reenvia(numero));
-        QTRY_COMPARE(valorDe(fila.tabelaLeituras, QStringLiteral("P"), QStringLiteral("Estado")),
-                     QStringLiteral("reenviada"));
+        QTRY_COMPARE(estadoDe(fila, QStringLiteral("P")), QStringLiteral("reenviada"));
         QCOMPARE(acompanhamento.pendentes(), 0);
         QCOMPARE(acompanhamento.ultimoDesfecho(), Desfecho::Reenviada);
         QCOMPARE(acompanhamento.ultimaMensagem(),
@@ -364,8 +378,7 @@ private slots:
         QCOMPARE(bruto.connectionCount(), 1);
         QVERIFY2(fila.proximaTentativaMs() > FilaLeituras::PausaCertificadoMs - 5000,
                  qPrintable(QString::number(fila.proximaTentativaMs())));
-        QCOMPARE(coluna(fila.tabelaLeituras, QStringLiteral("Estado")),
-                 QStringList(3, QStringLiteral("aguardando")));
+        QCOMPARE(estados(fila), QStringList(3, QStringLiteral("aguardando")));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "dialogrecorder.h"
 #include "fakeserver.h"
 #include "filaleituras.h"
+#include "grid.h"
 #include "leituradeteste.h"
 #include "linhadestatus.h"
 #include "rawhttprecorder.h"
@@ -18,6 +19,16 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+
+namespace {
+
+// The row of the listed read of that label; -1 when it is not listed.
+int linhaDe(const FilaLeituras& fila, const char* etiqueta) {
+    return fila.leituras().indexWhere(
+        [&](const FilaLeituras::Leitura& l) { return l.etiqueta == QLatin1String(etiqueta); });
+}
+
+} // namespace
 
 class TstLeiturasPendentes : public QObject {
     Q_OBJECT
@@ -49,8 +60,14 @@ private slots:
         TelaLeiturasPendentes tela(fila);
         mostrar(tela);
         auto* descartar = filho<QPushButton>(tela, "btnDescartar");
+        auto* grade = filho<platform::Grid>(tela, "grdLeituras");
+        auto escolhida = [&] {
+            const int linha = grade->selectedSourceRow();
+            return linha < 0 ? QString() : fila.leituras().at(linha).etiqueta;
+        };
         auto escolhe = [&](const char* etiqueta) {
-            return fila.tabelaLeituras.locate(QStringLiteral("Etiqueta"), {QString::fromLatin1(etiqueta)});
+            grade->selectSourceRow(linhaDe(fila, etiqueta));
+            return escolhida() == QLatin1String(etiqueta);
         };
 
         QVERIFY(escolhe("A1"));
@@ -65,11 +82,12 @@ private slots:
         QCOMPARE(dialogos.texts(),
                  QStringList{QStringLiteral(
                      "Descartar a leitura da etiqueta B2? Ela não será enviada ao servidor.")});
-        QVERIFY(escolhe("B2"));
+        QCOMPARE(escolhida(), QStringLiteral("B2"));
 
         // A read made meanwhile is listed without taking the row the operator chose.
         le("B3");
         QTRY_COMPARE(acompanhamento.guardadas(), 3);
+        QCOMPARE(escolhida(), QStringLiteral("B2"));
         dialogos.clear();
         dialogos.setNextAnswer(true);
         descartar->click();
@@ -162,13 +180,9 @@ private slots:
         auto le = [&](const char* etiqueta) {
             (new LeituraDeTeste(acompanhamento, QString::fromLatin1(etiqueta)))->start();
         };
-        auto escolhe = [&](const char* etiqueta) {
-            return fila.tabelaLeituras.locate(QStringLiteral("Etiqueta"), {QString::fromLatin1(etiqueta)});
-        };
         auto estadoDe = [&](const char* etiqueta) {
-            const platform::KeepCurrentRecord escolhida(fila.tabelaLeituras, QStringLiteral("Numero"));
-            return escolhe(etiqueta) ? fila.tabelaLeituras.fieldByName(QStringLiteral("Estado")).asString()
-                                     : QString();
+            const int linha = linhaDe(fila, etiqueta);
+            return linha < 0 ? QString() : textoDoEstado(fila.leituras().at(linha).estado);
         };
 
         le("A1");
@@ -179,6 +193,12 @@ private slots:
         cabeNaTela(tela);
         guardarImagem(tela, QStringLiteral("leituraspendentes-sem-resposta"));
         auto* reenviar = filho<QPushButton>(tela, "btnReenviar");
+        auto* grade = filho<platform::Grid>(tela, "grdLeituras");
+        auto escolhe = [&](const char* etiqueta) {
+            const int linha = linhaDe(fila, etiqueta);
+            grade->selectSourceRow(linha);
+            return linha >= 0 && grade->selectedSourceRow() == linha;
+        };
 
         QTRY_COMPARE(estadoDe("A1"), QStringLiteral("aceita"));
         QVERIFY(escolhe("A1"));
