@@ -13,6 +13,7 @@
 #include "texto.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -46,12 +47,39 @@ QString filial() {
 
 using Item = DadosCarga::Item;
 
-// Items by order, then by code compared as text; items of one order with the same code keep the
-// reply's order.
-bool antes(const Item& a, const Item& b) {
-    if (a.codPedido != b.codPedido)
+// The items of one order as the reply lists them together: where they are among all the items.
+struct ItensDoPedido {
+    qint32 codPedido = 0;
+    std::ptrdiff_t inicio = 0;
+    std::ptrdiff_t fim = 0;
+};
+
+// Puts the items in their table's order: by order, then by code compared as text, items that tie
+// keeping the reply's order. Whole orders are moved first, then each order's few items sorted: a
+// fraction of the comparisons and moves of sorting every item at once.
+void ordena(std::vector<Item>& itens, std::vector<ItensDoPedido> pedidos) {
+    const auto porPedido = [](const ItensDoPedido& a, const ItensDoPedido& b) {
         return a.codPedido < b.codPedido;
-    return QString::compare(a.codItem, b.codItem, Qt::CaseSensitive) < 0;
+    };
+    if (!std::is_sorted(pedidos.begin(), pedidos.end(), porPedido)) {
+        std::stable_sort(pedidos.begin(), pedidos.end(), porPedido);
+        std::vector<Item> ordenados;
+        ordenados.reserve(itens.size());
+        for (const ItensDoPedido& pedido : pedidos)
+            std::move(itens.begin() + pedido.inicio, itens.begin() + pedido.fim,
+                      std::back_inserter(ordenados));
+        itens = std::move(ordenados);
+    }
+    // Two orders of the same code share one run, their items sorted together.
+    for (auto inicio = itens.begin(); inicio != itens.end();) {
+        const qint32 codPedido = inicio->codPedido;
+        const auto fim = std::find_if(inicio, itens.end(),
+                                      [codPedido](const Item& i) { return i.codPedido != codPedido; });
+        std::stable_sort(inicio, fim, [](const Item& a, const Item& b) {
+            return QString::compare(a.codItem, b.codItem, Qt::CaseSensitive) < 0;
+        });
+        inicio = fim;
+    }
 }
 
 const Qt::Alignment Direita = Qt::AlignRight | Qt::AlignVCenter;
@@ -117,7 +145,9 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
     const platform::JsonNode fitemsPedidos = listaPedidos.get(QStringLiteral("FItems"));
     std::vector<Pedido> pedidos;
     std::vector<Item> itens;
+    std::vector<ItensDoPedido> itensDosPedidos;
     pedidos.reserve(std::size_t(totalPedidos));
+    itensDosPedidos.reserve(std::size_t(totalPedidos));
     for (int i = 0; i < totalPedidos; ++i) {
         const platform::JsonNode p = entrada(fitemsPedidos, i);
         Pedido pedido;
@@ -130,6 +160,8 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
         const platform::JsonNode listaItens = p.get(QStringLiteral("Itens.fields"));
         const int totalItens = tamanhoDaLista(listaItens);
         const platform::JsonNode fitemsItens = listaItens.get(QStringLiteral("FItems"));
+        const auto inicio = std::ptrdiff_t(itens.size());
+        itensDosPedidos.push_back({pedido.codPedido, inicio, inicio + totalItens});
         for (int j = 0; j < totalItens; ++j) {
             const platform::JsonNode it = entrada(fitemsItens, j);
             Item item;
@@ -145,7 +177,7 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
         }
         pedidos.push_back(std::move(pedido));
     }
-    std::stable_sort(itens.begin(), itens.end(), antes);
+    ordena(itens, std::move(itensDosPedidos));
 
     m_cabecalho = std::move(cabecalho);
     m_pedidos.assign(std::move(pedidos));

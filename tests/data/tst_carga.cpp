@@ -131,6 +131,34 @@ private slots:
         QCOMPARE(mostrado(i, 0, DadosCarga::ColunaSaldo), QStringLiteral("-2,00"));
     }
 
+    // Items by order, then by code as text; two orders of one code share their run.
+    void ordemDosItens_data() {
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<QStringList>("itens"); // order "/" item, in table order
+        QTest::newRow("pedidos fora de ordem")
+            << envelope(carga(77, {pedido(9, {item("2", 1, 0), item("10", 1, 0)}),
+                                   pedido(4, {item("B", 1, 0)}), pedido(6, {})}))
+            << QStringList{"4/B", "9/10", "9/2"};
+        QTest::newRow("pedido repetido")
+            << envelope(
+                   carga(77, {pedido(5, {item("7", 1, 0), item("1", 1, 0)}), pedido(3, {item("x", 1, 0)}),
+                              pedido(5, {item("4", 1, 0), item("7", 2, 0)})}))
+            << QStringList{"3/x", "5/1", "5/4", "5/7", "5/7"};
+    }
+
+    void ordemDosItens() {
+        QFETCH(QByteArray, resposta);
+        QFETCH(QStringList, itens);
+        dados->carga.carregaCarga(*json(resposta));
+        QStringList lidos;
+        for (const Item& item : dados->carga.itens())
+            lidos << QStringLiteral("%1/%2").arg(item.codPedido).arg(item.codItem);
+        QCOMPARE(lidos, itens);
+        // Of two items with one key, the first in the reply is the one found.
+        if (itens.count(QStringLiteral("5/7")) == 2)
+            QCOMPARE(dados->carga.itens().find({5, QStringLiteral("7")})->quantPedido, 1.0);
+    }
+
     void segundaCargaNaoGuardaNadaDaPrimeira() {
         dados->carga.carregaCarga(*json(cargaDeDoisPedidos()));
         escolhePedido(5);
