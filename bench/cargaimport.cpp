@@ -1,22 +1,22 @@
-// How long importing a large shipping load takes beside a bare parse of the same reply, and how long
-// making one order current and filtering its items takes once it is loaded. Reports medians.
+// How long importing a large shipping load takes beside a bare parse of the same reply, at 1,000 and
+// 5,000 orders of 10 items, and how long opening one order's items takes once it is loaded. Reports
+// medians.
 #include "dadosdocoletor.h"
 #include "jsonreply.h"
+#include "medidas.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <vector>
+#include <memory>
 
 namespace {
 
-constexpr int Orders = 1000;
 constexpr int ItemsPerOrder = 10;
 
 // A list as the server marshals it: FCount, then its entries and the spare capacity as null slots.
@@ -30,10 +30,10 @@ QByteArray list(const char* type, const QByteArray& entries, int count, int spar
 }
 
 // Shaped like the simulator's BuscarCarga reply.
-QByteArray largeLoad() {
+QByteArray largeLoad(int orders) {
     int id = 1;
-    QByteArray orders;
-    for (int o = 0; o < Orders; ++o) {
+    QByteArray ordersJson;
+    for (int o = 0; o < orders; ++o) {
         QByteArray items;
         for (int i = 0; i < ItemsPerOrder; ++i) {
             if (i > 0)
@@ -52,91 +52,91 @@ QByteArray largeLoad() {
                     .toUtf8();
         }
         if (o > 0)
-            orders += ',';
-        orders += QStringLiteral(R"({"type":"uClassesExpedicao.TPedido","id":%1,"fields":{"CodPedido":%2,)"
-                                 R"("QtdPedido":%3,"NomeCliente":"SUPERMERCADO BOM PRECO FILIAL %4 LTDA",)"
-                                 R"("QtdCarregada":%5,"Itens":)")
-                      .arg(id++)
-                      .arg(500000 + o)
-                      .arg(1250.5)
-                      .arg(o)
-                      .arg(45)
-                      .toUtf8() +
-                  list("uClassesExpedicao.TItemPedido", items, ItemsPerOrder, 2) + "}}";
+            ordersJson += ',';
+        ordersJson +=
+            QStringLiteral(R"({"type":"uClassesExpedicao.TPedido","id":%1,"fields":{"CodPedido":%2,)"
+                           R"("QtdPedido":%3,"NomeCliente":"SUPERMERCADO BOM PRECO FILIAL %4 LTDA",)"
+                           R"("QtdCarregada":%5,"Itens":)")
+                .arg(id++)
+                .arg(500000 + o)
+                .arg(1250.5)
+                .arg(o)
+                .arg(45)
+                .toUtf8() +
+            list("uClassesExpedicao.TItemPedido", items, ItemsPerOrder, 2) + "}}";
     }
     return R"({"result":[{"type":"uClassesExpedicao.TCarga","id":0,"fields":{"CodCarga":77,"CodRomaneio":15,)"
            R"("Placa":"","NomeTransportadora":"","Motorista":"","Pedidos":)" +
-           list("uClassesExpedicao.TPedido", orders, Orders, 250) + "}}]}";
+           list("uClassesExpedicao.TPedido", ordersJson, orders, orders / 4) + "}}]}";
 }
 
 double ms(const std::function<void()>& run) {
-    QElapsedTimer timer;
-    timer.start();
+    const auto start = bench::Relogio::now();
     run();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return bench::msDesde(start);
 }
 
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+std::unique_ptr<platform::JsonReply> parsed(const QByteArray& body) {
+    QString error;
+    auto reply = platform::JsonReply::parse(body, &error);
+    if (!reply) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::exit(1);
+    }
+    return reply;
 }
+
+// One size: the import against the bare parse, then opening orders. False when the tables came out wrong.
+bool measure(int orders) {
+    const QByteArray body = largeLoad(orders);
+    DadosDoColetor dados;
+    qsizetype sink = 0;
+    const auto held = parsed(body);
+
+    // Side by side, round after round, so both run on a heap in the same state (a loaded table set).
+    constexpr int Rounds = 11;
+    QList<double> bare, import, parseOnly, load;
+    for (int r = 0; r < Rounds; ++r) {
+        bare << ms([&] { sink += QJsonDocument::fromJson(body).object().size(); });
+        import << ms([&] { dados.carga.carregaCarga(*parsed(body));
+    });
+    // Where the import's time goes: the reader's parse, then filling the tables.
+    parseOnly << ms([&] { sink += parsed(body) != nullptr; });
+    load << ms([&] { dados.carga.carregaCarga(*held); });
+}
+if (dados.carga.pedidos().size() != orders || dados.carga.itens().size() != orders * ItemsPerOrder) {
+    std::fprintf(stderr, "imported %d orders, %d items\n", dados.carga.pedidos().size(),
+                 dados.carga.itens().size());
+    return false;
+}
+
+// What opening an order's items screen does with the data: the order opened, its items filtered.
+QList<double> pick;
+for (int r = 0; r < 31; ++r) {
+    pick << ms([&] {
+        const qint32 codPedido = dados.carga.pedidos().at((r * 379) % orders).codPedido;
+        dados.carga.abrePedido(codPedido);
+        const std::unique_ptr<QAbstractItemModel> itens(dados.carga.vistaDosItens(codPedido, nullptr));
+        sink += itens->rowCount();
+    });
+}
+
+std::printf("%d orders x %d items, reply %.2f MB (sink %lld)\n", orders, ItemsPerOrder,
+            double(body.size()) / 1e6, static_cast<long long>(sink));
+bench::relatar("parse + carregaCarga", bench::mediana(import), "bare QJsonDocument parse",
+               bench::mediana(bare), "ms", "<= 2x");
+bench::relatar("  of which JsonReply::parse", bench::mediana(parseOnly), "ms", "-");
+bench::relatar("  of which carregaCarga (held)", bench::mediana(load), "ms", "-");
+bench::relatar("open an order's items", bench::mediana(pick), "ms", "< 16 ms");
+return true;
+} // namespace
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QByteArray body = largeLoad();
-    DadosDoColetor dados;
-    qsizetype sink = 0;
-
-    const auto importa = [&](const QByteArray& resposta) {
-        QString error;
-        const auto reply = platform::JsonReply::parse(resposta, &error);
-        if (!reply) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            std::exit(1);
-        }
-        dados.carga.carregaCarga(*reply);
-    };
-    const auto held = platform::JsonReply::parse(body, nullptr);
-
-    // Side by side, round after round, so both run on a heap in the same state (a loaded table set).
-    constexpr int Rounds = 11;
-    std::vector<double> bare, import, parseOnly, load;
-    for (int r = 0; r < Rounds; ++r) {
-        bare.push_back(ms([&] { sink += QJsonDocument::fromJson(body).object().size(); }));
-        import.push_back(ms([&] { importa(body);
-    }));
-    // Where the import's time goes: the reader's parse, then emptying and filling the tables.
-    parseOnly.push_back(ms([&] { sink += platform::JsonReply::parse(body, nullptr) != nullptr; }));
-    load.push_back(ms([&] { dados.carga.carregaCarga(*held); }));
-}
-if (dados.tabelaPedido.recordCount() != Orders ||
-    dados.tabelaPedidoItem.recordCount() != Orders * ItemsPerOrder) {
-    std::fprintf(stderr, "imported %d orders, %d items\n", dados.tabelaPedido.recordCount(),
-                 dados.tabelaPedidoItem.recordCount());
-    return 1;
-}
-
-// What the items screen does when an order is picked: the order row, then its items alone.
-std::vector<double> pick;
-for (int r = 0; r < 31; ++r) {
-    pick.push_back(ms([&] {
-        const int row = (r * 379) % Orders;
-        dados.tabelaPedido.moveTo(row);
-        dados.carga.abrePedido(dados.carga.codPedidoAtual());
-        dados.tabelaPedidoItem.first();
-        sink += dados.tabelaPedidoItem.recordCount();
-    }));
-}
-
-std::printf("reply: %.2f MB, %d orders x %d items (sink %lld)\n", double(body.size()) / 1e6, Orders,
-            ItemsPerOrder, static_cast<long long>(sink));
-std::printf("median, bare QJsonDocument::fromJson:   %8.2f ms\n", median(bare));
-std::printf("median, parse + CarregaCarga:           %8.2f ms\n", median(import));
-std::printf("ratio import/bare: %.2fx (goal <= 2.5x)\n", median(import) / median(bare));
-std::printf("  of which JsonReply::parse:            %8.2f ms\n", median(parseOnly));
-std::printf("  of which CarregaCarga (held reply):   %8.2f ms\n", median(load));
-std::printf("median, pick an order and filter items: %8.3f ms (goal < 16 ms)\n", median(pick));
-return 0;
+    for (const int orders : {1000, 5000})
+        if (!measure(orders))
+            return 1;
+    return 0;
 }

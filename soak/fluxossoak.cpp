@@ -48,9 +48,8 @@ public:
     void ler(int i) override {
         if (m_pedido != Rotulos::pedido(i)) {
             m_pedido = Rotulos::pedido(i);
-            if (!m_dados.localizaPedido(m_pedido))
+            if (!m_dados.abrePedido(m_pedido))
                 throw std::runtime_error("order " + std::to_string(m_pedido) + " not in the load");
-            m_dados.abrePedido(m_pedido);
         }
         enviaEtiquetaCarga(m_dados, RequisicaoCarga::Carregar, Filial, etiqueta(i));
     }

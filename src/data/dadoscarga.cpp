@@ -1,42 +1,31 @@
 #include "dadoscarga.h"
 
 #include "config.h"
+#include "conversions.h"
 #include "dialogs.h"
+#include "displayformat.h"
 #include "jsonreply.h"
 #include "listas.h"
 #include "logleituras.h"
 #include "metodosservidor.h"
 #include "pedirservidor.h"
-#include "tabelas.h"
+#include "rowfilter.h"
 #include "texto.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
-const QString ColunasDoItem = QStringLiteral("CodPedido;CodItem");
+// The sizes the texts were always kept in, cut at a whole character.
+constexpr int BytesDoCodigo = 30;
+constexpr int BytesDoNome = 255;
+constexpr int BytesDaPlaca = 30;
+constexpr int BytesDoMotorista = 50;
 
-// Rows of a table built from values given in a fixed order of columns, the columns looked up once.
-class Molde {
-public:
-    Molde(const platform::Dataset& tabela, std::initializer_list<const char*> colunas)
-        : largura_(tabela.fieldDefs().size()) {
-        for (const char* coluna : colunas)
-            posicoes_ << tabela.columnIndex(QString::fromLatin1(coluna));
-    }
-    QVariantList linha(std::initializer_list<QVariant> valores) const {
-        QVariantList linha(largura_);
-        qsizetype i = 0;
-        for (const QVariant& valor : valores)
-            linha[posicoes_.at(i++)] = valor;
-        return linha;
-    }
-
-private:
-    qsizetype largura_;
-    QList<int> posicoes_;
-};
-
-QString texto(const platform::JsonNode& campos, const QString& chave) {
-    return campos.get(chave).asText();
+QString texto(const platform::JsonNode& campos, const QString& chave, int bytes) {
+    return platform::convert::cutUtf8(campos.get(chave).asText(), bytes);
 }
 
 int inteiro(const platform::JsonNode& campos, const QString& chave) {
@@ -52,104 +41,147 @@ platform::JsonNode entrada(const platform::JsonNode& fitems, int i) {
     return fitems.at(i).get(QStringLiteral("fields"));
 }
 
-void soma(platform::Dataset& tabela, const QString& coluna, double quantidade) {
-    platform::Field campo = tabela.fieldByName(coluna);
-    campo.setAsFloat(campo.asFloat() + quantidade);
-}
-
 QString filial() {
     return lerConfig(Config::Filial);
 }
 
+using Item = DadosCarga::Item;
+
+// The items of one order as the reply lists them together: where they are among all the items.
+struct ItensDoPedido {
+    qint32 codPedido = 0;
+    std::ptrdiff_t inicio = 0;
+    std::ptrdiff_t fim = 0;
+};
+
+// Puts the items in their table's order: by order, then by code compared as text, items that tie
+// keeping the reply's order. Whole orders are moved first, then each order's few items sorted: a
+// fraction of the comparisons and moves of sorting every item at once.
+void ordena(std::vector<Item>& itens, std::vector<ItensDoPedido> pedidos) {
+    const auto porPedido = [](const ItensDoPedido& a, const ItensDoPedido& b) {
+        return a.codPedido < b.codPedido;
+    };
+    if (!std::is_sorted(pedidos.begin(), pedidos.end(), porPedido)) {
+        std::stable_sort(pedidos.begin(), pedidos.end(), porPedido);
+        std::vector<Item> ordenados;
+        ordenados.reserve(itens.size());
+        for (const ItensDoPedido& pedido : pedidos)
+            std::move(itens.begin() + pedido.inicio, itens.begin() + pedido.fim,
+                      std::back_inserter(ordenados));
+        itens = std::move(ordenados);
+    }
+    // Two orders of the same code share one run, their items sorted together.
+    for (auto inicio = itens.begin(); inicio != itens.end();) {
+        const qint32 codPedido = inicio->codPedido;
+        const auto fim = std::find_if(inicio, itens.end(),
+                                      [codPedido](const Item& i) { return i.codPedido != codPedido; });
+        std::stable_sort(inicio, fim, [](const Item& a, const Item& b) {
+            return QString::compare(a.codItem, b.codItem, Qt::CaseSensitive) < 0;
+        });
+        inicio = fim;
+    }
+}
+
+const Qt::Alignment Direita = Qt::AlignRight | Qt::AlignVCenter;
+
 } // namespace
 
 DadosCarga::DadosCarga(const PermissoesColetor& operador, LogLeituras& log)
-    : tabelaCarga(QStringLiteral("tabelaCarga"), Tabelas::carga())
-    , tabelaPedido(QStringLiteral("tabelaPedido"), Tabelas::pedido())
-    , tabelaPedidoItem(QStringLiteral("tabelaPedidoItem"), Tabelas::pedidoItem())
-    , tabelaTransportadora(QStringLiteral("tabelaTransportadora"), Tabelas::transportadora())
-    , m_operador(operador)
-    , m_log(log) {
-    tabelaPedidoItem.setIndexFieldNames(ColunasDoItem);
-    for (platform::Dataset* tabela : {&tabelaCarga, &tabelaPedido, &tabelaPedidoItem, &tabelaTransportadora})
-        tabela->open();
+    : m_operador(operador)
+    , m_log(log)
+    , m_pedidos(
+          QStringLiteral("tabelaPedido"), [](const Pedido& p) { return p.codPedido; },
+          {{QStringLiteral("Pedido"),
+            [](const Pedido& p) { return QString::number(p.codPedido) + QLatin1Char('-') + p.nomeCliente; }},
+           {QStringLiteral("Qtd Pedido"), [](const Pedido& p) { return quantidade(p.qtdPedido); }, Direita},
+           {QStringLiteral("Qtd Carregado"), [](const Pedido& p) { return quantidade(p.qtdCarregada); },
+            Direita}})
+    , m_itens(
+          QStringLiteral("tabelaPedidoItem"), [](const Item& i) { return ChaveItem(i.codPedido, i.codItem); },
+          {{QStringLiteral("Código"), [](const Item& i) { return i.codItem; }},
+           {QStringLiteral("Item"), [](const Item& i) { return i.nomeItem; }},
+           {QStringLiteral("Qtd Pedido"), [](const Item& i) { return quantidade(i.quantPedido); }, Direita},
+           {QStringLiteral("Qtd Carregado"), [](const Item& i) { return quantidade(i.quantCarregado); },
+            Direita},
+           {QStringLiteral("Saldo"), [](const Item& i) { return quantidade(i.saldo); }, Direita}})
+    , m_transportadoras(QStringLiteral("tabelaTransportadora"),
+                        {{QStringLiteral("Placa"), [](const Transportadora& t) { return t.placa; }},
+                         {QStringLiteral("Transportadora"),
+                          [](const Transportadora& t) { return t.nomeTransportadora; }}}) {}
+
+QAbstractItemModel* DadosCarga::vistaDosItens(qint32 codPedido, QObject* parent) const {
+    auto* vista = new platform::RowFilter(parent);
+    vista->setSourceModel(&m_itens);
+    vista->setAccepts([this, codPedido](int linha) { return m_itens.at(linha).codPedido == codPedido; });
+    return vista;
+}
+
+QString DadosCarga::quantidade(double valor) {
+    static const platform::DisplayFormat duasCasas(QStringLiteral("#,##0.00"));
+    return duasCasas.format(valor);
 }
 
 void DadosCarga::limpaCarga() {
     m_log.limpa();
-    for (platform::Dataset* tabela :
-         {&tabelaCarga, &tabelaPedido, &tabelaPedidoItem, &tabelaTransportadora}) {
-        if (!tabela->isOpen())
-            tabela->open();
-        // Every row, hidden by a filter or not.
-        tabela->emptyTable();
-    }
-    const QString duasCasas = QStringLiteral("#,##0.00");
-    for (const char* coluna : {"QtdPedido", "QtdCarregada"})
-        tabelaPedido.fieldByName(QString::fromLatin1(coluna)).setDisplayFormat(duasCasas);
-    for (const char* coluna : {"QuantPedido", "QuantCarregado", "Saldo"})
-        tabelaPedidoItem.fieldByName(QString::fromLatin1(coluna)).setDisplayFormat(duasCasas);
+    m_cabecalho.reset();
+    m_pedidos.clear();
+    m_itens.clear();
+    m_transportadoras.clear();
 }
 
 void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
     limpaCarga();
-    try {
-        preenche(resposta);
-    } catch (...) {
-        // All or nothing: labels booked against half a load would change the wrong totals.
-        limpaCarga();
-        throw;
-    }
-}
+    // Everything is read before any row is written: a reply that fails half way writes nothing, and
+    // labels booked against half a load would change the wrong totals.
+    const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
+    Cabecalho cabecalho;
+    cabecalho.codCarga = inteiro(campos, QStringLiteral("CodCarga"));
+    cabecalho.codRomaneio = inteiro(campos, QStringLiteral("CodRomaneio"));
+    cabecalho.placa = texto(campos, QStringLiteral("Placa"), BytesDaPlaca);
+    cabecalho.nomeTransportadora = texto(campos, QStringLiteral("NomeTransportadora"), BytesDoNome);
 
-void DadosCarga::preenche(const platform::JsonReply& resposta) {
-    const platform::JsonNode cabecalho = resposta.get(QStringLiteral("result[0].fields"));
-    const int codCarga = inteiro(cabecalho, QStringLiteral("CodCarga"));
-    const int codRomaneio = inteiro(cabecalho, QStringLiteral("CodRomaneio"));
-    const QString placa = texto(cabecalho, QStringLiteral("Placa"));
-    const QString transportadora = texto(cabecalho, QStringLiteral("NomeTransportadora"));
-
-    // Everything is read before any row is written, so a reply that fails half way writes nothing.
-    QList<QVariantList> pedidos;
-    QList<QVariantList> itens;
-    const Molde moldePedido(tabelaPedido,
-                            {"CodPedido", "QtdPedido", "NomeCliente", "QtdCarregada", "CodCarga"});
-    const Molde moldeItem(tabelaPedidoItem, {"CodItem", "CodCarga", "NomeItem", "QuantPedido",
-                                             "QuantCarregado", "Volumes", "Saldo", "CodPedido"});
-    const platform::JsonNode listaPedidos = cabecalho.get(QStringLiteral("Pedidos.fields"));
+    const platform::JsonNode listaPedidos = campos.get(QStringLiteral("Pedidos.fields"));
     const int totalPedidos = tamanhoDaLista(listaPedidos);
     const platform::JsonNode fitemsPedidos = listaPedidos.get(QStringLiteral("FItems"));
-    pedidos.reserve(totalPedidos);
+    std::vector<Pedido> pedidos;
+    std::vector<Item> itens;
+    std::vector<ItensDoPedido> itensDosPedidos;
+    pedidos.reserve(std::size_t(totalPedidos));
+    itensDosPedidos.reserve(std::size_t(totalPedidos));
     for (int i = 0; i < totalPedidos; ++i) {
-        const platform::JsonNode pedido = entrada(fitemsPedidos, i);
-        const int codPedido = inteiro(pedido, QStringLiteral("CodPedido"));
-        pedidos << moldePedido.linha({codPedido, numero(pedido, QStringLiteral("QtdPedido")),
-                                      texto(pedido, QStringLiteral("NomeCliente")),
-                                      numero(pedido, QStringLiteral("QtdCarregada")), codCarga});
+        const platform::JsonNode p = entrada(fitemsPedidos, i);
+        Pedido pedido;
+        pedido.codPedido = inteiro(p, QStringLiteral("CodPedido"));
+        pedido.qtdPedido = numero(p, QStringLiteral("QtdPedido"));
+        pedido.nomeCliente = texto(p, QStringLiteral("NomeCliente"), BytesDoNome);
+        pedido.qtdCarregada = numero(p, QStringLiteral("QtdCarregada"));
+        pedido.codCarga = cabecalho.codCarga;
 
-        const platform::JsonNode listaItens = pedido.get(QStringLiteral("Itens.fields"));
+        const platform::JsonNode listaItens = p.get(QStringLiteral("Itens.fields"));
         const int totalItens = tamanhoDaLista(listaItens);
         const platform::JsonNode fitemsItens = listaItens.get(QStringLiteral("FItems"));
+        const auto inicio = std::ptrdiff_t(itens.size());
+        itensDosPedidos.push_back({pedido.codPedido, inicio, inicio + totalItens});
         for (int j = 0; j < totalItens; ++j) {
-            const platform::JsonNode item = entrada(fitemsItens, j);
-            const QString codItem = texto(item, QStringLiteral("CodItem"));
-            const QString nomeItem = texto(item, QStringLiteral("NomeItem"));
-            const double quantPedido = numero(item, QStringLiteral("QuantPedido"));
-            const double quantCarregado = numero(item, QStringLiteral("QuantCarregado"));
-            const int volumes = inteiro(item, QStringLiteral("Volumes"));
-            itens << moldeItem.linha({codItem, codCarga, nomeItem, quantPedido, quantCarregado, volumes,
-                                      quantPedido - quantCarregado, codPedido});
+            const platform::JsonNode it = entrada(fitemsItens, j);
+            Item item;
+            item.codItem = texto(it, QStringLiteral("CodItem"), BytesDoCodigo);
+            item.codCarga = cabecalho.codCarga;
+            item.nomeItem = texto(it, QStringLiteral("NomeItem"), BytesDoNome);
+            item.quantPedido = numero(it, QStringLiteral("QuantPedido"));
+            item.quantCarregado = numero(it, QStringLiteral("QuantCarregado"));
+            item.volumes = inteiro(it, QStringLiteral("Volumes"));
+            item.saldo = item.quantPedido - item.quantCarregado;
+            item.codPedido = pedido.codPedido;
+            itens.push_back(std::move(item));
         }
+        pedidos.push_back(std::move(pedido));
     }
+    ordena(itens, std::move(itensDosPedidos));
 
-    tabelaCarga.append();
-    tabelaCarga.fieldByName(QStringLiteral("CodCarga")).setAsInteger(codCarga);
-    tabelaCarga.fieldByName(QStringLiteral("CodRomaneio")).setAsInteger(codRomaneio);
-    tabelaCarga.fieldByName(QStringLiteral("Placa")).setAsString(placa);
-    tabelaCarga.fieldByName(QStringLiteral("NomeTransportadora")).setAsString(transportadora);
-    tabelaCarga.post();
-    tabelaPedido.appendRecords(std::move(pedidos));
-    tabelaPedidoItem.appendRecords(std::move(itens));
+    m_cabecalho = std::move(cabecalho);
+    m_pedidos.assign(std::move(pedidos));
+    m_itens.assign(std::move(itens));
 }
 
 void DadosCarga::aplicaCarregamento(const RetornoEtiqueta& ret) {
@@ -165,54 +197,26 @@ void DadosCarga::aplicaRemocao(const RetornoEtiqueta& ret) {
 }
 
 void DadosCarga::somaNoPedido(qint32 codPedido, double quantidade) {
-    const QString coluna = QStringLiteral("CodPedido");
-    // The operator stays on the order they chose.
-    const platform::KeepCurrentRecord pedidoEscolhido(tabelaPedido, coluna);
-    const bool outro = tabelaPedido.isEmpty() || tabelaPedido.fieldByName(coluna).asInteger() != codPedido;
-    if (outro && !tabelaPedido.locate(coluna, {codPedido}))
-        return;
-    tabelaPedido.edit();
-    soma(tabelaPedido, QStringLiteral("QtdCarregada"), quantidade);
-    tabelaPedido.post();
+    const int linha = m_pedidos.indexOf(codPedido);
+    if (linha >= 0)
+        m_pedidos.change(linha, [quantidade](Pedido& p) { p.qtdCarregada += quantidade; });
 }
 
 void DadosCarga::mudaItem(const RetornoEtiqueta& ret, double quantidade, int volumes) {
-    const QVariantList chave{ret.codPedido, QString::number(ret.codItem)};
-    const auto muda = [&] {
-        tabelaPedidoItem.edit();
-        soma(tabelaPedidoItem, QStringLiteral("QuantCarregado"), quantidade);
-        platform::Field volumesDoItem = tabelaPedidoItem.fieldByName(QStringLiteral("Volumes"));
-        volumesDoItem.setAsInteger(volumesDoItem.asInteger() + volumes);
-        tabelaPedidoItem.fieldByName(QStringLiteral("Saldo"))
-            .setAsFloat(tabelaPedidoItem.fieldByName(QStringLiteral("QuantPedido")).asFloat() -
-                        tabelaPedidoItem.fieldByName(QStringLiteral("QuantCarregado")).asFloat());
-        tabelaPedidoItem.post();
-    };
-    // An item in view becomes current, so the operator sees the line the label changed.
-    if (tabelaPedidoItem.locate(ColunasDoItem, chave)) {
-        muda();
+    const int linha = m_itens.indexOf({ret.codPedido, QString::number(ret.codItem)});
+    if (linha < 0)
         return;
-    }
-    if (!tabelaPedidoItem.isFiltered())
-        return;
-    // Another order's item, hidden by the items screen's filter: changed out of view, and the
-    // operator's line stays current once the filter is back.
-    const platform::KeepCurrentRecord linhaEscolhida(tabelaPedidoItem, ColunasDoItem);
-    tabelaPedidoItem.setFiltered(false);
-    try {
-        if (tabelaPedidoItem.locate(ColunasDoItem, chave))
-            muda();
-    } catch (...) {
-        tabelaPedidoItem.cancel();
-        tabelaPedidoItem.setFiltered(true);
-        throw;
-    }
-    tabelaPedidoItem.setFiltered(true);
+    m_itens.change(linha, [quantidade, volumes](Item& i) {
+        i.quantCarregado += quantidade;
+        i.volumes += volumes;
+        i.saldo = i.quantPedido - i.quantCarregado;
+    });
+    emit itemAlterado(linha);
 }
 
 void DadosCarga::registraErro(const RetornoEtiqueta& ret) {
     const auto linha = [&](const QString& formatada) {
-        // The result's order, also on the heading line: the current order may be another by now.
+        // The result's order, also on the heading line: the order on screen may be another by now.
         m_log.adiciona({LogLeituras::Fluxo::Carga, ret.mensagem, formatada, ret.codPedido, ret.codItem,
                         ret.nomeItem, ret.pesoLiquido});
     };
@@ -251,30 +255,17 @@ void DadosCarga::encerraLeitura(qint32 codCarga, qint32 codPedido) {
 }
 
 bool DadosCarga::semCaminhao() const {
-    return !tabelaCarga.isEmpty() &&
-           aparar(tabelaCarga.fieldByName(QStringLiteral("Placa")).asString()).isEmpty();
+    return m_cabecalho && aparar(m_cabecalho->placa).isEmpty();
 }
 
-bool DadosCarga::localizaPedido(qint32 codPedido) {
-    return tabelaPedido.locate(QStringLiteral("CodPedido"), {codPedido});
-}
-
-qint32 DadosCarga::codPedidoAtual() const {
-    return tabelaPedido.isEmpty() ? 0 : tabelaPedido.fieldByName(QStringLiteral("CodPedido")).asInteger();
-}
-
-void DadosCarga::abrePedido(qint32 codPedido) {
+bool DadosCarga::abrePedido(qint32 codPedido) {
+    const Pedido* pedido = m_pedidos.find(codPedido);
+    if (!pedido)
+        return false;
     m_pedidoEmTela = codPedido;
-    m_cargaEmTela = 0;
-    const int pedido = tabelaPedido.columnIndex(QStringLiteral("CodPedido"));
-    const int carga = tabelaPedido.columnIndex(QStringLiteral("CodCarga"));
-    for (int linha = 0; linha < tabelaPedido.recordCount(); ++linha)
-        if (tabelaPedido.valueAt(linha, pedido).toInt() == codPedido)
-            m_cargaEmTela = tabelaPedido.valueAt(linha, carga).toInt();
-    tabelaPedidoItem.setFiltered(false);
-    tabelaPedidoItem.setFilter(QStringLiteral("CodPedido = ") + QString::number(codPedido));
-    tabelaPedidoItem.setFiltered(true);
+    m_cargaEmTela = pedido->codCarga;
     acompanhamento.abre(assunto(m_cargaEmTela, m_pedidoEmTela));
+    return true;
 }
 
 QString DadosCarga::assunto(qint32 codCarga, qint32 codPedido) {
@@ -288,52 +279,42 @@ bool DadosCarga::buscarCaminhao() {
             const platform::JsonNode lista = resposta.get(QStringLiteral("result[0].fields"));
             const int total = tamanhoDaLista(lista);
             const platform::JsonNode fitems = lista.get(QStringLiteral("FItems"));
-            QList<QVariantList> caminhoes;
-            const Molde molde(tabelaTransportadora, {"CodEntrada", "CodTransportadora", "NomeTransportadora",
-                                                     "Placa", "Motorista"});
+            std::vector<Transportadora> caminhoes;
+            caminhoes.reserve(std::size_t(total));
             for (int i = 0; i < total; ++i) {
                 const platform::JsonNode c = entrada(fitems, i);
-                caminhoes << molde.linha({inteiro(c, QStringLiteral("CodEntrada")),
-                                          inteiro(c, QStringLiteral("CodTransportadora")),
-                                          texto(c, QStringLiteral("NomeTransportadora")),
-                                          texto(c, QStringLiteral("Placa")),
-                                          texto(c, QStringLiteral("Motorista"))});
+                caminhoes.push_back({inteiro(c, QStringLiteral("CodEntrada")),
+                                     inteiro(c, QStringLiteral("CodTransportadora")),
+                                     texto(c, QStringLiteral("NomeTransportadora"), BytesDoNome),
+                                     texto(c, QStringLiteral("Placa"), BytesDaPlaca),
+                                     texto(c, QStringLiteral("Motorista"), BytesDoMotorista)});
             }
             // A second fetch replaces the list rather than repeating it.
-            tabelaTransportadora.emptyTable();
-            tabelaTransportadora.appendRecords(std::move(caminhoes));
-            tabelaTransportadora.first();
+            m_transportadoras.assign(std::move(caminhoes));
         });
 }
 
-DadosCarga::Caminhao DadosCarga::setCaminhao() {
-    if (tabelaTransportadora.isEmpty())
+DadosCarga::Caminhao DadosCarga::setCaminhao(int linhaDoCaminhao) {
+    if (linhaDoCaminhao < 0 || linhaDoCaminhao >= m_transportadoras.size() || !m_cabecalho)
         return Caminhao::Falhou;
+    const Transportadora escolhido = m_transportadoras.at(linhaDoCaminhao);
     const QString acao = QStringLiteral("Não foi possivel Setar caminhao.");
     const std::optional<int> codFilial = platform::convert::integerFromText(filial());
     if (!codFilial) {
         platform::showMessage(acao + QStringLiteral("\nA filial \"%1\" não é um número.").arg(filial()));
         return Caminhao::Falhou;
     }
-    const auto valor = [this](const char* coluna) {
-        return tabelaTransportadora.fieldByName(QString::fromLatin1(coluna));
-    };
     bool atribuido = false;
-    if (!pedirAoServidor(
-            acao,
-            Servidor::setCaminhao(*codFilial, tabelaCarga.fieldByName(QStringLiteral("CodCarga")).asInteger(),
-                                  valor("CodEntrada").asInteger(), valor("Placa").asString(),
-                                  valor("Motorista").asString()),
-            [&atribuido](const platform::JsonReply& resposta) {
-                atribuido = resposta.get(QStringLiteral("result[0]")).asBoolean();
-            }))
+    if (!pedirAoServidor(acao,
+                         Servidor::setCaminhao(*codFilial, m_cabecalho->codCarga, escolhido.codEntrada,
+                                               escolhido.placa, escolhido.motorista),
+                         [&atribuido](const platform::JsonReply& resposta) {
+                             atribuido = resposta.get(QStringLiteral("result[0]")).asBoolean();
+                         }))
         return Caminhao::Falhou;
     if (!atribuido)
         return Caminhao::Recusado;
-    tabelaCarga.edit();
-    tabelaCarga.fieldByName(QStringLiteral("Placa")).setAsString(valor("Placa").asString());
-    tabelaCarga.fieldByName(QStringLiteral("NomeTransportadora"))
-        .setAsString(valor("NomeTransportadora").asString());
-    tabelaCarga.post();
+    m_cabecalho->placa = escolhido.placa;
+    m_cabecalho->nomeTransportadora = escolhido.nomeTransportadora;
     return Caminhao::Atribuido;
 }

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "acompanhamentoleituras.h"
-#include "dataset.h"
 #include "logleituras.h"
 #include "permissoescoletor.h"
 #include "respostacarga.h"
+#include "rowtable.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
+
+#include <optional>
+#include <utility>
+
+class QAbstractItemModel;
 
 namespace platform {
 class JsonReply;
@@ -20,6 +24,50 @@ class JsonReply;
 class DadosCarga : public QObject {
     Q_OBJECT
 public:
+    // The load found.
+    struct Cabecalho {
+        qint32 codCarga = 0;
+        qint32 codRomaneio = 0;
+        QString nomeTransportadora;
+        QString placa;
+    };
+    struct Pedido {
+        qint32 codPedido = 0;
+        double qtdPedido = 0;
+        QString nomeCliente;
+        double qtdCarregada = 0;
+        qint32 codCarga = 0;
+    };
+    struct Item {
+        QString codItem;
+        QString nomeItem;
+        double quantPedido = 0;
+        double quantCarregado = 0;
+        qint32 codPedido = 0;
+        double saldo = 0; // what is still missing: quantPedido - quantCarregado
+        qint32 volumes = 0;
+        qint32 codCarga = 0;
+    };
+    // A truck of the branch that the load can be given.
+    struct Transportadora {
+        qint32 codEntrada = 0;
+        qint32 codTransportadora = 0;
+        QString nomeTransportadora;
+        QString placa;
+        QString motorista;
+    };
+
+    // An item is found by its order and its code.
+    using ChaveItem = std::pair<qint32, QString>;
+    using Pedidos = platform::KeyedRowTable<Pedido, qint32>;
+    using Itens = platform::KeyedRowTable<Item, ChaveItem>;
+    using Transportadoras = platform::RowTable<Transportadora>;
+
+    // The columns views show. An order's line is its code, "-" and its client.
+    enum ColunaPedido { ColunaLinhaDoPedido, ColunaQtdPedido, ColunaQtdCarregada };
+    enum ColunaItem { ColunaCodItem, ColunaNomeItem, ColunaQuantPedido, ColunaQuantCarregado, ColunaSaldo };
+    enum ColunaTransportadora { ColunaPlaca, ColunaNomeTransportadora };
+
     // What assigning a truck to the load came to.
     enum class Caminhao { Atribuido, Recusado, Falhou };
 
@@ -27,10 +75,20 @@ public:
 
     DadosCarga(const PermissoesColetor& operador, LogLeituras& log);
 
-    platform::Dataset tabelaCarga;
-    platform::Dataset tabelaPedido;
-    platform::Dataset tabelaPedidoItem;
-    platform::Dataset tabelaTransportadora;
+    // Empty before the first load is imported, and after an import that failed.
+    const std::optional<Cabecalho>& cabecalho() const { return m_cabecalho; }
+    // In the reply's order.
+    const Pedidos& pedidos() const { return m_pedidos; }
+    // Ordered by order, then by item code compared as text.
+    const Itens& itens() const { return m_itens; }
+    const Transportadoras& transportadoras() const { return m_transportadoras; }
+    // The models views show the tables through; the items of one order are a filter owned by parent.
+    QAbstractItemModel* vistaDosPedidos() const { return &m_pedidos; }
+    QAbstractItemModel* vistaDosItens(qint32 codPedido, QObject* parent) const;
+    QAbstractItemModel* vistaDasTransportadoras() const { return &m_transportadoras; }
+    // How the quantities of orders and items show: two decimals, thousands grouped.
+    static QString quantidade(double valor);
+
     // The labels loaded or removed: how many wait, and the last outcome.
     AcompanhamentoLeituras acompanhamento;
 
@@ -41,11 +99,11 @@ public:
     // Replaces the current load with the one in a "BuscarCarga" reply: all of it, or, when the reply
     // cannot be read, nothing (the load tables are left empty) and the error is thrown.
     void carregaCarga(const platform::JsonReply& resposta);
-    // Empties the load, its orders, items, error lines and trucks, whatever filter or row is current.
+    // Empties the load, its orders, items, error lines and trucks.
     void limpaCarga();
 
-    // A package loaded, a package removed, a label refused. Each is booked on the order the result
-    // names, whatever order the operator has made current since; the current order stays current.
+    // A package loaded, a package removed, a label refused. Each is booked on the order and item the
+    // result names, whatever order is on screen.
     void aplicaCarregamento(const RetornoEtiqueta& ret);
     void aplicaRemocao(const RetornoEtiqueta& ret);
     void registraErro(const RetornoEtiqueta& ret);
@@ -60,38 +118,40 @@ public:
 
     // The load found has no truck yet (its plate is blank).
     bool semCaminhao() const;
-    // Makes the order of that code current; false when the load has none.
-    bool localizaPedido(qint32 codPedido);
-    // The current order's code; 0 when the load has no orders.
-    qint32 codPedidoAtual() const;
-    // The items screen works on this order from now on: only its items are shown (until the next call,
-    // also after the screen closes), the labels read name it, the outcome shown is one of its own, and
-    // the log shows the load's lines.
-    void abrePedido(qint32 codPedido);
+    // The items screen works on this order of the load from now on: the labels read name it, the
+    // outcome shown is one of its own. False, and nothing changes, when the load has no such order.
+    bool abrePedido(qint32 codPedido);
     // The order the items screen works on, and its load; 0 before the first.
     qint32 pedidoEmTela() const { return m_pedidoEmTela; }
     qint32 cargaEmTela() const { return m_cargaEmTela; }
     // What the outcomes of an order's label reads are about.
     static QString assunto(qint32 codCarga, qint32 codPedido);
 
-    // Fills tabelaTransportadora with the trucks of the branch; false (told in a box) when that failed.
+    // Fills transportadoras() with the trucks of the branch; false (told in a box) when that failed.
     bool buscarCaminhao();
-    // Assigns the current truck row to the load; nothing is asked when there are no trucks (Falhou).
-    Caminhao setCaminhao();
+    // Assigns the truck of that row of transportadoras() to the load; nothing is asked when there is no
+    // such row (Falhou).
+    Caminhao setCaminhao(int linhaDoCaminhao);
 
 signals:
+    // A label's result changed that row of itens().
+    void itemAlterado(int linha);
     // Error lines of a label read on that order were written: a refusal or a failure.
     void errosDoPedido(qint32 codCarga, qint32 codPedido);
     // A label read on that order is done with (see encerraLeitura).
     void leituraDoPedidoEncerrada(qint32 codCarga, qint32 codPedido);
 
 private:
-    void preenche(const platform::JsonReply& resposta);
     void somaNoPedido(qint32 codPedido, double quantidade);
     void mudaItem(const RetornoEtiqueta& ret, double quantidade, int volumes);
 
     const PermissoesColetor& m_operador;
     LogLeituras& m_log;
+    std::optional<Cabecalho> m_cabecalho;
+    // Views are models over the tables; the rows change only through this class.
+    mutable Pedidos m_pedidos;
+    mutable Itens m_itens;
+    mutable Transportadoras m_transportadoras;
     qint32 m_pedidoEmTela = 0;
     qint32 m_cargaEmTela = 0;
 };

@@ -25,10 +25,6 @@ public:
     DadosDevolucao devolucao;
 
     // The nine tables, under the names every flow knows them by.
-    platform::Dataset& tabelaCarga = carga.tabelaCarga;
-    platform::Dataset& tabelaPedido = carga.tabelaPedido;
-    platform::Dataset& tabelaPedidoItem = carga.tabelaPedidoItem;
-    platform::Dataset& tabelaTransportadora = carga.tabelaTransportadora;
     platform::Dataset& tabelaPalete = paletes.tabelaPalete;
     platform::Dataset& tabelaErrosPalete = paletes.tabelaErrosPalete;
     platform::Dataset& tabelaTransferencia = transferencia.tabelaTransferencia;

@@ -20,31 +20,11 @@ FieldDef texto(const char* nome, int bytes) {
 
 namespace Tabelas {
 
-QList<FieldDef> carga() {
-    return {inteiro("CodCarga"), inteiro("CodRomaneio"), texto("NomeTransportadora", 255),
-            texto("Placa", 30)};
-}
-
-QList<FieldDef> pedido() {
-    return {inteiro("CodPedido"), numero("QtdPedido"), texto("NomeCliente", 255), numero("QtdCarregada"),
-            inteiro("CodCarga")};
-}
-
-QList<FieldDef> pedidoItem() {
-    return {texto("CodItem", 30), texto("NomeItem", 255), numero("QuantPedido"), numero("QuantCarregado"),
-            inteiro("CodPedido"), numero("Saldo"),        inteiro("Volumes"),    inteiro("CodCarga")};
-}
-
 QList<FieldDef> erros() {
     return {inteiro("CodCarga"), inteiro("CodPedido"), inteiro("CodItem"), texto("NomeItem", 255),
             numero("Quantidade"), texto("Mensagem", 500), texto("MensagemFormatada", 5000),
             // Which flow wrote the line: each flow's screen shows its own.
             texto("Fluxo", 20)};
-}
-
-QList<FieldDef> transportadora() {
-    return {inteiro("CodEntrada"), inteiro("CodTransportadora"), texto("NomeTransportadora", 255),
-            texto("Placa", 30), texto("Motorista", 50)};
 }
 
 QList<FieldDef> errosPalete() {

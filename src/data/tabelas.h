@@ -4,11 +4,7 @@
 
 // Column definitions of the working tables.
 namespace Tabelas {
-QList<platform::FieldDef> carga();
-QList<platform::FieldDef> pedido();
-QList<platform::FieldDef> pedidoItem();
 QList<platform::FieldDef> erros();
-QList<platform::FieldDef> transportadora();
 QList<platform::FieldDef> errosPalete();
 QList<platform::FieldDef> palete();
 QList<platform::FieldDef> transferencia();

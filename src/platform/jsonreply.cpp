@@ -149,7 +149,8 @@ JsonNode::JsonNode(QJsonValue value, std::shared_ptr<const PathLink> base, QStri
     , relative_(std::move(relative)) {}
 
 QString JsonNode::PathLink::path() const {
-    return joinPath(parent ? parent->path() : QString(), relative);
+    return joinPath(parent ? parent->path() : QString(),
+                    index >= 0 ? QLatin1Char('[') + QString::number(index) + QLatin1Char(']') : relative);
 }
 
 JsonNode::JsonNode(QJsonValue value, std::shared_ptr<const PathLink> base, int index)
@@ -163,7 +164,7 @@ QString JsonNode::relative() const {
 
 const std::shared_ptr<const JsonNode::PathLink>& JsonNode::asParent() const {
     if (!self_)
-        self_ = std::make_shared<const PathLink>(PathLink{base_, relative()});
+        self_ = std::make_shared<const PathLink>(PathLink{base_, relative_, index_});
     return self_;
 }
 
@@ -248,8 +249,11 @@ JsonNode JsonNode::find(const QString& path) const {
 
 JsonNode JsonNode::at(int index) const {
     QJsonValue found(QJsonValue::Undefined);
-    if (value_.isArray() && index >= 0 && index < value_.toArray().size())
-        found = value_.toArray().at(index);
+    if (value_.isArray()) {
+        const QJsonArray array = value_.toArray();
+        if (index >= 0 && index < array.size())
+            found = array.at(index);
+    }
     if (isRoot())
         return JsonNode(found, base_, index);
     return JsonNode(found, asParent(), index);

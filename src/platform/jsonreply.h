@@ -52,6 +52,7 @@ private:
     struct PathLink {
         std::shared_ptr<const PathLink> parent;
         QString relative;
+        int index = -1; // a step "[index]", written out only when a path is
         QString path() const;
     };
     JsonNode(QJsonValue value, std::shared_ptr<const PathLink> base, QString relative);

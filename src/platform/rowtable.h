@@ -193,8 +193,9 @@ protected:
     void rowsReplaced() override {
         index_.clear();
         index_.reserve(this->size());
-        for (int row = 0; row < this->size(); ++row)
-            addToIndex(row);
+        // From the last row up, each row's key written over the later rows': one lookup a row.
+        for (int row = this->size() - 1; row >= 0; --row)
+            index_.insert(keyOf_(this->at(row)), row);
     }
     void rowChanged(int row) override { Q_ASSERT(contains(keyOf_(this->at(row)))); }
 

@@ -12,7 +12,7 @@ namespace {
 
 // A load without a plate gets its truck here; the orders open whether one was chosen or not.
 void escolherCaminhao(DadosCarga& carga) {
-    if (carga.buscarCaminhao() && !carga.tabelaTransportadora.isEmpty())
+    if (carga.buscarCaminhao() && !carga.transportadoras().isEmpty())
         abrirTela<TelaTransportadora>(carga);
 }
 

@@ -5,9 +5,6 @@
 #include "config.h"
 #include "dadoscarga.h"
 #include "dadospaletes.h"
-#include "datasource.h"
-#include "dbgrid.h"
-#include "dbtext.h"
 #include "errorhandler.h"
 #include "focuscolors.h"
 #include "grid.h"
@@ -32,10 +29,10 @@ const QColor AmareloClaro = platform::colorFromBgr(9304058);
 const QColor ItemCompleto = platform::colorFromBgr(14089959); // light green
 const QColor ItemFaltando = platform::colorFromBgr(14081790); // light salmon
 
-platform::DBText* valor(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna) {
-    auto* texto = criar<platform::DBText>(pai, nome);
-    texto->setDataSource(fonte);
-    texto->setDataField(QString::fromLatin1(coluna));
+// A value of the item panel.
+QLabel* valor(QWidget* pai, const char* nome) {
+    auto* texto = criar<QLabel>(pai, nome);
+    texto->setTextFormat(Qt::PlainText); // data is never markup
     texto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return texto;
 }
@@ -52,7 +49,8 @@ TelaItensPedido::TelaItensPedido(DadosCarga& carga, DadosPaletes& paletes, QWidg
     : TelaLeitura(QStringLiteral("Itens do Pedido"), carga.acompanhamento, parent)
     , m_carga(carga)
     , m_paletes(paletes)
-    , m_guarda(carga.acompanhamento) {
+    , m_guarda(carga.acompanhamento)
+    , m_codPedido(carga.pedidoEmTela()) {
     setObjectName(NomeDaTela);
     criarControles();
     montarLayout();
@@ -71,12 +69,10 @@ TelaItensPedido::TelaItensPedido(DadosCarga& carga, DadosPaletes& paletes, QWidg
                 if (doPedido(carga, pedido))
                     escondeProcessando();
             });
+    connect(&m_carga, &DadosCarga::itemAlterado, this, &TelaItensPedido::onItemAlterado);
 }
 
 void TelaItensPedido::criarControles() {
-    dsPedidosItens = new platform::DataSource(this);
-    dsPedidosItens->setObjectName(QStringLiteral("dsPedidosItens"));
-
     btnAtualizar = adicionarBotaoTopo(QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar"), 70);
     btnRemover = adicionarBotaoTopo(QStringLiteral("btnRemover"), QStringLiteral("Remover"), 70);
     btnRemover->setFocusPolicy(Qt::NoFocus);
@@ -84,19 +80,15 @@ void TelaItensPedido::criarControles() {
     pnlItens = criar<QWidget>(corpo(), "pnlItens");
     edtCodBarras = criar<QLineEdit>(pnlItens, "edtCodBarras");
     criarPainelDoItem();
-    grdItens = criar<platform::DBGrid>(pnlItens, "grdItens");
-    grdItens->setDataSource(dsPedidosItens);
-    grdItens->addColumn(QStringLiteral("Código"), QStringLiteral("CodItem"), 50);
-    grdItens->addColumn(QStringLiteral("Item"), QStringLiteral("NomeItem"), 152);
+    grdItens = criar<platform::Grid>(pnlItens, "grdItens");
+    grdItens->setModel(m_carga.vistaDosItens(m_codPedido, grdItens));
+    grdItens->showColumns({{DadosCarga::ColunaCodItem, 50}, {DadosCarga::ColunaNomeItem, 152}});
     grdItens->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // With the error panel open the grid keeps its header and a row or two, and scrolls.
     grdItens->setMinimumHeight(40);
     // Green once nothing is missing (over-loaded too), salmon while something is.
-    grdItens->setRowColor([](platform::Dataset& itens, int linha) {
-        return itens.valueAt(linha, itens.columnIndex(QStringLiteral("Saldo"))).toDouble() <= 0
-                   ? ItemCompleto
-                   : ItemFaltando;
-    });
+    grdItens->setRowColor(
+        [this](int linha) { return m_carga.itens().at(linha).saldo <= 0 ? ItemCompleto : ItemFaltando; });
 
     criarPainelDeErros();
     criarPainelDeRemocao();
@@ -107,19 +99,19 @@ void TelaItensPedido::criarPainelDoItem() {
     pnlItem->setFixedHeight(90);
     pnlItem->setFont(arial(13));
     lblCarga = criarRotulo(pnlItem, "lblCarga", QStringLiteral("Carga:"));
-    txtCodCarga = valor(pnlItem, "txtCodCarga", dsPedidosItens, "CodCarga");
+    txtCodCarga = valor(pnlItem, "txtCodCarga");
     lblPedido = criarRotulo(pnlItem, "lblPedido", QStringLiteral("Pedido:"));
-    txtCodPedido = valor(pnlItem, "txtCodPedido", dsPedidosItens, "CodPedido");
+    txtCodPedido = valor(pnlItem, "txtCodPedido");
     lblQtdPedido = criarRotulo(pnlItem, "lblQtdPedido", QStringLiteral("Qtd Pedido:"));
-    txtQtdPedido = valor(pnlItem, "txtQtdPedido", dsPedidosItens, "QuantPedido");
+    txtQtdPedido = valor(pnlItem, "txtQtdPedido");
     lblQtdCarregada = criarRotulo(pnlItem, "lblQtdCarregada", QStringLiteral("Qtd Carregado:"));
-    txtQtdCarregada = valor(pnlItem, "txtQtdCarregada", dsPedidosItens, "QuantCarregado");
+    txtQtdCarregada = valor(pnlItem, "txtQtdCarregada");
     lblSaldo = criarRotulo(pnlItem, "lblSaldo", QStringLiteral("Saldo:"));
-    txtSaldo = valor(pnlItem, "txtSaldo", dsPedidosItens, "Saldo");
+    txtSaldo = valor(pnlItem, "txtSaldo");
     negrito(txtSaldo);
     pintarTexto(txtSaldo, Cor::Vermelho);
     lblVolumes = criarRotulo(pnlItem, "lblVolumes", QStringLiteral("Volumes"));
-    txtVolumes = valor(pnlItem, "txtVolumes", dsPedidosItens, "Volumes");
+    txtVolumes = valor(pnlItem, "txtVolumes");
     lblErros = criarRotulo(pnlItem, "lblErros", QStringLiteral("Erros"));
     sublinhado(lblErros);
     pintarFundo(lblErros, RosaClaro);
@@ -246,13 +238,15 @@ void TelaItensPedido::conectar() {
     connect(btnFechar, &QPushButton::clicked, this, [this] { onBtnFecharClicked(); });
     connect(btnAtualizar, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { onBtnAtualizarClicked(); }); });
+    connect(grdItens, &platform::Grid::sourceRowSelected, this, &TelaItensPedido::mostraItem);
 }
 
 void TelaItensPedido::preparar() {
     btnVoltar->setFocusPolicy(Qt::NoFocus);
     m_filial = filialInteira();
-    dsPedidosItens->setDataSet(&m_carga.tabelaPedidoItem);
-    m_carga.abrePedido(m_carga.codPedidoAtual());
+    // The panel shows the order's first item until another is tapped or read.
+    grdItens->selectSourceRow(grdItens->sourceRowOf(grdItens->model()->index(0, 0)));
+    mostraItem(grdItens->selectedSourceRow());
     platform::FocusColors::install(edtCodBarras, Cor::EditSemFoco, Cor::EditComFoco);
     platform::FocusColors::install(edtRemoverEtiqueta, Cor::EditSemFoco, Cor::EditComFoco);
     pnlRemoverEtiqueta->hide();
@@ -314,8 +308,8 @@ void TelaItensPedido::onBtnFecharClicked() {
 }
 
 void TelaItensPedido::onBtnAtualizarClicked() {
-    if (m_carga.pedidoEmTela() != 0)
-        m_paletes.getPaleteBySSCC(QString::number(m_carga.pedidoEmTela()), QStringLiteral("P"));
+    if (m_codPedido != 0)
+        m_paletes.getPaleteBySSCC(QString::number(m_codPedido), QStringLiteral("P"));
 }
 
 void TelaItensPedido::onLblErrosClicked() {
@@ -324,6 +318,28 @@ void TelaItensPedido::onLblErrosClicked() {
 
 void TelaItensPedido::onLblFecharErrosClicked() {
     pnlErros->hide();
+}
+
+void TelaItensPedido::onItemAlterado(int linha) {
+    if (m_carga.itens().at(linha).codPedido != m_codPedido)
+        return; // another order's item: the operator's line stays
+    grdItens->selectSourceRow(linha);
+    mostraItem(linha);
+}
+
+void TelaItensPedido::mostraItem(int linha) {
+    if (linha < 0) {
+        for (QLabel* valor : {txtCodCarga, txtCodPedido, txtQtdPedido, txtQtdCarregada, txtSaldo, txtVolumes})
+            valor->clear();
+        return;
+    }
+    const DadosCarga::Item& item = m_carga.itens().at(linha);
+    txtCodCarga->setText(QString::number(item.codCarga));
+    txtCodPedido->setText(QString::number(item.codPedido));
+    txtQtdPedido->setText(DadosCarga::quantidade(item.quantPedido));
+    txtQtdCarregada->setText(DadosCarga::quantidade(item.quantCarregado));
+    txtSaldo->setText(DadosCarga::quantidade(item.saldo));
+    txtVolumes->setText(QString::number(item.volumes));
 }
 
 void TelaItensPedido::mostraErros() {

@@ -10,10 +10,7 @@ class DadosCarga;
 class DadosPaletes;
 
 namespace platform {
-class DataSource;
-class DBGrid;
 class Grid;
-class DBText;
 } // namespace platform
 
 // "Itens do Pedido": the scanning screen of a load. Each label read into the scan box is loaded onto
@@ -47,6 +44,10 @@ private:
     void onBtnAtualizarClicked();
     void onLblErrosClicked();
     void onLblFecharErrosClicked();
+    // A label's result changed that item: the line shows it, when it is one of this order's.
+    void onItemAlterado(int linha);
+    // The item panel shows that row of the items; blank for -1.
+    void mostraItem(int linha);
 
     DadosCarga& m_carga;
     DadosPaletes& m_paletes;
@@ -54,8 +55,8 @@ private:
     GuardaLeitura m_guarda;
     // The "Filial" setting as read when the screen was created; 0 when it is not a whole number.
     qint32 m_filial = 0;
-
-    platform::DataSource* dsPedidosItens;
+    // The order whose items the screen shows.
+    const qint32 m_codPedido;
     QPushButton* btnAtualizar;
     QPushButton* btnRemover;
     QWidget* pnlItens;
@@ -63,19 +64,19 @@ private:
     LinhaDeStatus* linhaStatus;
     QFrame* pnlItem;
     QLabel* lblCarga;
-    platform::DBText* txtCodCarga;
+    QLabel* txtCodCarga;
     QLabel* lblPedido;
-    platform::DBText* txtCodPedido;
+    QLabel* txtCodPedido;
     QLabel* lblQtdPedido;
-    platform::DBText* txtQtdPedido;
+    QLabel* txtQtdPedido;
     QLabel* lblQtdCarregada;
-    platform::DBText* txtQtdCarregada;
+    QLabel* txtQtdCarregada;
     QLabel* lblSaldo;
-    platform::DBText* txtSaldo;
+    QLabel* txtSaldo;
     QLabel* lblVolumes;
-    platform::DBText* txtVolumes;
+    QLabel* txtVolumes;
     QLabel* lblErros;
-    platform::DBGrid* grdItens;
+    platform::Grid* grdItens;
     QFrame* pnlErros;
     QLabel* lblErrosEncontrados;
     QLabel* lblFecharErros;

@@ -2,9 +2,6 @@
 
 #include "aparencia.h"
 #include "dadoscarga.h"
-#include "datasource.h"
-#include "dbtext.h"
-#include "dialogs.h"
 #include "errorhandler.h"
 #include "linhadestatus.h"
 #include "telaitenspedido.h"
@@ -16,7 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,17 +35,17 @@ TelaPedido::TelaPedido(DadosCarga& carga, DadosPaletes& paletes, QWidget* parent
 }
 
 void TelaPedido::criarControles() {
-    dsPedidos = new platform::DataSource(this);
-    dsPedidos->setObjectName(QStringLiteral("dsPedidos"));
-
     btnSelecionar =
         adicionarBotaoTopo(QStringLiteral("btnSelecionar"), QStringLiteral("Selecionar Pedido"), 110);
     btnSelecionar->setFocusPolicy(Qt::NoFocus);
     edtCodPedido = criar<QLineEdit>(corpo(), "edtCodPedido");
     edtCodPedido->setPlaceholderText(QStringLiteral("Número do pedido"));
     linhaStatus = new LinhaDeStatus(m_leituras, corpo());
-    lstPedidos = criar<QListWidget>(corpo(), "lstPedidos");
-    lstPedidos->setUniformItemSizes(true); // a load of a thousand orders fills the list at once
+    lstPedidos = criar<QListView>(corpo(), "lstPedidos");
+    lstPedidos->setModel(m_carga.vistaDosPedidos());
+    lstPedidos->setModelColumn(DadosCarga::ColunaLinhaDoPedido);
+    lstPedidos->setUniformItemSizes(true); // a load of a thousand orders is laid out at once
+    lstPedidos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The box above keeps the focus for the scanner; the arrow keys typed there move the list's selection.
     lstPedidos->setFocusPolicy(Qt::NoFocus);
     lstPedidos->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -56,11 +53,10 @@ void TelaPedido::criarControles() {
     pnlTotais = criar<QWidget>(corpo(), "pnlTotais");
     pnlTotais->setFixedHeight(40);
     lblQtdPedido = criarRotulo(pnlTotais, "lblQtdPedido", QStringLiteral("Qtd Pedido:"));
-    txtQtdPedido = criarTextoNegrito(pnlTotais, "txtQtdPedido", dsPedidos, "QtdPedido");
+    txtQtdPedido = criarRotulo(pnlTotais, "txtQtdPedido", {});
     lblQtdCarregada = criarRotulo(pnlTotais, "lblQtdCarregada", QStringLiteral("Qtd Carregado:"));
-    txtQtdCarregada = criarTextoNegrito(pnlTotais, "txtQtdCarregada", dsPedidos, "QtdCarregada");
-    for (QLabel* texto : {lblQtdPedido, lblQtdCarregada, static_cast<QLabel*>(txtQtdPedido),
-                          static_cast<QLabel*>(txtQtdCarregada)})
+    txtQtdCarregada = criarRotulo(pnlTotais, "txtQtdCarregada", {});
+    for (QLabel* texto : {lblQtdPedido, lblQtdCarregada, txtQtdPedido, txtQtdCarregada})
         texto->setFont(arial(15, texto == txtQtdPedido || texto == txtQtdCarregada));
 }
 
@@ -84,8 +80,19 @@ void TelaPedido::montarLayout() {
 }
 
 void TelaPedido::conectar() {
-    connect(lstPedidos, &QListWidget::itemSelectionChanged, this,
-            [this] { onLstPedidosItemSelectionChanged(); });
+    // The totals follow the order selected.
+    connect(lstPedidos->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const int linha = linhaSelecionada();
+        if (linha >= 0)
+            mostraTotais(m_carga.pedidos().at(linha).codPedido);
+    });
+    // ... and what the label reads load onto it, once the operator is back from its items.
+    connect(m_carga.vistaDosPedidos(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& primeira, const QModelIndex& ultima) {
+                const int linha = m_carga.pedidos().indexOf(m_pedidoDosTotais);
+                if (primeira.row() <= linha && linha <= ultima.row())
+                    mostraTotais(m_pedidoDosTotais);
+            });
     connect(btnSelecionar, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { onBtnSelecionarClicked(); }); });
     connect(edtCodPedido, &QLineEdit::returnPressed, this,
@@ -94,15 +101,8 @@ void TelaPedido::conectar() {
 }
 
 void TelaPedido::preparar() {
-    platform::Dataset& pedidos = m_carga.tabelaPedido;
-    dsPedidos->setDataSet(&pedidos);
-    if (pedidos.state() != platform::Dataset::State::Browse)
-        pedidos.post();
-    QStringList linhas;
-    for (pedidos.first(); !pedidos.eof(); pedidos.next())
-        linhas << QString::number(pedidos.fieldByName(QStringLiteral("CodPedido")).asInteger()) +
-                      QStringLiteral("-") + pedidos.fieldByName(QStringLiteral("NomeCliente")).asString();
-    lstPedidos->addItems(linhas);
+    if (!m_carga.pedidos().isEmpty())
+        mostraTotais(m_carga.pedidos().rows().back().codPedido);
     edtCodPedido->setFocus();
 }
 
@@ -113,8 +113,9 @@ bool TelaPedido::eventFilter(QObject* objeto, QEvent* evento) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         const bool paraCima = tecla == Qt::Key_Up || tecla == Qt::Key_PageUp;
         if (paraCima || tecla == Qt::Key_Down || tecla == Qt::Key_PageDown) {
-            if (lstPedidos->selectedItems().isEmpty() && lstPedidos->count() > 0)
-                lstPedidos->setCurrentRow(paraCima ? lstPedidos->count() - 1 : 0);
+            const int linhas = m_carga.pedidos().size();
+            if (linhaSelecionada() < 0 && linhas > 0)
+                selecionaLinha(paraCima ? linhas - 1 : 0);
             else
                 QCoreApplication::sendEvent(lstPedidos, evento);
             return true;
@@ -123,47 +124,33 @@ bool TelaPedido::eventFilter(QObject* objeto, QEvent* evento) {
     return TelaPadrao::eventFilter(objeto, evento);
 }
 
-std::optional<int> TelaPedido::pedidoDaLinha(const QListWidgetItem* linha) {
-    if (linha == nullptr)
-        return std::nullopt;
-    // Only the text before the first "-" is the order's code: a client's name may hold "-" too.
-    bool numero = false;
-    const int codPedido = linha->text().section(QLatin1Char('-'), 0, 0).toInt(&numero);
-    return numero ? std::optional<int>(codPedido) : std::nullopt;
+int TelaPedido::linhaSelecionada() const {
+    const QModelIndexList selecionadas = lstPedidos->selectionModel()->selectedIndexes();
+    return selecionadas.isEmpty() ? -1 : selecionadas.first().row();
 }
 
-int TelaPedido::linhaDoPedido(int codPedido) const {
-    for (int i = 0; i < lstPedidos->count(); ++i)
-        if (pedidoDaLinha(lstPedidos->item(i)) == codPedido)
-            return i;
-    return -1;
+void TelaPedido::selecionaLinha(int linha) {
+    const QModelIndex indice = lstPedidos->model()->index(linha, lstPedidos->modelColumn());
+    lstPedidos->setCurrentIndex(indice);
+    lstPedidos->scrollTo(indice);
 }
 
-// The totals follow the order selected.
-void TelaPedido::onLstPedidosItemSelectionChanged() {
-    const QList<QListWidgetItem*> selecionadas = lstPedidos->selectedItems();
-    if (selecionadas.isEmpty())
-        return;
-    const std::optional<int> codPedido = pedidoDaLinha(selecionadas.first());
-    if (!codPedido)
-        return;
-    platform::guarded([&] {
-        if (!m_carga.localizaPedido(*codPedido))
-            platform::showMessage(NaoEncontrado + QString::number(*codPedido));
-    });
+void TelaPedido::mostraTotais(qint32 codPedido) {
+    m_pedidoDosTotais = codPedido;
+    const DadosCarga::Pedido* pedido = m_carga.pedidos().find(codPedido);
+    txtQtdPedido->setText(pedido ? DadosCarga::quantidade(pedido->qtdPedido) : QString());
+    txtQtdCarregada->setText(pedido ? DadosCarga::quantidade(pedido->qtdCarregada) : QString());
 }
 
 // The order that opens is the one the operator sees selected, never one the list happened to end on.
 void TelaPedido::onBtnSelecionarClicked() {
-    const QList<QListWidgetItem*> selecionadas = lstPedidos->selectedItems();
-    const std::optional<int> codPedido =
-        selecionadas.isEmpty() ? std::nullopt : pedidoDaLinha(selecionadas.first());
-    if (!codPedido) {
+    const int linha = linhaSelecionada();
+    if (linha < 0) {
         m_leituras.informa(AcompanhamentoLeituras::Desfecho::Recusada,
                            QStringLiteral("Selecione um pedido."));
         return;
     }
-    abrir(*codPedido);
+    abrir(m_carga.pedidos().at(linha).codPedido);
 }
 
 // An order number read or typed opens that order; Enter alone opens the one selected.
@@ -176,18 +163,17 @@ void TelaPedido::onEdtCodPedidoReturnPressed() {
     }
     bool numero = false;
     const int codPedido = lido.toInt(&numero);
-    const int linha = numero ? linhaDoPedido(codPedido) : -1;
+    const int linha = numero ? m_carga.pedidos().indexOf(codPedido) : -1;
     if (linha < 0) {
         m_leituras.informa(AcompanhamentoLeituras::Desfecho::Recusada, NaoEncontrado + lido);
         return;
     }
-    lstPedidos->setCurrentRow(linha);
-    lstPedidos->scrollToItem(lstPedidos->item(linha));
+    selecionaLinha(linha);
     abrir(codPedido);
 }
 
-void TelaPedido::abrir(int codPedido) {
-    if (!m_carga.localizaPedido(codPedido)) {
+void TelaPedido::abrir(qint32 codPedido) {
+    if (!m_carga.abrePedido(codPedido)) {
         m_leituras.informa(AcompanhamentoLeituras::Desfecho::Recusada,
                            NaoEncontrado + QString::number(codPedido));
         return;

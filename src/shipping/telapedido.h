@@ -3,20 +3,12 @@
 #include "acompanhamentoleituras.h"
 #include "telapadrao.h"
 
-#include <optional>
-
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class DadosCarga;
 class DadosPaletes;
 class LinhaDeStatus;
-
-namespace platform {
-class DataSource;
-class DBText;
-} // namespace platform
 
 // "Selecione o Pedido": the orders of the imported load, with the totals of the selected one; opens the
 // items of the order selected in the list (tapped, or moved to with the arrow keys), or of the order whose
@@ -34,27 +26,29 @@ private:
     void montarLayout();
     void conectar();
     void preparar();
-    void onLstPedidosItemSelectionChanged();
     void onBtnSelecionarClicked();
     void onEdtCodPedidoReturnPressed();
-    // The order of a list line: the text before its first "-".
-    static std::optional<int> pedidoDaLinha(const QListWidgetItem* linha);
-    int linhaDoPedido(int codPedido) const;
-    void abrir(int codPedido);
+    // The row of the order selected in the list; -1 when none is.
+    int linhaSelecionada() const;
+    void selecionaLinha(int linha);
+    // The totals panel shows that order.
+    void mostraTotais(qint32 codPedido);
+    void abrir(qint32 codPedido);
 
     DadosCarga& m_carga;
     DadosPaletes& m_paletes;
     // What this screen tells of its own reads: an order that is not in the load, or none selected.
     AcompanhamentoLeituras m_leituras;
+    // The order whose totals are shown: the one selected, or, until one is, the last.
+    qint32 m_pedidoDosTotais = 0;
 
-    platform::DataSource* dsPedidos;
     QPushButton* btnSelecionar;
     QLineEdit* edtCodPedido;
     LinhaDeStatus* linhaStatus;
-    QListWidget* lstPedidos;
+    QListView* lstPedidos;
     QWidget* pnlTotais;
     QLabel* lblQtdPedido;
-    platform::DBText* txtQtdPedido;
+    QLabel* txtQtdPedido;
     QLabel* lblQtdCarregada;
-    platform::DBText* txtQtdCarregada;
+    QLabel* txtQtdCarregada;
 };

@@ -2,9 +2,8 @@
 
 #include "aparencia.h"
 #include "dadoscarga.h"
-#include "datasource.h"
-#include "dbgrid.h"
 #include "errorhandler.h"
+#include "grid.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,18 +12,15 @@ TelaTransportadora::TelaTransportadora(DadosCarga& carga, QWidget* parent)
     : TelaPadrao(QStringLiteral("Selecione o Caminhão"), parent)
     , m_carga(carga) {
     setObjectName(QStringLiteral("TelaTransportadora"));
-    dsTransportadora = new platform::DataSource(this);
-    dsTransportadora->setObjectName(QStringLiteral("dsTransportadora"));
-    dsTransportadora->setDataSet(&m_carga.tabelaTransportadora);
-
     btnSelecionar =
         adicionarBotaoTopo(QStringLiteral("btnSelecionar"), QStringLiteral("Selecionar Caminhão"), 120);
 
-    grdCaminhoes = criar<platform::DBGrid>(corpo(), "grdCaminhoes");
-    grdCaminhoes->setDataSource(dsTransportadora);
+    grdCaminhoes = criar<platform::Grid>(corpo(), "grdCaminhoes");
+    grdCaminhoes->setModel(m_carga.vistaDasTransportadoras());
     // A plate's seven characters need a little more than the device's 50 pixels in this font.
-    grdCaminhoes->addColumn(QStringLiteral("Placa"), QStringLiteral("Placa"), 62);
-    grdCaminhoes->addColumn(QStringLiteral("Transportadora"), QStringLiteral("NomeTransportadora"), 163);
+    grdCaminhoes->showColumns({{DadosCarga::ColunaPlaca, 62}, {DadosCarga::ColunaNomeTransportadora, 163}});
+    // The first truck is the one given until the operator picks another.
+    grdCaminhoes->selectSourceRow(0);
 
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(2, 2, 2, 2);
@@ -35,9 +31,10 @@ TelaTransportadora::TelaTransportadora(DadosCarga& carga, QWidget* parent)
 }
 
 void TelaTransportadora::onBtnSelecionarClicked() {
-    if (m_carga.tabelaTransportadora.isEmpty())
+    const int escolhido = grdCaminhoes->selectedSourceRow();
+    if (escolhido < 0)
         return;
     // A failed request has been told; the screen stays for another try. Given or refused, it is done.
-    if (m_carga.setCaminhao() != DadosCarga::Caminhao::Falhou)
+    if (m_carga.setCaminhao(escolhido) != DadosCarga::Caminhao::Falhou)
         accept();
 }

@@ -5,11 +5,10 @@
 class DadosCarga;
 
 namespace platform {
-class DataSource;
-class DBGrid;
+class Grid;
 } // namespace platform
 
-// "Selecione o Caminhão": the trucks of the branch; the chosen one is given to the load.
+// "Selecione o Caminhão": the trucks of the branch; the one selected is given to the load.
 class TelaTransportadora : public TelaPadrao {
     Q_OBJECT
 public:
@@ -20,7 +19,6 @@ private:
 
     DadosCarga& m_carga;
 
-    platform::DataSource* dsTransportadora;
     QPushButton* btnSelecionar;
-    platform::DBGrid* grdCaminhoes;
+    platform::Grid* grdCaminhoes;
 };

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -44,16 +45,20 @@ RetornoEtiqueta resultado(qint32 pedido, qint32 item, double peso, const char* s
     return r;
 }
 
-QVariant valor(const platform::Dataset& tabela, const char* coluna) {
-    return tabela.fieldByName(QString::fromLatin1(coluna)).value();
+using Item = DadosCarga::Item;
+
+// A column of every row, in table order.
+template <class Row, class Valor>
+QList<Valor> coluna(const platform::RowTable<Row>& tabela, Valor Row::*campo) {
+    QList<Valor> valores;
+    for (const Row& linha : tabela)
+        valores << linha.*campo;
+    return valores;
 }
 
-// The column of every visible row, in table order.
-QVariantList coluna(const platform::Dataset& tabela, const char* nome) {
-    QVariantList valores;
-    for (int i = 0; i < tabela.recordCount(); ++i)
-        valores << tabela.valueAt(i, tabela.columnIndex(QString::fromLatin1(nome)));
-    return valores;
+// What a view shows in that cell.
+QString mostrado(const QAbstractItemModel& tabela, int linha, int coluna) {
+    return tabela.index(linha, coluna).data().toString();
 }
 
 } // namespace
@@ -63,36 +68,34 @@ class TstCarga : public QObject {
     std::unique_ptr<testsupport::TestHome> home;
     std::unique_ptr<DadosDoColetor> dados;
 
-    QList<platform::Dataset*> tabelasDaCarga() {
-        return {&dados->tabelaCarga, &dados->tabelaPedido, &dados->tabelaPedidoItem,
-                &dados->tabelaTransportadora};
+    // The load, its orders, items and trucks hold nothing.
+    void cargaVazia() {
+        QVERIFY(!dados->carga.cabecalho());
+        QVERIFY(dados->carga.pedidos().isEmpty());
+        QVERIFY(dados->carga.itens().isEmpty());
+        QVERIFY(dados->carga.transportadoras().isEmpty());
     }
 
-    // The items screen's view: one order current, its items filtered.
-    void escolhePedido(int codPedido) {
-        QVERIFY(dados->tabelaPedido.locate(QStringLiteral("CodPedido"), {codPedido}));
-        dados->tabelaPedidoItem.setFilter(QStringLiteral("CodPedido = %1").arg(codPedido));
-        dados->tabelaPedidoItem.setFiltered(true);
-    }
+    // The order the items screen works on.
+    void escolhePedido(int codPedido) { QVERIFY(dados->carga.abrePedido(codPedido)); }
 
-    double quantidadeDoItem(int codPedido, const char* codItem, const char* coluna) {
-        platform::Dataset& itens = dados->tabelaPedidoItem;
-        const bool filtrado = itens.isFiltered();
-        itens.setFiltered(false);
-        const QVariant lido =
-            itens.locate(QStringLiteral("CodPedido;CodItem"), {codPedido, QLatin1String(codItem)})
-                ? valor(itens, coluna)
-                : QVariant();
-        itens.setFiltered(filtrado);
-        return lido.toDouble();
+    template <class Valor> Valor doItem(int codPedido, const char* codItem, Valor Item::*campo) {
+        const Item* item = dados->carga.itens().find({codPedido, QString::fromLatin1(codItem)});
+        return item ? item->*campo : Valor(-999);
     }
 
     double carregadoNoPedido(int codPedido) {
-        const int atual = valor(dados->tabelaPedido, "CodPedido").toInt();
-        dados->tabelaPedido.locate(QStringLiteral("CodPedido"), {codPedido});
-        const double carregado = valor(dados->tabelaPedido, "QtdCarregada").toDouble();
-        dados->tabelaPedido.locate(QStringLiteral("CodPedido"), {atual});
-        return carregado;
+        const DadosCarga::Pedido* pedido = dados->carga.pedidos().find(codPedido);
+        return pedido ? pedido->qtdCarregada : -999;
+    }
+
+    // The items a view of one order's items shows, by code.
+    QStringList itensDoPedido(int codPedido) {
+        std::unique_ptr<QAbstractItemModel> vista(dados->carga.vistaDosItens(codPedido, nullptr));
+        QStringList codigos;
+        for (int linha = 0; linha < vista->rowCount(); ++linha)
+            codigos << mostrado(*vista, linha, DadosCarga::ColunaCodItem);
+        return codigos;
     }
 
 private slots:
@@ -108,45 +111,77 @@ private slots:
 
     void importaCabecalhoPedidosEItens() {
         dados->carga.carregaCarga(*json(cargaDeDoisPedidos()));
-        const platform::Dataset& c = dados->tabelaCarga;
-        QCOMPARE(c.recordCount(), 1);
-        QCOMPARE(valor(c, "CodCarga").toInt(), 77);
-        QCOMPARE(valor(c, "CodRomaneio").toInt(), 15);
-        QCOMPARE(valor(c, "Placa").toString(), QStringLiteral("ABC1D23"));
+        QVERIFY(dados->carga.cabecalho());
+        const DadosCarga::Cabecalho& c = *dados->carga.cabecalho();
+        QCOMPARE(c.codCarga, 77);
+        QCOMPARE(c.codRomaneio, 15);
+        QCOMPARE(c.placa, QStringLiteral("ABC1D23"));
 
-        const platform::Dataset& p = dados->tabelaPedido;
-        QCOMPARE(coluna(p, "CodPedido"), (QVariantList{5, 3}));
-        QCOMPARE(coluna(p, "CodCarga"), (QVariantList{77, 77}));
-        QCOMPARE(p.displayTextAt(0, p.columnIndex(QStringLiteral("QtdPedido"))), QStringLiteral("1.234,50"));
-        QCOMPARE(valor(p, "CodPedido").toInt(), 3); // the last order written
+        const DadosCarga::Pedidos& p = dados->carga.pedidos();
+        QCOMPARE(coluna(p, &DadosCarga::Pedido::codPedido), (QList<qint32>{5, 3}));
+        QCOMPARE(coluna(p, &DadosCarga::Pedido::codCarga), (QList<qint32>{77, 77}));
+        QCOMPARE(mostrado(p, 0, DadosCarga::ColunaQtdPedido), QStringLiteral("1.234,50"));
 
-        const platform::Dataset& i = dados->tabelaPedidoItem;
-        QCOMPARE(coluna(i, "CodItem"), (QVariantList{"10", "7", "9"}));
-        QCOMPARE(coluna(i, "CodPedido"), (QVariantList{5, 5, 5}));
-        QCOMPARE(coluna(i, "CodCarga"), (QVariantList{77, 77, 77}));
-        QCOMPARE(coluna(i, "Saldo"), (QVariantList{-2.0, 2.0, 6.0}));
-        QCOMPARE(coluna(i, "Volumes"), (QVariantList{3, 0, 1}));
-        QCOMPARE(i.displayTextAt(0, i.columnIndex(QStringLiteral("Saldo"))), QStringLiteral("-2,00"));
-        QCOMPARE(valor(i, "CodItem").toString(), QStringLiteral("7")); // the last item written
+        const DadosCarga::Itens& i = dados->carga.itens();
+        QCOMPARE(coluna(i, &Item::codItem), (QStringList{"10", "7", "9"}));
+        QCOMPARE(coluna(i, &Item::codPedido), (QList<qint32>{5, 5, 5}));
+        QCOMPARE(coluna(i, &Item::codCarga), (QList<qint32>{77, 77, 77}));
+        QCOMPARE(coluna(i, &Item::saldo), (QList<double>{-2.0, 2.0, 6.0}));
+        QCOMPARE(coluna(i, &Item::volumes), (QList<qint32>{3, 0, 1}));
+        QCOMPARE(mostrado(i, 0, DadosCarga::ColunaSaldo), QStringLiteral("-2,00"));
+    }
+
+    // Items by order, then by code as text; two orders of one code share their run.
+    void ordemDosItens_data() {
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<QStringList>("itens"); // order "/" item, in table order
+        QTest::newRow("pedidos fora de ordem")
+            << envelope(carga(77, {pedido(9, {item("2", 1, 0), item("10", 1, 0)}),
+                                   pedido(4, {item("B", 1, 0)}), pedido(6, {})}))
+            << QStringList{"4/B", "9/10", "9/2"};
+        QTest::newRow("pedido repetido")
+            << envelope(
+                   carga(77, {pedido(5, {item("7", 1, 0), item("1", 1, 0)}), pedido(3, {item("x", 1, 0)}),
+                              pedido(5, {item("4", 1, 0), item("7", 2, 0)})}))
+            << QStringList{"3/x", "5/1", "5/4", "5/7", "5/7"};
+    }
+
+    void ordemDosItens() {
+        QFETCH(QByteArray, resposta);
+        QFETCH(QStringList, itens);
+        dados->carga.carregaCarga(*json(resposta));
+        QStringList lidos;
+        for (const Item& item : dados->carga.itens())
+            lidos << QStringLiteral("%1/%2").arg(item.codPedido).arg(item.codItem);
+        QCOMPARE(lidos, itens);
+        // Of two items with one key, the first in the reply is the one found.
+        if (itens.count(QStringLiteral("5/7")) == 2)
+            QCOMPARE(dados->carga.itens().find({5, QStringLiteral("7")})->quantPedido, 1.0);
     }
 
     void segundaCargaNaoGuardaNadaDaPrimeira() {
         dados->carga.carregaCarga(*json(cargaDeDoisPedidos()));
         escolhePedido(5);
-        while (!dados->tabelaPedidoItem.eof())
-            dados->tabelaPedidoItem.next();
         dados->carga.registraErro(resultado(5, 9, 1, "N"));
-        dados->tabelaTransportadora.append();
-        dados->tabelaTransportadora.fieldByName(QStringLiteral("Placa")).setAsString(QStringLiteral("XYZ"));
-        dados->tabelaTransportadora.post();
+        testsupport::FakeServer servidor;
+        gravarConfig({{Config::URLServer, QString::fromLatin1(servidor.baseUrl())},
+                      {Config::Filial, QStringLiteral("01")}});
+        servidor.reply(Metodo + QStringLiteral("BuscarCaminhao/01"), 200,
+                       envelope(lista({objeto({{"CodEntrada", 4},
+                                               {"CodTransportadora", 9},
+                                               {"NomeTransportadora", "RAPIDO"},
+                                               {"Placa", "XYZ"},
+                                               {"Motorista", "ZE"}})})));
+        QVERIFY(dados->carga.buscarCaminhao());
+        QCOMPARE(dados->carga.transportadoras().size(), 1);
 
         dados->carga.carregaCarga(*json(envelope(carga(88, {pedido(8, {item("1", 1, 0)})}))));
-        dados->tabelaPedidoItem.setFiltered(false);
-        QCOMPARE(coluna(dados->tabelaCarga, "CodCarga"), QVariantList{88});
-        QCOMPARE(coluna(dados->tabelaPedido, "CodPedido"), QVariantList{8});
-        QCOMPARE(coluna(dados->tabelaPedidoItem, "CodPedido"), QVariantList{8});
+        QVERIFY(dados->carga.cabecalho());
+        QCOMPARE(dados->carga.cabecalho()->codCarga, 88);
+        QCOMPARE(coluna(dados->carga.pedidos(), &DadosCarga::Pedido::codPedido), QList<qint32>{8});
+        QCOMPARE(coluna(dados->carga.itens(), &Item::codPedido), QList<qint32>{8});
         QVERIFY(dados->log.linhas().isEmpty());
-        QVERIFY(dados->tabelaTransportadora.isEmpty());
+        QVERIFY(dados->carga.transportadoras().isEmpty());
     }
 
     void respostaIlegivelNaoDeixaNada_data() {
@@ -172,10 +207,7 @@ private slots:
         QFETCH(QByteArray, resposta);
         dados->carga.carregaCarga(*json(cargaDeDoisPedidos()));
         QVERIFY_THROWS_EXCEPTION(platform::JsonError, dados->carga.carregaCarga(*json(resposta)));
-        for (platform::Dataset* tabela : tabelasDaCarga()) {
-            QVERIFY2(tabela->isEmpty(), qPrintable(tabela->name()));
-            QCOMPARE(tabela->state(), platform::Dataset::State::Browse);
-        }
+        cargaVazia();
         QVERIFY(dados->log.linhas().isEmpty());
     }
 
@@ -227,19 +259,21 @@ private slots:
         dados->carga.carregaCarga(*json(cargaDeDoisPedidos()));
         escolhePedido(5);
 
+        QSignalSpy alterados(&dados->carga, &DadosCarga::itemAlterado);
         dados->carga.aplicaCarregamento(resultado(5, 9, peso));
-        QCOMPARE(valor(dados->tabelaPedidoItem, "CodItem").toString(),
-                 QStringLiteral("9")); // the line just read
+        // The line just read is the one named.
+        QCOMPARE(alterados.size(), 1);
+        QCOMPARE(alterados.first().first().toInt(), dados->carga.itens().indexOf({5, QStringLiteral("9")}));
         QCOMPARE(carregadoNoPedido(5), noPedido);
-        QCOMPARE(quantidadeDoItem(5, "9", "QuantCarregado"), 4 + noItem);
-        QCOMPARE(quantidadeDoItem(5, "9", "Volumes"), 2.0);
-        QCOMPARE(quantidadeDoItem(5, "9", "Saldo"), 6 - noItem);
+        QCOMPARE(doItem(5, "9", &Item::quantCarregado), 4 + noItem);
+        QCOMPARE(doItem(5, "9", &Item::volumes), 2);
+        QCOMPARE(doItem(5, "9", &Item::saldo), 6 - noItem);
 
         dados->carga.aplicaRemocao(resultado(5, 9, peso, "S", "R"));
         QCOMPARE(carregadoNoPedido(5), 0.0);
-        QCOMPARE(quantidadeDoItem(5, "9", "QuantCarregado"), 4.0);
-        QCOMPARE(quantidadeDoItem(5, "9", "Volumes"), 1.0);
-        QCOMPARE(quantidadeDoItem(5, "9", "Saldo"), 6.0);
+        QCOMPARE(doItem(5, "9", &Item::quantCarregado), 4.0);
+        QCOMPARE(doItem(5, "9", &Item::volumes), 1);
+        QCOMPARE(doItem(5, "9", &Item::saldo), 6.0);
     }
 
     // A reply that comes back after the operator moved to another order changes the order it names.
@@ -247,17 +281,19 @@ private slots:
         dados->carga.carregaCarga(*json(envelope(
             carga(77, {pedido(5, {item("55", 10, 0)}), pedido(3, {item("55", 10, 0), item("60", 1, 0)})}))));
         escolhePedido(3);
-        QVERIFY(dados->tabelaPedidoItem.locate(QStringLiteral("CodItem"), {QStringLiteral("60")}));
 
+        QSignalSpy alterados(&dados->carga, &DadosCarga::itemAlterado);
         dados->carga.aplicaCarregamento(resultado(5, 55, 2.5));
         dados->carga.registraErro(resultado(5, 55, 1, "N"));
-        QCOMPARE(valor(dados->tabelaPedido, "CodPedido").toInt(), 3);
-        QCOMPARE(valor(dados->tabelaPedido, "QtdCarregada").toDouble(), 0.0);
-        QCOMPARE(valor(dados->tabelaPedidoItem, "CodItem").toString(), QStringLiteral("60"));
-        QCOMPARE(coluna(dados->tabelaPedidoItem, "CodPedido"), (QVariantList{3, 3}));
-        QCOMPARE(quantidadeDoItem(3, "55", "QuantCarregado"), 0.0);
+        QCOMPARE(dados->carga.pedidoEmTela(), 3);
+        QCOMPARE(carregadoNoPedido(3), 0.0);
+        // The item named is the result's order's: order 3's view stays as it was.
+        QCOMPARE(alterados.size(), 1);
+        QCOMPARE(dados->carga.itens().at(alterados.first().first().toInt()).codPedido, 5);
+        QCOMPARE(itensDoPedido(3), (QStringList{QStringLiteral("55"), QStringLiteral("60")}));
+        QCOMPARE(doItem(3, "55", &Item::quantCarregado), 0.0);
         QCOMPARE(carregadoNoPedido(5), 2.5);
-        QCOMPARE(quantidadeDoItem(5, "55", "QuantCarregado"), 2.5);
+        QCOMPARE(doItem(5, "55", &Item::quantCarregado), 2.5);
         QList<qint32> pedidosDosErros;
         for (const LogLeituras::Linha& linha : dados->log.linhas())
             pedidosDosErros << linha.codPedido;
@@ -291,7 +327,7 @@ private slots:
             QCOMPARE(linha.fluxo, LogLeituras::Fluxo::Carga);
         }
         QCOMPARE(lidas, linhas);
-        QCOMPARE(quantidadeDoItem(5, "9", "QuantCarregado"), 4.0);
+        QCOMPARE(doItem(5, "9", &Item::quantCarregado), 4.0);
     }
 
     void caminhoes() {
@@ -314,21 +350,22 @@ private slots:
         servidor.reply(Metodo + QStringLiteral("BuscarCaminhao/01"), 200, envelope(lista(frota, false, 3)));
         QVERIFY(dados->carga.buscarCaminhao());
         QVERIFY(dados->carga.buscarCaminhao()); // a second fetch does not repeat the list
-        QCOMPARE(coluna(dados->tabelaTransportadora, "Placa"), (QVariantList{"AAA1111", "BBB2222"}));
-        QCOMPARE(coluna(dados->tabelaTransportadora, "CodTransportadora"), (QVariantList{9, 2}));
+        const DadosCarga::Transportadoras& caminhoes = dados->carga.transportadoras();
+        QCOMPARE(coluna(caminhoes, &DadosCarga::Transportadora::placa), (QStringList{"AAA1111", "BBB2222"}));
+        QCOMPARE(coluna(caminhoes, &DadosCarga::Transportadora::codTransportadora), (QList<qint32>{9, 2}));
 
-        dados->tabelaTransportadora.last();
+        const int ultimo = caminhoes.size() - 1;
         servidor.enqueueReply(Metodo + QStringLiteral("SetCaminhao/"), 200, R"({"result":[false]})");
-        QCOMPARE(dados->carga.setCaminhao(), DadosCarga::Caminhao::Recusado);
-        QCOMPARE(valor(dados->tabelaCarga, "Placa").toString(), QString());
+        QCOMPARE(dados->carga.setCaminhao(ultimo), DadosCarga::Caminhao::Recusado);
+        QCOMPARE(dados->carga.cabecalho()->placa, QString());
         servidor.enqueueReply(Metodo + QStringLiteral("SetCaminhao/"), 200, R"({"result":[]})");
-        QCOMPARE(dados->carga.setCaminhao(), DadosCarga::Caminhao::Falhou);
+        QCOMPARE(dados->carga.setCaminhao(ultimo), DadosCarga::Caminhao::Falhou);
         QVERIFY(dialogos.contains(QStringLiteral("Não foi possivel Setar caminhao.")));
         servidor.enqueueReply(Metodo + QStringLiteral("SetCaminhao/"), 200, R"({"result":[true]})");
-        QCOMPARE(dados->carga.setCaminhao(), DadosCarga::Caminhao::Atribuido);
+        QCOMPARE(dados->carga.setCaminhao(ultimo), DadosCarga::Caminhao::Atribuido);
         QCOMPARE(servidor.paths().last(), Metodo + QStringLiteral("SetCaminhao/1/77/6/BBB2222/ANA"));
-        QCOMPARE(valor(dados->tabelaCarga, "Placa").toString(), QStringLiteral("BBB2222"));
-        QCOMPARE(valor(dados->tabelaCarga, "NomeTransportadora").toString(), QStringLiteral("LENTO"));
+        QCOMPARE(dados->carga.cabecalho()->placa, QStringLiteral("BBB2222"));
+        QCOMPARE(dados->carga.cabecalho()->nomeTransportadora, QStringLiteral("LENTO"));
 
         dialogos.clear();
         servidor.reply(Metodo + QStringLiteral("BuscarCaminhao/01"), 500, R"({"error":"falhou"})");

@@ -61,13 +61,14 @@ private slots:
     void cleanup() { dados.reset(); }
 
     void criadoComTabelasAbertasEVazias() {
-        for (platform::Dataset* t :
-             {&dados->tabelaCarga, &dados->tabelaPedido, &dados->tabelaPedidoItem,
-              &dados->tabelaTransportadora, &dados->tabelaPalete, &dados->tabelaErrosPalete,
-              &dados->tabelaTransferencia, &dados->tabelaTransferenciaItens}) {
+        for (platform::Dataset* t : {&dados->tabelaPalete, &dados->tabelaErrosPalete,
+                                     &dados->tabelaTransferencia, &dados->tabelaTransferenciaItens}) {
             QVERIFY2(t->isOpen(), qPrintable(t->name()));
             QVERIFY2(t->isEmpty(), qPrintable(t->name()));
         }
+        QVERIFY(!dados->carga.cabecalho());
+        QVERIFY(dados->carga.pedidos().isEmpty() && dados->carga.itens().isEmpty());
+        QVERIFY(dados->carga.transportadoras().isEmpty());
         QVERIFY(dados->log.linhas().isEmpty());
         QVERIFY(dados->permissoes.usuario.isEmpty());
         QVERIFY(!dados->permissoes.expedicao && !dados->permissoes.validarTransferencia);

@@ -288,6 +288,9 @@ void TestJsonReply::errorTextsNameThePath() {
     const QString chained =
         messageOf([&] { reply->get("result[0]").get("fields").get("FItems[0]").get("Preco"); });
     QVERIFY2(chained.contains("\"result[0].fields.FItems[0].Preco\""), qPrintable(chained));
+    const QString byIndex =
+        messageOf([&] { reply->get("result[0].fields.FItems").at(1).get("fields").get("Preco"); });
+    QVERIFY2(byIndex.contains("\"result[0].fields.FItems[1].fields.Preco\""), qPrintable(byIndex));
     const QString missingRead = messageOf([&] { item.find("Preco").asText(); });
     QVERIFY2(missingRead.contains("result[0].fields.FItems[0].fields.Preco"), qPrintable(missingRead));
     const QString wrongKind = messageOf([&] { item.get("Cod").asInteger(); });

@@ -30,10 +30,7 @@ struct CargaFixture : OperadorFixture {
     }
 
     // The order the operator chose, as the order screen leaves it.
-    void escolher(int codPedido) {
-        QVERIFY(carga.localizaPedido(codPedido));
-        carga.abrePedido(codPedido);
-    }
+    void escolher(int codPedido) { QVERIFY(carga.abrePedido(codPedido)); }
 
     static QString caminho(const QString& metodo, const QString& parametros) {
         return Raiz + metodo + QLatin1Char('/') + parametros;
@@ -48,37 +45,15 @@ struct CargaFixture : OperadorFixture {
                        QStringLiteral("1/77/%1/%2/op").arg(pedido).arg(etiqueta));
     }
 
-    // A column of an order's row, or of one of its items (wherever the current rows stand, and with
-    // any filter the screen left on).
-    double doPedido(int codPedido, const char* coluna) {
-        for (int i = 0; i < carga.tabelaPedido.recordCount(); ++i)
-            if (carga.tabelaPedido.valueAt(i, carga.tabelaPedido.columnIndex(QStringLiteral("CodPedido")))
-                    .toInt() == codPedido)
-                return carga.tabelaPedido
-                    .valueAt(i, carga.tabelaPedido.columnIndex(QString::fromLatin1(coluna)))
-                    .toDouble();
-        return -999;
+    // A value of an order's row, or of one of its items; -999 when there is no such row.
+    template <class Valor> Valor doPedido(int codPedido, Valor DadosCarga::Pedido::*campo) const {
+        const DadosCarga::Pedido* pedido = carga.pedidos().find(codPedido);
+        return pedido ? pedido->*campo : Valor(-999);
     }
-    double doItem(int codPedido, const char* codItem, const char* coluna) {
-        platform::Dataset& itens = carga.tabelaPedidoItem;
-        const QString chave = QStringLiteral("CodPedido;CodItem");
-        const QVariantList atual = itens.isEmpty()
-                                       ? QVariantList()
-                                       : QVariantList{itens.fieldByName(QStringLiteral("CodPedido")).value(),
-                                                      itens.fieldByName(QStringLiteral("CodItem")).value()};
-        const bool filtrado = itens.isFiltered();
-        itens.setFiltered(false);
-        double lido = -999;
-        for (int i = 0; i < itens.recordCount(); ++i)
-            if (itens.valueAt(i, itens.columnIndex(QStringLiteral("CodPedido"))).toInt() == codPedido &&
-                itens.valueAt(i, itens.columnIndex(QStringLiteral("CodItem"))).toString() ==
-                    QLatin1String(codItem))
-                lido = itens.valueAt(i, itens.columnIndex(QString::fromLatin1(coluna))).toDouble();
-        itens.setFiltered(filtrado);
-        // Reading leaves the operator's row current.
-        if (!atual.isEmpty())
-            itens.locate(chave, atual);
-        return lido;
+    template <class Valor>
+    Valor doItem(int codPedido, const char* codItem, Valor DadosCarga::Item::*campo) const {
+        const DadosCarga::Item* item = carga.itens().find({codPedido, QString::fromLatin1(codItem)});
+        return item ? item->*campo : Valor(-999);
     }
 
     QStringList linhasDeErro() const {

@@ -1,7 +1,7 @@
 // The order items screen and its label workers: what each read sends, and how the replies reach the
 // order's tables and the screen.
 #include "cargafixture.h"
-#include "dbgrid.h"
+#include "grid.h"
 #include "linhadestatus.h"
 #include "soundrecorder.h"
 #include "telaitenspedido.h"
@@ -10,6 +10,8 @@
 #include <QPushButton>
 
 using namespace respostas;
+using Item = DadosCarga::Item;
+using Pedido = DadosCarga::Pedido;
 
 namespace {
 
@@ -26,6 +28,27 @@ QWidget* painelDeErros(TelaItensPedido& tela) {
 
 QLabel* processando(TelaItensPedido& tela) {
     return filho<QLabel>(tela, "lblProcessandoSaida");
+}
+
+platform::Grid* gradeDeItens(TelaItensPedido& tela) {
+    return filho<platform::Grid>(tela, "grdItens");
+}
+
+// The items the grid shows, each as its order, "/" and its code.
+QStringList itensNaGrade(TelaItensPedido& tela, const DadosCarga& carga) {
+    const platform::Grid* grade = gradeDeItens(tela);
+    QStringList itens;
+    for (int linha = 0; linha < grade->model()->rowCount(); ++linha) {
+        const Item& item = carga.itens().at(grade->sourceRowOf(grade->model()->index(linha, 0)));
+        itens << QStringLiteral("%1/%2").arg(item.codPedido).arg(item.codItem);
+    }
+    return itens;
+}
+
+// The code of the item selected in the grid; empty when none is.
+QString itemSelecionado(TelaItensPedido& tela, const DadosCarga& carga) {
+    const int linha = gradeDeItens(tela)->selectedSourceRow();
+    return linha < 0 ? QString() : carga.itens().at(linha).codItem;
 }
 
 // The outcome line of the item panel, whole (on screen it is cut to one line).
@@ -56,17 +79,17 @@ private slots:
         TelaItensPedido tela(f->carga, f->dados.paletes);
         QCOMPARE(tela.objectName(), QStringLiteral("TelaItensPedido"));
         QCOMPARE(tela.windowTitle(), QStringLiteral("Itens do Pedido"));
-        QCOMPARE(f->carga.tabelaPedidoItem.filter(), QStringLiteral("CodPedido = 3"));
-        QCOMPARE(f->carga.tabelaPedidoItem.recordCount(), 2);
+        QCOMPARE(itensNaGrade(tela, f->carga), (QStringList{QStringLiteral("3/60"), QStringLiteral("3/9")}));
         for (const char* oculto : {"pnlRemoverEtiqueta", "pnlErros", "lblProcessandoSaida"})
             QVERIFY2(filho<QWidget>(tela, oculto)->isHidden(), oculto);
         QCOMPARE(filho<QTimer>(tela, "timerFoco")->interval(), 1500);
         QVERIFY(filho<QTimer>(tela, "timerFoco")->isActive());
 
-        // Only the last order opened stays in view, also after its screen closes.
+        // Another order opened shows its own items.
         f->escolher(5);
         TelaItensPedido outra(f->carga, f->dados.paletes);
-        QCOMPARE(f->carga.tabelaPedidoItem.recordCount(), 3);
+        QCOMPARE(itensNaGrade(outra, f->carga),
+                 (QStringList{QStringLiteral("5/10"), QStringLiteral("5/7"), QStringLiteral("5/9")}));
     }
 
     // What each read sends: the 20-character rule on the screen, the "(00)" form in the worker.
@@ -147,23 +170,22 @@ private slots:
         TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
         ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("111"));
-        QTRY_COMPARE(f->doItem(5, "9", "Volumes"), 2.0);
-        QCOMPARE(f->doItem(5, "9", "QuantCarregado"), 4 + noItem);
-        QCOMPARE(f->doItem(5, "9", "Saldo"), 6 - noItem);
-        QCOMPARE(f->doPedido(5, "QtdCarregada"), noPedido);
+        QTRY_COMPARE(f->doItem(5, "9", &Item::volumes), 2);
+        QCOMPARE(f->doItem(5, "9", &Item::quantCarregado), 4 + noItem);
+        QCOMPARE(f->doItem(5, "9", &Item::saldo), 6 - noItem);
+        QCOMPARE(f->doPedido(5, &Pedido::qtdCarregada), noPedido);
         // The line the label changed is the one in view.
-        QCOMPARE(f->carga.tabelaPedidoItem.fieldByName(QStringLiteral("CodItem")).asString(),
-                 QStringLiteral("9"));
+        QCOMPARE(itemSelecionado(tela, f->carga), QStringLiteral("9"));
         QCOMPARE(filho<QLabel>(tela, "txtVolumes")->text(), QStringLiteral("2"));
         QCOMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: carregada."));
 
         ler(caixaDeLeitura(tela, true), QStringLiteral("111"));
         QVERIFY(processando(tela)->isVisible());
-        QTRY_COMPARE(f->doItem(5, "9", "Volumes"), 1.0);
+        QTRY_COMPARE(f->doItem(5, "9", &Item::volumes), 1);
         QTRY_VERIFY(processando(tela)->isHidden());
-        QCOMPARE(f->doItem(5, "9", "QuantCarregado"), 4.0);
-        QCOMPARE(f->doItem(5, "9", "Saldo"), 6.0);
-        QCOMPARE(f->doPedido(5, "QtdCarregada"), 0.0);
+        QCOMPARE(f->doItem(5, "9", &Item::quantCarregado), 4.0);
+        QCOMPARE(f->doItem(5, "9", &Item::saldo), 6.0);
+        QCOMPARE(f->doPedido(5, &Pedido::qtdCarregada), 0.0);
         QVERIFY(f->dialogos.entries().isEmpty());
 
         filho<QPushButton>(tela, "btnFechar")->click();
@@ -221,7 +243,7 @@ private slots:
         QCOMPARE(sons.played().size(), 1);
         QVERIFY(f->dialogos.entries().isEmpty());
         // Every accepted result is booked, whatever the refusals beside it.
-        QCOMPARE(f->doPedido(5, "QtdCarregada"), carregado);
+        QCOMPARE(f->doPedido(5, &Pedido::qtdCarregada), carregado);
     }
 
     // A reply that comes back after the operator moved to another order is booked on the order it names;
@@ -237,19 +259,43 @@ private slots:
         ler(caixa, QStringLiteral("111"));
         ler(caixa, QStringLiteral("222"));
         QTRY_VERIFY(primeira.arrived());
-        QTRY_COMPARE(f->doItem(5, "10", "Volumes"), 4.0);
-        QCOMPARE(f->doItem(5, "9", "Volumes"), 1.0);
+        QTRY_COMPARE(f->doItem(5, "10", &Item::volumes), 4);
+        QCOMPARE(f->doItem(5, "9", &Item::volumes), 1);
         QTRY_COMPARE(f->carga.acompanhamento.pendentes(), 1);
 
-        QVERIFY(f->carga.localizaPedido(3));
         primeira.release();
         QTRY_COMPARE(f->carga.acompanhamento.pendentes(), 0);
-        QCOMPARE(f->doItem(5, "9", "Volumes"), 2.0);
-        QCOMPARE(f->doPedido(5, "QtdCarregada"), 5.0);
-        QCOMPARE(f->doPedido(3, "QtdCarregada"), 0.0);
-        QCOMPARE(f->doItem(3, "9", "Volumes"), 0.0);
-        QCOMPARE(f->carga.codPedidoAtual(), 3);
+        QCOMPARE(f->doItem(5, "9", &Item::volumes), 2);
+        QCOMPARE(f->doPedido(5, &Pedido::qtdCarregada), 5.0);
+        QCOMPARE(f->doPedido(3, &Pedido::qtdCarregada), 0.0);
+        QCOMPARE(f->doItem(3, "9", &Item::volumes), 0);
+        QCOMPARE(f->carga.pedidoEmTela(), 5);
         QCOMPARE(linhaDeStatus(tela), QStringLiteral("Etiqueta 111: carregada."));
+    }
+
+    // The line and the item panel jump to the item a reply changed when it is one of the order on
+    // screen; another order's item changes out of view and the operator's line stays.
+    void linhaSegueOItemDoPedidoEmTela() {
+        f->servidor.reply(CargaFixture::carregamento(QStringLiteral("333")), 200,
+                          retornos({{.pedido = 3, .item = 9, .peso = 2}}));
+        f->servidor.reply(CargaFixture::carregamento(QStringLiteral("444")), 200,
+                          retornos({{.item = 10, .peso = 2}}));
+        TelaItensPedido tela(f->carga, f->dados.paletes);
+        mostrar(tela);
+        QCOMPARE(itemSelecionado(tela, f->carga), QStringLiteral("10"));
+        gradeDeItens(tela)->selectSourceRow(f->carga.itens().indexOf({5, QStringLiteral("7")}));
+        QCOMPARE(filho<QLabel>(tela, "txtSaldo")->text(), QStringLiteral("2,00"));
+
+        ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("333"));
+        QTRY_COMPARE(f->doItem(3, "9", &Item::volumes), 1);
+        QCOMPARE(itemSelecionado(tela, f->carga), QStringLiteral("7"));
+        QCOMPARE(filho<QLabel>(tela, "txtSaldo")->text(), QStringLiteral("2,00"));
+
+        ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("444"));
+        QTRY_COMPARE(f->doItem(5, "10", &Item::volumes), 4);
+        QCOMPARE(itemSelecionado(tela, f->carga), QStringLiteral("10"));
+        QCOMPARE(filho<QLabel>(tela, "txtSaldo")->text(), QStringLiteral("-4,00"));
+        QCOMPARE(filho<QLabel>(tela, "txtVolumes")->text(), QStringLiteral("4"));
     }
 
     // The line under the scan box tells only the outcomes of the order on screen: another order opens
@@ -321,8 +367,8 @@ private slots:
         }
         resposta.release();
         QTRY_COMPARE(platform::liveWorkerCount(), 0);
-        QCOMPARE(f->doItem(5, "9", "Volumes"), -1.0);
-        QCOMPARE(f->doItem(5, "9", "QuantCarregado"), 1.0);
+        QCOMPARE(f->doItem(5, "9", &Item::volumes), -1);
+        QCOMPARE(f->doItem(5, "9", &Item::quantCarregado), 1.0);
         QCOMPARE(f->linhasDeErro(), QStringList{QStringLiteral("CB1-Etiqueta recusada")});
         QVERIFY(f->dialogos.entries().isEmpty());
         QCOMPARE(f->carga.acompanhamento.pendentes(), 0);
@@ -359,7 +405,7 @@ private slots:
         QVERIFY(processando(tela)->isHidden());
         QCOMPARE(f->carga.acompanhamento.ultimoDesfecho(), AcompanhamentoLeituras::Desfecho::Falhou);
         QVERIFY2(linhaDeStatus(tela).startsWith(status_), qPrintable(linhaDeStatus(tela)));
-        QCOMPARE(f->doItem(5, "9", "Volumes"), 1.0); // nothing of the reply is booked
+        QCOMPARE(f->doItem(5, "9", &Item::volumes), 1); // nothing of the reply is booked
         QCOMPARE(f->linhasDeErro().size(), linhaDeErro ? 1 : 0);
         QCOMPARE(painelDeErros(tela)->isVisible(), linhaDeErro);
         if (linhaDeErro)
@@ -370,10 +416,10 @@ private slots:
     // Green once nothing is missing (also over-loaded), salmon while something is.
     void coresPeloSaldo() {
         TelaItensPedido tela(f->carga, f->dados.paletes);
-        const QAbstractItemModel* modelo = filho<platform::DBGrid>(tela, "grdItens")->model();
+        const platform::Grid* grade = gradeDeItens(tela);
         QStringList cores;
-        for (int linha = 0; linha < modelo->rowCount(); ++linha)
-            cores << modelo->index(linha, 0).data(Qt::BackgroundRole).value<QColor>().name();
+        for (int linha = 0; linha < grade->model()->rowCount(); ++linha)
+            cores << grade->rowColor(grade->model()->index(linha, 0)).name();
         // Items "10" (saldo -2), "7" (2), "9" (6).
         QCOMPARE(cores, (QStringList{QStringLiteral("#e7fed6"), QStringLiteral("#feded6"),
                                      QStringLiteral("#feded6")}));
@@ -382,7 +428,7 @@ private slots:
     void focoVoltaParaACaixaDaVista() {
         TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        filho<platform::DBGrid>(tela, "grdItens")->setFocus();
+        filho<platform::Grid>(tela, "grdItens")->setFocus();
         tique(tela);
         QVERIFY(filho<QLineEdit>(tela, "edtCodBarras")->hasFocus());
         filho<QPushButton>(tela, "btnRemover")->click();
@@ -441,7 +487,7 @@ private slots:
         QCOMPARE(status->toolTip(),
                  QStringLiteral("Etiqueta 30001002: Etiqueta 30001002 pertence ao pedido 70001, "
                                 "não ao pedido 70003."));
-        QVERIFY(filho<platform::DBGrid>(tela, "grdItens")->height() >= 30);
+        QVERIFY(filho<platform::Grid>(tela, "grdItens")->height() >= 30);
         guardarImagem(tela, QStringLiteral("itens-erros"));
         filho<QPushButton>(tela, "btnRemover")->click();
         filho<QLabel>(tela, "lblProcessandoSaida")->show();

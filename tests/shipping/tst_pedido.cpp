@@ -6,16 +6,28 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 using namespace respostas;
 
 namespace {
 
-void tocar(QListWidget* lista, int linha) {
+QModelIndex linhaDaLista(const QListView* lista, int linha) {
+    return lista->model()->index(linha, lista->modelColumn());
+}
+
+void tocar(QListView* lista, int linha) {
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
-                      lista->visualItemRect(lista->item(linha)).center());
+                      lista->visualRect(linhaDaLista(lista, linha)).center());
+}
+
+// The lines of the list selected, as they show.
+QStringList selecionadas(const QListView* lista) {
+    QStringList linhas;
+    for (const QModelIndex& linha : lista->selectionModel()->selectedIndexes())
+        linhas << linha.data().toString();
+    return linhas;
 }
 
 } // namespace
@@ -39,45 +51,26 @@ private slots:
         TelaPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
         QCOMPARE(tela.windowTitle(), QStringLiteral("Selecione o Pedido"));
-        auto* lista = filho<QListWidget>(tela, "lstPedidos");
+        auto* lista = filho<QListView>(tela, "lstPedidos");
         QStringList linhas;
-        for (int i = 0; i < lista->count(); ++i)
-            linhas << lista->item(i)->text();
+        for (int i = 0; i < lista->model()->rowCount(); ++i)
+            linhas << linhaDaLista(lista, i).data().toString();
         QCOMPARE(linhas, (QStringList{QStringLiteral("5-MERCADO-CENTRAL"), QStringLiteral("3-EMPORIO"),
                                       QStringLiteral("8-ATACADAO")}));
-        QCOMPARE(lista->selectedItems().size(), 0);
+        QCOMPARE(selecionadas(lista), QStringList{});
         QCOMPARE(filho<QLabel>(tela, "txtQtdPedido")->text(), QStringLiteral("1,00")); // the last order
 
         tocar(lista, 1);
-        QCOMPARE(f->carga.codPedidoAtual(), 3);
+        QCOMPARE(selecionadas(lista), QStringList{QStringLiteral("3-EMPORIO")});
         QCOMPARE(filho<QLabel>(tela, "txtQtdPedido")->text(), QStringLiteral("1.234,50"));
         QCOMPARE(filho<QLabel>(tela, "txtQtdCarregada")->text(), QStringLiteral("0,00"));
         // A client's name with "-" in it: only the text before the first one is the code.
         tocar(lista, 0);
-        QCOMPARE(f->carga.codPedidoAtual(), 5);
+        QCOMPARE(selecionadas(lista), QStringList{QStringLiteral("5-MERCADO-CENTRAL")});
+        QCOMPARE(filho<QLabel>(tela, "txtQtdPedido")->text(), QStringLiteral("22,00"));
         cabeNaTela(tela);
         guardarImagem(tela, QStringLiteral("pedido"));
         QVERIFY(f->dialogos.entries().isEmpty());
-    }
-
-    void linhaQueNaoEPedido_data() {
-        QTest::addColumn<QString>("linha");
-        QTest::addColumn<QStringList>("mensagens");
-        QTest::newRow("pedido fora da carga")
-            << QStringLiteral("99-OUTRO") << QStringList{QStringLiteral("Pedido Não Encontrado 99")};
-        QTest::newRow("sem número") << QStringLiteral("AVULSO-X") << QStringList{};
-    }
-
-    void linhaQueNaoEPedido() {
-        QFETCH(QString, linha);
-        QFETCH(QStringList, mensagens);
-        TelaPedido tela(f->carga, f->dados.paletes);
-        mostrar(tela);
-        auto* lista = filho<QListWidget>(tela, "lstPedidos");
-        lista->addItem(linha);
-        tocar(lista, 3);
-        QCOMPARE(f->dialogos.texts(), mensagens);
-        QCOMPARE(f->carga.codPedidoAtual(), 8);
     }
 
     // The order that opens is the one the operator sees selected (tapped, or reached with the arrow keys),
@@ -107,10 +100,10 @@ private slots:
         QFETCH(QString, status);
         TelaPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        auto* lista = filho<QListWidget>(tela, "lstPedidos");
+        auto* lista = filho<QListView>(tela, "lstPedidos");
         auto* caixa = filho<QLineEdit>(tela, "edtCodPedido");
         QVERIFY(caixa->hasFocus());
-        QStringList filtros;
+        QList<qint32> abertos;
         // Nothing may open, or only the items of that order.
         std::unique_ptr<testsupport::ModalSentinel> sentinela;
         std::shared_ptr<const testsupport::ModalWatch> itens;
@@ -118,7 +111,7 @@ private slots:
             sentinela = std::make_unique<testsupport::ModalSentinel>();
         else
             itens = testsupport::whenModal<TelaItensPedido>([&](TelaItensPedido* aberta) {
-                filtros << f->carga.tabelaPedidoItem.filter();
+                abertos << f->carga.pedidoEmTela();
                 filho<QPushButton>(*aberta, "btnVoltar")->click();
             });
         for (const QString& passo : passos) {
@@ -135,11 +128,10 @@ private slots:
         }
         if (aberto != 0) {
             QVERIFY(itens->acted());
-            QCOMPARE(filtros, QStringList{QStringLiteral("CodPedido = %1").arg(aberto)});
+            QCOMPARE(abertos, QList<qint32>{aberto});
             // The order that opened is the one selected on the list.
-            QCOMPARE(lista->selectedItems().size(), 1);
-            QVERIFY(lista->selectedItems().first()->text().startsWith(QString::number(aberto) +
-                                                                      QLatin1Char('-')));
+            QCOMPARE(selecionadas(lista).size(), 1);
+            QVERIFY(selecionadas(lista).first().startsWith(QString::number(aberto) + QLatin1Char('-')));
         } else {
             QCOMPARE(sentinela->closed(), QStringList{});
         }

@@ -1,7 +1,7 @@
 // The load lookup: what it sends, what it says, the import, the truck step and the order screen.
 #include "buscacarga.h"
 #include "cargafixture.h"
-#include "dbgrid.h"
+#include "grid.h"
 #include "modalhelper.h"
 #include "telapedido.h"
 #include "telatransportadora.h"
@@ -58,7 +58,7 @@ private slots:
 
         int pedidosNaTela = -1;
         const auto pedidos = testsupport::whenModal<TelaPedido>([&](TelaPedido* p) {
-            pedidosNaTela = f->carga.tabelaPedido.recordCount();
+            pedidosNaTela = f->carga.pedidos().size();
             fecharComVoltar(p);
         });
         ler(filho<QLineEdit>(tela, "edtCodBarra"), QStringLiteral(" 77 "));
@@ -116,7 +116,7 @@ private slots:
         if (!mensagem.isEmpty())
             QVERIFY(f->dialogos.texts().first().startsWith(mensagem));
         QCOMPARE(sentinela.closed(), QStringList{});
-        QCOMPARE(f->carga.tabelaPedido.recordCount(), 2);
+        QCOMPARE(f->carga.pedidos().size(), 2);
         QCOMPARE(filho<QLineEdit>(tela, "edtCodBarra")->text(), QString());
         QVERIFY(filho<QLabel>(tela, "lblProcessando")->isHidden());
         if (!linha.isEmpty())
@@ -137,9 +137,9 @@ private slots:
         QCOMPARE(f->dialogos.count(), 1);
         QVERIFY(f->dialogos.texts().first().startsWith(QStringLiteral("Não foi possivel ler a carga 88: ")));
         QCOMPARE(sentinela.closed(), QStringList{});
-        for (const platform::Dataset* tabela :
-             {&f->carga.tabelaCarga, &f->carga.tabelaPedido, &f->carga.tabelaPedidoItem})
-            QVERIFY2(tabela->isEmpty(), qPrintable(tabela->name()));
+        QVERIFY(!f->carga.cabecalho());
+        QVERIFY(f->carga.pedidos().isEmpty());
+        QVERIFY(f->carga.itens().isEmpty());
         cabeNaTela(tela);
     }
 
@@ -170,12 +170,13 @@ private slots:
 
         QString placaNosPedidos;
         const auto pedidos = testsupport::whenModal<TelaPedido>([&](TelaPedido* p) {
-            placaNosPedidos = f->carga.tabelaCarga.fieldByName(QStringLiteral("Placa")).asString();
+            QVERIFY(f->carga.cabecalho());
+            placaNosPedidos = f->carga.cabecalho()->placa;
             fecharComVoltar(p);
         });
         const auto caminhoes = testsupport::whenModal<TelaTransportadora>([&](TelaTransportadora* t) {
             QCOMPARE(t->windowTitle(), QStringLiteral("Selecione o Caminhão"));
-            auto* grade = filho<platform::DBGrid>(*t, "grdCaminhoes");
+            auto* grade = filho<platform::Grid>(*t, "grdCaminhoes");
             QCOMPARE(grade->model()->rowCount(), 2);
             // The whole plate shows.
             QVERIFY(grade->fontMetrics().horizontalAdvance(QStringLiteral("BBB2222")) + 8 <=
@@ -221,7 +222,8 @@ private slots:
         if (mensagens > 0)
             QVERIFY(f->dialogos.texts().first().startsWith(
                 QStringLiteral("Não foi possivel buscar a caminhao.")));
-        QCOMPARE(f->carga.tabelaCarga.fieldByName(QStringLiteral("Placa")).asString(), QString());
+        QVERIFY(f->carga.cabecalho());
+        QCOMPARE(f->carga.cabecalho()->placa, QString());
         QCOMPARE(f->servidor.paths().filter(QStringLiteral("SetCaminhao")), QStringList{});
     }
 };
