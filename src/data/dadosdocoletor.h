@@ -29,8 +29,6 @@ public:
     platform::Dataset& tabelaPedido = carga.tabelaPedido;
     platform::Dataset& tabelaPedidoItem = carga.tabelaPedidoItem;
     platform::Dataset& tabelaTransportadora = carga.tabelaTransportadora;
-    platform::Dataset& tabelaPalete = paletes.tabelaPalete;
-    platform::Dataset& tabelaErrosPalete = paletes.tabelaErrosPalete;
     platform::Dataset& tabelaTransferencia = transferencia.tabelaTransferencia;
     platform::Dataset& tabelaTransferenciaItens = transferencia.tabelaTransferenciaItens;
 };

@@ -47,18 +47,6 @@ QList<FieldDef> transportadora() {
             texto("Placa", 30), texto("Motorista", 50)};
 }
 
-QList<FieldDef> errosPalete() {
-    return {inteiro("CodItem"),     texto("NomeItem", 255),           numero("Quantidade"),
-            texto("Mensagem", 500), texto("MensagemFormatada", 5000), inteiro("CodPalet"),
-            inteiro("ID")};
-}
-
-QList<FieldDef> palete() {
-    return {inteiro("CodPalet"), texto("CodItem", 30),  texto("DescItem", 100), numero("PesoLiquido"),
-            numero("PesoBruto"), inteiro("Volumes"),    texto("CodSSCC", 30),   numero("PesoTara"),
-            numero("PesoTotal"), inteiro("TamanhoMax"), texto("Status", 50)};
-}
-
 QList<FieldDef> transferencia() {
     return {texto("CodTransf", 20), texto("Situacao", 100), data("Lancamento"), inteiro("Qtd_Transferencia"),
             inteiro("Qtd_Validado")};

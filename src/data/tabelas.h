@@ -9,8 +9,6 @@ QList<platform::FieldDef> pedido();
 QList<platform::FieldDef> pedidoItem();
 QList<platform::FieldDef> erros();
 QList<platform::FieldDef> transportadora();
-QList<platform::FieldDef> errosPalete();
-QList<platform::FieldDef> palete();
 QList<platform::FieldDef> transferencia();
 QList<platform::FieldDef> transferenciaItens();
 } // namespace Tabelas

@@ -57,12 +57,18 @@ public:
     }
 
     // Adds a row at the end; its index.
-    int append(Row row) {
-        guiThreadOnly("append");
-        const int at = size();
+    int append(Row row) { return insert(size(), std::move(row)); }
+
+    // Adds a row at that index (0 to size()), for a table kept in an order; its index. Rows after it
+    // move down one, which a keyed table's index follows at the cost of rebuilding it.
+    int insert(int at, Row row) {
+        guiThreadOnly("insert");
         beginInsertRows({}, at, at);
-        rows_.push_back(std::move(row));
-        rowAdded(at);
+        rows_.insert(rows_.begin() + at, std::move(row));
+        if (at == size() - 1)
+            rowAdded(at);
+        else
+            rowsReplaced();
         endInsertRows();
         return at;
     }

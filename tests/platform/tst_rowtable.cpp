@@ -75,6 +75,8 @@ void TestRowTable::keyFindsRowAfterEveryKindOfChange_data() {
                             << "A:0 C:2 E:4 Z:-1";
     QTest::newRow("append") << "append Z"
                             << "A:0 E:4 Z:5";
+    QTest::newRow("insert") << "insert Z at 1"
+                            << "A:0 Z:1 B:2 E:5";
     QTest::newRow("removeAt") << "removeAt 1"
                               << "A:0 B:-1 C:1 E:3";
     QTest::newRow("removeWhere runs") << "removeWhere saldo0"
@@ -92,6 +94,8 @@ void TestRowTable::keyFindsRowAfterEveryKindOfChange() {
     QAbstractItemModelTester tester(t.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     if (mudanca == "append Z")
         QCOMPARE(t->append({"Z", "z", 9}), 5);
+    else if (mudanca == "insert Z at 1")
+        QCOMPARE(t->insert(1, {"Z", "z", 9}), 1);
     else if (mudanca == "removeAt 1")
         t->removeAt(1);
     else if (mudanca == "removeWhere saldo0")
