@@ -23,7 +23,6 @@ QString filial() {
 constexpr int BytesDoCodItem = 30;
 constexpr int BytesDaDescricao = 100;
 constexpr int BytesDoSscc = 30;
-constexpr int BytesDoStatus = 50;
 constexpr int BytesDoNomeDoItem = 255;
 constexpr int BytesDaMensagem = 500;
 constexpr int BytesDaMensagemFormatada = 5000;
@@ -107,7 +106,7 @@ QString emDuasCasas(double valor) {
 
 QList<DadosPaletes::TabelaPaletes::Column> colunasDoPalete() {
     using P = DadosPaletes::Palete;
-    static const platform::DisplayFormat inteiro(QStringLiteral("#,##0"));
+    static const platform::DisplayFormat semCasas(QStringLiteral("#,##0"));
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     // In the order of ColunaPalete.
     return {
@@ -115,7 +114,7 @@ QList<DadosPaletes::TabelaPaletes::Column> colunasDoPalete() {
         {QStringLiteral("DescItem"), [](const P& p) { return p.descItem; }},
         {QStringLiteral("PesoLiquido"), [](const P& p) { return emDuasCasas(p.pesoLiquido); }, direita},
         {QStringLiteral("PesoBruto"), [](const P& p) { return emDuasCasas(p.pesoBruto); }, direita},
-        {QStringLiteral("Volumes"), [](const P& p) { return inteiro.format(p.volumes); }, direita},
+        {QStringLiteral("Volumes"), [](const P& p) { return semCasas.format(p.volumes); }, direita},
         {QStringLiteral("PesoTara"), [](const P& p) { return emDuasCasas(p.pesoTara); }, direita},
         {QStringLiteral("Status"), [](const P& p) { return p.status; }},
     };

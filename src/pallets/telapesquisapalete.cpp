@@ -117,8 +117,8 @@ void TelaPesquisaPalete::montarLayout() {
 }
 
 void TelaPesquisaPalete::conectar() {
-    // The same code read as a box's after a pallet's is another search.
     connect(&m_dados, &DadosPaletes::paleteAtualMudou, this, &TelaPesquisaPalete::mostraPalete);
+    // The same code read as a box's after a pallet's is another search.
     connect(radPalete, &QRadioButton::toggled, this, [this] { m_guarda.esquece(); });
     connect(edtLocalizarPaletes, &QLineEdit::returnPressed, this,
             [this] { platform::guarded([this] { onEdtLocalizarPaletesReturnPressed(); }); });
