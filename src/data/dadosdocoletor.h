@@ -25,8 +25,6 @@ public:
     DadosDevolucao devolucao;
 
     // The nine tables, under the names every flow knows them by.
-    platform::Dataset& tabelaPalete = paletes.tabelaPalete;
-    platform::Dataset& tabelaErrosPalete = paletes.tabelaErrosPalete;
     platform::Dataset& tabelaTransferencia = transferencia.tabelaTransferencia;
     platform::Dataset& tabelaTransferenciaItens = transferencia.tabelaTransferenciaItens;
 };

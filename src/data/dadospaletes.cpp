@@ -1,18 +1,17 @@
 #include "dadospaletes.h"
 
 #include "config.h"
+#include "conversions.h"
+#include "displayformat.h"
 #include "jsonreply.h"
 #include "metodosservidor.h"
 #include "pedirservidor.h"
-#include "tabelas.h"
 #include "texto.h"
-
-#include <QScopeGuard>
-#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,80 +19,105 @@ QString filial() {
     return lerConfig(Config::Filial);
 }
 
-// Column, then the key of the reply it comes from.
-struct Origem {
-    const char* coluna;
-    const char* chave;
-};
+// The sizes the texts were always kept in, cut at a whole character.
+constexpr int BytesDoCodItem = 30;
+constexpr int BytesDaDescricao = 100;
+constexpr int BytesDoSscc = 30;
+constexpr int BytesDoNomeDoItem = 255;
+constexpr int BytesDaMensagem = 500;
+constexpr int BytesDaMensagemFormatada = 5000;
 
-constexpr Origem ColunasDoPalete[] = {
-    {"CodPalet", "PAL_CODIGO"},         {"CodItem", "PAL_ITEM_CODIGO"},
-    {"DescItem", "PAL_ITEM_DESCRICAO"}, {"PesoLiquido", "PAL_PESO_LIQUIDO"},
-    {"PesoBruto", "PAL_PESO_BRUTO"},    {"PesoTara", "PAL_PESO_TARA"},
-    {"PesoTotal", "PAL_PESO_TOTAL"},    {"Volumes", "PAL_VOLUMES"},
-    {"TamanhoMax", "TAMANHO_MAXIMO"},   {"CodSSCC", "PAL_SSCC"},
-};
+const QString Ativo = QStringLiteral("Ativo");
 
-constexpr Origem ColunasDoErro[] = {
-    {"CodItem", "R_CODIGO"}, {"NomeItem", "R_DESC_ITEM"},    {"Quantidade", "R_QTDE"},
-    {"Mensagem", "R_OBS"},   {"MensagemFormatada", "R_OBS"}, {"CodPalet", "ERR_PAL_CODIGO"},
-    {"ID", "R_ID"},
-};
-
-template <std::size_t N> QList<QVariant> ler(const platform::JsonNode& campos, const Origem (&origens)[N]) {
-    QList<QVariant> valores;
-    for (const Origem& origem : origens)
-        valores << campos.get(QString::fromLatin1(origem.chave)).asValue();
-    return valores;
+// A reply's values as the rows keep them. A missing key throws; a JSON null is the empty value, as it
+// always was.
+qint32 inteiro(const platform::JsonNode& campos, const char* chave) {
+    const platform::JsonNode valor = campos.get(QString::fromLatin1(chave));
+    return valor.isNull() ? 0 : valor.asInteger();
 }
 
-// Writes a row read beforehand, so a reply lacking a value never leaves a half-written row; a value the
-// column cannot take cancels the row.
-template <std::size_t N>
-void gravar(platform::Dataset& tabela, const Origem (&origens)[N], const QList<QVariant>& valores,
-            const std::function<void()>& mais = {}) {
-    try {
-        for (std::size_t i = 0; i < N; ++i)
-            tabela.fieldByName(QString::fromLatin1(origens[i].coluna)).setValue(valores[qsizetype(i)]);
-        if (mais)
-            mais();
-        tabela.post();
-    } catch (...) {
-        tabela.cancel();
-        throw;
-    }
+double numero(const platform::JsonNode& campos, const char* chave) {
+    const platform::JsonNode valor = campos.get(QString::fromLatin1(chave));
+    return valor.isNull() ? 0.0 : valor.asNumber();
 }
 
-// The error lines of a pallet reply, read whole before any is written.
-QList<QList<QVariant>> lerErros(const platform::JsonReply& resposta) {
+QString texto(const platform::JsonNode& campos, const char* chave, int bytes) {
+    const platform::JsonNode valor = campos.get(QString::fromLatin1(chave));
+    return valor.isNull() ? QString() : platform::convert::cutUtf8(valor.asText(), bytes);
+}
+
+DadosPaletes::Palete lerPalete(const platform::JsonNode& campos) {
+    DadosPaletes::Palete p;
+    p.codPalet = campos.get(QStringLiteral("PAL_CODIGO")).asInteger();
+    p.codItem = texto(campos, "PAL_ITEM_CODIGO", BytesDoCodItem);
+    p.descItem = texto(campos, "PAL_ITEM_DESCRICAO", BytesDaDescricao);
+    p.pesoLiquido = numero(campos, "PAL_PESO_LIQUIDO");
+    p.pesoBruto = numero(campos, "PAL_PESO_BRUTO");
+    p.pesoTara = numero(campos, "PAL_PESO_TARA");
+    p.pesoTotal = numero(campos, "PAL_PESO_TOTAL");
+    p.volumes = inteiro(campos, "PAL_VOLUMES");
+    p.tamanhoMax = inteiro(campos, "TAMANHO_MAXIMO");
+    p.codSSCC = texto(campos, "PAL_SSCC", BytesDoSscc);
+    return p;
+}
+
+DadosPaletes::ErroPalete lerErro(const platform::JsonNode& campos) {
+    DadosPaletes::ErroPalete e;
+    e.codItem = inteiro(campos, "R_CODIGO");
+    e.nomeItem = texto(campos, "R_DESC_ITEM", BytesDoNomeDoItem);
+    e.quantidade = numero(campos, "R_QTDE");
+    e.mensagem = texto(campos, "R_OBS", BytesDaMensagem);
+    e.mensagemFormatada = texto(campos, "R_OBS", BytesDaMensagemFormatada);
+    e.codPalet = inteiro(campos, "ERR_PAL_CODIGO");
+    const platform::JsonNode id = campos.get(QStringLiteral("R_ID"));
+    if (!id.isNull())
+        e.id = id.asInteger();
+    return e;
+}
+
+// The lines' order: by ID, those without one first, equal ones in the order they came.
+bool antes(const DadosPaletes::ErroPalete& a, const DadosPaletes::ErroPalete& b) {
+    return a.id < b.id;
+}
+
+// The error lines of a pallet reply, read whole before any is written, in the table's order.
+std::vector<DadosPaletes::ErroPalete> lerErros(const platform::JsonReply& resposta) {
     const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
     const int quantidade = campos.get(QStringLiteral("QTD_ERROS")).asInteger();
-    QList<QList<QVariant>> linhas;
+    std::vector<DadosPaletes::ErroPalete> linhas;
     for (int i = 0; i < quantidade; ++i)
-        linhas << ler(campos.get(QStringLiteral("FERROS.fields.FItems[%1].fields").arg(i)), ColunasDoErro);
+        linhas.push_back(lerErro(campos.get(QStringLiteral("FERROS.fields.FItems[%1].fields").arg(i))));
+    std::stable_sort(linhas.begin(), linhas.end(), antes);
     return linhas;
 }
 
 // Their texts, the newest (highest ID) last.
-QStringList textosDosErros(QList<QList<QVariant>> linhas) {
-    constexpr int Id = 6;
-    constexpr int Texto = 4;
-    std::stable_sort(linhas.begin(), linhas.end(), [](const QList<QVariant>& a, const QList<QVariant>& b) {
-        return a.at(Id).toLongLong() < b.at(Id).toLongLong();
-    });
+QStringList textosDosErros(const std::vector<DadosPaletes::ErroPalete>& linhas) {
     QStringList textos;
-    for (const QList<QVariant>& linha : linhas)
-        textos << linha.at(Texto).toString();
+    for (const DadosPaletes::ErroPalete& linha : linhas)
+        textos << linha.mensagemFormatada;
     return textos;
 }
 
-// Sets a table's filter, and tells its views only when that changes it.
-void filtrar(platform::Dataset& tabela, const QString& filtro, bool ligado) {
-    if (tabela.filter() == filtro && tabela.isFiltered() == ligado)
-        return;
-    tabela.setFiltered(false);
-    tabela.setFilter(filtro);
-    tabela.setFiltered(ligado);
+QString emDuasCasas(double valor) {
+    static const platform::DisplayFormat duasCasas(QStringLiteral("#,##0.00"));
+    return duasCasas.format(valor);
+}
+
+QList<DadosPaletes::TabelaPaletes::Column> colunasDoPalete() {
+    using P = DadosPaletes::Palete;
+    static const platform::DisplayFormat semCasas(QStringLiteral("#,##0"));
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    // In the order of ColunaPalete.
+    return {
+        {QStringLiteral("CodPalet"), [](const P& p) { return QString::number(p.codPalet); }, direita},
+        {QStringLiteral("DescItem"), [](const P& p) { return p.descItem; }},
+        {QStringLiteral("PesoLiquido"), [](const P& p) { return emDuasCasas(p.pesoLiquido); }, direita},
+        {QStringLiteral("PesoBruto"), [](const P& p) { return emDuasCasas(p.pesoBruto); }, direita},
+        {QStringLiteral("Volumes"), [](const P& p) { return semCasas.format(p.volumes); }, direita},
+        {QStringLiteral("PesoTara"), [](const P& p) { return emDuasCasas(p.pesoTara); }, direita},
+        {QStringLiteral("Status"), [](const P& p) { return p.status; }},
+    };
 }
 
 } // namespace
@@ -127,18 +151,14 @@ QString DadosPaletes::assunto(qint32 palete) {
 }
 
 DadosPaletes::DadosPaletes(const PermissoesColetor& operador)
-    : tabelaPalete(QStringLiteral("tabelaPalete"), Tabelas::palete())
-    , tabelaErrosPalete(QStringLiteral("tabelaErrosPalete"), Tabelas::errosPalete())
-    , m_operador(operador) {
-    tabelaErrosPalete.setIndexFieldNames(QStringLiteral("ID"));
-    tabelaPalete.open();
-    tabelaErrosPalete.open();
-
-    const QString duasCasas = QStringLiteral("#,##0.00");
-    tabelaPalete.fieldByName(QStringLiteral("PesoLiquido")).setDisplayFormat(duasCasas);
-    tabelaPalete.fieldByName(QStringLiteral("PesoBruto")).setDisplayFormat(duasCasas);
-    tabelaPalete.fieldByName(QStringLiteral("Volumes")).setDisplayFormat(QStringLiteral("#,##0"));
-    tabelaPalete.fieldByName(QStringLiteral("PesoTara")).setDisplayFormat(duasCasas);
+    : m_operador(operador)
+    , m_paletes(
+          QStringLiteral("tabelaPalete"), [](const Palete& p) { return p.codPalet; }, colunasDoPalete())
+    , m_erros(QStringLiteral("tabelaErrosPalete"),
+              {{QStringLiteral("Mensagem"), [](const ErroPalete& e) { return e.mensagemFormatada; }}}) {
+    m_errosEmVista.setSourceModel(&m_erros);
+    m_errosEmVista.setAccepts(
+        [this](int linha) { return m_paleteDosErros > 0 && m_erros.at(linha).codPalet == m_paleteDosErros; });
 }
 
 bool DadosPaletes::getPaleteBySSCC(const QString& codigo, const QString& tipo) {
@@ -192,14 +212,11 @@ DadosPaletes::Reabertura DadosPaletes::reabrePalete(qint32 palete, const QString
     if (resultado.desfecho == Reabertura::Desfecho::Reaberto) {
         getPaleteBySSCC(sscc, {});
         // The refresh brings the server's status; this covers a refresh that could not be made.
-        const int linha = linhaDoPalete(palete);
-        const int status = tabelaPalete.columnIndex(QStringLiteral("Status"));
-        if (linha >= 0 && tabelaPalete.valueAt(linha, status).toString() != QLatin1String("Ativo")) {
-            const auto volta = qScopeGuard([this] { mostraPaleteAtual(); });
-            tabelaPalete.moveTo(linha);
-            tabelaPalete.edit();
-            tabelaPalete.fieldByName(QStringLiteral("Status")).setAsString(QStringLiteral("Ativo"));
-            tabelaPalete.post();
+        const int linha = m_paletes.indexOf(palete);
+        if (linha >= 0 && m_paletes.at(linha).status != Ativo) {
+            m_paletes.change(linha, [](Palete& p) { p.status = Ativo; });
+            if (palete == m_paleteAtual)
+                emit paleteAtualMudou();
         }
     }
     return resultado;
@@ -239,36 +256,44 @@ bool DadosPaletes::consultaItem(RetornoItem& item, const QString& codigo) {
 
 qint32 DadosPaletes::preenchePalete(const platform::JsonReply& resposta) {
     const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
-    const int codigo = campos.get(QStringLiteral("PAL_CODIGO")).asInteger();
-    const QList<QVariant> valores = ler(campos, ColunasDoPalete);
+    Palete lido = lerPalete(campos);
     const QString transferencia = campos.get(QStringLiteral("PAL_TRANSFERENCIA")).asText();
-
-    const auto volta = qScopeGuard([this] { mostraPaleteAtual(); });
-    const int linha = linhaDoPalete(codigo);
-    if (linha >= 0) {
-        tabelaPalete.moveTo(linha);
-        tabelaPalete.edit();
-    } else {
-        tabelaPalete.append();
-    }
-    gravar(tabelaPalete, ColunasDoPalete, valores, [this, &transferencia] {
-        if (transferencia == QLatin1String("S"))
-            tabelaPalete.fieldByName(QStringLiteral("Status")).setAsString(QStringLiteral("Ativo"));
-        else if (transferencia == QLatin1String("N"))
-            tabelaPalete.fieldByName(QStringLiteral("Status")).setAsString(QStringLiteral("Finalizado"));
-    });
+    const qint32 codigo = lido.codPalet;
+    gravaPalete(std::move(lido), transferencia);
     return codigo;
 }
 
+void DadosPaletes::gravaPalete(Palete lido, const QString& transferencia) {
+    const qint32 codigo = lido.codPalet;
+    const int linha = m_paletes.indexOf(codigo);
+    // Any other value keeps the status known; a new row has none.
+    if (transferencia == QLatin1String("S"))
+        lido.status = Ativo;
+    else if (transferencia == QLatin1String("N"))
+        lido.status = QStringLiteral("Finalizado");
+    else if (linha >= 0)
+        lido.status = m_paletes.at(linha).status;
+    if (linha >= 0)
+        m_paletes.change(linha, [&lido](Palete& p) { p = std::move(lido); });
+    else
+        m_paletes.append(std::move(lido));
+    if (codigo == m_paleteAtual)
+        emit paleteAtualMudou();
+}
+
 QStringList DadosPaletes::preencheErrosPalete(const platform::JsonReply& resposta) {
-    const QList<QList<QVariant>> linhas = lerErros(resposta);
-    acrescentaErros([&] {
-        for (const QList<QVariant>& linha : linhas) {
-            tabelaErrosPalete.append();
-            gravar(tabelaErrosPalete, ColunasDoErro, linha);
-        }
-    });
-    return textosDosErros(linhas);
+    std::vector<ErroPalete> linhas = lerErros(resposta);
+    const QStringList textos = textosDosErros(linhas);
+    for (ErroPalete& linha : linhas)
+        acrescentaErro(std::move(linha));
+    return textos;
+}
+
+void DadosPaletes::acrescentaErro(ErroPalete erro) {
+    // The server numbers its lines in the order it writes them: a new line nearly always goes last.
+    const auto& linhas = m_erros.rows();
+    const auto lugar = std::upper_bound(linhas.begin(), linhas.end(), erro, antes);
+    m_erros.insert(int(lugar - linhas.begin()), std::move(erro));
 }
 
 VereditoLeitura DadosPaletes::vereditoDosErros(const QStringList& erros) {
@@ -283,52 +308,25 @@ VereditoLeitura DadosPaletes::vereditoDe(const platform::JsonReply& resposta) {
 }
 
 void DadosPaletes::registraFalha(qint32 palete, const QString& etiqueta, const QString& msgErro) {
-    acrescentaErros([&] {
-        tabelaErrosPalete.append();
-        tabelaErrosPalete.fieldByName(QStringLiteral("Mensagem")).setAsString(msgErro);
-        tabelaErrosPalete.fieldByName(QStringLiteral("MensagemFormatada"))
-            .setAsString(etiqueta + QStringLiteral(" : ") + msgErro);
-        tabelaErrosPalete.fieldByName(QStringLiteral("CodPalet")).setAsInteger(palete);
-        tabelaErrosPalete.post();
-    });
-}
-
-// The grid shows the newest line when the pallet in view got one; lines of another pallet leave it on
-// the line it was on.
-void DadosPaletes::acrescentaErros(const std::function<void()>& acrescentar) {
-    const int emVista = tabelaErrosPalete.recordCount();
-    const int linhaEmVista = tabelaErrosPalete.currentRow();
-    acrescentar();
-    if (tabelaErrosPalete.recordCount() > emVista)
-        tabelaErrosPalete.last();
-    else if (linhaEmVista >= 0 && linhaEmVista < tabelaErrosPalete.recordCount())
-        tabelaErrosPalete.moveTo(linhaEmVista);
+    ErroPalete erro;
+    erro.mensagem = platform::convert::cutUtf8(msgErro, BytesDaMensagem);
+    erro.mensagemFormatada =
+        platform::convert::cutUtf8(etiqueta + QStringLiteral(" : ") + msgErro, BytesDaMensagemFormatada);
+    erro.codPalet = palete;
+    acrescentaErro(std::move(erro));
 }
 
 void DadosPaletes::limpaErrosPalete(qint32 palete) {
-    if (!tabelaErrosPalete.isOpen())
-        tabelaErrosPalete.open();
-    const QString filtro = tabelaErrosPalete.filter();
-    const bool filtrado = tabelaErrosPalete.isFiltered();
-    filtraErros(palete);
-    tabelaErrosPalete.deleteVisible();
-    filtrar(tabelaErrosPalete, filtro, filtrado);
+    m_erros.removeWhere([palete](const ErroPalete& e) { return e.codPalet == palete; });
 }
 
 void DadosPaletes::removeFinalizados() {
-    const auto volta = qScopeGuard([this] { mostraPaleteAtual(); });
-    const int status = tabelaPalete.columnIndex(QStringLiteral("Status"));
-    tabelaPalete.first();
-    while (!tabelaPalete.eof()) {
-        if (tabelaPalete.valueAt(tabelaPalete.currentRow(), status).toString() != QLatin1String("Ativo"))
-            tabelaPalete.remove();
-        else
-            tabelaPalete.next();
-    }
+    if (m_paletes.removeWhere([](const Palete& p) { return p.status != Ativo; }) > 0)
+        emit paleteAtualMudou();
 }
 
 bool DadosPaletes::escolhePalete(qint32 palete) {
-    if (linhaDoPalete(palete) < 0)
+    if (!m_paletes.contains(palete))
         return false;
     escolhe(palete);
     return true;
@@ -336,55 +334,39 @@ bool DadosPaletes::escolhePalete(qint32 palete) {
 
 void DadosPaletes::escolhe(qint32 palete) {
     m_paleteAtual = palete;
-    mostraPaleteAtual();
+    if (palete > 0 && palete != m_paleteDosErros) {
+        m_paleteDosErros = palete;
+        m_errosEmVista.refresh();
+    }
     acompanhamento.abre(assunto(palete));
+    emit paleteAtualMudou();
 }
 
 qint32 DadosPaletes::codPaleteAtual() const {
-    return linhaDoPalete(m_paleteAtual) >= 0 ? m_paleteAtual : 0;
+    return m_paletes.contains(m_paleteAtual) ? m_paleteAtual : 0;
+}
+
+QString DadosPaletes::textoDoPaleteAtual(ColunaPalete coluna) const {
+    const int linha = m_paletes.indexOf(m_paleteAtual);
+    return linha < 0 ? QString() : m_paletes.index(linha, coluna).data().toString();
 }
 
 QString DadosPaletes::statusAtual() const {
-    return valorDoPaleteAtual("Status").toString();
+    const Palete* p = paleteAtual();
+    return p ? p->status : QString();
 }
 
 QString DadosPaletes::ssccAtual() const {
-    return valorDoPaleteAtual("CodSSCC").toString();
+    const Palete* p = paleteAtual();
+    return p ? p->codSSCC : QString();
 }
 
 double DadosPaletes::taraAtual() const {
-    return valorDoPaleteAtual("PesoTara").toDouble();
+    const Palete* p = paleteAtual();
+    return p ? p->pesoTara : 0.0;
 }
 
 bool DadosPaletes::paleteAtualCheio() const {
-    const int maximo = valorDoPaleteAtual("TamanhoMax").toInt();
-    return maximo >= 1 && valorDoPaleteAtual("Volumes").toInt() >= maximo;
-}
-
-int DadosPaletes::linhaDoPalete(qint32 palete) const {
-    const int codigo = tabelaPalete.columnIndex(QStringLiteral("CodPalet"));
-    for (int linha = 0; linha < tabelaPalete.recordCount(); ++linha) {
-        const QVariant valor = tabelaPalete.valueAt(linha, codigo);
-        if (!valor.isNull() && valor.toInt() == palete)
-            return linha;
-    }
-    return -1;
-}
-
-QVariant DadosPaletes::valorDoPaleteAtual(const char* coluna) const {
-    return tabelaPalete.valueAt(linhaDoPalete(m_paleteAtual),
-                                tabelaPalete.columnIndex(QString::fromLatin1(coluna)));
-}
-
-void DadosPaletes::mostraPaleteAtual() {
-    const int linha = linhaDoPalete(m_paleteAtual);
-    if (linha >= 0 && linha != tabelaPalete.currentRow())
-        tabelaPalete.moveTo(linha);
-    // A code of 0 or less stands for no pallet: the lines in view stay those of the last one.
-    if (m_paleteAtual > 0)
-        filtraErros(m_paleteAtual);
-}
-
-void DadosPaletes::filtraErros(qint32 palete) {
-    filtrar(tabelaErrosPalete, QStringLiteral("CodPalet = ") + QString::number(palete), true);
+    const Palete* p = paleteAtual();
+    return p && p->tamanhoMax >= 1 && p->volumes >= p->tamanhoMax;
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "acompanhamentoleituras.h"
-#include "dataset.h"
 #include "permissoescoletor.h"
+#include "rowfilter.h"
+#include "rowtable.h"
 #include "vereditoleitura.h"
 
+#include <QObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace platform {
@@ -28,10 +29,49 @@ struct RetornoItem {
 //
 // The pallet the screens work on (the one searched, created or being assembled) is held here by its
 // code: the screens' actions and the label reads name it, whatever a reply does to the tables. A reply
-// is applied to the pallet it names; tabelaPalete's current row and the error lines in view stay on the
-// pallet the screens work on.
-class DadosPaletes {
+// is applied to the pallet it names; the error lines in view stay those of the pallet the screens work on.
+class DadosPaletes : public QObject {
+    Q_OBJECT
 public:
+    struct Palete {
+        qint32 codPalet = 0;
+        QString codItem;
+        QString descItem;
+        double pesoLiquido = 0;
+        double pesoBruto = 0;
+        qint32 volumes = 0;
+        QString codSSCC;
+        double pesoTara = 0;
+        double pesoTotal = 0;
+        qint32 tamanhoMax = 0; // 0 or less: no limit
+        QString status;        // "Ativo" (open), "Finalizado" (closed), or empty until a reply says
+    };
+    // What the screens show of a pallet, formatted.
+    enum ColunaPalete {
+        ColunaCodPalet,
+        ColunaDescItem,
+        ColunaPesoLiquido,
+        ColunaPesoBruto,
+        ColunaVolumes,
+        ColunaPesoTara,
+        ColunaStatus
+    };
+    using TabelaPaletes = platform::KeyedRowTable<Palete, qint32>;
+
+    // An error line of a pallet's labels: the server's, or a label's read that came to no reply.
+    struct ErroPalete {
+        qint32 codItem = 0;
+        QString nomeItem;
+        double quantidade = 0;
+        QString mensagem;
+        QString mensagemFormatada; // what the grid shows
+        qint32 codPalet = 0;
+        std::optional<qint32> id; // the server's; none on the lines written here, which come first
+    };
+    // Its one column, "Mensagem", shows mensagemFormatada.
+    enum ColunaErro { ColunaMensagem };
+    using TabelaErros = platform::RowTable<ErroPalete>;
+
     // What a reopening came to.
     struct Reabertura {
         enum class Desfecho { Reaberto, Recusado, Falhou } desfecho;
@@ -51,8 +91,14 @@ public:
 
     explicit DadosPaletes(const PermissoesColetor& operador);
 
-    platform::Dataset tabelaPalete;
-    platform::Dataset tabelaErrosPalete;
+    // One row per pallet, found by its code.
+    const TabelaPaletes& paletes() const { return m_paletes; }
+    // The error lines of every pallet, ordered by the server's ID.
+    const TabelaErros& erros() const { return m_erros; }
+    // The error lines of the pallet the screens work on, as the assembly screen's grid shows them: they
+    // follow each choice of a pallet with a code above 0 (a code of 0 or less leaves the last one's).
+    QAbstractItemModel* errosEmVista() { return &m_errosEmVista; }
+
     // The labels put on or taken off pallets: how many wait, and the last outcome.
     AcompanhamentoLeituras acompanhamento;
 
@@ -93,8 +139,11 @@ public:
 
     // Makes that pallet the one the screens work on; false, and nothing changes, when it has no row.
     bool escolhePalete(qint32 palete);
-    // The pallet the screens work on (0 when none, or when its row is gone), and its values.
+    // The pallet the screens work on (0 when none, or when its row is gone), its row and its values.
     qint32 codPaleteAtual() const;
+    const Palete* paleteAtual() const { return m_paletes.find(m_paleteAtual); }
+    // What a column shows of it; empty when it has no row.
+    QString textoDoPaleteAtual(ColunaPalete coluna) const;
     QString statusAtual() const;
     QString ssccAtual() const;
     double taraAtual() const;
@@ -102,15 +151,20 @@ public:
     bool paleteAtualCheio() const;
     const PermissoesColetor& operador() const { return m_operador; }
 
+signals:
+    // The screens work on another pallet, or its row has new values: whatever shows it reads it again.
+    void paleteAtualMudou();
+
 private:
-    int linhaDoPalete(qint32 palete) const;
-    QVariant valorDoPaleteAtual(const char* coluna) const;
-    // The current row and the error lines in view follow the pallet the screens work on.
-    void mostraPaleteAtual();
-    void filtraErros(qint32 palete);
-    void acrescentaErros(const std::function<void()>& acrescentar);
+    // Writes that pallet's row, or adds it; tells the screens when it is the one they work on.
+    void gravaPalete(Palete lido, const QString& transferencia);
+    void acrescentaErro(ErroPalete erro);
     void escolhe(qint32 palete);
 
     const PermissoesColetor& m_operador;
+    TabelaPaletes m_paletes;
+    TabelaErros m_erros;
+    platform::RowFilter m_errosEmVista;
     qint32 m_paleteAtual = 0;
+    qint32 m_paleteDosErros = 0; // the pallet whose lines are in view; 0 before the first
 };

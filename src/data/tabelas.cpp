@@ -27,16 +27,6 @@ QList<FieldDef> erros() {
             texto("Fluxo", 20)};
 }
 
-QList<FieldDef> errosPalete() {
-    return {inteiro("CodItem"),     texto("NomeItem", 255),           numero("Quantidade"),
-            texto("Mensagem", 500), texto("MensagemFormatada", 5000), inteiro("CodPalet"),
-            inteiro("ID")};
-}
-
-QList<FieldDef> palete() {
-    return {inteiro("CodPalet"), texto("CodItem", 30),  texto("DescItem", 100), numero("PesoLiquido"),
-            numero("PesoBruto"), inteiro("Volumes"),    texto("CodSSCC", 30),   numero("PesoTara"),
-            numero("PesoTotal"), inteiro("TamanhoMax"), texto("Status", 50)};
 }
 
 QList<FieldDef> transferencia() {

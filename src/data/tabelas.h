@@ -5,8 +5,6 @@
 // Column definitions of the working tables.
 namespace Tabelas {
 QList<platform::FieldDef> erros();
-QList<platform::FieldDef> errosPalete();
-QList<platform::FieldDef> palete();
 QList<platform::FieldDef> transferencia();
 QList<platform::FieldDef> transferenciaItens();
 } // namespace Tabelas

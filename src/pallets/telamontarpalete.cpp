@@ -3,11 +3,9 @@
 #include "aparencia.h"
 #include "config.h"
 #include "dadospaletes.h"
-#include "datasource.h"
-#include "dbgrid.h"
-#include "dbtext.h"
 #include "dialogs.h"
 #include "errorhandler.h"
+#include "grid.h"
 #include "leiturapalete.h"
 #include "telas.h"
 #include "telatara.h"
@@ -39,8 +37,8 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
     return b;
 }
 
-platform::DBText* valor(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna) {
-    platform::DBText* texto = criarTextoNegrito(pai, nome, fonte, coluna);
+QLabel* valor(QWidget* pai, const char* nome) {
+    QLabel* texto = criarTextoNegrito(pai, nome);
     texto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return texto;
 }
@@ -70,13 +68,6 @@ TelaMontarPalete::TelaMontarPalete(DadosPaletes& dados, QWidget* parent)
 }
 
 void TelaMontarPalete::criarControles() {
-    dsPalete = new platform::DataSource(this);
-    dsPalete->setObjectName(QStringLiteral("dsPalete"));
-    dsPalete->setDataSet(&m_dados.tabelaPalete);
-    dsErros = new platform::DataSource(this);
-    dsErros->setObjectName(QStringLiteral("dsErros"));
-    dsErros->setDataSet(&m_dados.tabelaErrosPalete);
-
     btnRemover = adicionarBotaoTopo(QStringLiteral("btnRemover"), QStringLiteral("Remover Etiqueta"), 100);
     btnRemover->setFocusPolicy(Qt::NoFocus);
 
@@ -102,20 +93,20 @@ void TelaMontarPalete::criarControles() {
     tabPaletes->setExpanding(false);
     tabPaletes->setUsesScrollButtons(true);
     lblProduto = criarRotulo(pnlPalete, "lblProduto", QStringLiteral("Produto:"));
-    txtProduto = criarTextoNegrito(pnlPalete, "txtProduto", dsPalete, "DescItem");
+    txtProduto = criarTextoNegrito(pnlPalete, "txtProduto");
     // A long description takes two lines at most, and never widens the screen.
     txtProduto->setWordWrap(true);
     txtProduto->setMaximumHeight(2 * txtProduto->fontMetrics().lineSpacing());
     txtProduto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblPesoBruto = criarRotulo(pnlPalete, "lblPesoBruto", QStringLiteral("P. Bruto:"));
-    txtPesoBruto = valor(pnlPalete, "txtPesoBruto", dsPalete, "PesoBruto");
+    txtPesoBruto = valor(pnlPalete, "txtPesoBruto");
     lblPesoLiquido = criarRotulo(pnlPalete, "lblPesoLiquido", QStringLiteral("P. Liquido:"));
-    txtPesoLiquido = valor(pnlPalete, "txtPesoLiquido", dsPalete, "PesoLiquido");
+    txtPesoLiquido = valor(pnlPalete, "txtPesoLiquido");
     lblVolumes = criarRotulo(pnlPalete, "lblVolumes", QStringLiteral("Volumes:"));
-    txtVolumes = valor(pnlPalete, "txtVolumes", dsPalete, "Volumes");
+    txtVolumes = valor(pnlPalete, "txtVolumes");
     txtVolumes->setFont(arial(16, true));
     lblTara = criarRotulo(pnlPalete, "lblTara", QStringLiteral("Tara:"));
-    txtTara = valor(pnlPalete, "txtTara", dsPalete, "PesoTara");
+    txtTara = valor(pnlPalete, "txtTara");
     btnFinalizarPalete = botao(pnlPalete, "btnFinalizarPalete", QStringLiteral("Finalizar"));
     btnTara = botao(pnlPalete, "btnTara", QStringLiteral("Tara"));
     btnImprimir = botao(pnlPalete, "btnImprimir", QStringLiteral("Imprimir"));
@@ -124,9 +115,9 @@ void TelaMontarPalete::criarControles() {
         b->setFixedWidth(74);
 
     pnlErros = criar<QWidget>(corpo(), "pnlErros");
-    grdErros = criar<platform::DBGrid>(pnlErros, "grdErros");
-    grdErros->setDataSource(dsErros);
-    grdErros->addColumn(QStringLiteral("Mensagem"), QStringLiteral("MensagemFormatada"), 215);
+    grdErros = criar<platform::Grid>(pnlErros, "grdErros");
+    grdErros->setModel(m_dados.errosEmVista());
+    grdErros->showColumns({{DadosPaletes::ColunaMensagem, 215}});
     grdErros->setFocusPolicy(Qt::NoFocus);
 }
 
@@ -185,6 +176,11 @@ void TelaMontarPalete::montarLayout() {
 }
 
 void TelaMontarPalete::conectar() {
+    connect(&m_dados, &DadosPaletes::paleteAtualMudou, this, &TelaMontarPalete::mostraPalete);
+    // Lines come in ID order (a line of a read that came to no reply goes first): the grid shows the
+    // newest, whichever place it took, and the newest of another pallet's lines when those come into view.
+    connect(m_dados.errosEmVista(), &QAbstractItemModel::rowsInserted, this,
+            &TelaMontarPalete::mostraErroMaisNovo);
     connect(tabPaletes, &QTabBar::currentChanged, this, [this](int indice) {
         platform::guarded([this, indice] { onTabPaletesCurrentChanged(indice); });
     });
@@ -205,7 +201,7 @@ void TelaMontarPalete::preparar() {
     m_filial = filialInteira();
     pnlRemoverEtiqueta->hide();
 
-    if (!m_dados.tabelaPalete.isEmpty()) {
+    if (!m_dados.paletes().isEmpty()) {
         const qint32 codigo = m_dados.codPaleteAtual();
         int aba = -1;
         for (int i = 0; i < tabPaletes->count() && aba < 0; ++i)
@@ -217,8 +213,24 @@ void TelaMontarPalete::preparar() {
         }
         tabPaletes->setCurrentIndex(aba);
     }
+    mostraPalete();
+    mostraErroMaisNovo();
 
     edtCodBarras->setFocus();
+}
+
+void TelaMontarPalete::mostraPalete() {
+    using P = DadosPaletes;
+    txtProduto->setText(m_dados.textoDoPaleteAtual(P::ColunaDescItem));
+    txtPesoBruto->setText(m_dados.textoDoPaleteAtual(P::ColunaPesoBruto));
+    txtPesoLiquido->setText(m_dados.textoDoPaleteAtual(P::ColunaPesoLiquido));
+    txtVolumes->setText(m_dados.textoDoPaleteAtual(P::ColunaVolumes));
+    txtTara->setText(m_dados.textoDoPaleteAtual(P::ColunaPesoTara));
+}
+
+void TelaMontarPalete::mostraErroMaisNovo() {
+    const QAbstractItemModel* linhas = grdErros->model();
+    grdErros->selectSourceRow(grdErros->sourceRowOf(linhas->index(linhas->rowCount() - 1, 0)));
 }
 
 bool TelaMontarPalete::event(QEvent* event) {

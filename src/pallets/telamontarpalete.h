@@ -11,9 +11,7 @@ class QTabBar;
 class DadosPaletes;
 
 namespace platform {
-class DataSource;
-class DBGrid;
-class DBText;
+class Grid;
 } // namespace platform
 
 // "Montar Palete": boxes are scanned onto the current pallet (or off it, in remove mode); each read goes
@@ -21,8 +19,8 @@ class DBText;
 class TelaMontarPalete : public TelaLeitura {
     Q_OBJECT
 public:
-    // Opens the screen modally on the pallet of that code: 0 creates a new pallet; a code without a row
-    // in tabelaPalete is loaded from the server first.
+    // Opens the screen modally on the pallet of that code: 0 creates a new pallet; a pallet without a
+    // row is loaded from the server first.
     static void abrirPalete(DadosPaletes& dados, qint32 codigo);
 
     explicit TelaMontarPalete(DadosPaletes& dados, QWidget* parent = nullptr);
@@ -36,6 +34,8 @@ private:
     void conectar();
     void preparar();
     void aoAtivar();
+    void mostraPalete();
+    void mostraErroMaisNovo();
     void onTabPaletesCurrentChanged(int indice);
     QLineEdit* caixaDeLeitura() const override;
     void aoTiqueDoFoco() override;
@@ -57,8 +57,6 @@ private:
     // The "Filial" setting as read when the screen was created; 0 when it is not a whole number.
     qint32 m_filial = 0;
 
-    platform::DataSource* dsPalete;
-    platform::DataSource* dsErros;
     QPushButton* btnRemover;
     QGroupBox* grpCodBarras;
     QLineEdit* edtCodBarras;
@@ -70,18 +68,18 @@ private:
     QWidget* pnlPalete;
     QTabBar* tabPaletes;
     QLabel* lblProduto;
-    platform::DBText* txtProduto;
+    QLabel* txtProduto;
     QLabel* lblPesoBruto;
-    platform::DBText* txtPesoBruto;
+    QLabel* txtPesoBruto;
     QLabel* lblPesoLiquido;
-    platform::DBText* txtPesoLiquido;
+    QLabel* txtPesoLiquido;
     QLabel* lblVolumes;
-    platform::DBText* txtVolumes;
+    QLabel* txtVolumes;
     QLabel* lblTara;
-    platform::DBText* txtTara;
+    QLabel* txtTara;
     QPushButton* btnFinalizarPalete;
     QPushButton* btnTara;
     QPushButton* btnImprimir;
     QWidget* pnlErros;
-    platform::DBGrid* grdErros;
+    platform::Grid* grdErros;
 };

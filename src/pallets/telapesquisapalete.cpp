@@ -3,8 +3,6 @@
 #include "acompanhamentoleituras.h"
 #include "aparencia.h"
 #include "dadospaletes.h"
-#include "datasource.h"
-#include "dbtext.h"
 #include "dialogs.h"
 #include "errorhandler.h"
 #include "telamontarpalete.h"
@@ -33,9 +31,6 @@ TelaPesquisaPalete::TelaPesquisaPalete(DadosPaletes& dados, QWidget* parent)
 }
 
 void TelaPesquisaPalete::criarControles() {
-    dsPaletes = new platform::DataSource(this);
-    dsPaletes->setObjectName(QStringLiteral("dsPaletes"));
-
     grpTipoPesquisa = criar<QGroupBox>(corpo(), "grpTipoPesquisa");
     grpTipoPesquisa->setTitle(QStringLiteral("Localizar"));
     radPalete = criar<QRadioButton>(grpTipoPesquisa, "radPalete");
@@ -49,26 +44,25 @@ void TelaPesquisaPalete::criarControles() {
     edtLocalizarPaletes = criar<QLineEdit>(grpLocalizar, "edtLocalizarPaletes");
     linhaStatus = criarLinhaDeStatus(corpo());
     lblPalete = criarRotulo(grpLocalizar, "lblPalete", QStringLiteral("Palet: "));
-    txtPalete = criarTextoNegrito(grpLocalizar, "txtPalete", dsPaletes, "CodPalet");
+    txtPalete = criarTextoNegrito(grpLocalizar, "txtPalete");
     btnImprimir = criar<QPushButton>(grpLocalizar, "btnImprimir");
     btnImprimir->setText(QStringLiteral("Imprimir"));
     lblProduto = criarRotulo(grpLocalizar, "lblProduto", QStringLiteral("Produto:"));
-    txtProduto = criar<platform::DBText>(grpLocalizar, "txtProduto");
-    txtProduto->setDataSource(dsPaletes);
-    txtProduto->setDataField(QStringLiteral("DescItem"));
+    txtProduto = criar<QLabel>(grpLocalizar, "txtProduto");
+    txtProduto->setTextFormat(Qt::PlainText);
     txtProduto->setWordWrap(true);
     // A product name may take two lines; the row keeps room for both.
     txtProduto->setMinimumHeight(2 * txtProduto->fontMetrics().lineSpacing());
     txtProduto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblPesoLiquido = criarRotulo(grpLocalizar, "lblPesoLiquido", QStringLiteral("Peso Liq.:"));
-    txtPesoLiquido = criarTextoNegrito(grpLocalizar, "txtPesoLiquido", dsPaletes, "PesoLiquido");
+    txtPesoLiquido = criarTextoNegrito(grpLocalizar, "txtPesoLiquido");
     lblVolumes = criarRotulo(grpLocalizar, "lblVolumes", QStringLiteral("Volumes:"));
-    txtVolumes = criarTextoNegrito(grpLocalizar, "txtVolumes", dsPaletes, "Volumes");
+    txtVolumes = criarTextoNegrito(grpLocalizar, "txtVolumes");
     txtVolumes->setFont(arial(15, true));
     lblStatusPalete = criarRotulo(grpLocalizar, "lblStatusPalete", QStringLiteral("Status:"));
-    txtStatus = criarTextoNegrito(grpLocalizar, "txtStatus", dsPaletes, "Status");
+    txtStatus = criarTextoNegrito(grpLocalizar, "txtStatus");
     lblTara = criarRotulo(grpLocalizar, "lblTara", QStringLiteral("Tara:"));
-    txtTara = criarTextoNegrito(grpLocalizar, "txtTara", dsPaletes, "PesoTara");
+    txtTara = criarTextoNegrito(grpLocalizar, "txtTara");
 
     btnAlterarPalete = criar<QPushButton>(corpo(), "btnAlterarPalete");
     btnAlterarPalete->setText(QStringLiteral("Alterar Palete"));
@@ -123,6 +117,7 @@ void TelaPesquisaPalete::montarLayout() {
 }
 
 void TelaPesquisaPalete::conectar() {
+    connect(&m_dados, &DadosPaletes::paleteAtualMudou, this, &TelaPesquisaPalete::mostraPalete);
     // The same code read as a box's after a pallet's is another search.
     connect(radPalete, &QRadioButton::toggled, this, [this] { m_guarda.esquece(); });
     connect(edtLocalizarPaletes, &QLineEdit::returnPressed, this,
@@ -138,8 +133,18 @@ void TelaPesquisaPalete::conectar() {
 }
 
 void TelaPesquisaPalete::preparar() {
-    dsPaletes->setDataSet(&m_dados.tabelaPalete);
+    mostraPalete();
     edtLocalizarPaletes->setFocus();
+}
+
+void TelaPesquisaPalete::mostraPalete() {
+    using P = DadosPaletes;
+    txtPalete->setText(m_dados.textoDoPaleteAtual(P::ColunaCodPalet));
+    txtProduto->setText(m_dados.textoDoPaleteAtual(P::ColunaDescItem));
+    txtPesoLiquido->setText(m_dados.textoDoPaleteAtual(P::ColunaPesoLiquido));
+    txtVolumes->setText(m_dados.textoDoPaleteAtual(P::ColunaVolumes));
+    txtStatus->setText(m_dados.textoDoPaleteAtual(P::ColunaStatus));
+    txtTara->setText(m_dados.textoDoPaleteAtual(P::ColunaPesoTara));
 }
 
 bool TelaPesquisaPalete::event(QEvent* evento) {

@@ -9,11 +9,6 @@ class QLineEdit;
 class QRadioButton;
 class DadosPaletes;
 
-namespace platform {
-class DataSource;
-class DBText;
-} // namespace platform
-
 // "Criação de Paletes": finds a pallet by its code, SSCC or the label of a box on it, and leads to
 // printing, assembling, reopening it or starting a new one.
 class TelaPesquisaPalete : public TelaLeitura {
@@ -30,13 +25,14 @@ private:
     void conectar();
     void preparar();
     void aoAtivar();
+    void mostraPalete();
     QLineEdit* caixaDeLeitura() const override;
     void onEdtLocalizarPaletesReturnPressed();
     void onBtnImprimirClicked();
     void onBtnAlterarPaleteClicked();
     void onBtnReabrePaleteClicked();
     void onBtnNovoPaleteClicked();
-    // The current row's pallet code, when there is a pallet to act on; 0 otherwise.
+    // The code of the pallet the screens work on, when there is one to act on; 0 otherwise.
     qint32 paleteAtual() const;
 
     DadosPaletes& m_dados;
@@ -44,7 +40,6 @@ private:
     // when the kind of search or the pallet changes.
     GuardaLeitura m_guarda{acompanhamento()};
 
-    platform::DataSource* dsPaletes;
     QGroupBox* grpTipoPesquisa;
     QRadioButton* radPalete;
     QRadioButton* radCaixa;
@@ -52,18 +47,18 @@ private:
     QLineEdit* edtLocalizarPaletes;
     LinhaDeStatus* linhaStatus;
     QLabel* lblPalete;
-    platform::DBText* txtPalete;
+    QLabel* txtPalete;
     QPushButton* btnImprimir;
     QLabel* lblProduto;
-    platform::DBText* txtProduto;
+    QLabel* txtProduto;
     QLabel* lblPesoLiquido;
-    platform::DBText* txtPesoLiquido;
+    QLabel* txtPesoLiquido;
     QLabel* lblVolumes;
-    platform::DBText* txtVolumes;
+    QLabel* txtVolumes;
     QLabel* lblStatusPalete; // "Status:", beside the pallet's status; lblStatus is the status line's
-    platform::DBText* txtStatus;
+    QLabel* txtStatus;
     QLabel* lblTara;
-    platform::DBText* txtTara;
+    QLabel* txtTara;
     QPushButton* btnAlterarPalete;
     QPushButton* btnNovoPalete;
     QPushButton* btnReabrePalete;

@@ -59,7 +59,8 @@ public:
     // Adds a row at the end; its index.
     int append(Row row) { return insert(size(), std::move(row)); }
 
-    // Adds a row before the row `at` (at the end when `at` is size()); its index. Rows after it move down.
+    // Adds a row at that index (0 to size()), for a table kept in an order; its index. Rows after it
+    // move down one, which a keyed table's index follows at the cost of rebuilding it.
     int insert(int at, Row row) {
         guiThreadOnly("insert");
         beginInsertRows({}, at, at);

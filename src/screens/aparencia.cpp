@@ -52,6 +52,13 @@ platform::DBText* criarTextoNegrito(QWidget* pai, const char* nome, platform::Da
     return texto;
 }
 
+QLabel* criarTextoNegrito(QWidget* pai, const char* nome) {
+    auto* texto = criar<QLabel>(pai, nome);
+    texto->setTextFormat(Qt::PlainText);
+    negrito(texto);
+    return texto;
+}
+
 void pintarFundo(QWidget* widget, const QColor& cor) {
     widget->setAutoFillBackground(true);
     QPalette paleta = widget->palette();

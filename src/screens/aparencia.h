@@ -46,6 +46,8 @@ platform::DBEdit* criarCampo(QWidget* pai, const char* nome, platform::DataSourc
 // A bold text showing one column of the current row.
 platform::DBText* criarTextoNegrito(QWidget* pai, const char* nome, platform::DataSource* fonte,
                                     const char* coluna);
+// A bold text for a value the screen fills in: shown as written, never read as markup.
+QLabel* criarTextoNegrito(QWidget* pai, const char* nome);
 
 void pintarFundo(QWidget* widget, const QColor& cor);
 void pintarTexto(QWidget* widget, const QColor& cor);

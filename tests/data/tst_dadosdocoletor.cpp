@@ -1,6 +1,7 @@
 #include "dadosdocoletor.h"
 #include "jsonfixture.h"
 #include "jsonreply.h"
+#include "textosdomodelo.h"
 
 #include <QtTest>
 
@@ -26,23 +27,33 @@ QByteArray etiqueta(int codigo, const char* verificado, const char* data, const 
         .toUtf8();
 }
 
-void adicionarPalete(platform::Dataset& palete, int codigo) {
-    palete.append();
-    palete.fieldByName(QStringLiteral("CodPalet")).setAsInteger(codigo);
-    palete.post();
+// A pallet reply: the pallet, its weight and boxes, and error lines given as (pallet, ID) pairs.
+QByteArray palete(int codigo, double pesoLiquido = 0, int volumes = 0,
+                  QList<std::pair<int, int>> erros = {}) {
+    QStringList linhas;
+    for (const auto& [deQual, id] : erros)
+        linhas << QStringLiteral(R"({"fields":{"R_CODIGO":1,"R_DESC_ITEM":"","R_QTDE":1,"R_OBS":"%1",)"
+                                 R"("ERR_PAL_CODIGO":%2,"R_ID":%1}})")
+                      .arg(id)
+                      .arg(deQual);
+    return QStringLiteral(
+               R"({"result":[{"fields":{"PAL_CODIGO":%1,"PAL_ITEM_CODIGO":"1","PAL_ITEM_DESCRICAO":"",)"
+               R"("PAL_PESO_LIQUIDO":%2,"PAL_PESO_BRUTO":0,"PAL_PESO_TARA":0,"PAL_PESO_TOTAL":0,)"
+               R"("PAL_VOLUMES":%3,"TAMANHO_MAXIMO":0,"PAL_SSCC":"","PAL_TRANSFERENCIA":"S",)"
+               R"("QTD_ERROS":%4,"FERROS":{"fields":{"FItems":[%5]}}}}]})")
+        .arg(codigo)
+        .arg(pesoLiquido)
+        .arg(volumes)
+        .arg(erros.size())
+        .arg(linhas.join(QLatin1Char(',')))
+        .toUtf8();
 }
 
-void adicionarErroPalete(platform::Dataset& erros, int palete, int id) {
-    erros.append();
-    erros.fieldByName(QStringLiteral("CodPalet")).setAsInteger(palete);
-    erros.fieldByName(QStringLiteral("ID")).setAsInteger(id);
-    erros.post();
-}
-
-QList<int> ids(platform::Dataset& tabela) {
+// The IDs of the lines in view (each line's message is its ID).
+QList<int> ids(DadosPaletes& paletes) {
     QList<int> lista;
-    for (tabela.first(); !tabela.eof(); tabela.next())
-        lista << tabela.fieldByName(QStringLiteral("ID")).asInteger();
+    for (const QString& texto : textosDaColuna(*paletes.errosEmVista()))
+        lista << texto.toInt();
     return lista;
 }
 
@@ -61,8 +72,7 @@ private slots:
     void cleanup() { dados.reset(); }
 
     void criadoComTabelasAbertasEVazias() {
-        for (platform::Dataset* t : {&dados->tabelaPalete, &dados->tabelaErrosPalete,
-                                     &dados->tabelaTransferencia, &dados->tabelaTransferenciaItens}) {
+        for (platform::Dataset* t : {&dados->tabelaTransferencia, &dados->tabelaTransferenciaItens}) {
             QVERIFY2(t->isOpen(), qPrintable(t->name()));
             QVERIFY2(t->isEmpty(), qPrintable(t->name()));
         }
@@ -70,44 +80,42 @@ private slots:
         QVERIFY(dados->carga.pedidos().isEmpty() && dados->carga.itens().isEmpty());
         QVERIFY(dados->carga.transportadoras().isEmpty());
         QVERIFY(dados->log.linhas().isEmpty());
+        QVERIFY(dados->paletes.paletes().isEmpty() && dados->paletes.erros().isEmpty());
         QVERIFY(dados->permissoes.usuario.isEmpty());
         QVERIFY(!dados->permissoes.expedicao && !dados->permissoes.validarTransferencia);
     }
 
     void pesosDoPaleteComSeparadoresDoAparelho() {
-        platform::Dataset& palete = dados->tabelaPalete;
-        palete.append();
-        palete.fieldByName(QStringLiteral("PesoLiquido")).setAsFloat(1234.5);
-        palete.fieldByName(QStringLiteral("Volumes")).setAsInteger(1200);
-        palete.post();
-        QCOMPARE(palete.fieldByName(QStringLiteral("PesoLiquido")).displayText(), QStringLiteral("1.234,50"));
-        QCOMPARE(palete.fieldByName(QStringLiteral("Volumes")).displayText(), QStringLiteral("1.200"));
+        QVERIFY(dados->paletes.escolhePalete(dados->paletes.preenchePalete(*json(palete(1, 1234.5, 1200)))));
+        QCOMPARE(dados->paletes.textoDoPaleteAtual(DadosPaletes::ColunaPesoLiquido),
+                 QStringLiteral("1.234,50"));
+        QCOMPARE(dados->paletes.textoDoPaleteAtual(DadosPaletes::ColunaVolumes), QStringLiteral("1.200"));
     }
 
-    // The lines in view are the chosen pallet's: moving the table's cursor does not change them.
+    // The lines in view are the chosen pallet's, in ID order: loading another pallet does not change them.
     void errosDoPaleteSeguemOPaleteEscolhido() {
-        platform::Dataset& palete = dados->tabelaPalete;
-        platform::Dataset& erros = dados->tabelaErrosPalete;
-        adicionarErroPalete(erros, 7, 3);
-        adicionarErroPalete(erros, 8, 2);
-        adicionarErroPalete(erros, 7, 1);
-        adicionarPalete(palete, 7);
-        adicionarPalete(palete, 8);
-        adicionarPalete(palete, 0);
+        DadosPaletes& paletes = dados->paletes;
+        paletes.preencheErrosPalete(*json(palete(7, 0, 0, {{7, 3}, {8, 2}, {7, 1}})));
+        paletes.preenchePalete(*json(palete(7)));
+        paletes.preenchePalete(*json(palete(8)));
+        paletes.preenchePalete(*json(palete(0)));
 
-        QVERIFY(dados->paletes.escolhePalete(7));
-        QCOMPARE(ids(erros), (QList<int>{1, 3}));
-        QVERIFY(dados->paletes.escolhePalete(8));
-        QCOMPARE(ids(erros), (QList<int>{2}));
-        QCOMPARE(palete.fieldByName(QStringLiteral("CodPalet")).asInteger(), 8);
-        QVERIFY(dados->paletes.escolhePalete(0));
-        QCOMPARE(ids(erros), (QList<int>{2}));
-        QVERIFY(palete.locate(QStringLiteral("CodPalet"), {7}));
-        QCOMPARE(ids(erros), (QList<int>{2}));
+        QVERIFY(paletes.escolhePalete(7));
+        QCOMPARE(ids(paletes), (QList<int>{1, 3}));
+        QVERIFY(paletes.escolhePalete(8));
+        QCOMPARE(ids(paletes), (QList<int>{2}));
+        QCOMPARE(paletes.paleteAtual()->codPalet, 8);
+        QVERIFY(paletes.escolhePalete(0));
+        QCOMPARE(ids(paletes), (QList<int>{2}));
+        paletes.preenchePalete(*json(palete(7, 1, 1)));
+        QCOMPARE(ids(paletes), (QList<int>{2}));
 
-        erros.deleteVisible();
-        erros.setFiltered(false);
-        QCOMPARE(ids(erros), (QList<int>{1, 3}));
+        paletes.limpaErrosPalete(8);
+        QCOMPARE(ids(paletes), QList<int>{});
+        QList<int> restantes;
+        for (const DadosPaletes::ErroPalete& erro : paletes.erros())
+            restantes << *erro.id;
+        QCOMPARE(restantes, (QList<int>{1, 3}));
     }
 
     void carregaTransferencia_data() {
@@ -180,11 +188,9 @@ private slots:
         QCOMPARE(dados->tabelaTransferenciaItens.fieldByName(QStringLiteral("DataVerficado")).displayText(),
                  QStringLiteral("09/12/2025"));
 
-        platform::Dataset& palete = dados->tabelaPalete;
-        palete.append();
-        palete.fieldByName(QStringLiteral("PesoLiquido")).setAsFloat(1234.5);
-        QCOMPARE(palete.fieldByName(QStringLiteral("PesoLiquido")).displayText(), QStringLiteral("1.234,50"));
-        palete.cancel();
+        QVERIFY(dados->paletes.escolhePalete(dados->paletes.preenchePalete(*json(palete(1, 1234.5)))));
+        QCOMPARE(dados->paletes.textoDoPaleteAtual(DadosPaletes::ColunaPesoLiquido),
+                 QStringLiteral("1.234,50"));
     }
 
     void segundaTransferenciaSubstituiAPrimeira() {

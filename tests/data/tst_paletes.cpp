@@ -6,6 +6,7 @@
 #include "jsonfixture.h"
 #include "jsonreply.h"
 #include "testhome.h"
+#include "textosdomodelo.h"
 
 #include <QtTest>
 
@@ -116,11 +117,10 @@ private slots:
         DadosPaletes& p = dados->paletes;
         QVERIFY(p.escolhePalete(p.preenchePalete(*json(palete(5, "S", 3)))));
         p.preenchePalete(*json(palete(5, "N", 4)));
-        QCOMPARE(p.tabelaPalete.recordCount(), 1);
-        QCOMPARE(p.tabelaPalete.fieldByName(QStringLiteral("Volumes")).asInteger(), 4);
+        QCOMPARE(p.paletes().size(), 1);
+        QCOMPARE(p.paleteAtual()->volumes, 4);
         QCOMPARE(p.statusAtual(), QStringLiteral("Finalizado"));
-        QCOMPARE(p.tabelaPalete.fieldByName(QStringLiteral("PesoLiquido")).displayText(),
-                 QStringLiteral("1.234,50"));
+        QCOMPARE(p.textoDoPaleteAtual(DadosPaletes::ColunaPesoLiquido), QStringLiteral("1.234,50"));
         // Any other value keeps the known status; a new row stays without one.
         p.preenchePalete(*json(palete(5, "X")));
         QCOMPARE(p.statusAtual(), QStringLiteral("Finalizado"));
@@ -135,16 +135,16 @@ private slots:
         QByteArray semVolumes = palete(5, "N", 9);
         semVolumes.replace("\"PAL_VOLUMES\":9,", "");
         QVERIFY_THROWS_EXCEPTION(platform::JsonError, p.preenchePalete(*json(semVolumes)));
-        QCOMPARE(p.tabelaPalete.recordCount(), 1);
-        QCOMPARE(p.tabelaPalete.state(), platform::Dataset::State::Browse);
+        QCOMPARE(p.paletes().size(), 1);
+        QCOMPARE(p.paleteAtual()->volumes, 3);
         QCOMPARE(p.statusAtual(), QStringLiteral("Ativo"));
         QByteArray novo = palete(8, "S");
         novo.replace("\"PAL_SSCC\":\"078912340000000017\",", "");
         QVERIFY_THROWS_EXCEPTION(platform::JsonError, p.preenchePalete(*json(novo)));
-        QCOMPARE(p.tabelaPalete.recordCount(), 1);
+        QCOMPARE(p.paletes().size(), 1);
     }
 
-    // Error lines go to the pallet each names; those in view stay the chosen pallet's, newest current.
+    // Error lines go to the pallet each names; those in view stay the chosen pallet's, newest last.
     void linhasDeErroPorPalete() {
         DadosPaletes& p = dados->paletes;
         QVERIFY(p.escolhePalete(p.preenchePalete(*json(palete(7, "S")))));
@@ -156,17 +156,16 @@ private slots:
         QCOMPARE(p.preencheErrosPalete(*json(palete(8, "S", 3, erro(8, 4, "d"), 1))),
                  QStringList{QStringLiteral("d")});
         QCOMPARE(p.codPaleteAtual(), 7);
-        QCOMPARE(p.tabelaPalete.fieldByName(QStringLiteral("CodPalet")).asInteger(), 7);
-        QCOMPARE(p.tabelaErrosPalete.recordCount(), 3);
-        QCOMPARE(p.tabelaErrosPalete.fieldByName(QStringLiteral("MensagemFormatada")).asString(),
-                 QStringLiteral("c"));
+        QCOMPARE(p.paleteAtual()->codPalet, 7);
+        QCOMPARE(textosDaColuna(*p.errosEmVista()),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 
         p.limpaErrosPalete(8);
-        QCOMPARE(p.tabelaErrosPalete.recordCount(), 3);
+        QCOMPARE(p.errosEmVista()->rowCount(), 3);
         p.limpaErrosPalete(7);
-        QVERIFY(p.tabelaErrosPalete.isEmpty());
+        QCOMPARE(p.errosEmVista()->rowCount(), 0);
         QVERIFY(p.escolhePalete(8));
-        QCOMPARE(p.tabelaErrosPalete.recordCount(), 0);
+        QCOMPARE(p.errosEmVista()->rowCount(), 0);
         QVERIFY(!p.escolhePalete(9)); // no such row: the chosen pallet stays
         QCOMPARE(p.codPaleteAtual(), 8);
     }

@@ -3,6 +3,7 @@
 #include "jsonreply.h"
 #include "operadorfixture.h"
 #include "telateste.h"
+#include "textosdomodelo.h"
 
 #include <QtTest>
 
@@ -64,8 +65,11 @@ struct PaleteFixture : OperadorFixture {
         return Raiz + metodo + QLatin1Char('/') + parametros;
     }
 
-    platform::Dataset& tabelaPalete() { return paletes.tabelaPalete; }
-    double valor(const char* coluna) {
-        return tabelaPalete().fieldByName(QString::fromLatin1(coluna)).asFloat();
+    // The row of the pallet the screens work on; an empty one when it has none.
+    DadosPaletes::Palete atual() const {
+        const DadosPaletes::Palete* p = paletes.paleteAtual();
+        return p ? *p : DadosPaletes::Palete{};
     }
+    // The error lines the assembly screen's grid shows.
+    QStringList errosEmVista() { return textosDaColuna(*paletes.errosEmVista()); }
 };

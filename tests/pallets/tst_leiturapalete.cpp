@@ -96,7 +96,7 @@ private slots:
             QCOMPARE(sons.played(), motivo.isEmpty() ? QList<platform::Sound>{}
                                                      : QList<platform::Sound>{platform::Sound::Refused});
         } else {
-            QTRY_COMPARE(f->valor("Volumes"), remover ? 2.0 : 4.0);
+            QTRY_COMPARE(f->atual().volumes, remover ? 2 : 4);
             QCOMPARE(f->servidor.paths(), QStringList{remover ? retirada(enviada) : insercao(enviada)});
         }
         QVERIFY(f->dialogos.entries().isEmpty());
@@ -215,16 +215,16 @@ private slots:
         ler(caixa, QStringLiteral("111"));
         ler(caixa, QStringLiteral("222"));
         QTRY_VERIFY(primeira.arrived());
-        QTRY_COMPARE(f->paletes.tabelaErrosPalete.recordCount(), 1);
-        QCOMPARE(f->valor("Volumes"), 4.0);
+        QTRY_COMPARE(f->errosEmVista().size(), 1);
+        QCOMPARE(f->atual().volumes, 4);
         QTRY_COMPARE(f->paletes.acompanhamento.pendentes(), 1); // told after the reply is applied
 
         primeira.release();
-        QTRY_COMPARE(f->paletes.tabelaErrosPalete.recordCount(), 2);
+        QTRY_COMPARE(f->errosEmVista().size(), 2);
         QTRY_COMPARE(f->paletes.acompanhamento.pendentes(), 0);
-        QCOMPARE(f->valor("Volumes"), 5.0);
+        QCOMPARE(f->atual().volumes, 5);
         QVERIFY(filho<QLabel>(tela, "lblStatus")->text().startsWith(QStringLiteral("Etiqueta 111: ")));
-        QCOMPARE(f->tabelaPalete().recordCount(), 1);
+        QCOMPARE(f->paletes.paletes().size(), 1);
     }
 
     // Another pallet opens with a clean line: never "... no palete 5." over pallet 2.
@@ -248,9 +248,9 @@ private slots:
             ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("111"));
         }
         QVERIFY(f->servidor.waitForRequests(1));
-        QCOMPARE(f->valor("Volumes"), 3.0);
+        QCOMPARE(f->atual().volumes, 3);
         resposta.release();
-        QTRY_COMPARE(f->valor("Volumes"), 4.0);
+        QTRY_COMPARE(f->atual().volumes, 4);
     }
 
     // The branch goes to the server as the whole number the setting holds; 0 when it holds none.

@@ -1,5 +1,5 @@
 // The assembly screen: how it opens, the full-pallet notice, remove mode and its buttons.
-#include "dbgrid.h"
+#include "grid.h"
 #include "modalhelper.h"
 #include "paletefixture.h"
 #include "soundrecorder.h"
@@ -131,7 +131,7 @@ private slots:
 
         filho<QPushButton>(tela, "btnRemover")->click();
         ler(filho<QLineEdit>(tela, "edtRemoverEtiqueta"), QStringLiteral("111"));
-        QTRY_COMPARE(f->valor("Volumes"), 9.0);
+        QTRY_COMPARE(f->atual().volumes, 9);
         filho<QPushButton>(tela, "btnFechar")->click();
         tique(tela);
         QCOMPARE(caixa->placeholderText(), QString());
@@ -259,7 +259,7 @@ private slots:
             QCOMPARE(tela.result(), int(QDialog::Rejected));
             QCOMPARE(f->servidor.paths(), (QStringList{fechamento, busca}));
             QCOMPARE(f->paletes.statusAtual(), QStringLiteral("Finalizado"));
-            QCOMPARE(f->valor("Volumes"), 8.0);
+            QCOMPARE(f->atual().volumes, 8);
         } else {
             QCOMPARE(f->servidor.requestCount(), sim ? 1 : 0);
             QCOMPARE(f->paletes.statusAtual(), QStringLiteral("Ativo"));
@@ -299,7 +299,7 @@ private slots:
         TelaMontarPalete tela(f->paletes);
         mostrar(tela);
         cabeNaTela(tela);
-        QVERIFY(filho<platform::DBGrid>(tela, "grdErros")->height() >= 60);
+        QVERIFY(filho<platform::Grid>(tela, "grdErros")->height() >= 60);
         filho<QPushButton>(tela, "btnRemover")->click();
         cabeNaTela(tela);
         filho<QPushButton>(tela, "btnFechar")->click();

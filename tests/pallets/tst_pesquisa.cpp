@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(f->dialogos.texts(),
                  QStringList{QStringLiteral("Palete ja finalizado, reabra para alterar")});
         QCOMPARE(f->dialogos.entries().first().caption, QStringLiteral("Alterar Palete"));
-        QCOMPARE(f->dados.tabelaPalete.recordCount(), 1);
+        QCOMPARE(f->paletes.paletes().size(), 1);
     }
 
     void alterarRemoveOsFinalizadosEAbreAMontagem() {
@@ -113,7 +113,7 @@ private slots:
         ler(filho<QLineEdit>(tela, "edtLocalizarPaletes"), QStringLiteral("2"));
         filho<QPushButton>(tela, "btnAlterarPalete")->click();
         QCOMPARE(sentinela.closed(), QStringList{QStringLiteral("TelaMontarPalete")});
-        QCOMPARE(f->dados.tabelaPalete.recordCount(), 1);
+        QCOMPARE(f->paletes.paletes().size(), 1);
         QCOMPARE(f->dados.paletes.codPaleteAtual(), 2);
     }
 

@@ -35,15 +35,10 @@ QByteArray deixado(PaleteFixture::Palete p) {
 }
 
 // The lines of one pallet, whichever the grid shows.
-int linhasDoPalete(platform::Dataset& erros, int palete) {
-    const int coluna = erros.columnIndex(QStringLiteral("CodPalet"));
-    const QString filtro = erros.filter();
-    erros.setFiltered(false);
+int linhasDoPalete(const DadosPaletes& dados, int palete) {
     int linhas = 0;
-    for (int i = 0; i < erros.recordCount(); ++i)
-        linhas += erros.valueAt(i, coluna).toInt() == palete ? 1 : 0;
-    erros.setFilter(filtro);
-    erros.setFiltered(true);
+    for (const DadosPaletes::ErroPalete& erro : dados.erros())
+        linhas += erro.codPalet == palete ? 1 : 0;
     return linhas;
 }
 
@@ -165,9 +160,7 @@ private slots:
         // The screen still shows the pallet on screen, its lines and its outcome alone.
         QCOMPARE(filho<QTabBar>(tela, "tabPaletes")->tabText(0), QString::number(EmTela));
         QCOMPARE(filho<QLabel>(tela, "txtVolumes")->text(), QStringLiteral("6"));
-        QCOMPARE(f->paletes.tabelaErrosPalete.recordCount(), 1);
-        QCOMPARE(f->paletes.tabelaErrosPalete.fieldByName(QStringLiteral("MensagemFormatada")).asString(),
-                 QStringLiteral("222 ja lida"));
+        QCOMPARE(f->errosEmVista(), QStringList{QStringLiteral("222 ja lida")});
         QCOMPARE(filho<QLabel>(tela, "lblStatus")->text(), QStringLiteral("Etiqueta 222: 222 ja lida"));
         QCOMPARE(f->paletes.codPaleteAtual(), EmTela);
 
@@ -222,9 +215,9 @@ private slots:
         QCOMPARE(sons.played().count(platform::Sound::Refused), 1);
         QCOMPARE(sons.played().count(platform::Sound::Error), 0);
         QVERIFY(f->paletes.escolhePalete(Deixado));
-        QCOMPARE(f->valor("Volumes"), double(volumes));
+        QCOMPARE(f->atual().volumes, volumes);
         QCOMPARE(f->paletes.statusAtual(), situacao);
-        QCOMPARE(linhasDoPalete(f->paletes.tabelaErrosPalete, Deixado), linhas);
+        QCOMPARE(linhasDoPalete(f->paletes, Deixado), linhas);
     }
 
     // On the search screen too: a late reply for another pallet neither shows nor prints in its place.

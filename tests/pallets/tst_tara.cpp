@@ -55,8 +55,8 @@ private slots:
         filho<QPushButton>(tela, "btnGravarTara")->click();
 
         QCOMPARE(f->servidor.paths(), (QStringList{Salvar + QStringLiteral("12.5"), Busca}));
-        QCOMPARE(f->valor("PesoTara"), 12.5);
-        QCOMPARE(f->valor("Volumes"), 6.0);
+        QCOMPARE(f->atual().pesoTara, 12.5);
+        QCOMPARE(f->atual().volumes, 6);
         QVERIFY(!tela.isVisible());
         QCOMPARE(tela.result(), int(QDialog::Accepted));
         QVERIFY(f->dialogos.entries().isEmpty());
@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(
             f->dialogos.texts(),
             QStringList{QStringLiteral("Não foi possivel Salvar Tara.\nO servidor recusou o pedido: fora")});
-        QCOMPARE(f->valor("PesoTara"), 1234.5);
+        QCOMPARE(f->atual().pesoTara, 1234.5);
         QVERIFY(tela.isVisible());
         QVERIFY(filho<QPushButton>(tela, "btnGravarTara")->isEnabled());
     }
