@@ -235,66 +235,6 @@ FieldDef readerOf(const FieldDef& source, FieldType as) {
 
 } // namespace
 
-QString cutUtf8(const QString& s, int maxBytes) {
-    if (maxBytes <= 0 || s.size() * 3 <= maxBytes) // no UTF-16 unit takes more than 3 bytes
-        return s;
-    int bytes = 0;
-    qsizetype i = 0;
-    while (i < s.size()) {
-        const char16_t c = s.at(i).unicode();
-        int units = 1;
-        int width = 3;
-        if (c < 0x80)
-            width = 1;
-        else if (c < 0x800)
-            width = 2;
-        else if (QChar::isHighSurrogate(c) && i + 1 < s.size() &&
-                 QChar::isLowSurrogate(s.at(i + 1).unicode())) {
-            units = 2;
-            width = 4;
-        }
-        if (bytes + width > maxBytes)
-            break;
-        bytes += width;
-        i += units;
-    }
-    return s.left(i);
-}
-
-QDate dateFromSerial(double serial) {
-    if (!isDateSerial(serial))
-        fail(FieldDef{QString(), FieldType::Date},
-             std::isfinite(serial) ? numberText(serial) : QString::number(serial));
-    return serialEpoch.addDays(qint64(std::trunc(serial)));
-}
-
-std::optional<int> integerFromText(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    const bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative || t.startsWith(QLatin1Char('+')))
-        i = 1;
-    if (i == t.size())
-        return std::nullopt;
-    qint64 magnitude = 0;
-    for (; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c.unicode() - '0');
-        if (magnitude > qint64(std::numeric_limits<int>::max()) + 1)
-            return std::nullopt;
-    }
-    const qint64 value = negative ? -magnitude : magnitude;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(value);
-}
-
-int serialFromDate(const QDate& d) {
-    return int(serialEpoch.daysTo(d));
-}
-
 QVariant toStored(const FieldDef& def, const QVariant& v) {
     if (v.isNull())
         return {};
