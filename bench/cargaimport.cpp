@@ -95,41 +95,40 @@ bool measure(int orders) {
 
     // Side by side, round after round, so both run on a heap in the same state (a loaded table set).
     constexpr int Rounds = 11;
-    QList<double> bare, import, parseOnly, load;
+    QList<double> bare, whole, parseOnly, load;
     for (int r = 0; r < Rounds; ++r) {
         bare << ms([&] { sink += QJsonDocument::fromJson(body).object().size(); });
-        import << ms([&] { dados.carga.carregaCarga(*parsed(body));
-    });
-    // Where the import's time goes: the reader's parse, then filling the tables.
-    parseOnly << ms([&] { sink += parsed(body) != nullptr; });
-    load << ms([&] { dados.carga.carregaCarga(*held); });
-}
-if (dados.carga.pedidos().size() != orders || dados.carga.itens().size() != orders * ItemsPerOrder) {
-    std::fprintf(stderr, "imported %d orders, %d items\n", dados.carga.pedidos().size(),
-                 dados.carga.itens().size());
-    return false;
-}
+        whole << ms([&] { dados.carga.carregaCarga(*parsed(body)); });
+        // Where the import's time goes: the reader's parse, then filling the tables.
+        parseOnly << ms([&] { sink += parsed(body) != nullptr; });
+        load << ms([&] { dados.carga.carregaCarga(*held); });
+    }
+    if (dados.carga.pedidos().size() != orders || dados.carga.itens().size() != orders * ItemsPerOrder) {
+        std::fprintf(stderr, "imported %d orders, %d items\n", dados.carga.pedidos().size(),
+                     dados.carga.itens().size());
+        return false;
+    }
 
-// What opening an order's items screen does with the data: the order opened, its items filtered.
-QList<double> pick;
-for (int r = 0; r < 31; ++r) {
-    pick << ms([&] {
-        const qint32 codPedido = dados.carga.pedidos().at((r * 379) % orders).codPedido;
-        dados.carga.abrePedido(codPedido);
-        const std::unique_ptr<QAbstractItemModel> itens(dados.carga.vistaDosItens(codPedido, nullptr));
-        sink += itens->rowCount();
-    });
-}
+    // What opening an order's items screen does with the data: the order opened, its items filtered.
+    QList<double> pick;
+    for (int r = 0; r < 31; ++r) {
+        pick << ms([&] {
+            const qint32 codPedido = dados.carga.pedidos().at((r * 379) % orders).codPedido;
+            dados.carga.abrePedido(codPedido);
+            const std::unique_ptr<QAbstractItemModel> itens(dados.carga.vistaDosItens(codPedido, nullptr));
+            sink += itens->rowCount();
+        });
+    }
 
-std::printf("%d orders x %d items, reply %.2f MB (sink %lld)\n", orders, ItemsPerOrder,
-            double(body.size()) / 1e6, static_cast<long long>(sink));
-bench::relatar("parse + carregaCarga", bench::mediana(import), "bare QJsonDocument parse",
-               bench::mediana(bare), "ms", "<= 2x");
-bench::relatar("  of which JsonReply::parse", bench::mediana(parseOnly), "ms", "-");
-bench::relatar("  of which carregaCarga (held)", bench::mediana(load), "ms", "-");
-bench::relatar("open an order's items", bench::mediana(pick), "ms", "< 16 ms");
-return true;
-} // namespace
+    std::printf("%d orders x %d items, reply %.2f MB (sink %lld)\n", orders, ItemsPerOrder,
+                double(body.size()) / 1e6, static_cast<long long>(sink));
+    bench::relatar("parse + carregaCarga", bench::mediana(whole), "bare QJsonDocument parse",
+                   bench::mediana(bare), "ms", "<= 2x");
+    bench::relatar("  of which JsonReply::parse", bench::mediana(parseOnly), "ms", "-");
+    bench::relatar("  of which carregaCarga (held)", bench::mediana(load), "ms", "-");
+    bench::relatar("open an order's items", bench::mediana(pick), "ms", "< 16 ms");
+    return true;
+}
 
 } // namespace
 
