@@ -2,24 +2,78 @@
 
 #include "inifile.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include <mutex>
 
 namespace {
 
-// The section as last read, and what the file looked like then. Shared by the GUI thread and the workers.
+// The settings file's path. Finding the documents folder reads the desktop's folder settings from disk,
+// so it is found again only when the environment it comes from changes (a test's home folder).
+class Caminho {
+public:
+    QString atual() {
+        Ambiente agora{qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME")};
+        if (m_caminho.isEmpty() || !(agora == m_ambiente)) {
+            const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            m_caminho = QDir(documentos).filePath(QStringLiteral("Tervalo/config.ini"));
+            m_ambiente = std::move(agora);
+        }
+        return m_caminho;
+    }
+
+private:
+    struct Ambiente {
+        QByteArray home;
+        QByteArray configHome;
+        bool operator==(const Ambiente&) const = default;
+    };
+    Ambiente m_ambiente;
+    QString m_caminho;
+};
+
+// What the file looked like on the disk: a hand edit, or a file put in its place, differs in one of these.
+struct Versao {
+    bool existe = false;
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    off_t tamanho = 0;
+    qint64 modificadoNs = 0;
+    bool operator==(const Versao&) const = default;
+};
+
+Versao versaoNoDisco(const QByteArray& caminho) {
+    struct stat info {};
+    if (::stat(caminho.constData(), &info) != 0)
+        return {};
+    return {true, info.st_dev, info.st_ino, info.st_size,
+            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+// The section as last read, and what the file looked like then. Shared by the GUI thread and the workers:
+// a read costs one look at the file's metadata, and the file itself is read again only when that changed
+// (edited by hand while the program runs) or the program saved it.
 class Memoria {
 public:
-    QString ler(const QString& caminho, const QString& chave) {
+    QString caminho() {
         std::lock_guard trava(m_trava);
-        const QFileInfo arquivo(caminho);
-        const Versao agora{caminho, arquivo.exists(), arquivo.exists() ? arquivo.lastModified() : QDateTime(),
-                           arquivo.exists() ? arquivo.size() : -1};
+        return m_caminho.atual();
+    }
+
+    QString ler(const QString& chave) {
+        std::lock_guard trava(m_trava);
+        const QString caminho = m_caminho.atual();
+        if (caminho != m_lido) {
+            m_lido = caminho;
+            m_nomeLocal = QFile::encodeName(caminho);
+            m_valida = false;
+        }
+        const Versao agora = versaoNoDisco(m_nomeLocal);
         if (!m_valida || !(agora == m_versao)) {
             platform::IniFile ini(caminho);
             ini.setMaxSize(Config::TamanhoMaximoArquivo);
@@ -36,15 +90,10 @@ public:
     }
 
 private:
-    struct Versao {
-        QString caminho;
-        bool existe = false;
-        QDateTime modificado;
-        qint64 tamanho = -1;
-        bool operator==(const Versao&) const = default;
-    };
-
     std::mutex m_trava;
+    Caminho m_caminho;
+    QString m_lido;         // the path the values were read from
+    QByteArray m_nomeLocal; // that path, as the system takes it
     bool m_valida = false;
     Versao m_versao;
     QHash<QString, QString> m_valores;
@@ -67,12 +116,11 @@ QString normalizado(const QString& chave, QString valor) {
 } // namespace
 
 QString caminhoConfig() {
-    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(documentos).filePath(QStringLiteral("Tervalo/config.ini"));
+    return memoria().caminho();
 }
 
 QString lerConfig(const QString& chave) {
-    return normalizado(chave, memoria().ler(caminhoConfig(), chave));
+    return normalizado(chave, memoria().ler(chave));
 }
 
 qint32 filialInteira() {

@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QResizeEvent>
 
 LinhaDeStatus::LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* parent, Forma forma)
     : QWidget(parent)
@@ -16,24 +17,25 @@ LinhaDeStatus::LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* pa
     negrito(lblStatus);
     lblPendentes = criar<QLabel>(this, "lblPendentes");
 
-    QBoxLayout* layout = nullptr;
     if (m_forma != Forma::UmaLinha) {
         lblStatus->setWordWrap(true);
-        layout = new QVBoxLayout(this);
+        m_arranjo = std::make_unique<QVBoxLayout>();
     } else {
         // Never wider than its place, whatever the server said; cut again whenever its width changes.
         lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         lblStatus->installEventFilter(this);
-        layout = new QHBoxLayout(this);
+        m_arranjo = std::make_unique<QHBoxLayout>();
     }
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(m_forma == Forma::UmaLinha ? 4 : 0);
-    layout->addWidget(lblStatus, 1);
-    layout->addWidget(lblPendentes);
+    m_arranjo->setContentsMargins(0, 0, 0, 0);
+    m_arranjo->setSpacing(m_forma == Forma::UmaLinha ? 4 : 0);
+    m_arranjo->addWidget(lblStatus, 1);
+    m_arranjo->addWidget(lblPendentes);
 
     connect(&m_acompanhamento, &AcompanhamentoLeituras::mudou, this, &LinhaDeStatus::mostrar);
     mostrar();
 }
+
+LinhaDeStatus::~LinhaDeStatus() = default;
 
 void LinhaDeStatus::mostrar() {
     using Desfecho = AcompanhamentoLeituras::Desfecho;
@@ -62,6 +64,10 @@ void LinhaDeStatus::mostrar() {
     pintarTexto(lblPendentes, semConexao ? Cor::Vermelho : QColor(Qt::black));
     lblPendentes->setVisible(pendentes > 0);
     cortar();
+    // Shown, the line hears of its texts' new sizes once the event loop turns (a LayoutRequest, one for
+    // any number of changes); hidden, it hears of nothing, so it measures itself now.
+    if (!isVisible())
+        acomodar();
 }
 
 // The whole outcome stays readable where the line is cut: as the tip, and to screen readers.
@@ -74,6 +80,56 @@ void LinhaDeStatus::cortar() {
     lblStatus->setToolTip(mensagem);
     lblStatus->setAccessibleName(mensagem);
     lblStatus->setText(lblStatus->fontMetrics().elidedText(mensagem, Qt::ElideRight, lblStatus->width()));
+}
+
+// As a layout installed on the line would tell them.
+QSize LinhaDeStatus::sizeHint() const {
+    QSize dica = m_arranjo->sizeHint();
+    if (m_arranjo->hasHeightForWidth())
+        dica.setHeight(m_arranjo->heightForWidth(dica.width()));
+    return dica;
+}
+
+QSize LinhaDeStatus::minimumSizeHint() const {
+    return m_arranjo->minimumSize();
+}
+
+bool LinhaDeStatus::hasHeightForWidth() const {
+    return m_arranjo->hasHeightForWidth();
+}
+
+int LinhaDeStatus::heightForWidth(int largura) const {
+    return m_arranjo->heightForWidth(largura);
+}
+
+LinhaDeStatus::Medidas LinhaDeStatus::medir() const {
+    return {sizeHint(), minimumSizeHint(), hasHeightForWidth() ? heightForWidth(width()) : -1};
+}
+
+void LinhaDeStatus::acomodar() {
+    m_arranjo->invalidate();
+    const Medidas agora = medir();
+    if (!(agora == m_medidas)) {
+        m_medidas = agora;
+        updateGeometry();
+    }
+    m_arranjo->setGeometry(rect());
+}
+
+bool LinhaDeStatus::event(QEvent* evento) {
+    if (evento->type() == QEvent::LayoutRequest)
+        acomodar();
+    return QWidget::event(evento);
+}
+
+void LinhaDeStatus::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    m_arranjo->setGeometry(rect());
+    // The screen's layout keeps the heights it asked for at other widths: at a new width, ask again.
+    if (evento->size().width() != evento->oldSize().width()) {
+        m_medidas = medir();
+        updateGeometry();
+    }
 }
 
 bool LinhaDeStatus::eventFilter(QObject* objeto, QEvent* evento) {

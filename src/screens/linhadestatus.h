@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class QBoxLayout;
 class QLabel;
 class AcompanhamentoLeituras;
 
@@ -9,6 +12,10 @@ class AcompanhamentoLeituras;
 // refused or failed, amber when dropped as a repeat or refused after a resend) and how many labels still
 // wait for a reply, or are kept because the server is out of reach. Follows the flow's tracking, which
 // outlives the screen.
+//
+// Every read changes its texts, so a new text costs the screen no new layout: the line places its own
+// texts, and asks the screen to lay it out again only when its size hints change (a message that wraps
+// onto another line, the waiting count shown or gone).
 class LinhaDeStatus : public QWidget {
     Q_OBJECT
 public:
@@ -20,16 +27,38 @@ public:
 
     LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr,
                   Forma forma = Forma::Completa);
+    ~LinhaDeStatus() override;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int largura) const override;
 
 protected:
+    bool event(QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // What the screen's layout knows of the line.
+    struct Medidas {
+        QSize dica;
+        QSize minima;
+        int alturaNaLargura = -1; // for the line's width now
+        bool operator==(const Medidas&) const = default;
+    };
+
     void mostrar();
     void cortar();
+    Medidas medir() const;
+    void acomodar();
 
     AcompanhamentoLeituras& m_acompanhamento;
     const Forma m_forma;
     QLabel* lblStatus;
     QLabel* lblPendentes;
+    // Places the two texts; not installed on the line, so that a child's new text reaches the line
+    // (acomodar) and goes no further unless the line's own hints change.
+    std::unique_ptr<QBoxLayout> m_arranjo;
+    Medidas m_medidas;
 };
