@@ -27,8 +27,6 @@ QList<FieldDef> erros() {
             texto("Fluxo", 20)};
 }
 
-}
-
 QList<FieldDef> transferencia() {
     return {texto("CodTransf", 20), texto("Situacao", 100), data("Lancamento"), inteiro("Qtd_Transferencia"),
             inteiro("Qtd_Validado")};
