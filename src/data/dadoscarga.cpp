@@ -25,15 +25,15 @@ constexpr int BytesDaPlaca = 30;
 constexpr int BytesDoMotorista = 50;
 
 QString texto(const platform::JsonNode& campos, const QString& chave, int bytes) {
-    return platform::convert::cutUtf8(campos.get(chave).asText(), bytes);
+    return platform::convert::cutUtf8(campos.textOf(chave), bytes);
 }
 
 int inteiro(const platform::JsonNode& campos, const QString& chave) {
-    return campos.get(chave).asInteger();
+    return campos.integerOf(chave);
 }
 
 double numero(const platform::JsonNode& campos, const QString& chave) {
-    return campos.get(chave).asNumber();
+    return campos.numberOf(chave);
 }
 
 // Entry i of a list's FItems, held so its fields are read relative to it.
