@@ -25,15 +25,7 @@ constexpr int BytesDaPlaca = 30;
 constexpr int BytesDoMotorista = 50;
 
 QString texto(const platform::JsonNode& campos, const QString& chave, int bytes) {
-    return platform::convert::cutUtf8(campos.get(chave).asText(), bytes);
-}
-
-int inteiro(const platform::JsonNode& campos, const QString& chave) {
-    return campos.get(chave).asInteger();
-}
-
-double numero(const platform::JsonNode& campos, const QString& chave) {
-    return campos.get(chave).asNumber();
+    return platform::convert::cutUtf8(campos.textOf(chave), bytes);
 }
 
 // Entry i of a list's FItems, held so its fields are read relative to it.
@@ -84,30 +76,45 @@ void ordena(std::vector<Item>& itens, std::vector<ItensDoPedido> pedidos) {
 
 const Qt::Alignment Direita = Qt::AlignRight | Qt::AlignVCenter;
 
+using Pedido = DadosCarga::Pedido;
+using Transportadora = DadosCarga::Transportadora;
+
+QList<platform::RowTable<Pedido>::Column> colunasDosPedidos() {
+    return {{QStringLiteral("Pedido"),
+             [](const Pedido& p) { return QString::number(p.codPedido) + QLatin1Char('-') + p.nomeCliente; }},
+            {QStringLiteral("Qtd Pedido"),
+             [](const Pedido& p) { return DadosCarga::quantidade(p.qtdPedido); }, Direita},
+            {QStringLiteral("Qtd Carregado"),
+             [](const Pedido& p) { return DadosCarga::quantidade(p.qtdCarregada); }, Direita}};
+}
+
+QList<platform::RowTable<Item>::Column> colunasDosItens() {
+    return {
+        {QStringLiteral("Código"), [](const Item& i) { return i.codItem; }},
+        {QStringLiteral("Item"), [](const Item& i) { return i.nomeItem; }},
+        {QStringLiteral("Qtd Pedido"), [](const Item& i) { return DadosCarga::quantidade(i.quantPedido); },
+         Direita},
+        {QStringLiteral("Qtd Carregado"),
+         [](const Item& i) { return DadosCarga::quantidade(i.quantCarregado); }, Direita},
+        {QStringLiteral("Saldo"), [](const Item& i) { return DadosCarga::quantidade(i.saldo); }, Direita}};
+}
+
+QList<platform::RowTable<Transportadora>::Column> colunasDasTransportadoras() {
+    return {{QStringLiteral("Placa"), [](const Transportadora& t) { return t.placa; }},
+            {QStringLiteral("Transportadora"), [](const Transportadora& t) { return t.nomeTransportadora; }}};
+}
+
 } // namespace
 
 DadosCarga::DadosCarga(const PermissoesColetor& operador, LogLeituras& log)
     : m_operador(operador)
     , m_log(log)
     , m_pedidos(
-          QStringLiteral("tabelaPedido"), [](const Pedido& p) { return p.codPedido; },
-          {{QStringLiteral("Pedido"),
-            [](const Pedido& p) { return QString::number(p.codPedido) + QLatin1Char('-') + p.nomeCliente; }},
-           {QStringLiteral("Qtd Pedido"), [](const Pedido& p) { return quantidade(p.qtdPedido); }, Direita},
-           {QStringLiteral("Qtd Carregado"), [](const Pedido& p) { return quantidade(p.qtdCarregada); },
-            Direita}})
+          QStringLiteral("tabelaPedido"), [](const Pedido& p) { return p.codPedido; }, colunasDosPedidos())
     , m_itens(
           QStringLiteral("tabelaPedidoItem"), [](const Item& i) { return ChaveItem(i.codPedido, i.codItem); },
-          {{QStringLiteral("Código"), [](const Item& i) { return i.codItem; }},
-           {QStringLiteral("Item"), [](const Item& i) { return i.nomeItem; }},
-           {QStringLiteral("Qtd Pedido"), [](const Item& i) { return quantidade(i.quantPedido); }, Direita},
-           {QStringLiteral("Qtd Carregado"), [](const Item& i) { return quantidade(i.quantCarregado); },
-            Direita},
-           {QStringLiteral("Saldo"), [](const Item& i) { return quantidade(i.saldo); }, Direita}})
-    , m_transportadoras(QStringLiteral("tabelaTransportadora"),
-                        {{QStringLiteral("Placa"), [](const Transportadora& t) { return t.placa; }},
-                         {QStringLiteral("Transportadora"),
-                          [](const Transportadora& t) { return t.nomeTransportadora; }}}) {}
+          colunasDosItens())
+    , m_transportadoras(QStringLiteral("tabelaTransportadora"), colunasDasTransportadoras()) {}
 
 QAbstractItemModel* DadosCarga::vistaDosItens(qint32 codPedido, QObject* parent) const {
     auto* vista = new platform::RowFilter(parent);
@@ -135,8 +142,8 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
     // labels booked against half a load would change the wrong totals.
     const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
     Cabecalho cabecalho;
-    cabecalho.codCarga = inteiro(campos, QStringLiteral("CodCarga"));
-    cabecalho.codRomaneio = inteiro(campos, QStringLiteral("CodRomaneio"));
+    cabecalho.codCarga = campos.integerOf(QStringLiteral("CodCarga"));
+    cabecalho.codRomaneio = campos.integerOf(QStringLiteral("CodRomaneio"));
     cabecalho.placa = texto(campos, QStringLiteral("Placa"), BytesDaPlaca);
     cabecalho.nomeTransportadora = texto(campos, QStringLiteral("NomeTransportadora"), BytesDoNome);
 
@@ -151,10 +158,10 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
     for (int i = 0; i < totalPedidos; ++i) {
         const platform::JsonNode p = entrada(fitemsPedidos, i);
         Pedido pedido;
-        pedido.codPedido = inteiro(p, QStringLiteral("CodPedido"));
-        pedido.qtdPedido = numero(p, QStringLiteral("QtdPedido"));
+        pedido.codPedido = p.integerOf(QStringLiteral("CodPedido"));
+        pedido.qtdPedido = p.numberOf(QStringLiteral("QtdPedido"));
         pedido.nomeCliente = texto(p, QStringLiteral("NomeCliente"), BytesDoNome);
-        pedido.qtdCarregada = numero(p, QStringLiteral("QtdCarregada"));
+        pedido.qtdCarregada = p.numberOf(QStringLiteral("QtdCarregada"));
         pedido.codCarga = cabecalho.codCarga;
 
         const platform::JsonNode listaItens = p.get(QStringLiteral("Itens.fields"));
@@ -168,9 +175,9 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
             item.codItem = texto(it, QStringLiteral("CodItem"), BytesDoCodigo);
             item.codCarga = cabecalho.codCarga;
             item.nomeItem = texto(it, QStringLiteral("NomeItem"), BytesDoNome);
-            item.quantPedido = numero(it, QStringLiteral("QuantPedido"));
-            item.quantCarregado = numero(it, QStringLiteral("QuantCarregado"));
-            item.volumes = inteiro(it, QStringLiteral("Volumes"));
+            item.quantPedido = it.numberOf(QStringLiteral("QuantPedido"));
+            item.quantCarregado = it.numberOf(QStringLiteral("QuantCarregado"));
+            item.volumes = it.integerOf(QStringLiteral("Volumes"));
             item.saldo = item.quantPedido - item.quantCarregado;
             item.codPedido = pedido.codPedido;
             itens.push_back(std::move(item));
@@ -283,8 +290,8 @@ bool DadosCarga::buscarCaminhao() {
             caminhoes.reserve(std::size_t(total));
             for (int i = 0; i < total; ++i) {
                 const platform::JsonNode c = entrada(fitems, i);
-                caminhoes.push_back({inteiro(c, QStringLiteral("CodEntrada")),
-                                     inteiro(c, QStringLiteral("CodTransportadora")),
+                caminhoes.push_back({c.integerOf(QStringLiteral("CodEntrada")),
+                                     c.integerOf(QStringLiteral("CodTransportadora")),
                                      texto(c, QStringLiteral("NomeTransportadora"), BytesDoNome),
                                      texto(c, QStringLiteral("Placa"), BytesDaPlaca),
                                      texto(c, QStringLiteral("Motorista"), BytesDoMotorista)});

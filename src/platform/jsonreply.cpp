@@ -58,6 +58,13 @@ QString parseErrorText(QJsonParseError::ParseError error) {
     return QStringLiteral("erro desconhecido");
 }
 
+// A path of one step, a name: no "." nor index in it.
+bool isName(const QString& path) {
+    return std::none_of(path.cbegin(), path.cend(), [](QChar c) {
+        return c == QLatin1Char('.') || c == QLatin1Char('[') || c == QLatin1Char(']');
+    });
+}
+
 QString joinPath(const QString& base, const QString& relative) {
     if (base.isEmpty())
         return relative;
@@ -114,6 +121,46 @@ bool numberToInt(const QJsonValue& value, int* out) {
     if (isInteger(value, &whole))
         return toInt(whole, out);
     return toInt(value.toDouble(), out);
+}
+
+// What a value reads as, for each kind a reader asks for; nothing when it cannot be read so.
+std::optional<QString> readText(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return numberText(value);
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<int> readInteger(const QJsonValue& value) {
+    int result = 0;
+    if (value.isDouble() && numberToInt(value, &result))
+        return result;
+    if (value.isString()) {
+        bool ok = false;
+        result = value.toString().trimmed().toInt(&ok, 10);
+        if (ok)
+            return result;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> readNumber(const QJsonValue& value) {
+    if (value.isDouble())
+        return value.toDouble(); // a whole number kept as an integer reads as the same double
+    if (value.isString()) {
+        bool ok = false;
+        // QString::toDouble always reads the C form, whatever the locale.
+        const double number = value.toString().trimmed().toDouble(&ok);
+        if (ok && std::isfinite(number))
+            return number;
+    }
+    return std::nullopt;
 }
 
 // How a value is named in error texts.
@@ -184,14 +231,8 @@ JsonNode JsonNode::find(const QString& path) const {
     auto malformed = [&] { return JsonError(malformedPath(joinPath(this->path(), path)).toStdString()); };
 
     // A single name, the commonest step by far, is looked up without the walk below.
-    if (std::none_of(path.cbegin(), path.cend(), [](QChar c) {
-            return c == QLatin1Char('.') || c == QLatin1Char('[') || c == QLatin1Char(']');
-        })) {
-        QJsonValue found(QJsonValue::Undefined);
-        if (value_.isObject())
-            found = value_.toObject().value(path);
-        return child(found, path);
-    }
+    if (isName(path))
+        return child(valueOf(path), path);
 
     // One pass that parses and walks; after a missing step it keeps parsing, so a malformed path is
     // an error whatever the document holds.
@@ -259,6 +300,37 @@ JsonNode JsonNode::at(int index) const {
     return JsonNode(found, asParent(), index);
 }
 
+QJsonValue JsonNode::valueOf(const QString& name) const {
+    if (!value_.isObject())
+        return QJsonValue(QJsonValue::Undefined);
+    if (!object_)
+        object_ = value_.toObject();
+    return object_->value(name);
+}
+
+QJsonValue JsonNode::field(const QString& name) const {
+    return isName(name) ? valueOf(name) : QJsonValue(QJsonValue::Undefined);
+}
+
+// A field that cannot be read so is looked up again as get(name) does, for its error.
+QString JsonNode::textOf(const QString& name) const {
+    if (const std::optional<QString> text = readText(field(name)))
+        return *text;
+    return get(name).asText();
+}
+
+int JsonNode::integerOf(const QString& name) const {
+    if (const std::optional<int> integer = readInteger(field(name)))
+        return *integer;
+    return get(name).asInteger();
+}
+
+double JsonNode::numberOf(const QString& name) const {
+    if (const std::optional<double> number = readNumber(field(name)))
+        return *number;
+    return get(name).asNumber();
+}
+
 JsonNode JsonNode::get(const QString& path) const {
     JsonNode node = find(path);
     if (node.isMissing())
@@ -283,42 +355,20 @@ void JsonNode::throwNotA(const char* kind) const {
 }
 
 QString JsonNode::asText() const {
-    switch (value_.type()) {
-    case QJsonValue::String:
-        return value_.toString();
-    case QJsonValue::Double:
-        return numberText(value_);
-    case QJsonValue::Bool:
-        return value_.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        throwNotA("um texto");
-    }
+    if (const std::optional<QString> text = readText(value_))
+        return *text;
+    throwNotA("um texto");
 }
 
 int JsonNode::asInteger() const {
-    int result = 0;
-    if (value_.isDouble() && numberToInt(value_, &result))
-        return result;
-    if (value_.isString()) {
-        bool ok = false;
-        result = value_.toString().trimmed().toInt(&ok, 10);
-        if (ok)
-            return result;
-    }
+    if (const std::optional<int> integer = readInteger(value_))
+        return *integer;
     throwNotA("um número inteiro");
 }
 
 double JsonNode::asNumber() const {
-    qint64 whole = 0;
-    if (value_.isDouble())
-        return isInteger(value_, &whole) ? double(whole) : value_.toDouble();
-    if (value_.isString()) {
-        bool ok = false;
-        // QString::toDouble always reads the C form, whatever the locale.
-        const double number = value_.toString().trimmed().toDouble(&ok);
-        if (ok && std::isfinite(number))
-            return number;
-    }
+    if (const std::optional<double> number = readNumber(value_))
+        return *number;
     throwNotA("um número");
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -42,6 +44,12 @@ public:
     QVariant asValue() const; // QString, int, double, bool, or a null QVariant for JSON null
     int count() const;        // every entry of an array, nulls included
 
+    // get(name).asText(), get(name).asInteger() and get(name).asNumber(), errors included, without a
+    // node for the field when `name` is a plain name: loaders read tens of thousands of fields.
+    QString textOf(const QString& name) const;
+    int integerOf(const QString& name) const;
+    double numberOf(const QString& name) const;
+
 private:
     friend class JsonReply;
 
@@ -64,12 +72,18 @@ private:
     QString relative() const; // the last step of the path: a name, a path, or "[i]"
     bool isRoot() const { return relative_.isEmpty() && index_ < 0; }
     JsonNode child(QJsonValue value, QString relative) const;
+    // The value of a name of this object; Undefined when there is none (or, for field, when `name` is
+    // a path).
+    QJsonValue valueOf(const QString& name) const;
+    QJsonValue field(const QString& name) const;
 
     QJsonValue value_{QJsonValue::Undefined};
     std::shared_ptr<const PathLink> base_;
     QString relative_;
     int index_ = -1; // when at() found the node: its last step is "[index_]", written only if needed
     mutable std::shared_ptr<const PathLink> self_;
+    // The value as an object, taken once for all the names looked up in it.
+    mutable std::optional<QJsonObject> object_;
 };
 
 // Owns one parsed reply body.

@@ -172,14 +172,28 @@ void TestJsonReply::reads() {
         {"value", [&] { return node.asValue(); }},
         {"count", [&] { return QVariant(node.count()); }},
     };
+    // A loader's reads of a field by its name: the same values and the same errors.
+    const JsonNode root = reply->root();
+    const QHash<QString, std::function<QVariant()>> fieldReads{
+        {"text", [&] { return QVariant(root.textOf("v")); }},
+        {"integer", [&] { return QVariant(root.integerOf("v")); }},
+        {"number", [&] { return QVariant(root.numberOf("v")); }},
+    };
     QVERIFY(reads.contains(read));
     if (!expected.isValid()) {
         QVERIFY_THROWS_EXCEPTION(JsonError, reads[read]());
+        if (fieldReads.contains(read))
+            QVERIFY_THROWS_EXCEPTION(JsonError, fieldReads[read]());
         return;
     }
     const QVariant actual = reads[read]();
     QCOMPARE(actual.metaType(), expected.metaType());
     QCOMPARE(actual, expected);
+    if (fieldReads.contains(read)) {
+        const QVariant byName = fieldReads[read]();
+        QCOMPARE(byName.metaType(), expected.metaType());
+        QCOMPARE(byName, expected);
+    }
 }
 
 // Each path against the envelope: the text found, "missing", or "malformed".
@@ -291,6 +305,10 @@ void TestJsonReply::errorTextsNameThePath() {
     const QString byIndex =
         messageOf([&] { reply->get("result[0].fields.FItems").at(1).get("fields").get("Preco"); });
     QVERIFY2(byIndex.contains("\"result[0].fields.FItems[1].fields.Preco\""), qPrintable(byIndex));
+    QCOMPARE(messageOf([&] { item.textOf("Preco"); }), messageOf([&] { item.get("Preco"); }));
+    QCOMPARE(messageOf([&] { item.integerOf("Cod"); }), messageOf([&] { item.get("Cod").asInteger(); }));
+    // A path read by name walks as get does.
+    QCOMPARE(reply->root().textOf("result[0].fields.FItems[1].fields.Cod"), QStringLiteral("B2"));
     const QString missingRead = messageOf([&] { item.find("Preco").asText(); });
     QVERIFY2(missingRead.contains("result[0].fields.FItems[0].fields.Preco"), qPrintable(missingRead));
     const QString wrongKind = messageOf([&] { item.get("Cod").asInteger(); });
