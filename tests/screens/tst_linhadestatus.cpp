@@ -74,9 +74,10 @@ private slots:
         QCOMPARE(corpo.grade->geometry(), gradeAntes);
 
         // A message that wraps onto more lines pushes the grid down, with every text whole.
-        acompanhamento.informa(Desfecho::Recusada,
-                               QStringLiteral("Etiqueta 100003: a transferência não tem essa etiqueta, ou ela "
-                                              "já foi validada por outro operador."));
+        acompanhamento.informa(
+            Desfecho::Recusada,
+            QStringLiteral("Etiqueta 100003: a transferência não tem essa etiqueta, ou ela "
+                           "já foi validada por outro operador."));
         QVERIFY(corpo.arranjos() > 0);
         QVERIFY(corpo.grade->y() > gradeAntes.y());
         QVERIFY(status->height() >= status->heightForWidth(status->width()));
