@@ -60,16 +60,22 @@ struct DiarioLeituras::Pedido {
     QString usuario;          // a search
 };
 
-// What the GUI thread, the journal's thread and the senders waiting for the disk share.
+// What the GUI thread, the journal's thread and the senders waiting for the disk share. The GUI thread
+// and the senders never wait for each other: each side has its own lock with the journal's thread, and
+// neither lock is held across a write or a sync.
 struct DiarioLeituras::Estado {
-    std::mutex mutex; // never held across a write or a sync
+    // The GUI thread's requests, for the journal's thread.
+    std::mutex pedidosMutex;
     std::condition_variable haPedido;
-    std::condition_variable gravou;
     std::deque<Pedido> pedidos;
     qint64 ultimoBilhete = 0;
+    bool parar = false;
+    // What is on the disk, for the senders that wait for their line.
+    std::mutex discoMutex;
+    std::condition_variable gravou;
     qint64 gravadoAte = 0;
     bool falhando = false;
-    bool parar = false;
+    bool encerrado = false; // the journal is gone: nobody writes any more
 };
 
 // The journal's thread: every write, sync and read of the file. Lives on that thread only.
@@ -88,7 +94,7 @@ public:
             std::vector<Pedido> lote;
             bool parar = false;
             {
-                std::unique_lock trava(m_estado->mutex);
+                std::unique_lock trava(m_estado->pedidosMutex);
                 const auto haTrabalho = [this] { return m_estado->parar || !m_estado->pedidos.empty(); };
                 if (m_pendentes.empty())
                     m_estado->haPedido.wait(trava, haTrabalho);
@@ -245,7 +251,7 @@ private:
 
     void gravado(qint64 ate) {
         {
-            std::lock_guard trava(m_estado->mutex);
+            std::lock_guard trava(m_estado->discoMutex);
             m_estado->gravadoAte = ate;
             m_estado->falhando = false;
         }
@@ -262,7 +268,7 @@ private:
     void falha(const QString& motivo) {
         bool agora = false;
         {
-            std::lock_guard trava(m_estado->mutex);
+            std::lock_guard trava(m_estado->discoMutex);
             agora = !m_estado->falhando;
             m_estado->falhando = true;
         }
@@ -302,8 +308,12 @@ DiarioLeituras::DiarioLeituras(const QString& caminho, QObject* parent)
 
 DiarioLeituras::~DiarioLeituras() {
     {
-        std::lock_guard trava(m_estado->mutex);
+        std::lock_guard trava(m_estado->pedidosMutex);
         m_estado->parar = true;
+    }
+    {
+        std::lock_guard trava(m_estado->discoMutex);
+        m_estado->encerrado = true;
     }
     m_estado->haPedido.notify_all();
     m_estado->gravou.notify_all();
@@ -334,7 +344,7 @@ void DiarioLeituras::procura(const QString& usuario) {
 qint64 DiarioLeituras::pede(Pedido pedido) {
     qint64 bilhete = 0;
     {
-        std::lock_guard trava(m_estado->mutex);
+        std::lock_guard trava(m_estado->pedidosMutex);
         if (pedido.tipo != Pedido::Tipo::Procura)
             pedido.bilhete = ++m_estado->ultimoBilhete;
         bilhete = pedido.bilhete;
@@ -346,9 +356,9 @@ qint64 DiarioLeituras::pede(Pedido pedido) {
 
 std::function<bool()> DiarioLeituras::esperaPor(qint64 bilhete) const {
     return [estado = m_estado, bilhete] {
-        std::unique_lock trava(estado->mutex);
+        std::unique_lock trava(estado->discoMutex);
         estado->gravou.wait(
-            trava, [&] { return estado->gravadoAte >= bilhete || estado->falhando || estado->parar; });
+            trava, [&] { return estado->gravadoAte >= bilhete || estado->falhando || estado->encerrado; });
         return estado->gravadoAte >= bilhete;
     };
 }
