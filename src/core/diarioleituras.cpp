@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +19,9 @@
 namespace {
 
 // How long lines that could not be written wait to be tried again when no new line comes.
-constexpr auto PausaAposFalha = std::chrono::seconds(2);
+constexpr std::chrono::milliseconds PausaAposFalha = std::chrono::seconds(2);
+// How long done marks wait for a read's line to share their sync with.
+constexpr std::chrono::milliseconds EsperaDasConclusoes{20};
 
 QString textoDoErrno() {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -91,28 +94,13 @@ public:
         if (!abre(erro))
             falha(erro);
         for (;;) {
-            std::vector<Pedido> lote;
-            bool parar = false;
-            {
-                std::unique_lock trava(m_estado->pedidosMutex);
-                const auto haTrabalho = [this] { return m_estado->parar || !m_estado->pedidos.empty(); };
-                if (m_pendentes.empty())
-                    m_estado->haPedido.wait(trava, haTrabalho);
-                else
-                    m_estado->haPedido.wait_for(trava, PausaAposFalha, haTrabalho);
-                lote.assign(std::make_move_iterator(m_estado->pedidos.begin()),
-                            std::make_move_iterator(m_estado->pedidos.end()));
-                m_estado->pedidos.clear();
-                parar = m_estado->parar;
-            }
-            for (Pedido& pedido : lote) {
-                if (pedido.tipo == Pedido::Tipo::Procura) {
-                    grava();
-                    procura(pedido.usuario);
-                } else {
-                    m_pendentes.push_back(std::move(pedido));
-                }
-            }
+            // Lines that could not be written are tried again after a pause, even when nothing new comes.
+            bool parar =
+                recebe(m_pendentes.empty() ? std::optional<std::chrono::milliseconds>() : PausaAposFalha);
+            // Done marks alone wait a moment for the next read's line, so that both reach the disk in one
+            // sync: that read then waits for one sync, not for two.
+            if (!parar && soConclusoes())
+                parar = recebe(EsperaDasConclusoes);
             grava();
             compactaSePreciso();
             if (parar)
@@ -121,6 +109,40 @@ public:
     }
 
 private:
+    // Takes what the GUI thread asked for, waiting for it at most `espera` (with none, until it comes);
+    // whether the journal is to stop.
+    bool recebe(std::optional<std::chrono::milliseconds> espera) {
+        std::vector<Pedido> lote;
+        bool parar = false;
+        {
+            std::unique_lock trava(m_estado->pedidosMutex);
+            const auto haTrabalho = [this] { return m_estado->parar || !m_estado->pedidos.empty(); };
+            if (espera)
+                m_estado->haPedido.wait_for(trava, *espera, haTrabalho);
+            else
+                m_estado->haPedido.wait(trava, haTrabalho);
+            lote.assign(std::make_move_iterator(m_estado->pedidos.begin()),
+                        std::make_move_iterator(m_estado->pedidos.end()));
+            m_estado->pedidos.clear();
+            parar = m_estado->parar;
+        }
+        for (Pedido& pedido : lote) {
+            if (pedido.tipo == Pedido::Tipo::Procura) {
+                grava();
+                procura(pedido.usuario);
+            } else {
+                m_pendentes.push_back(std::move(pedido));
+            }
+        }
+        return parar;
+    }
+
+    bool soConclusoes() const {
+        return !m_pendentes.empty() &&
+               std::none_of(m_pendentes.begin(), m_pendentes.end(),
+                            [](const Pedido& p) { return p.tipo == Pedido::Tipo::Leitura; });
+    }
+
     // Once, before the first line is written or looked for: where this run's numbers start, and the
     // file rid of what an earlier run finished.
     bool conheceBase(QString& erro) {
