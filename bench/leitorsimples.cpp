@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include <condition_variable>
-#include <functional>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>

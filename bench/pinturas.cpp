@@ -29,7 +29,8 @@ bool ContadorDePinturas::eventFilter(QObject* objeto, QEvent* evento) {
         fecharPintura();
     else if (evento->type() == QEvent::Paint) {
         auto* widget = static_cast<QWidget*>(objeto);
-        m_pintura += static_cast<QPaintEvent*>(evento)->region().translated(widget->mapTo(&m_janela, QPoint()));
+        m_pintura +=
+            static_cast<QPaintEvent*>(evento)->region().translated(widget->mapTo(&m_janela, QPoint()));
     }
     return false;
 }
