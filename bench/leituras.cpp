@@ -3,10 +3,14 @@
 // - the GUI thread's share of one read: Enter pressed in the scan box until the box is cleared and the
 //   task queued, median and p99;
 // - one read from Enter until the status line shows its outcome on screen (painted), median and p99,
-//   beside one bare libcurl GET of the same call, alternating read and GET;
+//   beside one bare libcurl GET of the same call, alternating read and GET; with the label queue, also
+//   beside that GET plus one line written and synced in the journal's folder, which the queue must do
+//   before a read goes out;
 // - a batch of labels typed as fast as the scan box takes them until every one is applied, beside the
-//   same number of bare GETs (a new handle each) on as many threads as the client's workers; checks
-//   that every label reached the server exactly once and was applied.
+//   fair baseline of the same labels typed into a bare box with the same GETs on as many threads as the
+//   client's workers (bench/leitorsimples.h), alternating which goes first; checks that every label
+//   reached the server exactly once and was applied; how often the screen was painted meanwhile, and how
+//   much of it.
 // Usage: bench_leituras [rounds (5)] [isolated reads per round (200)] [batch size (1000)]
 #include "config.h"
 #include "curlsimples.h"
@@ -15,18 +19,25 @@
 #include "filaleituras.h"
 #include "fluxodeleitura.h"
 #include "guithread.h"
+#include "leitorsimples.h"
 #include "medidas.h"
+#include "pinturas.h"
 #include "worker.h"
 
 #include "acompanhamentoleituras.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,12 +74,23 @@ private:
 };
 
 struct Isoladas {
-    QList<double> custoGui, ateATela, getSimples;
+    QList<double> custoGui, ateATela, getSimples, getELinha;
     int falhas = 0;
 };
 
-// One read at a time: its GUI-thread cost and its time to the screen, each beside a bare GET.
-void lerUmaAUma(FluxoDeLeitura& fluxo, const QByteArray& baseUrl, int leituras, Isoladas& r) {
+// One journal line written and synced to the disk, as the label queue does before a read goes out: its
+// time in ms, or -1 when the disk refused it.
+double linhaSincronizada(QFile& arquivo) {
+    static const QByteArray linha = QByteArray(120, 'x') + '\n';
+    const auto inicio = Relogio::now();
+    if (arquivo.write(linha) != linha.size() || !arquivo.flush() || ::fdatasync(arquivo.handle()) != 0)
+        return -1;
+    return msDesde(inicio);
+}
+
+// One read at a time: its GUI-thread cost and its time to the screen, each beside a bare GET (and, with
+// a journal, a bare synced line in its folder).
+void lerUmaAUma(FluxoDeLeitura& fluxo, const QByteArray& baseUrl, int leituras, QFile* diario, Isoladas& r) {
     fluxo.preparar(leituras);
     QLineEdit& caixa = fluxo.caixa();
     auto* linha = fluxo.tela().findChild<QLabel*>(QStringLiteral("lblStatus"));
@@ -77,7 +99,14 @@ void lerUmaAUma(FluxoDeLeitura& fluxo, const QByteArray& baseUrl, int leituras, 
         auto inicio = Relogio::now();
         if (!getSimples(fluxo.urlDaLeitura(baseUrl, i)))
             ++r.falhas;
-        r.getSimples << msDesde(inicio);
+        const double get = msDesde(inicio);
+        r.getSimples << get;
+        if (diario) {
+            const double sincronizada = linhaSincronizada(*diario);
+            if (sincronizada < 0)
+                ++r.falhas;
+            r.getELinha << get + sincronizada;
+        }
 
         const QString etiqueta = fluxo.etiqueta(i);
         caixa.setText(etiqueta);
@@ -106,12 +135,15 @@ void lerUmaAUma(FluxoDeLeitura& fluxo, const QByteArray& baseUrl, int leituras, 
 }
 
 struct Lote {
-    QList<double> leitor, getsSimples;
+    QList<double> leitor, rajadaSimples, getsSimples;
+    int pinturas = 0;
+    double janelasPintadas = 0;
+    int etiquetas = 0;
     int falhas = 0;
 };
 
 // `quantidade` labels typed one per turn of the event loop, as fast as the box takes them.
-double lerEmRajada(FluxoDeLeitura& fluxo, ServidorDeLeituras& servidor, int quantidade, int& falhas) {
+double lerEmRajada(FluxoDeLeitura& fluxo, ServidorDeLeituras& servidor, int quantidade, Lote& lote) {
     fluxo.preparar(quantidade);
     servidor.esquecerContagem();
     QLineEdit& caixa = fluxo.caixa();
@@ -125,11 +157,15 @@ double lerEmRajada(FluxoDeLeitura& fluxo, ServidorDeLeituras& servidor, int quan
             scanner.stop();
     });
 
+    ContadorDePinturas pinturas(*fluxo.tela().window());
     const auto inicio = Relogio::now();
     scanner.start();
     const bool terminou =
         esperar(acompanhamento, [&] { return digitadas == quantidade && acompanhamento.pendentes() == 0; });
     const double ms = msDesde(inicio);
+    lote.pinturas += pinturas.pinturas();
+    lote.janelasPintadas += pinturas.janelasPintadas();
+    lote.etiquetas += quantidade;
 
     // Every label asked for exactly once, and every one applied.
     const QHash<QString, int> contagem = servidor.contagem();
@@ -141,39 +177,52 @@ double lerEmRajada(FluxoDeLeitura& fluxo, ServidorDeLeituras& servidor, int quan
         std::printf("  ! batch: %d of %d labels asked for once, %lld distinct, %d applied%s\n", certas,
                     quantidade, static_cast<long long>(contagem.size()), fluxo.aplicadas(),
                     terminou ? "" : ", timed out");
-        ++falhas;
+        ++lote.falhas;
     }
     return ms;
 }
 
-void medir(FluxoDeLeitura& fluxo, int rodadas, int leituras, int lote) {
+// diario: the journal's file when the label queue is installed; empty without it.
+void medir(FluxoDeLeitura& fluxo, int rodadas, int leituras, int tamanhoDoLote, const QString& diario) {
     ServidorDeLeituras servidor([&fluxo](const QString& metodo, const QStringList& segmentos) {
         return fluxo.responder(metodo, segmentos);
     });
     gravarConfig({{Config::URLServer, QString::fromLatin1(servidor.baseUrl())},
                   {Config::Filial, QStringLiteral("01")}});
+    // The bare synced line is written where the journal is, on the same disk.
+    std::unique_ptr<QTemporaryFile> linhas;
+    if (!diario.isEmpty()) {
+        QDir().mkpath(QFileInfo(diario).path());
+        linhas = std::make_unique<QTemporaryFile>(QFileInfo(diario).dir().filePath(QStringLiteral("linhas")));
+        if (!linhas->open())
+            std::abort();
+    }
 
     std::printf("%s: %d rounds of %d single reads and of a batch of %d\n", fluxo.nome(), rodadas, leituras,
-                lote);
+                tamanhoDoLote);
     Isoladas isoladas;
-    Lote rajadas;
+    Lote lote;
+    QStringList etiquetas;
     QList<QByteArray> urls;
-    for (int i = 0; i < lote; ++i)
+    for (int i = 0; i < tamanhoDoLote; ++i) {
+        etiquetas << fluxo.etiqueta(i);
         urls << fluxo.urlDaLeitura(servidor.baseUrl(), i);
+    }
     for (int rodada = 0; rodada < rodadas; ++rodada) {
-        lerUmaAUma(fluxo, servidor.baseUrl(), leituras, isoladas);
+        lerUmaAUma(fluxo, servidor.baseUrl(), leituras, linhas.get(), isoladas);
         // Alternate which side goes first, so neither always meets a warmer machine.
-        auto getsSimples = [&] {
+        auto baselines = [&] {
+            lote.rajadaSimples << rajadaSimples(etiquetas, urls, platform::maxWorkersInFlight, lote.falhas);
             const auto inicio = Relogio::now();
-            if (getsSimultaneos(urls, platform::maxWorkersInFlight) != lote)
-                ++rajadas.falhas;
-            rajadas.getsSimples << msDesde(inicio);
+            if (getsSimultaneos(urls, platform::maxWorkersInFlight) != tamanhoDoLote)
+                ++lote.falhas;
+            lote.getsSimples << msDesde(inicio);
         };
         if (rodada % 2 == 1)
-            getsSimples();
-        rajadas.leitor << lerEmRajada(fluxo, servidor, lote, rajadas.falhas);
+            baselines();
+        lote.leitor << lerEmRajada(fluxo, servidor, tamanhoDoLote, lote);
         if (rodada % 2 == 0)
-            getsSimples();
+            baselines();
     }
 
     relatar("scan GUI-thread cost, median", mediana(isoladas.custoGui), "ms", "<= 0.2 ms");
@@ -182,14 +231,23 @@ void medir(FluxoDeLeitura& fluxo, int rodadas, int leituras, int lote) {
             mediana(isoladas.getSimples), "ms", "<= 1 ms and <= 4x");
     relatar("scan -> screen, p99", percentil(isoladas.ateATela, 99), "bare GET, p99",
             percentil(isoladas.getSimples, 99), "ms", "<= 4x");
+    if (!isoladas.getELinha.isEmpty())
+        relatar("scan -> screen, median", mediana(isoladas.ateATela), "GET + synced line, median",
+                mediana(isoladas.getELinha), "ms", "<= 4x");
     char nome[64];
-    std::snprintf(nome, sizeof nome, "%d labels read, all applied", lote);
+    std::snprintf(nome, sizeof nome, "%d labels read, all applied", tamanhoDoLote);
     char base[64];
-    std::snprintf(base, sizeof base, "%d bare GETs, %d at once", lote, platform::maxWorkersInFlight);
-    relatar(nome, mediana(rajadas.leitor), base, mediana(rajadas.getsSimples), "ms", "<= 2x");
-    if (isoladas.falhas + rajadas.falhas > 0)
+    std::snprintf(base, sizeof base, "bare box + GETs, %d at once", platform::maxWorkersInFlight);
+    relatar(nome, mediana(lote.leitor), base, mediana(lote.rajadaSimples), "ms", "<= 2x");
+    std::snprintf(base, sizeof base, "%d bare GETs alone", tamanhoDoLote);
+    relatar(nome, mediana(lote.leitor), base, mediana(lote.getsSimples), "ms", "(the GETs' share)");
+    const double porEtiqueta = lote.etiquetas > 0 ? 1.0 / lote.etiquetas : 0;
+    relatar("batch: screen paints per label", lote.pinturas * porEtiqueta, "", "<= 1");
+    relatar("batch: window painted per label", 100 * lote.janelasPintadas * porEtiqueta, "%",
+            "a row and the line, not the window");
+    if (isoladas.falhas + lote.falhas > 0)
         std::printf("  ! %d single reads and %d batches went wrong: the figures above do not count\n",
-                    isoladas.falhas, rajadas.falhas);
+                    isoladas.falhas, lote.falhas);
 }
 
 int argumento(int argc, char* argv[], int i, int padrao) {
@@ -217,7 +275,7 @@ int main(int argc, char* argv[]) {
         std::printf("%s\n", comFila ? "With the label queue and its journal, as the program runs:"
                                     : "Without the label queue (each read sent once):");
         for (const auto& fluxo : criarFluxosDeLeitura(dados))
-            medir(*fluxo, rodadas, leituras, lote);
+            medir(*fluxo, rodadas, leituras, lote, comFila ? FilaLeituras::diarioPadrao() : QString());
     }
     FilaLeituras::instala(nullptr);
     platform::shutdownBackgroundWork();

@@ -2,10 +2,15 @@
 
 #include "inifile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHash>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -55,9 +60,16 @@ Versao versaoNoDisco(const QByteArray& caminho) {
             qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-// The section as last read, and what the file looked like then. Shared by the GUI thread and the workers:
-// a read costs one look at the file's metadata, and the file itself is read again only when that changed
-// (edited by hand while the program runs) or the program saved it.
+bool naThreadPrincipal() {
+    const QCoreApplication* aplicacao = QCoreApplication::instance();
+    return aplicacao && QThread::currentThread() == aplicacao->thread();
+}
+
+// The section as last read. Shared by the GUI thread and the workers: a read costs no look at the disk.
+// The file is read again after the program saves it, and after it changes on the disk (edited by hand
+// while the program runs), which a watcher on the GUI thread tells as soon as its event loop turns. Until
+// the watcher is set up for the file (before the GUI thread's first read, after the home folder changes),
+// each read looks at the file's metadata instead.
 class Memoria {
 public:
     QString caminho() {
@@ -72,13 +84,18 @@ public:
             m_lido = caminho;
             m_nomeLocal = QFile::encodeName(caminho);
             m_valida = false;
+            m_vigiado = false;
         }
-        const Versao agora = versaoNoDisco(m_nomeLocal);
-        if (!m_valida || !(agora == m_versao)) {
+        if (!vigiado() && naThreadPrincipal())
+            vigiar();
+        if (m_valida && !vigiado() && !(versaoNoDisco(m_nomeLocal) == m_versao))
+            m_valida = false;
+        if (!m_valida) {
+            // Taken before reading: a change made meanwhile is seen at the next read.
+            m_versao = versaoNoDisco(m_nomeLocal);
             platform::IniFile ini(caminho);
             ini.setMaxSize(Config::TamanhoMaximoArquivo);
             m_valores = ini.readSection(Config::Secao);
-            m_versao = agora;
             m_valida = true;
         }
         return m_valores.value(chave.toLower());
@@ -90,13 +107,50 @@ public:
     }
 
 private:
+    bool vigiado() const { return m_vigiado && m_vigia; }
+
+    // GUI thread, under the lock: watches the file, and the folder it is in (or would be: the nearest one
+    // that exists), which tells when the file is created or replaced.
+    void vigiar() {
+        if (!m_vigia) {
+            m_vigia = new QFileSystemWatcher(QCoreApplication::instance());
+            const auto mudou = [this] { aoMudarNoDisco(); };
+            QObject::connect(m_vigia, &QFileSystemWatcher::fileChanged, m_vigia, mudou);
+            QObject::connect(m_vigia, &QFileSystemWatcher::directoryChanged, m_vigia, mudou);
+        }
+        const QStringList antes = m_vigia->files() + m_vigia->directories();
+        if (!antes.isEmpty())
+            m_vigia->removePaths(antes);
+        QStringList caminhos;
+        if (QFileInfo::exists(m_lido))
+            caminhos << m_lido;
+        QString pasta = QFileInfo(m_lido).absolutePath();
+        while (!QFileInfo(pasta).isDir() && QFileInfo(pasta).absolutePath() != pasta)
+            pasta = QFileInfo(pasta).absolutePath();
+        caminhos << pasta;
+        m_vigia->addPaths(caminhos);
+        m_vigiado = true;
+        // What the disk held before the watch began is read again once.
+        m_valida = false;
+    }
+
+    void aoMudarNoDisco() {
+        std::lock_guard trava(m_trava);
+        m_valida = false;
+        // A file put in place of the watched one, or created, is watched from now on.
+        if (m_vigiado)
+            vigiar();
+    }
+
     std::mutex m_trava;
     Caminho m_caminho;
     QString m_lido;         // the path the values were read from
     QByteArray m_nomeLocal; // that path, as the system takes it
     bool m_valida = false;
-    Versao m_versao;
+    Versao m_versao; // what the file looked like when read, for reads made while it is not watched
     QHash<QString, QString> m_valores;
+    QPointer<QFileSystemWatcher> m_vigia; // lives on the GUI thread, with the application
+    bool m_vigiado = false;               // the watcher watches m_lido
 };
 
 Memoria& memoria() {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +19,9 @@
 namespace {
 
 // How long lines that could not be written wait to be tried again when no new line comes.
-constexpr auto PausaAposFalha = std::chrono::seconds(2);
+constexpr std::chrono::milliseconds PausaAposFalha = std::chrono::seconds(2);
+// How long done marks wait for a read's line to share their sync with.
+constexpr std::chrono::milliseconds EsperaDasConclusoes{20};
 
 QString textoDoErrno() {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -60,16 +63,22 @@ struct DiarioLeituras::Pedido {
     QString usuario;          // a search
 };
 
-// What the GUI thread, the journal's thread and the senders waiting for the disk share.
+// What the GUI thread, the journal's thread and the senders waiting for the disk share. The GUI thread
+// and the senders never wait for each other: each side has its own lock with the journal's thread, and
+// neither lock is held across a write or a sync.
 struct DiarioLeituras::Estado {
-    std::mutex mutex; // never held across a write or a sync
+    // The GUI thread's requests, for the journal's thread.
+    std::mutex pedidosMutex;
     std::condition_variable haPedido;
-    std::condition_variable gravou;
     std::deque<Pedido> pedidos;
     qint64 ultimoBilhete = 0;
+    bool parar = false;
+    // What is on the disk, for the senders that wait for their line.
+    std::mutex discoMutex;
+    std::condition_variable gravou;
     qint64 gravadoAte = 0;
     bool falhando = false;
-    bool parar = false;
+    bool encerrado = false; // the journal is gone: nobody writes any more
 };
 
 // The journal's thread: every write, sync and read of the file. Lives on that thread only.
@@ -85,28 +94,13 @@ public:
         if (!abre(erro))
             falha(erro);
         for (;;) {
-            std::vector<Pedido> lote;
-            bool parar = false;
-            {
-                std::unique_lock trava(m_estado->mutex);
-                const auto haTrabalho = [this] { return m_estado->parar || !m_estado->pedidos.empty(); };
-                if (m_pendentes.empty())
-                    m_estado->haPedido.wait(trava, haTrabalho);
-                else
-                    m_estado->haPedido.wait_for(trava, PausaAposFalha, haTrabalho);
-                lote.assign(std::make_move_iterator(m_estado->pedidos.begin()),
-                            std::make_move_iterator(m_estado->pedidos.end()));
-                m_estado->pedidos.clear();
-                parar = m_estado->parar;
-            }
-            for (Pedido& pedido : lote) {
-                if (pedido.tipo == Pedido::Tipo::Procura) {
-                    grava();
-                    procura(pedido.usuario);
-                } else {
-                    m_pendentes.push_back(std::move(pedido));
-                }
-            }
+            // Lines that could not be written are tried again after a pause, even when nothing new comes.
+            bool parar =
+                recebe(m_pendentes.empty() ? std::optional<std::chrono::milliseconds>() : PausaAposFalha);
+            // Done marks alone wait a moment for the next read's line, so that both reach the disk in one
+            // sync: that read then waits for one sync, not for two.
+            if (!parar && soConclusoes())
+                parar = recebe(EsperaDasConclusoes);
             grava();
             compactaSePreciso();
             if (parar)
@@ -115,6 +109,40 @@ public:
     }
 
 private:
+    // Takes what the GUI thread asked for, waiting for it at most `espera` (with none, until it comes);
+    // whether the journal is to stop.
+    bool recebe(std::optional<std::chrono::milliseconds> espera) {
+        std::vector<Pedido> lote;
+        bool parar = false;
+        {
+            std::unique_lock trava(m_estado->pedidosMutex);
+            const auto haTrabalho = [this] { return m_estado->parar || !m_estado->pedidos.empty(); };
+            if (espera)
+                m_estado->haPedido.wait_for(trava, *espera, haTrabalho);
+            else
+                m_estado->haPedido.wait(trava, haTrabalho);
+            lote.assign(std::make_move_iterator(m_estado->pedidos.begin()),
+                        std::make_move_iterator(m_estado->pedidos.end()));
+            m_estado->pedidos.clear();
+            parar = m_estado->parar;
+        }
+        for (Pedido& pedido : lote) {
+            if (pedido.tipo == Pedido::Tipo::Procura) {
+                grava();
+                procura(pedido.usuario);
+            } else {
+                m_pendentes.push_back(std::move(pedido));
+            }
+        }
+        return parar;
+    }
+
+    bool soConclusoes() const {
+        return !m_pendentes.empty() &&
+               std::none_of(m_pendentes.begin(), m_pendentes.end(),
+                            [](const Pedido& p) { return p.tipo == Pedido::Tipo::Leitura; });
+    }
+
     // Once, before the first line is written or looked for: where this run's numbers start, and the
     // file rid of what an earlier run finished.
     bool conheceBase(QString& erro) {
@@ -245,7 +273,7 @@ private:
 
     void gravado(qint64 ate) {
         {
-            std::lock_guard trava(m_estado->mutex);
+            std::lock_guard trava(m_estado->discoMutex);
             m_estado->gravadoAte = ate;
             m_estado->falhando = false;
         }
@@ -262,7 +290,7 @@ private:
     void falha(const QString& motivo) {
         bool agora = false;
         {
-            std::lock_guard trava(m_estado->mutex);
+            std::lock_guard trava(m_estado->discoMutex);
             agora = !m_estado->falhando;
             m_estado->falhando = true;
         }
@@ -302,8 +330,12 @@ DiarioLeituras::DiarioLeituras(const QString& caminho, QObject* parent)
 
 DiarioLeituras::~DiarioLeituras() {
     {
-        std::lock_guard trava(m_estado->mutex);
+        std::lock_guard trava(m_estado->pedidosMutex);
         m_estado->parar = true;
+    }
+    {
+        std::lock_guard trava(m_estado->discoMutex);
+        m_estado->encerrado = true;
     }
     m_estado->haPedido.notify_all();
     m_estado->gravou.notify_all();
@@ -334,7 +366,7 @@ void DiarioLeituras::procura(const QString& usuario) {
 qint64 DiarioLeituras::pede(Pedido pedido) {
     qint64 bilhete = 0;
     {
-        std::lock_guard trava(m_estado->mutex);
+        std::lock_guard trava(m_estado->pedidosMutex);
         if (pedido.tipo != Pedido::Tipo::Procura)
             pedido.bilhete = ++m_estado->ultimoBilhete;
         bilhete = pedido.bilhete;
@@ -346,9 +378,9 @@ qint64 DiarioLeituras::pede(Pedido pedido) {
 
 std::function<bool()> DiarioLeituras::esperaPor(qint64 bilhete) const {
     return [estado = m_estado, bilhete] {
-        std::unique_lock trava(estado->mutex);
+        std::unique_lock trava(estado->discoMutex);
         estado->gravou.wait(
-            trava, [&] { return estado->gravadoAte >= bilhete || estado->falhando || estado->parar; });
+            trava, [&] { return estado->gravadoAte >= bilhete || estado->falhando || estado->encerrado; });
         return estado->gravadoAte >= bilhete;
     };
 }

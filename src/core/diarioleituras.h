@@ -16,7 +16,9 @@
 // The file is written, synced and read only on the journal's own thread: the GUI thread hands it a line
 // and goes on, and is told once the line is on the disk (gravadas) or that the journal cannot be
 // written (falhou). Lines that could not be written are kept and tried again, so a journal that comes
-// back (the folder freed, space made) holds every read again.
+// back (the folder freed, space made) holds every read again. A done mark goes to the disk with the next
+// read's line, or alone some milliseconds later when no read comes, so that a read being sent waits for
+// one sync only.
 //
 // Numbers: the caller numbers the reads of this run from 1; the journal writes them after the numbers an
 // earlier run left in the file, and gives the reads of an earlier run back with numbers below 0, in their

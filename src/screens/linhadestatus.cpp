@@ -18,7 +18,12 @@ LinhaDeStatus::LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* pa
     lblPendentes = criar<QLabel>(this, "lblPendentes");
 
     if (m_forma != Forma::UmaLinha) {
-        lblStatus->setWordWrap(true);
+        // Both texts take the line's width and wrap there: no message or count widens the screen, and a new
+        // one changes nothing but the line's height, and only when it needs more or fewer lines.
+        for (QLabel* texto : {lblStatus, lblPendentes}) {
+            texto->setWordWrap(true);
+            texto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        }
         m_arranjo = std::make_unique<QVBoxLayout>();
     } else {
         // Never wider than its place, whatever the server said; cut again whenever its width changes.
@@ -103,7 +108,7 @@ int LinhaDeStatus::heightForWidth(int largura) const {
 }
 
 LinhaDeStatus::Medidas LinhaDeStatus::medir() const {
-    return {sizeHint(), minimumSizeHint(), hasHeightForWidth() ? heightForWidth(width()) : -1};
+    return {minimumSizeHint(), hasHeightForWidth() ? heightForWidth(width()) : -1};
 }
 
 void LinhaDeStatus::acomodar() {

@@ -14,8 +14,8 @@ class AcompanhamentoLeituras;
 // outlives the screen.
 //
 // Every read changes its texts, so a new text costs the screen no new layout: the line places its own
-// texts, and asks the screen to lay it out again only when its size hints change (a message that wraps
-// onto another line, the waiting count shown or gone).
+// texts, and asks the screen to lay it out again only when it needs another height or minimum (a message
+// that wraps onto another line, the waiting count shown or gone).
 class LinhaDeStatus : public QWidget {
     Q_OBJECT
 public:
@@ -40,11 +40,12 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    // What the screen's layout knows of the line.
+    // What places the line in a screen's column: its minimum, and its height at the width it has there.
+    // Its preferred size (its texts wrapped to a pleasant width) only serves a window that sizes itself to
+    // its content, which no screen does, so a change of it alone lays nothing out again.
     struct Medidas {
-        QSize dica;
         QSize minima;
-        int alturaNaLargura = -1; // for the line's width now
+        int alturaNaLargura = -1;
         bool operator==(const Medidas&) const = default;
     };
 

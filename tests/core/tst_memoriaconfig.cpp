@@ -34,20 +34,19 @@ private slots:
     void init() { home = std::make_unique<testsupport::TestHome>(); }
     void cleanup() { home.reset(); }
 
-    // Edited by hand while the program runs: the next read sees it, even at the same size.
+    // Edited by hand while the program runs: seen once the GUI thread's event loop turns, even at the same
+    // size, and a file put in place of the old one or removed as well.
     void arquivoMudadoNoDiscoEVistoNaProximaLeitura() {
         escrever("[Brasquel]\nFilial=01\n");
         QCOMPARE(lerConfig(Config::Filial), QStringLiteral("01"));
         escrever("[Brasquel]\nFilial=02\n");
-        // Same size, and a time that surely differs from the first write's.
-        QFile arquivo(caminhoConfig());
-        QVERIFY(arquivo.open(QIODevice::ReadWrite));
-        QVERIFY(
-            arquivo.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
-        arquivo.close();
-        QCOMPARE(lerConfig(Config::Filial), QStringLiteral("02"));
+        QTRY_COMPARE(lerConfig(Config::Filial), QStringLiteral("02"));
+        platform::IniFile(caminhoConfig()).writeString(Config::Secao, Config::Filial, QStringLiteral("03"));
+        QTRY_COMPARE(lerConfig(Config::Filial), QStringLiteral("03"));
         QFile::remove(caminhoConfig());
-        QCOMPARE(lerConfig(Config::Filial), QString());
+        QTRY_COMPARE(lerConfig(Config::Filial), QString());
+        escrever("[Brasquel]\nFilial=04\n");
+        QTRY_COMPARE(lerConfig(Config::Filial), QStringLiteral("04"));
     }
 
     void arquivoGrandeDemaisERecusado() {

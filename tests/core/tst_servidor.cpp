@@ -227,9 +227,14 @@ private slots:
         const QByteArray esperada =
             "GET /datasnap/rest/TSMExpedicao/fsEntradaTunnel/1/" + segmento + "/ana HTTP/1.1";
         for (const QByteArray& fim : {QByteArray(), QByteArray("/"), QByteArray("//")}) {
-            // Written by hand, as a device's file may be: the address is tidied when it is read.
+            // Written by hand, as a device's file may be: the address is tidied when it is read. The mark
+            // tells when the program has seen the edit.
+            const QString marca = QStringLiteral("barras %1").arg(fim.size());
             platform::IniFile(caminhoConfig())
-                .writeString(Config::Secao, Config::URLServer, QString::fromLatin1(servidor.baseUrl() + fim));
+                .writeStrings(Config::Secao,
+                              {{Config::URLServer, QString::fromLatin1(servidor.baseUrl() + fim)},
+                               {QStringLiteral("Marca"), marca}});
+            QTRY_COMPARE(lerConfig(QStringLiteral("Marca")), marca);
             QVERIFY(chamarServidor(pedido));
             QCOMPARE(servidor.requestLines().last(), esperada);
         }

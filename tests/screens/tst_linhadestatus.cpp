@@ -1,6 +1,6 @@
 // The status line under a scan box: a new outcome or count is painted where the line is, and the screen
 // is laid out again only when the line needs another height (a message that wraps onto another line, the
-// waiting count shown or gone), never for a text of the same size.
+// waiting count shown or gone), never for a text of the same size; no text widens the screen.
 #include "acompanhamentoleituras.h"
 #include "linhadestatus.h"
 #include "telateste.h"
@@ -74,9 +74,10 @@ private slots:
         QCOMPARE(corpo.grade->geometry(), gradeAntes);
 
         // A message that wraps onto more lines pushes the grid down, with every text whole.
-        acompanhamento.informa(Desfecho::Recusada,
-                               QStringLiteral("Etiqueta 100003: a transferência não tem essa etiqueta, ou ela "
-                                              "já foi validada por outro operador."));
+        acompanhamento.informa(
+            Desfecho::Recusada,
+            QStringLiteral("Etiqueta 100003: a transferência não tem essa etiqueta, ou ela "
+                           "já foi validada por outro operador."));
         QVERIFY(corpo.arranjos() > 0);
         QVERIFY(corpo.grade->y() > gradeAntes.y());
         QVERIFY(status->height() >= status->heightForWidth(status->width()));
@@ -89,6 +90,19 @@ private slots:
         QVERIFY(corpo.arranjos() > 0);
         QVERIFY(pendentes->isHidden());
         QCOMPARE(corpo.linha->height(), status->height());
+
+        // A count longer than the line wraps within it, whole: the screen never grows wider.
+        acompanhamento.mudaMotivoDaGuarda(AcompanhamentoLeituras::Guarda::Certificado);
+        for (int i = 0; i < 111; ++i) {
+            acompanhamento.leituraEnviada();
+            acompanhamento.leituraGuardada(false);
+        }
+        corpo.arranjos();
+        QCOMPARE(pendentes->text(), QStringLiteral("Certificado recusado — 111 leituras aguardando"));
+        QVERIFY(pendentes->fontMetrics().horizontalAdvance(pendentes->text()) > corpo.linha->width());
+        QCOMPARE(corpo.width(), 240);
+        QCOMPARE(pendentes->width(), corpo.linha->width());
+        QVERIFY(pendentes->height() >= 2 * pendentes->fontMetrics().lineSpacing());
     }
 };
 
