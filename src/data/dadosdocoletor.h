@@ -31,6 +31,4 @@ public:
     platform::Dataset& tabelaTransportadora = carga.tabelaTransportadora;
     platform::Dataset& tabelaPalete = paletes.tabelaPalete;
     platform::Dataset& tabelaErrosPalete = paletes.tabelaErrosPalete;
-    platform::Dataset& tabelaTransferencia = transferencia.tabelaTransferencia;
-    platform::Dataset& tabelaTransferenciaItens = transferencia.tabelaTransferenciaItens;
 };

@@ -10,9 +10,6 @@ FieldDef inteiro(const char* nome) {
 FieldDef numero(const char* nome) {
     return {QString::fromLatin1(nome), FieldType::Number};
 }
-FieldDef data(const char* nome) {
-    return {QString::fromLatin1(nome), FieldType::Date};
-}
 FieldDef texto(const char* nome, int bytes) {
     return {QString::fromLatin1(nome), FieldType::Text, bytes};
 }
@@ -57,17 +54,6 @@ QList<FieldDef> palete() {
     return {inteiro("CodPalet"), texto("CodItem", 30),  texto("DescItem", 100), numero("PesoLiquido"),
             numero("PesoBruto"), inteiro("Volumes"),    texto("CodSSCC", 30),   numero("PesoTara"),
             numero("PesoTotal"), inteiro("TamanhoMax"), texto("Status", 50)};
-}
-
-QList<FieldDef> transferencia() {
-    return {texto("CodTransf", 20), texto("Situacao", 100), data("Lancamento"), inteiro("Qtd_Transferencia"),
-            inteiro("Qtd_Validado")};
-}
-
-QList<FieldDef> transferenciaItens() {
-    return {texto("CodTransf", 20), inteiro("BNI_IDMOV"),          inteiro("Emb_Codigo"),
-            texto("CodItem", 30),   texto("NomeItem", 75),         texto("Verificado", 5),
-            data("DataVerficado"),  texto("UsuarioVerificado", 25)};
 }
 
 } // namespace Tabelas

@@ -11,6 +11,4 @@ QList<platform::FieldDef> erros();
 QList<platform::FieldDef> transportadora();
 QList<platform::FieldDef> errosPalete();
 QList<platform::FieldDef> palete();
-QList<platform::FieldDef> transferencia();
-QList<platform::FieldDef> transferenciaItens();
 } // namespace Tabelas

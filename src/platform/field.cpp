@@ -138,26 +138,11 @@ bool isTimeOfDay(const QString& text) {
     return false;
 }
 
-// The locale's short date, optionally followed by a time of day (which a date column drops), or a
-// day serial.
 QDate parseDate(const FieldDef& def, const QString& text) {
-    const QString t = text.trimmed();
-    QDate d = parseDateOnly(t);
-    for (qsizetype blank = t.lastIndexOf(QLatin1Char(' ')); !d.isValid() && blank > 0;
-         blank = t.lastIndexOf(QLatin1Char(' '), blank - 1)) {
-        if (isTimeOfDay(t.mid(blank + 1).trimmed()))
-            d = parseDateOnly(t.left(blank).trimmed());
-    }
-    // Replies carry dates as day serials, sometimes written as text.
-    static const QRegularExpression serial(QStringLiteral("^[+-]?\\d+([.,]\\d+)?$"));
-    if (!d.isValid() && serial.match(t).hasMatch()) {
-        const double n = parseNumber(def, t);
-        if (isDateSerial(n))
-            return dateFromSerial(n);
-    }
-    if (!d.isValid())
+    const std::optional<QDate> d = dateFromText(text);
+    if (!d)
         fail(def, text);
-    return d;
+    return *d;
 }
 
 QVariant fromText(const FieldDef& def, const QString& s) {
@@ -266,6 +251,29 @@ QDate dateFromSerial(double serial) {
         fail(FieldDef{QString(), FieldType::Date},
              std::isfinite(serial) ? numberText(serial) : QString::number(serial));
     return serialEpoch.addDays(qint64(std::trunc(serial)));
+}
+
+std::optional<QDate> dateFromText(const QString& text) {
+    const QString t = text.trimmed();
+    QDate d = parseDateOnly(t);
+    for (qsizetype blank = t.lastIndexOf(QLatin1Char(' ')); !d.isValid() && blank > 0;
+         blank = t.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+        if (isTimeOfDay(t.mid(blank + 1).trimmed()))
+            d = parseDateOnly(t.left(blank).trimmed());
+    }
+    if (d.isValid())
+        return d;
+    // Replies carry dates as day serials, sometimes written as text.
+    static const QRegularExpression serial(QStringLiteral("^[+-]?\\d+([.,]\\d+)?$"));
+    if (serial.match(t).hasMatch()) {
+        bool ok = false;
+        double n = QLocale().toDouble(t, &ok);
+        if (!ok)
+            n = QLocale::c().toDouble(t, &ok);
+        if (ok && isDateSerial(n))
+            return dateFromSerial(n);
+    }
+    return std::nullopt;
 }
 
 std::optional<int> integerFromText(const QString& text) {

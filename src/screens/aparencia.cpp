@@ -31,15 +31,44 @@ QLabel* criarRotulo(QWidget* pai, const char* nome, const QString& texto, const 
     return rotulo;
 }
 
+namespace {
+
+void estiloDeCampo(QLineEdit* campo) {
+    campo->setReadOnly(true);
+    QPalette paleta = campo->palette();
+    paleta.setColor(QPalette::Base, Cor::FundoTela);
+    campo->setPalette(paleta);
+    campo->setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace
+
+QLineEdit* criarCampo(QWidget* pai, const char* nome) {
+    auto* campo = criar<QLineEdit>(pai, nome);
+    estiloDeCampo(campo);
+    return campo;
+}
+
+void preencherCampo(QLineEdit* campo, const QString& valor) {
+    if (campo->text() == valor)
+        return;
+    campo->setText(valor);
+    campo->setCursorPosition(0);
+}
+
+QLabel* criarTextoNegrito(QWidget* pai, const char* nome) {
+    auto* texto = criar<QLabel>(pai, nome);
+    texto->setTextFormat(Qt::PlainText); // data is never markup
+    negrito(texto);
+    return texto;
+}
+
 platform::DBEdit* criarCampo(QWidget* pai, const char* nome, platform::DataSource* fonte,
                              const char* coluna) {
     auto* edit = criar<platform::DBEdit>(pai, nome);
     edit->setDataSource(fonte);
     edit->setDataField(QString::fromLatin1(coluna));
-    QPalette paleta = edit->palette();
-    paleta.setColor(QPalette::Base, Cor::FundoTela);
-    edit->setPalette(paleta);
-    edit->setFocusPolicy(Qt::NoFocus);
+    estiloDeCampo(edit);
     return edit;
 }
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -40,6 +41,13 @@ template <class W> W* criar(QWidget* pai, const char* nome, const QRect& lugar =
 }
 
 QLabel* criarRotulo(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar = {});
+
+// A read-only box the screen fills from its data (see preencherCampo), on the frame's colour, never focused.
+QLineEdit* criarCampo(QWidget* pai, const char* nome);
+// Shows a value in a read-only box from its start, however long it is.
+void preencherCampo(QLineEdit* campo, const QString& valor);
+// A bold text the screen fills from its data.
+QLabel* criarTextoNegrito(QWidget* pai, const char* nome);
 
 // A read-only box showing one column of the current row, on the frame's colour, never focused.
 platform::DBEdit* criarCampo(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna);

@@ -1,4 +1,5 @@
 #include "aparencia.h"
+#include "grid.h"
 #include "soundrecorder.h"
 #include "telatransferencia.h"
 #include "transferfixture.h"
@@ -48,16 +49,17 @@ private slots:
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
         TelaTransferencia tela(f->dados.transferencia);
         ler(tela, QStringLiteral("000123"));
-        QCOMPARE(f->dados.tabelaTransferenciaItens.fieldByName(QStringLiteral("Emb_Codigo")).asInteger(),
-                 123);
+        const int selecionada =
+            tela.findChild<platform::Grid*>(QStringLiteral("grdEtiquetas"))->selectedSourceRow();
+        QCOMPARE(f->dados.transferencia.etiquetas().at(selecionada).embCodigo, 123);
 
         QTRY_COMPARE(f->validados(), 2);
         QCOMPARE(f->servidor.paths(), QStringList{TransferFixture::pedido(QStringLiteral("000123"), 123)});
-        platform::Dataset& itens = f->dados.tabelaTransferenciaItens;
-        QVERIFY(itens.locate(QStringLiteral("Emb_Codigo"), {123}));
-        QCOMPARE(itens.fieldByName(QStringLiteral("Verificado")).asString(), QStringLiteral("Sim"));
-        QCOMPARE(itens.fieldByName(QStringLiteral("UsuarioVerificado")).asString(), QStringLiteral("op"));
-        QCOMPARE(itens.fieldByName(QStringLiteral("DataVerficado")).asDate(), QDate::currentDate());
+        const DadosTransferencia::Etiqueta* etiqueta = f->dados.transferencia.etiquetas().find(123);
+        QVERIFY(etiqueta);
+        QCOMPARE(etiqueta->verificado, QStringLiteral("Sim"));
+        QCOMPARE(etiqueta->usuarioVerificado, QStringLiteral("op"));
+        QCOMPARE(etiqueta->dataVerificado, QDate::currentDate());
         QCOMPARE(f->dados.transferencia.acompanhamento.ultimaMensagem(),
                  QStringLiteral("Etiqueta 000123: m"));
     }
