@@ -36,7 +36,8 @@ void abrir(DadosDoColetor& dados, const QByteArray& corpo) {
 void medir(DadosDoColetor& dados, int etiquetas) {
     const QByteArray corpo = corpoDaTransferencia(100001, etiquetas);
     qsizetype sumidouro = 0;
-    QList<double> simples, abertura, tela;
+    const auto guardada = platform::JsonReply::parse(corpo, nullptr);
+    QList<double> simples, abertura, leitura, carga, tela;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         auto inicio = Relogio::now();
         sumidouro += QJsonDocument::fromJson(corpo).object().size();
@@ -45,6 +46,14 @@ void medir(DadosDoColetor& dados, int etiquetas) {
         inicio = Relogio::now();
         abrir(dados, corpo);
         abertura << msDesde(inicio);
+
+        // Where the opening's time goes: the reader's parse, then the tables filled from a parsed reply.
+        inicio = Relogio::now();
+        sumidouro += platform::JsonReply::parse(corpo, nullptr) != nullptr;
+        leitura << msDesde(inicio);
+        inicio = Relogio::now();
+        dados.transferencia.carregaTransferencia(*guardada);
+        carga << msDesde(inicio);
 
         inicio = Relogio::now();
         {
@@ -61,6 +70,8 @@ void medir(DadosDoColetor& dados, int etiquetas) {
     std::printf("%d labels (reply %.2f MB), %d rounds\n", etiquetas, double(corpo.size()) / 1e6, Rodadas);
     relatar("opening a transfer (parse + load)", mediana(abertura), "bare fromJson", mediana(simples), "ms",
             "<= 3x");
+    relatar("  of which JsonReply::parse", mediana(leitura), "ms", "");
+    relatar("  of which carregaTransferencia", mediana(carga), "ms", "");
     relatar("its screen shown and painted", mediana(tela), "ms", "< 16 ms, whatever the size");
 }
 

@@ -124,8 +124,9 @@ void DadosTransferencia::carregaTransferencia(const platform::JsonReply& respost
         throw;
     }
     // Shown in label order; of labels with the same number, the first in the reply is the one scanned.
-    std::stable_sort(etiquetas.begin(), etiquetas.end(),
-                     [](const Etiqueta& a, const Etiqueta& b) { return a.embCodigo < b.embCodigo; });
+    const auto emOrdem = [](const Etiqueta& a, const Etiqueta& b) { return a.embCodigo < b.embCodigo; };
+    if (!std::is_sorted(etiquetas.begin(), etiquetas.end(), emOrdem))
+        std::stable_sort(etiquetas.begin(), etiquetas.end(), emOrdem);
     m_cabecalho = std::move(cabecalho);
     m_etiquetas.assign(std::move(etiquetas));
     emit cabecalhoMudou();
