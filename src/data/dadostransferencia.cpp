@@ -5,8 +5,6 @@
 #include "listas.h"
 #include "logleituras.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -79,11 +77,7 @@ QList<DadosTransferencia::Etiquetas::Column> colunas() {
         {QStringLiteral("NSU"), [](const Etiqueta& e) { return QString::number(e.embCodigo); }, direita},
         {QStringLiteral("OK"), [](const Etiqueta& e) { return e.verificado; }},
         {QStringLiteral("Dt Verficado"),
-         [](const Etiqueta& e) {
-             return e.dataVerificado.isValid() ? QLocale().toString(e.dataVerificado, QLocale::ShortFormat)
-                                               : QString();
-         },
-         direita},
+         [](const Etiqueta& e) { return platform::convert::dateText(e.dataVerificado); }, direita},
         {QStringLiteral("Usr Verificação"), [](const Etiqueta& e) { return e.usuarioVerificado; }},
     };
 }

@@ -1,6 +1,6 @@
 #include "displayformat.h"
 
-#include "field.h"
+#include "conversions.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -21,7 +21,7 @@ DisplayFormat::DisplayFormat(const QString& pattern)
         return;
     const qsizetype start = pattern.indexOf(placeholder);
     if (start < 0)
-        throw DatasetError(
+        throw ConversionError(
             QStringLiteral("O formato de exibição \"%1\" não indica onde ficam os dígitos (# ou 0)")
                 .arg(pattern));
     qsizetype end = start;

@@ -10,7 +10,7 @@ namespace platform {
 class DisplayFormat {
 public:
     DisplayFormat() = default;                      // no format
-    explicit DisplayFormat(const QString& pattern); // throws DatasetError for a pattern with no digit
+    explicit DisplayFormat(const QString& pattern); // throws ConversionError for a pattern with no digit
 
     QString pattern() const { return pattern_; }
     bool isEmpty() const { return pattern_.isEmpty(); }

@@ -5,8 +5,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
-#include <QTime>
 
 #include <cmath>
 #include <limits>
@@ -92,52 +90,6 @@ QString numberText(double v) {
     return v < 0 ? QLatin1Char('-') + text : text;
 }
 
-// Two-digit years fall within the 100 years around today, the way the device reads them.
-QDate widenTwoDigitYear(const QDate& d) {
-    const int base = QDate::currentDate().year() - 50;
-    int year = d.year() % 100 + base / 100 * 100;
-    if (year < base)
-        year += 100;
-    return QDate(year, d.month(), d.day());
-}
-
-QDate parseDateOnly(const QString& text) {
-    const QLocale locale;
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
-    // Day and month may come with one digit or two, whatever the pattern shows.
-    static const QRegularExpression twoDigitDay(QStringLiteral("(?<!d)dd(?!d)"));
-    static const QRegularExpression twoDigitMonth(QStringLiteral("(?<!M)MM(?!M)"));
-    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
-    QString relaxed = format;
-    relaxed.replace(twoDigitDay, QStringLiteral("d")).replace(twoDigitMonth, QStringLiteral("M"));
-
-    QDate d = locale.toDate(text, format);
-    if (!d.isValid())
-        d = locale.toDate(text, relaxed);
-    if (!d.isValid() && relaxed.contains(twoDigitYear)) {
-        d = locale.toDate(text, QString(relaxed).replace(twoDigitYear, QStringLiteral("yyyy")));
-        if (!d.isValid()) {
-            d = locale.toDate(text, relaxed);
-            if (d.isValid())
-                d = widenTwoDigitYear(d);
-        }
-    } else if (d.isValid() && format.contains(twoDigitYear)) {
-        d = widenTwoDigitYear(d);
-    }
-    return d;
-}
-
-bool isTimeOfDay(const QString& text) {
-    const QLocale locale;
-    for (const QString& format :
-         {locale.timeFormat(QLocale::ShortFormat), locale.timeFormat(QLocale::LongFormat),
-          QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"), QStringLiteral("H:mm:ss.zzz")}) {
-        if (locale.toTime(text, format).isValid())
-            return true;
-    }
-    return false;
-}
-
 QDate parseDate(const FieldDef& def, const QString& text) {
     const std::optional<QDate> d = dateFromText(text);
     if (!d)
@@ -219,89 +171,6 @@ FieldDef readerOf(const FieldDef& source, FieldType as) {
 }
 
 } // namespace
-
-QString cutUtf8(const QString& s, int maxBytes) {
-    if (maxBytes <= 0 || s.size() * 3 <= maxBytes) // no UTF-16 unit takes more than 3 bytes
-        return s;
-    int bytes = 0;
-    qsizetype i = 0;
-    while (i < s.size()) {
-        const char16_t c = s.at(i).unicode();
-        int units = 1;
-        int width = 3;
-        if (c < 0x80)
-            width = 1;
-        else if (c < 0x800)
-            width = 2;
-        else if (QChar::isHighSurrogate(c) && i + 1 < s.size() &&
-                 QChar::isLowSurrogate(s.at(i + 1).unicode())) {
-            units = 2;
-            width = 4;
-        }
-        if (bytes + width > maxBytes)
-            break;
-        bytes += width;
-        i += units;
-    }
-    return s.left(i);
-}
-
-QDate dateFromSerial(double serial) {
-    if (!isDateSerial(serial))
-        fail(FieldDef{QString(), FieldType::Date},
-             std::isfinite(serial) ? numberText(serial) : QString::number(serial));
-    return serialEpoch.addDays(qint64(std::trunc(serial)));
-}
-
-std::optional<QDate> dateFromText(const QString& text) {
-    const QString t = text.trimmed();
-    QDate d = parseDateOnly(t);
-    for (qsizetype blank = t.lastIndexOf(QLatin1Char(' ')); !d.isValid() && blank > 0;
-         blank = t.lastIndexOf(QLatin1Char(' '), blank - 1)) {
-        if (isTimeOfDay(t.mid(blank + 1).trimmed()))
-            d = parseDateOnly(t.left(blank).trimmed());
-    }
-    if (d.isValid())
-        return d;
-    // Replies carry dates as day serials, sometimes written as text.
-    static const QRegularExpression serial(QStringLiteral("^[+-]?\\d+([.,]\\d+)?$"));
-    if (serial.match(t).hasMatch()) {
-        bool ok = false;
-        double n = QLocale().toDouble(t, &ok);
-        if (!ok)
-            n = QLocale::c().toDouble(t, &ok);
-        if (ok && isDateSerial(n))
-            return dateFromSerial(n);
-    }
-    return std::nullopt;
-}
-
-std::optional<int> integerFromText(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    const bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative || t.startsWith(QLatin1Char('+')))
-        i = 1;
-    if (i == t.size())
-        return std::nullopt;
-    qint64 magnitude = 0;
-    for (; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c.unicode() - '0');
-        if (magnitude > qint64(std::numeric_limits<int>::max()) + 1)
-            return std::nullopt;
-    }
-    const qint64 value = negative ? -magnitude : magnitude;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(value);
-}
-
-int serialFromDate(const QDate& d) {
-    return int(serialEpoch.daysTo(d));
-}
 
 QVariant toStored(const FieldDef& def, const QVariant& v) {
     if (v.isNull())

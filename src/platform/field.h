@@ -20,11 +20,9 @@ struct FieldDef {
 };
 
 // A table operation that cannot be done: unknown column, bad conversion, wrong state.
-class DatasetError : public std::runtime_error {
+class DatasetError : public ConversionError {
 public:
-    using std::runtime_error::runtime_error;
-    explicit DatasetError(const QString& text)
-        : std::runtime_error(text.toStdString()) {}
+    using ConversionError::ConversionError;
 };
 
 class Dataset;

@@ -1,13 +1,11 @@
 #include "httpget.h"
 
+#include "curllibrary.h"
 #include "guithread.h"
-
-#include <curl/curl.h>
 
 #include <QElapsedTimer>
 
 #include <memory>
-#include <mutex>
 #include <new>
 
 namespace platform {
@@ -17,9 +15,8 @@ namespace {
 // How long a transfer may go without noticing a shutdown request.
 constexpr int shutdownPollMs = 50;
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+const CurlLibrary& curl() {
+    return CurlLibrary::get();
 }
 
 // What the callbacks see of one transfer.
@@ -84,64 +81,68 @@ HttpFailure failureOf(CURLcode code) {
 
 bool isConnected(CURL* easy) {
     curl_off_t connectTime = 0;
-    return curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
+    return curl().easyGetinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
 }
 
 bool wasRequestSent(CURL* easy) {
     long requestBytes = 0;
-    return curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK && requestBytes > 0;
+    return curl().easyGetinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK && requestBytes > 0;
 }
 
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { curl().easyCleanup(easy); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { curl().multiCleanup(multi); }
 };
 
 QString abortedText() {
-    return QString::fromUtf8(curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK));
+    return QString::fromUtf8(curl().easyStrerror(CURLE_ABORTED_BY_CALLBACK));
 }
 
 } // namespace
 
 HttpResult httpGet(const QByteArray& url, const HttpLimits& limits) {
-    initCurlOnce();
     HttpResult result;
+    if (!curl().error.isEmpty()) {
+        result.failure = HttpFailure::Unreachable;
+        result.error = curl().error;
+        return result;
+    }
     if (shutdownRequested()) {
         result.failure = HttpFailure::Aborted;
         result.error = abortedText();
         return result;
     }
 
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    std::unique_ptr<CURL, EasyDeleter> easy(curl().easyInit());
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl().multiInit());
     if (!easy || !multi) {
         result.failure = HttpFailure::Unreachable;
-        result.error = QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT));
+        result.error = QString::fromUtf8(curl().easyStrerror(CURLE_FAILED_INIT));
         return result;
     }
 
     QElapsedTimer sinceStart;
     sinceStart.start();
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(easy.get(), CURLOPT_URL, url.constData());
+    curl().easySetopt(easy.get(), CURLOPT_URL, url.constData());
     // Left alone, libcurl resolves "." and ".." segments, which would drop or shift a parameter.
-    curl_easy_setopt(easy.get(), CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(easy.get(), CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L); // we run on many threads
-    curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, errorBuffer);
+    curl().easySetopt(easy.get(), CURLOPT_PATH_AS_IS, 1L);
+    curl().easySetopt(easy.get(), CURLOPT_HTTPGET, 1L);
+    curl().easySetopt(easy.get(), CURLOPT_NOSIGNAL, 1L); // we run on many threads
+    curl().easySetopt(easy.get(), CURLOPT_ERRORBUFFER, errorBuffer);
     Transfer transfer(&result.body, limits.maxBytes);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, appendToBody);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, headerArrived);
-    curl_easy_setopt(easy.get(), CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectTimeoutMs));
+    curl().easySetopt(easy.get(), CURLOPT_WRITEFUNCTION, appendToBody);
+    curl().easySetopt(easy.get(), CURLOPT_WRITEDATA, &transfer);
+    curl().easySetopt(easy.get(), CURLOPT_HEADERFUNCTION, headerArrived);
+    curl().easySetopt(easy.get(), CURLOPT_HEADERDATA, &transfer);
+    curl().easySetopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectTimeoutMs));
     // A declared length over the limit is refused before any of the body is read.
-    curl_easy_setopt(easy.get(), CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
+    curl().easySetopt(easy.get(), CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
 
     // A multi handle lets the wait be cut short by a shutdown; the easy interface cannot be interrupted.
-    curl_multi_add_handle(multi.get(), easy.get());
+    curl().multiAddHandle(multi.get(), easy.get());
     CURLcode code = CURLE_OK;
     bool aborted = false;
     bool stalled = false;
@@ -149,11 +150,11 @@ HttpResult httpGet(const QByteArray& url, const HttpLimits& limits) {
     bool connected = false;
     for (;;) {
         int running = 0;
-        const CURLMcode mcode = curl_multi_perform(multi.get(), &running);
+        const CURLMcode mcode = curl().multiPerform(multi.get(), &running);
         if (mcode != CURLM_OK) {
             result.failure = HttpFailure::Unreachable;
-            result.error = QString::fromUtf8(curl_multi_strerror(mcode));
-            curl_multi_remove_handle(multi.get(), easy.get());
+            result.error = QString::fromUtf8(curl().multiStrerror(mcode));
+            curl().multiRemoveHandle(multi.get(), easy.get());
             result.body.clear();
             return result;
         }
@@ -176,54 +177,46 @@ HttpResult httpGet(const QByteArray& url, const HttpLimits& limits) {
             pastDeadline = true;
             break;
         }
-        curl_multi_poll(multi.get(), nullptr, 0, shutdownPollMs, nullptr);
+        curl().multiPoll(multi.get(), nullptr, 0, shutdownPollMs, nullptr);
     }
     const bool cutShort = aborted || stalled || pastDeadline;
     if (!cutShort) {
         int pending = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &pending)) {
+        while (CURLMsg* message = curl().multiInfoRead(multi.get(), &pending)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy.get())
                 code = message->data.result;
         }
     }
     result.requestSent = wasRequestSent(easy.get());
-    curl_multi_remove_handle(multi.get(), easy.get());
+    curl().multiRemoveHandle(multi.get(), easy.get());
 
     if (cutShort) {
         result.failure = aborted   ? HttpFailure::Aborted
                          : stalled ? HttpFailure::Stalled
                                    : HttpFailure::Deadline;
         result.error =
-            aborted ? abortedText() : QString::fromUtf8(curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
+            aborted ? abortedText() : QString::fromUtf8(curl().easyStrerror(CURLE_OPERATION_TIMEDOUT));
         result.body.clear();
     } else if (code != CURLE_OK) {
         result.failure = transfer.tooLarge ? HttpFailure::TooLarge : failureOf(code);
         // A reply libcurl cannot take (HTTP/0.9, say) comes as an "unsupported protocol" too.
         if (result.failure == HttpFailure::BadAddress && result.requestSent)
             result.failure = HttpFailure::BadReply;
-        result.error = QString::fromUtf8(errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code));
+        result.error = QString::fromUtf8(errorBuffer[0] != '\0' ? errorBuffer : curl().easyStrerror(code));
         result.body.clear();
     } else {
         result.transferOk = true;
-        curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &result.status);
+        curl().easyGetinfo(easy.get(), CURLINFO_RESPONSE_CODE, &result.status);
     }
     return result;
 }
 
 QByteArray escapePathSegment(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    if (utf8.isEmpty())
-        return {}; // a length of 0 would make curl measure the text with strlen
-    if (utf8.count('.') == utf8.size())
+    if (!utf8.isEmpty() && utf8.count('.') == utf8.size())
         return QByteArray("%2E").repeated(utf8.size());
-    initCurlOnce();
-    // The handle argument is ignored by current libcurl; escaping needs no transfer.
-    char* escaped = curl_easy_escape(nullptr, utf8.constData(), int(utf8.size()));
-    if (escaped == nullptr)
-        throw std::bad_alloc();
-    QByteArray out(escaped);
-    curl_free(escaped);
-    return out;
+    // Everything but the unreserved characters (letters, digits, "-", ".", "_", "~"), as libcurl escapes.
+    return utf8.toPercentEncoding();
 }
 
 } // namespace platform

@@ -154,7 +154,7 @@ protected:
 
 private:
     void guiThreadOnly(const char* operation) const {
-        COLETOR_GUI_THREAD_ONLY(QStringLiteral("table %1").arg(name_), operation);
+        COLETOR_GUI_THREAD_ONLY(QStringLiteral("Table %1: RowTable").arg(name_), operation);
         (void)operation;
     }
 

@@ -1,4 +1,5 @@
 #include "dadosdocoletor.h"
+#include "conversions.h"
 #include "jsonfixture.h"
 #include "jsonreply.h"
 
@@ -172,7 +173,7 @@ private slots:
             *json(transferencia(etiqueta(1, "Sim", "46000"), "\"02/05/2024\"")));
         const QDate lancamento = dados->transferencia.cabecalho()->lancamento;
         QCOMPARE(lancamento, QDate(2024, 5, 2));
-        QCOMPARE(QLocale().toString(lancamento, QLocale::ShortFormat), QStringLiteral("02/05/2024"));
+        QCOMPARE(platform::convert::dateText(lancamento), QStringLiteral("02/05/2024"));
         const QAbstractItemModel* etiquetas = dados->transferencia.modeloDasEtiquetas();
         QCOMPARE(etiquetas->index(0, DadosTransferencia::ColunaDataVerificado).data().toString(),
                  QStringLiteral("09/12/2025"));

@@ -1,6 +1,6 @@
 // A table touched off the GUI thread stops the program. Stopping is final, so each case runs in a child
 // copy of this program, chosen by environment variables.
-#include "dataset.h"
+#include "rowtable.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -22,7 +22,11 @@ namespace {
 const char* const operationVariable = "COLETOR_THREADCHECK_OPERATION";
 const char* const threadVariable = "COLETOR_THREADCHECK_THREAD"; // "worker" or "gui"
 
-using TableOp = std::function<void(Dataset&)>;
+struct Linha {
+    QString nome;
+};
+using Tabela = RowTable<Linha>;
+using TableOp = std::function<void(Tabela&)>;
 
 // Each operation, and how the check names it.
 struct Touch {
@@ -32,38 +36,34 @@ struct Touch {
 
 const QHash<QString, Touch>& touches() {
     static const QHash<QString, Touch> all{
-        {"append", {[](Dataset& d) { d.append(); }, "Table cdsTeste: Dataset::append"}},
-        {"recordCount", {[](Dataset& d) { d.recordCount(); }, "Table cdsTeste: Dataset::recordCount"}},
-        {"valueAt", {[](Dataset& d) { d.valueAt(0, 0); }, "Table cdsTeste: Dataset::valueAt"}},
-        {"field read",
-         {[](Dataset& d) { d.fieldByName("Nome").asString(); },
-          "Table cdsTeste, column Nome: Field::asString"}},
-        {"field write",
-         {[](Dataset& d) { d.fieldByName("Nome").setAsString("y"); },
-          "Table cdsTeste, column Nome: Field::setAsString"}},
+        {"append", {[](Tabela& t) { t.append({"y"}); }, "Table tabelaTeste: RowTable: append"}},
+        {"read", {[](Tabela& t) { (void)t.at(0).nome; }, "Table tabelaTeste: RowTable: at"}},
+        {"find",
+         {[](Tabela& t) { t.indexWhere([](const Linha& l) { return l.nome == "x"; }); },
+          "Table tabelaTeste: RowTable: indexWhere"}},
+        {"change",
+         {[](Tabela& t) { t.change(0, [](Linha& l) { l.nome = "y"; }); },
+          "Table tabelaTeste: RowTable: change"}},
+        {"remove", {[](Tabela& t) { t.removeAt(0); }, "Table tabelaTeste: RowTable: removeAt"}},
     };
     return all;
 }
 
-// The child's whole run: one table in Edit state, one operation on it; "touched" once it returned.
+// The child's whole run: one table with a row, one operation on it; "touched" once it returned.
 int touchTable(const QString& operation, bool fromWorker) {
 #ifdef Q_OS_LINUX
     prctl(PR_SET_DUMPABLE, 0); // the stop is expected: no core file
 #endif
     if (!touches().contains(operation))
         return 2;
-    Dataset ds("cdsTeste", {{"Nome", FieldType::Text, 20}});
-    ds.open();
-    ds.append();
-    ds.fieldByName("Nome").setAsString("x");
-    ds.post();
-    ds.edit();
+    Tabela tabela(QStringLiteral("tabelaTeste"));
+    tabela.append({"x"});
     const TableOp& op = touches().value(operation).op;
     if (fromWorker) {
-        std::thread worker([&] { op(ds); });
+        std::thread worker([&] { op(tabela); });
         worker.join();
     } else {
-        op(ds);
+        op(tabela);
     }
     std::printf("touched\n");
     return 0;
@@ -82,7 +82,7 @@ void TestThreadCheck::tableBelongsToGuiThread_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<bool>("fromWorker");
 
-    for (const char* operation : {"append", "recordCount", "valueAt", "field read", "field write"}) {
+    for (const char* operation : {"append", "read", "find", "change", "remove"}) {
         QTest::addRow("%s, GUI thread", operation) << QString(operation) << false;
         QTest::addRow("%s, worker thread", operation) << QString(operation) << true;
     }
