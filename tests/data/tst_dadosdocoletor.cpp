@@ -1,5 +1,5 @@
-#include "dadosdocoletor.h"
 #include "conversions.h"
+#include "dadosdocoletor.h"
 #include "jsonfixture.h"
 #include "jsonreply.h"
 

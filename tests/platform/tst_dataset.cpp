@@ -427,7 +427,7 @@ void TestDataset::errors() {
     QString message;
     try {
         op(ds);
-    } catch (const DatasetError& e) {
+    } catch (const ConversionError& e) { // DatasetError, or a display format's own
         message = QString::fromUtf8(e.what());
     }
     QCOMPARE(message, says);
