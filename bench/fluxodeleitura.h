@@ -42,7 +42,9 @@ public:
     virtual AcompanhamentoLeituras& acompanhamento() = 0;
 };
 
-// Every flow the label benchmarks measure, over the given data module.
-std::vector<std::unique_ptr<FluxoDeLeitura>> criarFluxosDeLeitura(DadosDoColetor& dados);
+// Every flow the label benchmarks measure, over the given data module. `etiquetas`: how many labels a
+// flow's data holds at least, however few are read (today the transfer's size), to see how a read's
+// cost grows with it.
+std::vector<std::unique_ptr<FluxoDeLeitura>> criarFluxosDeLeitura(DadosDoColetor& dados, int etiquetas = 0);
 
 } // namespace bench

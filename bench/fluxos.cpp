@@ -3,9 +3,9 @@
 
 namespace bench {
 
-std::vector<std::unique_ptr<FluxoDeLeitura>> criarFluxosDeLeitura(DadosDoColetor& dados) {
+std::vector<std::unique_ptr<FluxoDeLeitura>> criarFluxosDeLeitura(DadosDoColetor& dados, int etiquetas) {
     std::vector<std::unique_ptr<FluxoDeLeitura>> fluxos;
-    fluxos.push_back(std::make_unique<FluxoTransferencia>(dados));
+    fluxos.push_back(std::make_unique<FluxoTransferencia>(dados, etiquetas));
     return fluxos;
 }
 

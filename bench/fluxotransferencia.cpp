@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace bench {
@@ -13,16 +14,20 @@ namespace bench {
 namespace {
 
 const QString codTransf = QStringLiteral("TR-9");
+// The first label read; a larger transfer holds its other labels before the ones read, so that every
+// read finds its label at the end of the list.
+constexpr int primeiraLida = 100001;
 
 int idMovimento(int etiqueta) {
     return 1000000 + etiqueta;
 }
 
-// A transfer of `quantidade` labels (codes 100001 on), none validated.
-QByteArray transferencia(int quantidade) {
+} // namespace
+
+QByteArray corpoDaTransferencia(int primeira, int quantidade) {
     QByteArray itens;
     for (int i = 0; i < quantidade; ++i) {
-        const int codigo = 100001 + i;
+        const int codigo = primeira + i;
         if (i > 0)
             itens += ',';
         itens +=
@@ -42,10 +47,9 @@ QByteArray transferencia(int quantidade) {
            itens + "]}}}}]}";
 }
 
-} // namespace
-
-FluxoTransferencia::FluxoTransferencia(DadosDoColetor& dados)
-    : m_dados(dados) {}
+FluxoTransferencia::FluxoTransferencia(DadosDoColetor& dados, int etiquetas)
+    : m_dados(dados)
+    , m_etiquetas(etiquetas) {}
 
 FluxoTransferencia::~FluxoTransferencia() = default;
 
@@ -69,10 +73,12 @@ QByteArray FluxoTransferencia::urlDaLeitura(const QByteArray& baseUrl, int i) co
 }
 
 void FluxoTransferencia::preparar(int quantidade) {
-    // One label more than are read: the last accepted label then does not complete the transfer,
-    // whose message box would stop the run.
+    // One label more than are read: the last accepted label then does not complete the transfer.
+    const int total = std::max(m_etiquetas, quantidade + 1);
+    const int antes = total - (quantidade + 1);
     QString erro;
-    const auto resposta = platform::JsonReply::parse(transferencia(quantidade + 1), &erro);
+    const auto resposta =
+        platform::JsonReply::parse(corpoDaTransferencia(primeiraLida - antes, total), &erro);
     if (!resposta)
         throw std::runtime_error(erro.toStdString());
     m_dados.transferencia.carregaTransferencia(*resposta);
@@ -91,11 +97,12 @@ QLineEdit& FluxoTransferencia::caixa() {
 }
 
 QString FluxoTransferencia::etiqueta(int i) const {
-    return QString::number(100001 + i);
+    return QString::number(primeiraLida + i);
 }
 
 int FluxoTransferencia::aplicadas() const {
-    return m_dados.tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger();
+    const auto& cabecalho = m_dados.transferencia.cabecalho();
+    return cabecalho ? cabecalho->qtdValidado : 0;
 }
 
 AcompanhamentoLeituras& FluxoTransferencia::acompanhamento() {

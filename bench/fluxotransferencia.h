@@ -6,10 +6,15 @@ class TelaTransferencia;
 
 namespace bench {
 
-// Validating the labels of a stock transfer: the simplest scan path.
+// A "BuscarTransferencia" reply for transfer "TR-9" holding `quantidade` labels numbered from `primeira`
+// on, none validated.
+QByteArray corpoDaTransferencia(int primeira, int quantidade);
+
+// Validating the labels of a stock transfer: the simplest scan path. The transfer holds `etiquetas`
+// labels, or one more than are read when that is more.
 class FluxoTransferencia : public FluxoDeLeitura {
 public:
-    explicit FluxoTransferencia(DadosDoColetor& dados);
+    explicit FluxoTransferencia(DadosDoColetor& dados, int etiquetas = 0);
     ~FluxoTransferencia() override;
 
     const char* nome() const override { return "transfer validation"; }
@@ -25,6 +30,7 @@ public:
 
 private:
     DadosDoColetor& m_dados;
+    int m_etiquetas;
     std::unique_ptr<TelaTransferencia> m_tela;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "acompanhamentoleituras.h"
-#include "dataset.h"
 #include "logleituras.h"
 #include "permissoescoletor.h"
 #include "respostastatus.h"

@@ -23,8 +23,4 @@ public:
     DadosPaletes paletes;
     DadosTransferencia transferencia;
     DadosDevolucao devolucao;
-
-    // The nine tables, under the names every flow knows them by.
-    platform::Dataset& tabelaTransferencia = transferencia.tabelaTransferencia;
-    platform::Dataset& tabelaTransferenciaItens = transferencia.tabelaTransferenciaItens;
 };

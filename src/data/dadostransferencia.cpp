@@ -1,158 +1,176 @@
 #include "dadostransferencia.h"
 
+#include "conversions.h"
 #include "jsonreply.h"
 #include "listas.h"
 #include "logleituras.h"
-#include "tabelas.h"
 
-#include <QDate>
-
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
+
+using platform::convert::cutUtf8;
 
 namespace {
 
+// The sizes the texts were always kept in, cut at a whole character.
+constexpr int BytesDoCodTransf = 20;
+constexpr int BytesDaSituacao = 100;
+constexpr int BytesDoCodItem = 30;
+constexpr int BytesDoNomeItem = 75;
+constexpr int BytesDoVerificado = 5;
+constexpr int BytesDoUsuario = 25;
+
+const QString Sim = QStringLiteral("Sim");
+
+QString texto(const platform::JsonNode& origem, const QString& campo, int bytes) {
+    return cutUtf8(origem.get(campo).asText(), bytes);
+}
+
+// The launch date travels as the regional settings write dates, or empty when it has none.
+QDate dataDeLancamento(const platform::JsonNode& cabecalho) {
+    const QString valor = cabecalho.get(QStringLiteral("Lancamento")).asText();
+    if (valor.trimmed().isEmpty())
+        return {};
+    const std::optional<QDate> data = platform::convert::dateFromText(valor);
+    if (!data)
+        throw platform::JsonError(
+            QStringLiteral("\"%1\" não é uma data válida para a coluna Lancamento").arg(valor).toStdString());
+    return *data;
+}
+
 // A label's validation date travels as a day serial, or 0/null when it has none.
-bool maiorQueZero(const QVariant& valor) {
-    if (valor.isNull() || !valor.isValid())
-        return false;
+QDate dataDeVerificacao(const platform::JsonNode& etiqueta) {
+    const QVariant valor = etiqueta.get(QStringLiteral("DataVerficado")).asValue();
+    if (valor.isNull())
+        return {};
     bool ok = false;
-    const double numero = valor.toDouble(&ok);
-    if (!ok)
+    const double serial = valor.toDouble(&ok);
+    if (!ok || valor.typeId() == QMetaType::Bool)
         throw std::runtime_error(
             QStringLiteral("Data de verificação inválida: \"%1\"").arg(valor.toString()).toStdString());
-    return numero > 0;
+    return serial > 0 ? platform::convert::dateFromSerial(serial) : QDate();
 }
 
-void copiaTexto(platform::Dataset& tabela, const platform::JsonNode& origem, const char* campo) {
-    const QString nome = QString::fromLatin1(campo);
-    tabela.fieldByName(nome).setAsString(origem.get(nome).asText());
+DadosTransferencia::Etiqueta etiquetaDe(const platform::JsonNode& campos) {
+    DadosTransferencia::Etiqueta etiqueta;
+    etiqueta.codTransf = texto(campos, QStringLiteral("CodTransf"), BytesDoCodTransf);
+    etiqueta.idMovimento = campos.get(QStringLiteral("BNI_IDMOV")).asInteger();
+    etiqueta.embCodigo = campos.get(QStringLiteral("Emb_Codigo")).asInteger();
+    etiqueta.codItem = texto(campos, QStringLiteral("CodItem"), BytesDoCodItem);
+    etiqueta.nomeItem = texto(campos, QStringLiteral("NomeItem"), BytesDoNomeItem);
+    etiqueta.verificado = campos.get(QStringLiteral("Verificado")).asText();
+    if (etiqueta.verificado.isEmpty())
+        etiqueta.verificado = QStringLiteral("Não");
+    etiqueta.verificado = cutUtf8(etiqueta.verificado, BytesDoVerificado);
+    etiqueta.dataVerificado = dataDeVerificacao(campos);
+    etiqueta.usuarioVerificado = texto(campos, QStringLiteral("UsuarioVerificado"), BytesDoUsuario);
+    return etiqueta;
 }
 
-void copiaInteiro(platform::Dataset& tabela, const platform::JsonNode& origem, const char* campo) {
-    const QString nome = QString::fromLatin1(campo);
-    tabela.fieldByName(nome).setAsInteger(origem.get(nome).asInteger());
-}
-
-void somar(platform::Dataset& tabela, const QString& coluna) {
-    platform::Field campo = tabela.fieldByName(coluna);
-    campo.setAsInteger(campo.asInteger() + 1);
+QList<DadosTransferencia::Etiquetas::Column> colunas() {
+    using Etiqueta = DadosTransferencia::Etiqueta;
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    // In the order of DadosTransferencia::Coluna.
+    return {
+        {QStringLiteral("NSU"), [](const Etiqueta& e) { return QString::number(e.embCodigo); }, direita},
+        {QStringLiteral("OK"), [](const Etiqueta& e) { return e.verificado; }},
+        {QStringLiteral("Dt Verficado"),
+         [](const Etiqueta& e) { return platform::convert::dateText(e.dataVerificado); }, direita},
+        {QStringLiteral("Usr Verificação"), [](const Etiqueta& e) { return e.usuarioVerificado; }},
+    };
 }
 
 } // namespace
 
 DadosTransferencia::DadosTransferencia(const PermissoesColetor& operador, LogLeituras& log)
-    : tabelaTransferencia(QStringLiteral("tabelaTransferencia"), Tabelas::transferencia())
-    , tabelaTransferenciaItens(QStringLiteral("tabelaTransferenciaItens"), Tabelas::transferenciaItens())
-    , m_operador(operador)
-    , m_log(log) {
-    tabelaTransferenciaItens.setIndexFieldNames(QStringLiteral("Emb_Codigo"));
-    tabelaTransferencia.open();
-    tabelaTransferenciaItens.open();
-}
+    : m_operador(operador)
+    , m_log(log)
+    , m_etiquetas(
+          QStringLiteral("tabelaTransferenciaItens"), [](const Etiqueta& e) { return e.embCodigo; },
+          colunas()) {}
 
 void DadosTransferencia::carregaTransferencia(const platform::JsonReply& resposta) {
-    esvazia();
+    Cabecalho cabecalho;
+    std::vector<Etiqueta> etiquetas;
     try {
-        preenche(resposta);
+        const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
+        cabecalho.codTransf = texto(campos, QStringLiteral("CodTransf"), BytesDoCodTransf);
+        cabecalho.situacao = texto(campos, QStringLiteral("Situacao"), BytesDaSituacao);
+        cabecalho.lancamento = dataDeLancamento(campos);
+
+        const platform::JsonNode lista = campos.get(QStringLiteral("ListaEtiquetas.fields"));
+        const int total = tamanhoDaLista(lista);
+        const platform::JsonNode itens = lista.get(QStringLiteral("FItems"));
+        etiquetas.reserve(std::size_t(total));
+        for (int i = 0; i < total; ++i) {
+            etiquetas.push_back(etiquetaDe(itens.at(i).get(QStringLiteral("fields"))));
+            if (etiquetas.back().verificado == Sim)
+                ++cabecalho.qtdValidado;
+        }
+        cabecalho.qtdTransferencia = total;
     } catch (...) {
         // All or nothing: a transfer half loaded would count and validate against the wrong labels.
-        esvazia();
+        m_cabecalho.reset();
+        m_etiquetas.clear();
+        emit cabecalhoMudou();
         throw;
     }
-    m_codTransf = tabelaTransferencia.fieldByName(QStringLiteral("CodTransf")).asString();
-    acompanhamento.abre(assunto(m_codTransf));
+    // Shown in label order; of labels with the same number, the first in the reply is the one scanned.
+    const auto emOrdem = [](const Etiqueta& a, const Etiqueta& b) { return a.embCodigo < b.embCodigo; };
+    if (!std::is_sorted(etiquetas.begin(), etiquetas.end(), emOrdem))
+        std::stable_sort(etiquetas.begin(), etiquetas.end(), emOrdem);
+    m_cabecalho = std::move(cabecalho);
+    m_etiquetas.assign(std::move(etiquetas));
+    emit cabecalhoMudou();
+    acompanhamento.abre(assunto(m_cabecalho->codTransf));
 }
 
 QString DadosTransferencia::assunto(const QString& codTransf) {
     return QStringLiteral("transferência ") + codTransf;
 }
 
-void DadosTransferencia::esvazia() {
-    m_codTransf.clear();
-    tabelaTransferencia.emptyTable();
-    tabelaTransferenciaItens.emptyTable();
-}
-
-void DadosTransferencia::preenche(const platform::JsonReply& resposta) {
-    const platform::JsonNode cabecalho = resposta.get(QStringLiteral("result[0].fields"));
-    // The header stays in insertion while the transfer is loaded: the validation updates its counter there.
-    tabelaTransferencia.append();
-    copiaTexto(tabelaTransferencia, cabecalho, "CodTransf");
-    copiaTexto(tabelaTransferencia, cabecalho, "Situacao");
-    copiaTexto(tabelaTransferencia, cabecalho, "Lancamento");
-    tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).setAsInteger(0);
-    tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).setAsInteger(0);
-
-    const platform::JsonNode lista = cabecalho.get(QStringLiteral("ListaEtiquetas.fields"));
-    const int total = tamanhoDaLista(lista);
-    platform::Dataset& itens = tabelaTransferenciaItens;
-    for (int i = 0; i < total; ++i) {
-        const platform::JsonNode etiqueta = lista.get(QStringLiteral("FItems[%1].fields").arg(i));
-        itens.append();
-        copiaTexto(itens, etiqueta, "CodTransf");
-        copiaInteiro(itens, etiqueta, "BNI_IDMOV");
-        copiaInteiro(itens, etiqueta, "Emb_Codigo");
-        copiaTexto(itens, etiqueta, "CodItem");
-        copiaTexto(itens, etiqueta, "NomeItem");
-        QString verificado = etiqueta.get(QStringLiteral("Verificado")).asText();
-        if (verificado.isEmpty())
-            verificado = QStringLiteral("Não");
-        itens.fieldByName(QStringLiteral("Verificado")).setAsString(verificado);
-        const QVariant dataVerificado = etiqueta.get(QStringLiteral("DataVerficado")).asValue();
-        if (maiorQueZero(dataVerificado))
-            itens.fieldByName(QStringLiteral("DataVerficado")).setValue(dataVerificado);
-        copiaTexto(itens, etiqueta, "UsuarioVerificado");
-        itens.post();
-
-        somar(tabelaTransferencia, QStringLiteral("Qtd_Transferencia"));
-        if (verificado == QLatin1String("Sim"))
-            somar(tabelaTransferencia, QStringLiteral("Qtd_Validado"));
-    }
-}
-
-DadosTransferencia::Leitura DadosTransferencia::localizaEtiqueta(const QString& etiqueta) {
+DadosTransferencia::Localizada DadosTransferencia::localizaEtiqueta(const QString& etiqueta) const {
     const std::optional<int> codigo = platform::convert::integerFromText(etiqueta);
     if (!codigo)
-        return Leitura::NaoENumero;
-    return localiza(*codigo) ? Leitura::DaTransferencia : Leitura::ForaDaTransferencia;
+        return {Leitura::NaoENumero};
+    const int linha = m_etiquetas.indexOf(*codigo);
+    return {linha < 0 ? Leitura::ForaDaTransferencia : Leitura::DaTransferencia, linha};
 }
 
-bool DadosTransferencia::localiza(qint32 codigo) {
-    return tabelaTransferenciaItens.locate(QStringLiteral("Emb_Codigo"), {codigo});
+QString DadosTransferencia::codTransfCarregada() const {
+    return m_cabecalho ? m_cabecalho->codTransf : QString();
 }
 
 bool DadosTransferencia::carregada(const QString& codTransf) const {
-    return !m_codTransf.isEmpty() && m_codTransf == codTransf;
-}
-
-qint32 DadosTransferencia::idMovimentoAtual() const {
-    return tabelaTransferenciaItens.fieldByName(QStringLiteral("BNI_IDMOV")).asInteger();
+    const QString carregada = codTransfCarregada();
+    return !carregada.isEmpty() && carregada == codTransf;
 }
 
 bool DadosTransferencia::marcaEtiquetaTransferida(const QString& codBarra) {
-    if (localizaEtiqueta(codBarra) != Leitura::DaTransferencia)
+    const Localizada etiqueta = localizaEtiqueta(codBarra);
+    if (etiqueta.leitura != Leitura::DaTransferencia || !m_cabecalho)
         return false;
 
     // Counted when the server's answer is applied, not when the label is sent: two answers for one
     // label count once.
-    if (tabelaTransferenciaItens.fieldByName(QStringLiteral("Verificado")).asString() !=
-        QLatin1String("Sim")) {
-        // The header stays in insertion while the transfer is loaded; edit only when it is not.
-        if (!tabelaTransferencia.isEditing())
-            tabelaTransferencia.edit();
-        somar(tabelaTransferencia, QStringLiteral("Qtd_Validado"));
+    const bool jaContada = m_etiquetas.at(etiqueta.linha).verificado == Sim;
+    const QString usuario = cutUtf8(m_operador.usuario, BytesDoUsuario);
+    m_etiquetas.change(etiqueta.linha, [&usuario](Etiqueta& e) {
+        e.verificado = Sim;
+        e.usuarioVerificado = usuario;
+        e.dataVerificado = QDate::currentDate();
+    });
+    if (!jaContada) {
+        ++m_cabecalho->qtdValidado;
+        emit cabecalhoMudou();
     }
-    tabelaTransferenciaItens.edit();
-    tabelaTransferenciaItens.fieldByName(QStringLiteral("Verificado")).setAsString(QStringLiteral("Sim"));
-    tabelaTransferenciaItens.fieldByName(QStringLiteral("UsuarioVerificado")).setAsString(m_operador.usuario);
-    tabelaTransferenciaItens.fieldByName(QStringLiteral("DataVerficado")).setAsDate(QDate::currentDate());
-    tabelaTransferenciaItens.post();
     return true;
 }
 
 bool DadosTransferencia::transferenciaValidada() const {
-    return tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger() ==
-           tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger();
+    return m_cabecalho && m_cabecalho->qtdValidado == m_cabecalho->qtdTransferencia;
 }
 
 void DadosTransferencia::registraErro(const QString& codTransf, const QString& msgErro) {

@@ -1,6 +1,7 @@
 #include "conversions.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -14,6 +15,52 @@ const QDate serialEpoch(1899, 12, 30);
 // About ±8000 years: beyond that the value is not a date at all.
 bool isDateSerial(double serial) {
     return std::isfinite(serial) && std::fabs(serial) <= 3e6;
+}
+
+// Two-digit years fall within the 100 years around today, the way the device reads them.
+QDate widenTwoDigitYear(const QDate& d) {
+    const int base = QDate::currentDate().year() - 50;
+    int year = d.year() % 100 + base / 100 * 100;
+    if (year < base)
+        year += 100;
+    return QDate(year, d.month(), d.day());
+}
+
+QDate parseDateOnly(const QString& text) {
+    const QLocale locale;
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    // Day and month may come with one digit or two, whatever the pattern shows.
+    static const QRegularExpression twoDigitDay(QStringLiteral("(?<!d)dd(?!d)"));
+    static const QRegularExpression twoDigitMonth(QStringLiteral("(?<!M)MM(?!M)"));
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    QString relaxed = format;
+    relaxed.replace(twoDigitDay, QStringLiteral("d")).replace(twoDigitMonth, QStringLiteral("M"));
+
+    QDate d = locale.toDate(text, format);
+    if (!d.isValid())
+        d = locale.toDate(text, relaxed);
+    if (!d.isValid() && relaxed.contains(twoDigitYear)) {
+        d = locale.toDate(text, QString(relaxed).replace(twoDigitYear, QStringLiteral("yyyy")));
+        if (!d.isValid()) {
+            d = locale.toDate(text, relaxed);
+            if (d.isValid())
+                d = widenTwoDigitYear(d);
+        }
+    } else if (d.isValid() && format.contains(twoDigitYear)) {
+        d = widenTwoDigitYear(d);
+    }
+    return d;
+}
+
+bool isTimeOfDay(const QString& text) {
+    const QLocale locale;
+    for (const QString& format :
+         {locale.timeFormat(QLocale::ShortFormat), locale.timeFormat(QLocale::LongFormat),
+          QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"), QStringLiteral("H:mm:ss.zzz")}) {
+        if (locale.toTime(text, format).isValid())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -72,6 +119,30 @@ QDate dateFromSerial(double serial) {
         throw ConversionError(QStringLiteral("\"%1\" não é uma data válida")
                                   .arg(std::isfinite(serial) ? numberText(serial) : QString::number(serial)));
     return serialEpoch.addDays(qint64(std::trunc(serial)));
+}
+
+std::optional<QDate> dateFromText(const QString& text) {
+    const QString t = text.trimmed();
+    QDate d = parseDateOnly(t);
+    // A time of day after the date is dropped.
+    for (qsizetype blank = t.lastIndexOf(QLatin1Char(' ')); !d.isValid() && blank > 0;
+         blank = t.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+        if (isTimeOfDay(t.mid(blank + 1).trimmed()))
+            d = parseDateOnly(t.left(blank).trimmed());
+    }
+    if (d.isValid())
+        return d;
+    // Replies carry dates as day serials, sometimes written as text.
+    static const QRegularExpression serial(QStringLiteral("^[+-]?\\d+([.,]\\d+)?$"));
+    if (serial.match(t).hasMatch()) {
+        bool ok = false;
+        double n = QLocale().toDouble(t, &ok);
+        if (!ok)
+            n = QLocale::c().toDouble(t, &ok);
+        if (ok && isDateSerial(n))
+            return dateFromSerial(n);
+    }
+    return std::nullopt;
 }
 
 int serialFromDate(const QDate& d) {

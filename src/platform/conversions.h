@@ -28,6 +28,10 @@ std::optional<int> integerFromText(const QString& text);
 // The longest prefix of s whose UTF-8 form fits in maxBytes, never splitting a character.
 QString cutUtf8(const QString& s, int maxBytes);
 
+// A date as the regional settings write it (short form; a time of day after it is dropped), or a day
+// serial written as text. No value for anything else, blank text included.
+std::optional<QDate> dateFromText(const QString& text);
+
 // Day serials count days from 1899-12-30; the fraction (time of day) is dropped. A value that is no
 // date at all (not finite, or beyond about 8000 years) throws ConversionError.
 QDate dateFromSerial(double serial);

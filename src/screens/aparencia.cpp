@@ -1,8 +1,6 @@
 #include "aparencia.h"
 
 #include "colors.h"
-#include "dbedit.h"
-#include "dbtext.h"
 
 #include <QPalette>
 
@@ -31,30 +29,34 @@ QLabel* criarRotulo(QWidget* pai, const char* nome, const QString& texto, const 
     return rotulo;
 }
 
-platform::DBEdit* criarCampo(QWidget* pai, const char* nome, platform::DataSource* fonte,
-                             const char* coluna) {
-    auto* edit = criar<platform::DBEdit>(pai, nome);
-    edit->setDataSource(fonte);
-    edit->setDataField(QString::fromLatin1(coluna));
-    QPalette paleta = edit->palette();
+namespace {
+
+void estiloDeCampo(QLineEdit* campo) {
+    campo->setReadOnly(true);
+    QPalette paleta = campo->palette();
     paleta.setColor(QPalette::Base, Cor::FundoTela);
-    edit->setPalette(paleta);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
+    campo->setPalette(paleta);
+    campo->setFocusPolicy(Qt::NoFocus);
 }
 
-platform::DBText* criarTextoNegrito(QWidget* pai, const char* nome, platform::DataSource* fonte,
-                                    const char* coluna) {
-    auto* texto = criar<platform::DBText>(pai, nome);
-    texto->setDataSource(fonte);
-    texto->setDataField(QString::fromLatin1(coluna));
-    negrito(texto);
-    return texto;
+} // namespace
+
+QLineEdit* criarCampo(QWidget* pai, const char* nome) {
+    auto* campo = criar<QLineEdit>(pai, nome);
+    estiloDeCampo(campo);
+    return campo;
+}
+
+void preencherCampo(QLineEdit* campo, const QString& valor) {
+    if (campo->text() == valor)
+        return;
+    campo->setText(valor);
+    campo->setCursorPosition(0);
 }
 
 QLabel* criarTextoNegrito(QWidget* pai, const char* nome) {
     auto* texto = criar<QLabel>(pai, nome);
-    texto->setTextFormat(Qt::PlainText);
+    texto->setTextFormat(Qt::PlainText); // data is never markup
     negrito(texto);
     return texto;
 }

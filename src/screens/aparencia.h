@@ -3,15 +3,10 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRect>
 #include <QString>
 #include <QWidget>
-
-namespace platform {
-class DataSource;
-class DBEdit;
-class DBText;
-} // namespace platform
 
 // The look every screen shares: its colours, fonts and the builders of the controls that more than
 // one screen needs. Controls are built under their names, so that tests and tools find them by name.
@@ -41,12 +36,11 @@ template <class W> W* criar(QWidget* pai, const char* nome, const QRect& lugar =
 
 QLabel* criarRotulo(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar = {});
 
-// A read-only box showing one column of the current row, on the frame's colour, never focused.
-platform::DBEdit* criarCampo(QWidget* pai, const char* nome, platform::DataSource* fonte, const char* coluna);
-// A bold text showing one column of the current row.
-platform::DBText* criarTextoNegrito(QWidget* pai, const char* nome, platform::DataSource* fonte,
-                                    const char* coluna);
-// A bold text for a value the screen fills in: shown as written, never read as markup.
+// A read-only box the screen fills from its data (see preencherCampo), on the frame's colour, never focused.
+QLineEdit* criarCampo(QWidget* pai, const char* nome);
+// Shows a value in a read-only box from its start, however long it is.
+void preencherCampo(QLineEdit* campo, const QString& valor);
+// A bold text the screen fills from its data: shown as written, never read as markup.
 QLabel* criarTextoNegrito(QWidget* pai, const char* nome);
 
 void pintarFundo(QWidget* widget, const QColor& cor);

@@ -3,11 +3,8 @@
 #include "aparencia.h"
 #include "config.h"
 #include "dadostransferencia.h"
-#include "datasource.h"
-#include "dbedit.h"
-#include "dbgrid.h"
-#include "dbtext.h"
 #include "errorhandler.h"
+#include "grid.h"
 #include "leituratransferencia.h"
 #include "texto.h"
 
@@ -28,40 +25,32 @@ TelaTransferencia::TelaTransferencia(DadosTransferencia& dados, QWidget* parent)
 }
 
 void TelaTransferencia::criarControles() {
-    dsTransferencia = new platform::DataSource(this);
-    dsTransferencia->setObjectName(QStringLiteral("dsTransferencia"));
-    dsTransferencia->setDataSet(&m_dados.tabelaTransferencia);
-    dsTransferenciaItem = new platform::DataSource(this);
-    dsTransferenciaItem->setObjectName(QStringLiteral("dsTransferenciaItem"));
-    dsTransferenciaItem->setDataSet(&m_dados.tabelaTransferenciaItens);
-
     grpEtiqueta = criar<QGroupBox>(corpo(), "grpEtiqueta");
     grpEtiqueta->setTitle(QStringLiteral("Etiquetas Transferidas"));
     edtEtiqueta = criar<QLineEdit>(grpEtiqueta, "edtEtiqueta");
     lblDocumento = criarRotulo(grpEtiqueta, "lblDocumento", QStringLiteral("Doc."));
-    edtCodTransf = criarCampo(grpEtiqueta, "edtCodTransf", dsTransferencia, "CodTransf");
+    edtCodTransf = criarCampo(grpEtiqueta, "edtCodTransf");
     lblProduto = criarRotulo(grpEtiqueta, "lblProduto", QStringLiteral("Prod."));
-    edtCodItem = criarCampo(grpEtiqueta, "edtCodItem", dsTransferenciaItem, "CodItem");
+    edtCodItem = criarCampo(grpEtiqueta, "edtCodItem");
     edtCodItem->setFixedWidth(60);
-    edtNomeItem = criarCampo(grpEtiqueta, "edtNomeItem", dsTransferenciaItem, "NomeItem");
+    edtNomeItem = criarCampo(grpEtiqueta, "edtNomeItem");
 
     linhaStatus = criarLinhaDeStatus(corpo());
 
-    grdEtiquetas = criar<platform::DBGrid>(corpo(), "grdEtiquetas");
-    grdEtiquetas->setDataSource(dsTransferenciaItem);
-    grdEtiquetas->addColumn(QStringLiteral("NSU"), QStringLiteral("Emb_Codigo"), 60);
-    grdEtiquetas->addColumn(QStringLiteral("OK"), QStringLiteral("Verificado"), 35);
-    grdEtiquetas->addColumn(QStringLiteral("Dt Verficado"), QStringLiteral("DataVerficado"), 73);
-    grdEtiquetas->addColumn(QStringLiteral("Usr Verificação"), QStringLiteral("UsuarioVerificado"), 85);
+    grdEtiquetas = criar<platform::Grid>(corpo(), "grdEtiquetas");
+    grdEtiquetas->setModel(m_dados.modeloDasEtiquetas());
+    grdEtiquetas->showColumns({{DadosTransferencia::ColunaNsu, 60},
+                               {DadosTransferencia::ColunaVerificado, 35},
+                               {DadosTransferencia::ColunaDataVerificado, 73},
+                               {DadosTransferencia::ColunaUsuarioVerificado, 85}});
     grdEtiquetas->setFocusPolicy(Qt::NoFocus);
 
     pnlContadores = criar<QWidget>(corpo(), "pnlContadores");
     pnlContadores->setFixedHeight(40);
     lblQtdTransferida = criarRotulo(pnlContadores, "lblQtdTransferida", QStringLiteral("Qtd Transferida:"));
-    txtQtdTransferida =
-        criarTextoNegrito(pnlContadores, "txtQtdTransferida", dsTransferencia, "Qtd_Transferencia");
+    txtQtdTransferida = criarTextoNegrito(pnlContadores, "txtQtdTransferida");
     lblQtdVerificada = criarRotulo(pnlContadores, "lblQtdVerificada", QStringLiteral("Qtd Verificada:"));
-    txtQtdVerificada = criarTextoNegrito(pnlContadores, "txtQtdVerificada", dsTransferencia, "Qtd_Validado");
+    txtQtdVerificada = criarTextoNegrito(pnlContadores, "txtQtdVerificada");
 }
 
 void TelaTransferencia::montarLayout() {
@@ -96,14 +85,34 @@ void TelaTransferencia::montarLayout() {
 
 void TelaTransferencia::conectar() {
     connect(edtEtiqueta, &QLineEdit::returnPressed, this, [this] { onEdtEtiquetaReturnPressed(); });
+    connect(&m_dados, &DadosTransferencia::cabecalhoMudou, this, &TelaTransferencia::mostraCabecalho);
+    connect(grdEtiquetas, &platform::Grid::sourceRowSelected, this, &TelaTransferencia::mostraEtiqueta);
 }
 
 void TelaTransferencia::preparar() {
+    mostraCabecalho();
+    // The screen opens on the last label of the list, as it always has.
+    grdEtiquetas->selectSourceRow(m_dados.etiquetas().size() - 1);
     edtEtiqueta->setFocus();
 }
 
 QLineEdit* TelaTransferencia::caixaDeLeitura() const {
     return edtEtiqueta;
+}
+
+void TelaTransferencia::mostraCabecalho() {
+    const auto& cabecalho = m_dados.cabecalho();
+    preencherCampo(edtCodTransf, cabecalho ? cabecalho->codTransf : QString());
+    txtQtdTransferida->setText(cabecalho ? QString::number(cabecalho->qtdTransferencia) : QString());
+    txtQtdVerificada->setText(cabecalho ? QString::number(cabecalho->qtdValidado) : QString());
+    // Another transfer loaded: no label of it is selected yet.
+    mostraEtiqueta(grdEtiquetas->selectedSourceRow());
+}
+
+void TelaTransferencia::mostraEtiqueta(int linha) {
+    const bool mostrada = linha >= 0 && linha < m_dados.etiquetas().size();
+    preencherCampo(edtCodItem, mostrada ? m_dados.etiquetas().at(linha).codItem : QString());
+    preencherCampo(edtNomeItem, mostrada ? m_dados.etiquetas().at(linha).nomeItem : QString());
 }
 
 void TelaTransferencia::onEdtEtiquetaReturnPressed() {
@@ -123,7 +132,8 @@ void TelaTransferencia::enviar(const QString& etiqueta) {
         return;
     }
 
-    switch (m_dados.localizaEtiqueta(etiqueta)) {
+    const DadosTransferencia::Localizada localizada = m_dados.localizaEtiqueta(etiqueta);
+    switch (localizada.leitura) {
     case DadosTransferencia::Leitura::NaoENumero:
         recusar(QStringLiteral("Etiqueta inválida: \"%1\" não é um número de etiqueta.").arg(etiqueta));
         return;
@@ -134,12 +144,14 @@ void TelaTransferencia::enviar(const QString& etiqueta) {
     case DadosTransferencia::Leitura::DaTransferencia:
         break;
     }
+    // The label read is the one the grid and the boxes show.
+    grdEtiquetas->selectSourceRow(localizada.linha);
 
     RequisicaoTransferencia requisicao;
     requisicao.filial = lerConfig(Config::Filial);
     requisicao.codTransf = m_dados.codTransfCarregada();
     requisicao.etiqueta = etiqueta;
-    requisicao.idMovimento = m_dados.idMovimentoAtual();
+    requisicao.idMovimento = m_dados.etiquetas().at(localizada.linha).idMovimento;
     requisicao.usuario = m_dados.operador().usuario;
     (new LeituraTransferencia(requisicao, m_dados))->start();
 }

@@ -8,11 +8,8 @@ class QLineEdit;
 class DadosTransferencia;
 
 namespace platform {
-class DataSource;
-class DBEdit;
-class DBGrid;
-class DBText;
-} // namespace platform
+class Grid;
+}
 
 // Validates the loaded transfer label by label; each label goes to the server on a worker.
 class TelaTransferencia : public TelaLeitura {
@@ -29,23 +26,24 @@ private:
     void onEdtEtiquetaReturnPressed();
     void validaEtiqueta();
     void enviar(const QString& etiqueta);
+    // The boxes show the transfer's header and the label selected in the grid.
+    void mostraCabecalho();
+    void mostraEtiqueta(int linha);
 
     DadosTransferencia& m_dados;
 
-    platform::DataSource* dsTransferencia;
-    platform::DataSource* dsTransferenciaItem;
     QGroupBox* grpEtiqueta;
     QLineEdit* edtEtiqueta;
     QLabel* lblDocumento;
-    platform::DBEdit* edtCodTransf;
+    QLineEdit* edtCodTransf;
     QLabel* lblProduto;
-    platform::DBEdit* edtCodItem;
-    platform::DBEdit* edtNomeItem;
+    QLineEdit* edtCodItem;
+    QLineEdit* edtNomeItem;
     LinhaDeStatus* linhaStatus;
-    platform::DBGrid* grdEtiquetas;
+    platform::Grid* grdEtiquetas;
     QWidget* pnlContadores;
     QLabel* lblQtdTransferida;
-    platform::DBText* txtQtdTransferida;
+    QLabel* txtQtdTransferida;
     QLabel* lblQtdVerificada;
-    platform::DBText* txtQtdVerificada;
+    QLabel* txtQtdVerificada;
 };

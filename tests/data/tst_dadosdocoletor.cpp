@@ -1,3 +1,4 @@
+#include "conversions.h"
 #include "dadosdocoletor.h"
 #include "jsonfixture.h"
 #include "jsonreply.h"
@@ -72,13 +73,11 @@ private slots:
     void cleanup() { dados.reset(); }
 
     void criadoComTabelasAbertasEVazias() {
-        for (platform::Dataset* t : {&dados->tabelaTransferencia, &dados->tabelaTransferenciaItens}) {
-            QVERIFY2(t->isOpen(), qPrintable(t->name()));
-            QVERIFY2(t->isEmpty(), qPrintable(t->name()));
-        }
         QVERIFY(!dados->carga.cabecalho());
         QVERIFY(dados->carga.pedidos().isEmpty() && dados->carga.itens().isEmpty());
         QVERIFY(dados->carga.transportadoras().isEmpty());
+        QVERIFY(!dados->transferencia.cabecalho());
+        QVERIFY(dados->transferencia.etiquetas().isEmpty());
         QVERIFY(dados->log.linhas().isEmpty());
         QVERIFY(dados->paletes.paletes().isEmpty() && dados->paletes.erros().isEmpty());
         QVERIFY(dados->permissoes.usuario.isEmpty());
@@ -146,20 +145,18 @@ private slots:
         QFETCH(QList<QDate>, datas);
         dados->transferencia.carregaTransferencia(*json(transferencia(etiquetas)));
 
-        platform::Dataset& cab = dados->tabelaTransferencia;
-        QCOMPARE(cab.recordCount(), 1);
-        QCOMPARE(cab.state(), platform::Dataset::State::Insert);
-        QCOMPARE(cab.fieldByName(QStringLiteral("CodTransf")).asString(), QStringLiteral("TR-9"));
-        QCOMPARE(cab.fieldByName(QStringLiteral("Lancamento")).asDate(), QDate(2026, 12, 10));
-        QCOMPARE(cab.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger(), total);
-        QCOMPARE(cab.fieldByName(QStringLiteral("Qtd_Validado")).asInteger(), validados);
+        const auto& cab = dados->transferencia.cabecalho();
+        QVERIFY(cab);
+        QCOMPARE(cab->codTransf, QStringLiteral("TR-9"));
+        QCOMPARE(cab->lancamento, QDate(2026, 12, 10));
+        QCOMPARE(cab->qtdTransferencia, total);
+        QCOMPARE(cab->qtdValidado, validados);
 
-        platform::Dataset& itens = dados->tabelaTransferenciaItens;
         QStringList lidos;
         QList<QDate> lidas;
-        for (itens.first(); !itens.eof(); itens.next()) {
-            lidos << itens.fieldByName(QStringLiteral("Verificado")).asString();
-            lidas << itens.fieldByName(QStringLiteral("DataVerficado")).asDate();
+        for (const DadosTransferencia::Etiqueta& etiqueta : dados->transferencia.etiquetas()) {
+            lidos << etiqueta.verificado;
+            lidas << etiqueta.dataVerificado;
         }
         QCOMPARE(lidos, verificados);
         QCOMPARE(lidas, datas);
@@ -180,12 +177,11 @@ private slots:
 
         dados->transferencia.carregaTransferencia(
             *json(transferencia(etiqueta(1, "Sim", "46000"), "\"02/05/2024\"")));
-        const platform::Field lancamento =
-            dados->tabelaTransferencia.fieldByName(QStringLiteral("Lancamento"));
-        QCOMPARE(lancamento.asDate(), QDate(2024, 5, 2));
-        QCOMPARE(lancamento.displayText(), QStringLiteral("02/05/2024"));
-        dados->tabelaTransferenciaItens.first();
-        QCOMPARE(dados->tabelaTransferenciaItens.fieldByName(QStringLiteral("DataVerficado")).displayText(),
+        const QDate lancamento = dados->transferencia.cabecalho()->lancamento;
+        QCOMPARE(lancamento, QDate(2024, 5, 2));
+        QCOMPARE(platform::convert::dateText(lancamento), QStringLiteral("02/05/2024"));
+        const QAbstractItemModel* etiquetas = dados->transferencia.modeloDasEtiquetas();
+        QCOMPARE(etiquetas->index(0, DadosTransferencia::ColunaDataVerificado).data().toString(),
                  QStringLiteral("09/12/2025"));
 
         QVERIFY(dados->paletes.escolhePalete(dados->paletes.preenchePalete(*json(palete(1, 1234.5)))));
@@ -197,10 +193,10 @@ private slots:
         dados->transferencia.carregaTransferencia(
             *json(transferencia(etiqueta(1, "Sim", "1") + "," + etiqueta(2, "", "0"))));
         dados->transferencia.carregaTransferencia(*json(transferencia(etiqueta(3, "", "0"))));
-        QCOMPARE(dados->tabelaTransferencia.recordCount(), 1);
-        QCOMPARE(dados->tabelaTransferenciaItens.recordCount(), 1);
-        QCOMPARE(dados->tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Transferencia")).asInteger(), 1);
-        QCOMPARE(dados->tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger(), 0);
+        QCOMPARE(dados->transferencia.etiquetas().size(), 1);
+        QCOMPARE(dados->transferencia.cabecalho()->codTransf, QStringLiteral("TR-9"));
+        QCOMPARE(dados->transferencia.cabecalho()->qtdTransferencia, 1);
+        QCOMPARE(dados->transferencia.cabecalho()->qtdValidado, 0);
     }
 
     void falhasNaImportacao_data() {

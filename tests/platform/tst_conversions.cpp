@@ -21,6 +21,8 @@ private slots:
     void numberText_data();
     void numberText();
     void dateSerials();
+    void textToDate_data();
+    void textToDate();
     void displayFormats_data();
     void displayFormats();
     void textsFollowLocale();
@@ -124,6 +126,42 @@ void TestConversions::dateSerials() {
         }
         QVERIFY2(message.endsWith(QStringLiteral("\" não é uma data válida")), qPrintable(message));
     }
+}
+
+void TestConversions::textToDate_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date"); // invalid: no date
+
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const QDate marco15(2023, 3, 15);
+    QTest::newRow("short form") << brasil << "15/03/2023" << marco15;
+    QTest::newRow("one-digit month") << brasil << "15/3/2023" << marco15;
+    QTest::newRow("blanks around") << brasil << " 15/03/2023 " << marco15;
+    QTest::newRow("time of day dropped") << brasil << "15/03/2023 10:20:30" << marco15;
+    QTest::newRow("short time dropped") << brasil << "15/03/2023 10:20" << marco15;
+    QTest::newRow("serial as text") << brasil << "45000" << marco15;
+    QTest::newRow("serial with a fraction") << brasil << "45000,75" << marco15;
+    QTest::newRow("another form") << brasil << "2023-03-15" << QDate();
+    QTest::newRow("trailing junk") << brasil << "15/03/2023 lixo" << QDate();
+    QTest::newRow("a word") << brasil << "ontem" << QDate();
+    QTest::newRow("blank") << brasil << "  " << QDate();
+    QTest::newRow("serial beyond any date") << brasil << "9999999" << QDate();
+    const QLocale eua(QLocale::English, QLocale::UnitedStates);
+    // A two-digit year is read near today, not in the 1900s.
+    QTest::newRow("two-digit year") << eua << "3/15/23" << marco15;
+    QTest::newRow("four-digit year where the form has two") << eua << "3/15/2023" << marco15;
+}
+
+void TestConversions::textToDate() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QLocale::setDefault(locale);
+    const std::optional<QDate> read = convert::dateFromText(text);
+    QCOMPARE(read.has_value(), date.isValid());
+    if (read)
+        QCOMPARE(*read, date);
 }
 
 void TestConversions::displayFormats_data() {

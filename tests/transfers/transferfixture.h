@@ -51,12 +51,12 @@ struct TransferFixture : OperadorFixture {
     }
 
     int validados() {
-        return dados.tabelaTransferencia.fieldByName(QStringLiteral("Qtd_Validado")).asInteger();
+        const auto& cabecalho = dados.transferencia.cabecalho();
+        return cabecalho ? cabecalho->qtdValidado : 0;
     }
 
     QString verificado(int codigo) {
-        if (!dados.tabelaTransferenciaItens.locate(QStringLiteral("Emb_Codigo"), {codigo}))
-            return QStringLiteral("<ausente>");
-        return dados.tabelaTransferenciaItens.fieldByName(QStringLiteral("Verificado")).asString();
+        const DadosTransferencia::Etiqueta* etiqueta = dados.transferencia.etiquetas().find(codigo);
+        return etiqueta ? etiqueta->verificado : QStringLiteral("<ausente>");
     }
 };

@@ -48,7 +48,7 @@ private slots:
 
         QVERIFY(validacao->acted());
         QCOMPARE(validadosNaTela, 1);
-        QCOMPARE(f->dados.tabelaTransferenciaItens.recordCount(), 2);
+        QCOMPARE(f->dados.transferencia.etiquetas().size(), 2);
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Transf: TR-9"));
         QVERIFY(resultado(tela)->isVisible());
         QVERIFY(resultado(tela)->styleSheet().contains(QStringLiteral("#008000")));
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Transferência não encontrada!"));
         QVERIFY(resultado(tela)->styleSheet().contains(QStringLiteral("#ff0000")));
         QCOMPARE(sentinela.closed(), QStringList{});
-        QCOMPARE(f->dados.tabelaTransferenciaItens.recordCount(), 1);
+        QCOMPARE(f->dados.transferencia.etiquetas().size(), 1);
     }
 
     void documentoEmBrancoNaoEnvia() {
@@ -167,8 +167,8 @@ private slots:
         QVERIFY(tela.findChild<QLabel*>(QStringLiteral("lblProcessando"))->isHidden());
         QLabel* linha = resultado(tela);
         QCOMPARE(linha->text(), QStringLiteral("Transferência 5 não carregada."));
-        QVERIFY(f->dados.tabelaTransferencia.isEmpty());
-        QVERIFY(f->dados.tabelaTransferenciaItens.isEmpty());
+        QVERIFY(!f->dados.transferencia.cabecalho());
+        QVERIFY(f->dados.transferencia.etiquetas().isEmpty());
     }
 
     // A huge field quoted in the outcome is cut: the line and the box stay short, however large the reply.

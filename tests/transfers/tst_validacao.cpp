@@ -1,4 +1,5 @@
 #include "aparencia.h"
+#include "grid.h"
 #include "soundrecorder.h"
 #include "telatransferencia.h"
 #include "transferfixture.h"
@@ -48,18 +49,67 @@ private slots:
                           TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
         TelaTransferencia tela(f->dados.transferencia);
         ler(tela, QStringLiteral("000123"));
-        QCOMPARE(f->dados.tabelaTransferenciaItens.fieldByName(QStringLiteral("Emb_Codigo")).asInteger(),
-                 123);
+        const int selecionada =
+            tela.findChild<platform::Grid*>(QStringLiteral("grdEtiquetas"))->selectedSourceRow();
+        QCOMPARE(f->dados.transferencia.etiquetas().at(selecionada).embCodigo, 123);
 
         QTRY_COMPARE(f->validados(), 2);
         QCOMPARE(f->servidor.paths(), QStringList{TransferFixture::pedido(QStringLiteral("000123"), 123)});
-        platform::Dataset& itens = f->dados.tabelaTransferenciaItens;
-        QVERIFY(itens.locate(QStringLiteral("Emb_Codigo"), {123}));
-        QCOMPARE(itens.fieldByName(QStringLiteral("Verificado")).asString(), QStringLiteral("Sim"));
-        QCOMPARE(itens.fieldByName(QStringLiteral("UsuarioVerificado")).asString(), QStringLiteral("op"));
-        QCOMPARE(itens.fieldByName(QStringLiteral("DataVerficado")).asDate(), QDate::currentDate());
+        const DadosTransferencia::Etiqueta* etiqueta = f->dados.transferencia.etiquetas().find(123);
+        QVERIFY(etiqueta);
+        QCOMPARE(etiqueta->verificado, QStringLiteral("Sim"));
+        QCOMPARE(etiqueta->usuarioVerificado, QStringLiteral("op"));
+        QCOMPARE(etiqueta->dataVerificado, QDate::currentDate());
         QCOMPARE(f->dados.transferencia.acompanhamento.ultimaMensagem(),
                  QStringLiteral("Etiqueta 000123: m"));
+    }
+
+    // The label read is the one the grid selects and the boxes show; the server's answer for a label
+    // changes that label's row and the counts only, whichever label the operator has read since.
+    void leituraSelecionaAEtiquetaERespostaMudaSoASuaLinha() {
+        testsupport::ReplyGate resposta123 =
+            f->servidor.holdReply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
+                                  TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
+        f->servidor.reply(TransferFixture::pedido(QStringLiteral("456"), 456), 200,
+                          TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
+        TelaTransferencia tela(f->dados.transferencia);
+        const auto* grade = tela.findChild<platform::Grid*>(QStringLiteral("grdEtiquetas"));
+        const auto selecionada = [&] {
+            return f->dados.transferencia.etiquetas().at(grade->selectedSourceRow()).embCodigo;
+        };
+        const auto produto = [&] {
+            return QStringList{tela.findChild<QLineEdit*>(QStringLiteral("edtCodItem"))->text(),
+                               tela.findChild<QLineEdit*>(QStringLiteral("edtNomeItem"))->text()};
+        };
+        const auto contadores = [&] {
+            return QStringList{tela.findChild<QLabel*>(QStringLiteral("txtQtdTransferida"))->text(),
+                               tela.findChild<QLabel*>(QStringLiteral("txtQtdVerificada"))->text()};
+        };
+        // It opens on the last label.
+        QCOMPARE(selecionada(), 789);
+        QCOMPARE(produto(), (QStringList{QStringLiteral("A789"), QStringLiteral("Caixa 789")}));
+        QCOMPARE(tela.findChild<QLineEdit*>(QStringLiteral("edtCodTransf"))->text(), QStringLiteral("TR-9"));
+        QCOMPARE(contadores(), (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
+
+        ler(tela, QStringLiteral("123"));
+        QCOMPARE(selecionada(), 123);
+        QCOMPARE(produto(), (QStringList{QStringLiteral("A123"), QStringLiteral("Caixa 123")}));
+        ler(tela, QStringLiteral("555")); // of no label: the selection stays
+        QCOMPARE(selecionada(), 123);
+        ler(tela, QStringLiteral("456"));
+        QTRY_COMPARE(contadores(), (QStringList{QStringLiteral("3"), QStringLiteral("2")}));
+        QCOMPARE(selecionada(), 456);
+
+        QSignalSpy mudancas(f->dados.transferencia.modeloDasEtiquetas(), &QAbstractItemModel::dataChanged);
+        resposta123.release();
+        QTRY_COMPARE(contadores(), (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
+        QCOMPARE(mudancas.size(), 1);
+        const int linha123 = f->dados.transferencia.etiquetas().indexOf(123);
+        QCOMPARE(mudancas.first().at(0).toModelIndex().row(), linha123);
+        QCOMPARE(mudancas.first().at(1).toModelIndex().row(), linha123);
+        QCOMPARE(f->verificado(123), QStringLiteral("Sim"));
+        QCOMPARE(selecionada(), 456);
+        QCOMPARE(produto(), (QStringList{QStringLiteral("A456"), QStringLiteral("Caixa 456")}));
     }
 
     void leiturasQueNaoViajam_data() {
