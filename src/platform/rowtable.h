@@ -57,7 +57,10 @@ public:
     }
 
     // Adds a row at the end; its index.
-    int append(Row row) { return insert(size(), std::move(row)); }
+    int append(Row row) {
+        guiThreadOnly("append"); // named as the caller wrote it, before insert checks again
+        return insert(size(), std::move(row));
+    }
 
     // Adds a row at that index (0 to size()), for a table kept in an order; its index. Rows after it
     // move down one, which a keyed table's index follows at the cost of rebuilding it.
