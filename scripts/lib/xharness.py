@@ -332,6 +332,14 @@ class Accessibility:
         self._call(found[0][1], "org.a11y.atspi.Action.DoAction", "int32:0")
 
 
+def screen_size():
+    """The display's size: the handheld's 240x320, or E2E_SCREEN ("480x800") to look at a larger one."""
+    match = re.fullmatch(r"(\d+)x(\d+)", os.environ.get("E2E_SCREEN", "240x320"))
+    if not match:
+        raise HarnessError(f"E2E_SCREEN={os.environ['E2E_SCREEN']!r}: expected WIDTHxHEIGHT")
+    return int(match.group(1)), int(match.group(2))
+
+
 class DisplayBase:
     """What the operator's eyes and hands do on any display: read texts through the accessibility bus,
     wait for a painted window, answer a message box, scan. A subclass starts the display server and says
@@ -340,8 +348,8 @@ class DisplayBase:
 
     platform = None
 
-    def __init__(self, width=240, height=320, accessibility=False):
-        self.width, self.height = width, height
+    def __init__(self, width=None, height=None, accessibility=False):
+        self.width, self.height = (width, height) if width and height else screen_size()
         self.want_accessibility = accessibility
         self.accessibility = None
         self.procs = []
@@ -466,7 +474,7 @@ class Display(DisplayBase):
 
     platform = "xcb"
 
-    def __init__(self, width=240, height=320, accessibility=False):
+    def __init__(self, width=None, height=None, accessibility=False):
         super().__init__(width, height, accessibility)
         self.wm_home = None
 

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "filaleituras.h"
 #include "guithread.h"
+#include "regiao.h"
 #include "telamenu.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 
 Aplicacao::Aplicacao() {
     QApplication::setApplicationName(QStringLiteral("Coletor"));
+    // Before the first box: its buttons read "OK", "Sim", "Não" whatever the machine's language.
+    usarRegiaoDoProduto();
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The handheld's screen is 240 pixels wide: its texts are small.
     QFont fonte(QStringLiteral("Arial"));

@@ -72,19 +72,39 @@ void AcompanhamentoLeituras::abre(const QString& assunto) {
     if (assunto == m_assunto)
         return;
     m_assunto = assunto;
+    esqueceDesfecho();
+}
+
+void AcompanhamentoLeituras::esqueceDesfecho() {
     m_desfecho = Desfecho::Nenhum;
     m_mensagem.clear();
+    m_motivo.clear();
+    m_etiquetaDaMensagem.clear();
     emit mudou();
 }
 
 void AcompanhamentoLeituras::informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta,
                                      const QString& assunto) {
+    registra(desfecho, mensagem, mensagem, {}, etiqueta, assunto);
+}
+
+void AcompanhamentoLeituras::informaEtiqueta(Desfecho desfecho, const QString& etiqueta,
+                                             const QString& motivo, const QString& assunto) {
+    registra(desfecho, QStringLiteral("Etiqueta %1: %2").arg(etiqueta, motivo), motivo, etiqueta, etiqueta,
+             assunto);
+}
+
+void AcompanhamentoLeituras::registra(Desfecho desfecho, const QString& mensagem, const QString& motivo,
+                                      const QString& etiquetaDaMensagem, const QString& etiqueta,
+                                      const QString& assunto) {
     if (!assunto.isEmpty() && assunto != m_assunto) {
         emit informado(etiqueta, desfecho);
         return;
     }
     m_desfecho = desfecho;
     m_mensagem = mensagem;
+    m_motivo = motivo;
+    m_etiquetaDaMensagem = etiquetaDaMensagem;
     if (desfecho != Desfecho::Nenhum && sonsLigados())
         platform::sounds().play(somDe(desfecho));
     emit mudou();

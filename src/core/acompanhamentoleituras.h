@@ -40,6 +40,10 @@ public:
     int soNaMemoria() const { return m_soNaMemoria; }
     Desfecho ultimoDesfecho() const { return m_desfecho; }
     QString ultimaMensagem() const { return m_mensagem; }
+    // For the outcome of a label told with informaEtiqueta: that label, and the reason alone. Else no
+    // label, and the reason is the whole message.
+    QString ultimaEtiqueta() const { return m_etiquetaDaMensagem; }
+    QString ultimoMotivo() const { return m_motivo; }
     QString assunto() const { return m_assunto; }
 
     void leituraEnviada();
@@ -52,10 +56,15 @@ public:
     void mudaMotivoDaGuarda(Guarda motivo);
     // The flow's screen now works on this subject; an outcome of another one is cleared.
     void abre(const QString& assunto);
+    // Clears the outcome shown, for a screen that starts each visit afresh.
+    void esqueceDesfecho();
     // Shows the outcome and plays its sound (unless the "Sons" setting is "N"); etiqueta names the label
     // it is the outcome of, when there is one; assunto the subject it was read on (empty: the one open).
     void informa(Desfecho desfecho, const QString& mensagem, const QString& etiqueta = {},
                  const QString& assunto = {});
+    // The same for the outcome of a label sent, told as "Etiqueta 123: motivo".
+    void informaEtiqueta(Desfecho desfecho, const QString& etiqueta, const QString& motivo,
+                         const QString& assunto = {});
 
 signals:
     void mudou();
@@ -63,12 +72,17 @@ signals:
     void informado(const QString& etiqueta, AcompanhamentoLeituras::Desfecho desfecho);
 
 private:
+    void registra(Desfecho desfecho, const QString& mensagem, const QString& motivo,
+                  const QString& etiquetaDaMensagem, const QString& etiqueta, const QString& assunto);
+
     int m_pendentes = 0;
     int m_guardadas = 0;
     int m_soNaMemoria = 0;
     Guarda m_motivo = Guarda::SemConexao;
     Desfecho m_desfecho = Desfecho::Nenhum;
     QString m_mensagem;
+    QString m_motivo;
+    QString m_etiquetaDaMensagem;
     QString m_assunto;
 };
 

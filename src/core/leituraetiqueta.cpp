@@ -48,8 +48,7 @@ void LeituraEtiqueta::informa(Desfecho desfecho, const QString& texto) {
         m_desfecho = Desfecho::Reenviada;
         m_mensagem = QStringLiteral("reenviada após perda da resposta: ") + m_mensagem;
     }
-    m_acompanhamento.informa(m_desfecho, QStringLiteral("Etiqueta %1: %2").arg(m_etiqueta, m_mensagem),
-                             m_etiqueta, m_assunto);
+    m_acompanhamento.informaEtiqueta(m_desfecho, m_etiqueta, m_mensagem, m_assunto);
 }
 
 void LeituraEtiqueta::reabre() {

@@ -225,7 +225,7 @@ void DadosCarga::registraErro(const RetornoEtiqueta& ret) {
     const auto linha = [&](const QString& formatada) {
         // The result's order, also on the heading line: the order on screen may be another by now.
         m_log.adiciona({LogLeituras::Fluxo::Carga, ret.mensagem, formatada, ret.codPedido, ret.codItem,
-                        ret.nomeItem, ret.pesoLiquido});
+                        ret.nomeItem, ret.pesoLiquido, AcompanhamentoLeituras::Desfecho::Recusada});
     };
     if (ret.codItem <= 0) {
         linha(ret.codBarra + QStringLiteral("-") + ret.mensagem);
@@ -253,7 +253,8 @@ DadosCarga::Apuracao DadosCarga::aplicaRetornos(qint32 codCarga, qint32 codPedid
 
 void DadosCarga::registraFalha(qint32 codCarga, qint32 codPedido, const QString& etiqueta,
                                const QString& msgErro) {
-    m_log.adiciona(LogLeituras::Fluxo::Carga, msgErro, etiqueta + QStringLiteral(" : ") + msgErro);
+    m_log.adiciona(LogLeituras::Fluxo::Carga, msgErro, etiqueta + QStringLiteral(" : ") + msgErro,
+                   AcompanhamentoLeituras::Desfecho::Falhou);
     emit errosDoPedido(codCarga, codPedido);
 }
 

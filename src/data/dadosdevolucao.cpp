@@ -8,6 +8,7 @@
 namespace {
 
 const QString Erro = QStringLiteral("Erro");
+using Desfecho = AcompanhamentoLeituras::Desfecho;
 
 } // namespace
 
@@ -20,6 +21,7 @@ void DadosDevolucao::abre(Fluxo fluxo) {
     m_log.limpa();
     m_emTela = fluxo;
     acompanhamento.abre(assunto(fluxo));
+    acompanhamento.esqueceDesfecho();
 }
 
 QString DadosDevolucao::assunto(Fluxo fluxo) {
@@ -32,19 +34,23 @@ RespostaStatus DadosDevolucao::registraVeredito(Fluxo fluxo, const platform::Jso
     const QString codBarra = veredito.codBarra();
     const QString reenvio =
         reenviada && !veredito.aceita() ? QStringLiteral("reenviada após perda da resposta: ") : QString();
+    const Desfecho desfecho = veredito.aceita()   ? Desfecho::Aceita
+                              : reenvio.isEmpty() ? Desfecho::Recusada
+                                                  : Desfecho::Reenviada;
     m_log.adiciona(fluxo, veredito.mensagem(),
                    codBarra + QStringLiteral(" : ") + reenvio + veredito.status() + QLatin1Char(' ') +
-                       veredito.mensagem());
+                       veredito.mensagem(),
+                   desfecho);
     return veredito;
 }
 
 void DadosDevolucao::registraErro(Fluxo fluxo, const QString& etiqueta, const QString& msgErro) {
-    m_log.adiciona(fluxo, Erro, etiqueta + QStringLiteral(" : ") + msgErro);
+    m_log.adiciona(fluxo, Erro, etiqueta + QStringLiteral(" : ") + msgErro, Desfecho::Falhou);
 }
 
 void DadosDevolucao::recusaLeitura(Fluxo fluxo, const QString& motivo) {
-    m_log.adiciona(fluxo, Erro, motivo);
-    acompanhamento.informa(AcompanhamentoLeituras::Desfecho::Recusada, motivo);
+    m_log.adiciona(fluxo, Erro, motivo, Desfecho::Recusada);
+    acompanhamento.informa(Desfecho::Recusada, motivo);
 }
 
 std::optional<QString> DadosDevolucao::ssccDoPaleteDaCaixa(const QString& leitura) {

@@ -23,8 +23,8 @@ public:
 
     using Fluxo = LogLeituras::Fluxo; // Devolucao or Tunnel
 
-    // Each visit to a screen starts with an empty log, which shows that screen's lines; the outcomes
-    // told are those of its own reads.
+    // Each visit to a screen starts with an empty log, which shows that screen's lines, and no outcome;
+    // the outcomes told are those of its own reads.
     void abre(Fluxo fluxo);
     // The flow of the screen opened last.
     Fluxo emTela() const { return m_emTela; }

@@ -175,5 +175,5 @@ bool DadosTransferencia::transferenciaValidada() const {
 
 void DadosTransferencia::registraErro(const QString& codTransf, const QString& msgErro) {
     m_log.adiciona(LogLeituras::Fluxo::Transferencia, QStringLiteral("Erro"),
-                   codTransf + QStringLiteral(" : ") + msgErro);
+                   codTransf + QStringLiteral(" : ") + msgErro, AcompanhamentoLeituras::Desfecho::Falhou);
 }

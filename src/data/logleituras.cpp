@@ -33,11 +33,13 @@ void LogLeituras::adiciona(Linha linha) {
     m_linhas.append(std::move(linha));
 }
 
-void LogLeituras::adiciona(Fluxo fluxo, const QString& mensagem, const QString& mensagemFormatada) {
+void LogLeituras::adiciona(Fluxo fluxo, const QString& mensagem, const QString& mensagemFormatada,
+                           AcompanhamentoLeituras::Desfecho desfecho) {
     Linha linha;
     linha.fluxo = fluxo;
     linha.mensagem = mensagem;
     linha.mensagemFormatada = mensagemFormatada;
+    linha.desfecho = desfecho;
     adiciona(std::move(linha));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acompanhamentoleituras.h"
 #include "rowtable.h"
 
 #include <QString>
@@ -24,6 +25,8 @@ public:
         qint32 codItem = 0;
         QString nomeItem;
         double quantidade = 0;
+        // The outcome the line tells, which a grid shows by its colour.
+        AcompanhamentoLeituras::Desfecho desfecho = AcompanhamentoLeituras::Desfecho::Nenhum;
     };
 
     // Its one column, "Mensagem", shows mensagemFormatada.
@@ -36,7 +39,8 @@ public:
     QAbstractItemModel* vistaDo(Fluxo fluxo, QObject* parent) const;
 
     void adiciona(Linha linha);
-    void adiciona(Fluxo fluxo, const QString& mensagem, const QString& mensagemFormatada);
+    void adiciona(Fluxo fluxo, const QString& mensagem, const QString& mensagemFormatada,
+                  AcompanhamentoLeituras::Desfecho desfecho);
     // Drops every line, of every flow.
     void limpa();
 

@@ -45,11 +45,13 @@ void TelaVereditos::criarControles(const QString& tituloEtiqueta, DadosDevolucao
     grdErros->horizontalHeader()->setStretchLastSection(true);
     grdErros->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdErros->setRowsFitText(true);
+    grdErros->setRowColor(
+        [&log = m_dados.log()](int linha) { return corDaLinha(log.linhas().at(linha).desfecho); });
     auto* log = new QVBoxLayout(grpLog);
     log->setContentsMargins(2, 2, 2, 2);
     log->addWidget(grdErros);
 
-    linhaStatus = criarLinhaDeStatus(corpo(), LinhaDeStatus::Forma::SoPendentes);
+    linhaStatus = criarLinhaDeStatus(corpo());
 }
 
 void TelaVereditos::montarLayout() {

@@ -9,9 +9,9 @@ class QLineEdit;
 class QVBoxLayout;
 
 // A screen of goods coming back into the warehouse (returns, tunnel entry): each label read goes to the
-// server on a worker, and the verdicts fill the "Log", which is the screen's status. The line under the
-// label box says only how many reads still wait, that the network is down, or that a read was dropped
-// as a repeat. A screen states its own check of a read and the request it sends.
+// server on a worker, and the verdicts fill the "Log", each line in its verdict's colour. The banner under
+// the label box tells the last read's outcome, large, with how many reads still wait or that the network
+// is down. A screen states its own check of a read and the request it sends.
 class TelaVereditos : public TelaLeitura {
     Q_OBJECT
 protected:

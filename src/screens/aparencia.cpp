@@ -9,12 +9,54 @@ const QColor FundoTela = platform::colorFromBgr(16766894);
 const QColor EditSemFoco = platform::colorFromBgr(14081790);
 const QColor EditComFoco = platform::colorFromBgr(14089959);
 const QColor Vermelho = platform::colorFromBgr(255);
-const QColor VerdeEscuro = platform::colorFromBgr(32768);
-const QColor VermelhoClaro(0xFF, 0x80, 0x80);
 const QColor AmareloClaro = platform::colorFromBgr(9304058);
-const QColor Ambar(0x8C, 0x4A, 0x00);
-const QColor AmbarClaro(0xFF, 0xD8, 0x8A);
+const QColor TextoVermelho(0xA8, 0x00, 0x00);
+const QColor FaixaVerde(0x1E, 0x7B, 0x34);
+const QColor FaixaVermelha(0xC6, 0x28, 0x28);
+const QColor FaixaAmbar(0xA6, 0x5A, 0x00);
+const QColor TextoDaFaixa(Qt::white);
+const QColor LinhaVerde = EditComFoco;
+const QColor LinhaVermelha(0xFF, 0xC8, 0xC8);
+const QColor LinhaAmbar(0xFF, 0xD8, 0x8A);
 } // namespace Cor
+
+namespace {
+
+using Desfecho = AcompanhamentoLeituras::Desfecho;
+
+// Large enough to read at arm's length on the handheld's 240-pixel screen.
+constexpr int PixelsDaFaixa = 20;
+
+struct CoresDoDesfecho {
+    QColor faixa;
+    QColor linha;
+};
+
+CoresDoDesfecho coresDo(Desfecho desfecho) {
+    switch (desfecho) {
+    case Desfecho::Nenhum:
+        return {};
+    case Desfecho::Aceita:
+        return {Cor::FaixaVerde, Cor::LinhaVerde};
+    case Desfecho::Repetida:
+    case Desfecho::Reenviada:
+        return {Cor::FaixaAmbar, Cor::LinhaAmbar};
+    case Desfecho::Recusada:
+    case Desfecho::Falhou:
+        break;
+    }
+    return {Cor::FaixaVermelha, Cor::LinhaVermelha};
+}
+
+} // namespace
+
+QColor corDaFaixa(Desfecho desfecho) {
+    return coresDo(desfecho).faixa;
+}
+
+QColor corDaLinha(Desfecho desfecho) {
+    return coresDo(desfecho).linha;
+}
 
 QFont arial(int pixels, bool negrito) {
     QFont fonte(QStringLiteral("Arial"));
@@ -61,6 +103,23 @@ QLabel* criarTextoNegrito(QWidget* pai, const char* nome) {
     return texto;
 }
 
+QLabel* criarFaixa(QWidget* pai, const char* nome) {
+    auto* faixa = criar<QLabel>(pai, nome);
+    faixa->setTextFormat(Qt::PlainText); // the server's words are never markup
+    faixa->setFont(arial(PixelsDaFaixa, true));
+    faixa->setWordWrap(true);
+    faixa->setMargin(3);
+    faixa->setAutoFillBackground(true);
+    return faixa;
+}
+
+void pintarFaixa(QLabel* faixa, const QColor& fundo) {
+    QPalette paleta = faixa->palette();
+    paleta.setColor(QPalette::Window, fundo);
+    paleta.setColor(QPalette::WindowText, Cor::TextoDaFaixa);
+    faixa->setPalette(paleta);
+}
+
 void pintarFundo(QWidget* widget, const QColor& cor) {
     widget->setAutoFillBackground(true);
     QPalette paleta = widget->palette();
@@ -69,11 +128,11 @@ void pintarFundo(QWidget* widget, const QColor& cor) {
 }
 
 void pintarTexto(QWidget* widget, const QColor& cor) {
-    // A style sheet set again, even the same one, is parsed and the widget polished anew: the status
-    // lines call this for every label read.
-    const QString folha = QStringLiteral("color: %1;").arg(cor.name());
-    if (widget->styleSheet() != folha)
-        widget->setStyleSheet(folha);
+    // The palette rather than a style sheet: the status lines call this for every label read, and a style
+    // sheet set again is parsed and the widget polished anew.
+    QPalette paleta = widget->palette();
+    paleta.setColor(widget->foregroundRole(), cor);
+    widget->setPalette(paleta);
 }
 
 void negrito(QWidget* widget) {

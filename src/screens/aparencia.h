@@ -1,5 +1,7 @@
 #pragma once
 
+#include "acompanhamentoleituras.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -11,17 +13,30 @@
 // The look every screen shares: its colours, fonts and the builders of the controls that more than
 // one screen needs. Controls are built under their names, so that tests and tools find them by name.
 
+// Every text stands out from what lies behind it by a contrast of at least 4.5:1 (the WCAG measure for
+// normal text), so that it reads at arm's length under the warehouse's lights.
 namespace Cor {
-extern const QColor FundoTela;   // the frame's light blue, also behind read-only boxes
-extern const QColor EditSemFoco; // an edit box waiting for a scan elsewhere: light pink
-extern const QColor EditComFoco; // the edit box the scanner types into: light green
-extern const QColor Vermelho;
-extern const QColor VerdeEscuro;
-extern const QColor VermelhoClaro;
-extern const QColor AmareloClaro; // the side panels that lay a second task over a screen
-extern const QColor Ambar;        // an outcome to check (a resend, a repeat): readable on every panel
-extern const QColor AmbarClaro;   // the same behind a grid's row
+extern const QColor FundoTela;     // the frame's light blue, also behind read-only boxes
+extern const QColor EditSemFoco;   // an edit box waiting for a scan elsewhere: light pink
+extern const QColor EditComFoco;   // the edit box the scanner types into: light green
+extern const QColor Vermelho;      // a panel's red, behind black text
+extern const QColor AmareloClaro;  // the side panels that lay a second task over a screen
+extern const QColor TextoVermelho; // a warning's text, on the screen's light colours
+// The outcome banners: white text on solid green (accepted), red (refused or failed) and amber (to check:
+// a repeat, a resend).
+extern const QColor FaixaVerde;
+extern const QColor FaixaVermelha;
+extern const QColor FaixaAmbar;
+extern const QColor TextoDaFaixa;
+// The same outcomes behind a log's row, under black text.
+extern const QColor LinhaVerde;
+extern const QColor LinhaVermelha;
+extern const QColor LinhaAmbar;
 } // namespace Cor
+
+// The colours of an outcome: its banner's, and its row's in a log. No outcome has none (invalid).
+QColor corDaFaixa(AcompanhamentoLeituras::Desfecho desfecho);
+QColor corDaLinha(AcompanhamentoLeituras::Desfecho desfecho);
 
 // The handheld's Arial, sized in pixels so that it looks the same on any display.
 QFont arial(int pixels, bool negrito = false);
@@ -42,6 +57,9 @@ QLineEdit* criarCampo(QWidget* pai, const char* nome);
 void preencherCampo(QLineEdit* campo, const QString& valor);
 // A bold text the screen fills from its data: shown as written, never read as markup.
 QLabel* criarTextoNegrito(QWidget* pai, const char* nome);
+// An outcome to read at arm's length: large bold white text that wraps, on the colour pintarFaixa gives.
+QLabel* criarFaixa(QWidget* pai, const char* nome);
+void pintarFaixa(QLabel* faixa, const QColor& fundo);
 
 void pintarFundo(QWidget* widget, const QColor& cor);
 void pintarTexto(QWidget* widget, const QColor& cor);

@@ -8,10 +8,10 @@ class QBoxLayout;
 class QLabel;
 class AcompanhamentoLeituras;
 
-// The line under a scan box that tells the outcome of the last label (green when accepted, red when
-// refused or failed, amber when dropped as a repeat or refused after a resend) and how many labels still
-// wait for a reply, or are kept because the server is out of reach. Follows the flow's tracking, which
-// outlives the screen.
+// The banner under a scan box that tells the outcome of the last label in large white text on green
+// (accepted), red (refused or failed) or amber (dropped as a repeat, refused after a resend), and under
+// it how many labels still wait for a reply, or are kept because the server is out of reach. Follows the
+// flow's tracking, which outlives the screen.
 //
 // Every read changes its texts, so a new text costs the screen no new layout: the line places its own
 // texts, and asks the screen to lay it out again only when it needs another height or minimum (a message
@@ -19,14 +19,15 @@ class AcompanhamentoLeituras;
 class LinhaDeStatus : public QWidget {
     Q_OBJECT
 public:
-    enum class Forma {
-        Completa,    // the whole outcome, wrapped, with the waiting labels on a line of their own
-        UmaLinha,    // for a crowded screen: the outcome cut to one line ("…"), the waiting count beside it
-        SoPendentes, // for a screen whose own log tells each outcome: only the waiting count, and a repeat
+    enum class Ordem {
+        EtiquetaPrimeiro, // "Etiqueta 123: the reason", as told
+        // A label that did not go through shows the reason first, and the label after it unless the reason
+        // names it: where the reason is what the operator must act on.
+        MotivoPrimeiro,
     };
 
     LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr,
-                  Forma forma = Forma::Completa);
+                  Ordem ordem = Ordem::EtiquetaPrimeiro);
     ~LinhaDeStatus() override;
 
     QSize sizeHint() const override;
@@ -37,7 +38,6 @@ public:
 protected:
     bool event(QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     // What places the line in a screen's column: its minimum, and its height at the width it has there.
@@ -50,12 +50,12 @@ private:
     };
 
     void mostrar();
-    void cortar();
+    QString textoDoDesfecho() const;
     Medidas medir() const;
     void acomodar();
 
     AcompanhamentoLeituras& m_acompanhamento;
-    const Forma m_forma;
+    const Ordem m_ordem;
     QLabel* lblStatus;
     QLabel* lblPendentes;
     // Places the two texts; not installed on the line, so that a child's new text reaches the line

@@ -36,9 +36,7 @@ void TelaBuscaDocumento::criarControles() {
     lblProcessando = criarRotulo(corpo(), "lblProcessando", QStringLiteral("Processando...."));
     lblProcessando->setFont(arial(19, true));
     pintarTexto(lblProcessando, Qt::black);
-    lblResultado = criar<QLabel>(corpo(), m_busca.nomeResultado);
-    lblResultado->setFont(arial(19, true));
-    lblResultado->setWordWrap(true);
+    lblResultado = criarFaixa(corpo(), m_busca.nomeResultado);
     // Never wider than the screen, whatever it says.
     lblResultado->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblResultado->setAlignment(Qt::AlignHCenter);
@@ -92,7 +90,7 @@ void TelaBuscaDocumento::buscar(const QString& numero) {
     }
     const QString codigo = trecho(resposta->get(m_busca.campoCodigo).asText());
     if (codigo == QLatin1String("0")) {
-        mostrarResultado(m_busca.naoEncontrado, Cor::Vermelho);
+        mostrarResultado(m_busca.naoEncontrado, Cor::FaixaVermelha);
         return;
     }
     if (!carregar(*resposta, codigo))
@@ -104,11 +102,11 @@ void TelaBuscaDocumento::buscar(const QString& numero) {
 // All of the document or none of it: a reply that cannot be read leaves nothing to scan against.
 bool TelaBuscaDocumento::carregar(const platform::JsonReply& resposta, const QString& codigo) {
     try {
-        mostrarResultado(m_busca.carregar(resposta, codigo), Cor::VerdeEscuro);
+        mostrarResultado(m_busca.carregar(resposta, codigo), Cor::FaixaVerde);
         return true;
     } catch (const std::exception& erro) {
         // The reason may hold a long reply path: it goes to a box that wraps it, the red line stays short.
-        mostrarResultado(m_busca.naoCarregado.arg(codigo), Cor::Vermelho);
+        mostrarResultado(m_busca.naoCarregado.arg(codigo), Cor::FaixaVermelha);
         platform::showMessage(m_busca.erroNaCarga.arg(codigo, trecho(QString::fromUtf8(erro.what()))));
         return false;
     }
@@ -116,6 +114,6 @@ bool TelaBuscaDocumento::carregar(const platform::JsonReply& resposta, const QSt
 
 void TelaBuscaDocumento::mostrarResultado(const QString& texto, const QColor& cor) {
     lblResultado->setText(texto);
-    pintarTexto(lblResultado, cor);
+    pintarFaixa(lblResultado, cor);
     lblResultado->show();
 }

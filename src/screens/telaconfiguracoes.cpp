@@ -26,7 +26,7 @@ TelaConfiguracoes::TelaConfiguracoes(QWidget* parent)
     edtUsuario->setFixedWidth(120);
     lblAviso = criarRotulo(corpo(), "lblAviso", QString());
     lblAviso->setWordWrap(true);
-    pintarTexto(lblAviso, Cor::Vermelho);
+    pintarTexto(lblAviso, Cor::TextoVermelho);
 
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(6, 8, 6, 6);

@@ -37,7 +37,7 @@ void TelaLeiturasPendentes::criarControles() {
                               {FilaLeituras::ColunaFluxo, 90}});
     // A resend's refusal is to be checked, not taken as a plain one.
     grdLeituras->setRowColor([&fila = m_fila](int linha) {
-        return fila.leituras().at(linha).estado == FilaLeituras::Estado::Reenviada ? Cor::AmbarClaro
+        return fila.leituras().at(linha).estado == FilaLeituras::Estado::Reenviada ? Cor::LinhaAmbar
                                                                                    : QColor();
     });
     // Some read is always chosen while the list has one, as the buttons act on the chosen read.
@@ -79,7 +79,7 @@ void TelaLeiturasPendentes::mostrarConexao() {
     if (!aviso.isEmpty())
         texto += QLatin1Char('\n') + aviso;
     lblConexao->setText(texto);
-    pintarTexto(lblConexao, m_fila.guardando() || !aviso.isEmpty() ? Cor::Vermelho : QColor(Qt::black));
+    pintarTexto(lblConexao, m_fila.guardando() || !aviso.isEmpty() ? Cor::TextoVermelho : QColor(Qt::black));
 }
 
 const FilaLeituras::Leitura* TelaLeiturasPendentes::escolhida() const {

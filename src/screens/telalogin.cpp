@@ -49,10 +49,12 @@ TelaLogin::TelaLogin(PermissoesColetor& permissoes, QWidget* parent)
     btnEntrar->setFocusPolicy(Qt::NoFocus);
     btnEntrar->setAutoDefault(false);
 
-    lblErro = criarRotulo(corpo(), "lblErro", QStringLiteral("Usuário ou Senha Invalida!"),
-                          {8, 200 - AlturaBarra, 225, 21});
-    lblErro->setFont(arial(16, true));
-    pintarTexto(lblErro, Cor::VermelhoClaro);
+    // A refusal read at arm's length, as a scanning screen tells one; as tall as its wrapped text needs.
+    lblErro = criarFaixa(corpo(), "lblErro");
+    lblErro->setText(QStringLiteral("Usuário ou Senha Invalida!"));
+    pintarFaixa(lblErro, Cor::FaixaVermelha);
+    constexpr int LarguraDoErro = 232;
+    lblErro->setGeometry(4, 200 - AlturaBarra, LarguraDoErro, lblErro->heightForWidth(LarguraDoErro));
 
     connect(edtUsuario, &QLineEdit::returnPressed, this, [this] { onEdtUsuarioReturnPressed(); });
     connect(edtSenha, &QLineEdit::returnPressed, this, [this] { onEdtSenhaReturnPressed(); });

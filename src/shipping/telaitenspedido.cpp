@@ -79,6 +79,8 @@ void TelaItensPedido::criarControles() {
 
     pnlItens = criar<QWidget>(corpo(), "pnlItens");
     edtCodBarras = criar<QLineEdit>(pnlItens, "edtCodBarras");
+    // A refusal's reason is what the operator acts on: it comes first, whole.
+    linhaStatus = criarLinhaDeStatus(pnlItens, LinhaDeStatus::Ordem::MotivoPrimeiro);
     criarPainelDoItem();
     grdItens = criar<platform::Grid>(pnlItens, "grdItens");
     grdItens->setModel(m_carga.vistaDosItens(m_codPedido, grdItens));
@@ -96,7 +98,7 @@ void TelaItensPedido::criarControles() {
 
 void TelaItensPedido::criarPainelDoItem() {
     pnlItem = criar<QFrame>(pnlItens, "pnlItem");
-    pnlItem->setFixedHeight(90);
+    pnlItem->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     pnlItem->setFont(arial(13));
     lblCarga = criarRotulo(pnlItem, "lblCarga", QStringLiteral("Carga:"));
     txtCodCarga = valor(pnlItem, "txtCodCarga");
@@ -109,7 +111,7 @@ void TelaItensPedido::criarPainelDoItem() {
     lblSaldo = criarRotulo(pnlItem, "lblSaldo", QStringLiteral("Saldo:"));
     txtSaldo = valor(pnlItem, "txtSaldo");
     negrito(txtSaldo);
-    pintarTexto(txtSaldo, Cor::Vermelho);
+    pintarTexto(txtSaldo, Cor::TextoVermelho);
     lblVolumes = criarRotulo(pnlItem, "lblVolumes", QStringLiteral("Volumes"));
     txtVolumes = valor(pnlItem, "txtVolumes");
     lblErros = criarRotulo(pnlItem, "lblErros", QStringLiteral("Erros"));
@@ -118,9 +120,6 @@ void TelaItensPedido::criarPainelDoItem() {
     lblErros->setAlignment(Qt::AlignCenter);
     lblErros->setCursor(Qt::PointingHandCursor);
     lblErros->installEventFilter(this);
-    // The item panel keeps the scan box's outcome on its last line: the screen has no room for more.
-    linhaStatus = criarLinhaDeStatus(pnlItem, LinhaDeStatus::Forma::UmaLinha);
-    linhaStatus->setFont(arial(12));
 }
 
 void TelaItensPedido::criarPainelDeErros() {
@@ -161,7 +160,7 @@ void TelaItensPedido::criarPainelDeRemocao() {
     btnFechar->setAutoDefault(false);
     btnFechar->setFocusPolicy(Qt::NoFocus);
     btnFechar->setFixedSize(70, 24);
-    linhaStatusRemocao = criarLinhaDeStatus(pnlRemoverEtiqueta);
+    linhaStatusRemocao = criarLinhaDeStatus(pnlRemoverEtiqueta, LinhaDeStatus::Ordem::MotivoPrimeiro);
     lblProcessandoSaida =
         criarRotulo(pnlRemoverEtiqueta, "lblProcessandoSaida", QStringLiteral("Processando......."));
     negrito(lblProcessandoSaida);
@@ -173,7 +172,7 @@ void TelaItensPedido::montarLayout() {
     item->setContentsMargins(4, 2, 4, 2);
     item->setHorizontalSpacing(4);
     item->setVerticalSpacing(0);
-    // Two values a row, so the outcome line fits under them.
+    // Two values a row: under the outcome banner, the grid keeps room for a few rows.
     auto* codigos = new QHBoxLayout;
     codigos->setSpacing(4);
     codigos->addWidget(lblCarga);
@@ -192,8 +191,6 @@ void TelaItensPedido::montarLayout() {
     item->addWidget(txtQtdCarregada, 2, 1);
     item->addWidget(lblSaldo, 2, 2);
     item->addWidget(txtSaldo, 2, 3);
-    item->addWidget(linhaStatus, 3, 0, 1, 4);
-    item->setRowStretch(4, 1);
     item->setColumnStretch(1, 1);
     item->setColumnStretch(3, 1);
 
@@ -201,6 +198,7 @@ void TelaItensPedido::montarLayout() {
     grade->setContentsMargins(0, 0, 0, 0);
     grade->setSpacing(2);
     grade->addWidget(edtCodBarras);
+    grade->addWidget(linhaStatus);
     grade->addWidget(pnlItem);
     grade->addWidget(grdItens, 1);
 

@@ -55,18 +55,18 @@ public:
     virtual QString pedido(const QString& etiqueta) const = 0;
     virtual QByteArray aceita(const QString& etiqueta) const = 0;
     virtual QByteArray recusa(const QString& etiqueta) const = 0;
-    // What the screen shows for them.
-    virtual QString vistoAceita(const QString& etiqueta) const = 0;
-    virtual QString vistoRecusa(const QString& etiqueta) const = 0;
+    // What the screen shows for them (see visto()).
+    virtual QStringList vistoAceita(const QString& etiqueta) const = 0;
+    virtual QStringList vistoRecusa(const QString& etiqueta) const = 0;
     // A read the handheld itself refuses (the screen made ready for it), and what is shown; none when
     // the screen refuses no read.
     virtual QString recusavelNoColetor() { return {}; }
-    virtual QString vistoNoColetor() const { return {}; }
+    virtual QStringList vistoNoColetor() const { return {}; }
     // Whether the screen drops a read that repeats the one before.
     virtual bool guarda() const { return true; }
 
-    // What the screen shows of the outcomes: its status line when shown, then its log's newest line on a
-    // screen whose log is where outcomes are read.
+    // What the screen shows of the outcomes: its banner when shown (as told: screen readers hear it so),
+    // then its log's newest line on a screen whose log also tells each verdict.
     QStringList visto() {
         QStringList linhas;
         for (const QLabel* status : m_tela->findChildren<QLabel*>(QStringLiteral("lblStatus")))
@@ -114,11 +114,11 @@ public:
                           .codBarra = etiqueta,
                           .mensagem = QStringLiteral("Não é do pedido 5.")}});
     }
-    QString vistoAceita(const QString& etiqueta) const override {
-        return QStringLiteral("Etiqueta %1: carregada.").arg(etiqueta);
+    QStringList vistoAceita(const QString& etiqueta) const override {
+        return {QStringLiteral("Etiqueta %1: carregada.").arg(etiqueta)};
     }
-    QString vistoRecusa(const QString& etiqueta) const override {
-        return QStringLiteral("Etiqueta %1: Não é do pedido 5.").arg(etiqueta);
+    QStringList vistoRecusa(const QString& etiqueta) const override {
+        return {QStringLiteral("Etiqueta %1: Não é do pedido 5.").arg(etiqueta)};
     }
 };
 
@@ -145,20 +145,20 @@ public:
             {.erros = PaleteFixture::erro(5, 1, QStringLiteral("Caixa de outro item")),
              .quantidadeErros = 1});
     }
-    QString vistoAceita(const QString& etiqueta) const override {
-        return QStringLiteral("Etiqueta %1: no palete 5.").arg(etiqueta);
+    QStringList vistoAceita(const QString& etiqueta) const override {
+        return {QStringLiteral("Etiqueta %1: no palete 5.").arg(etiqueta)};
     }
-    QString vistoRecusa(const QString& etiqueta) const override {
-        return QStringLiteral("Etiqueta %1: Caixa de outro item").arg(etiqueta);
+    QStringList vistoRecusa(const QString& etiqueta) const override {
+        return {QStringLiteral("Etiqueta %1: Caixa de outro item").arg(etiqueta)};
     }
     // Another pallet's SSCC, for an operator who may not put a pallet on a pallet.
     QString recusavelNoColetor() override { return QStringLiteral("078912340000000099"); }
-    QString vistoNoColetor() const override {
-        return QStringLiteral("Usuario não tem permissao para inserir um palete em outro.");
+    QStringList vistoNoColetor() const override {
+        return {QStringLiteral("Usuario não tem permissao para inserir um palete em outro.")};
     }
 };
 
-// Returns and tunnel entry: the log tells each verdict.
+// Returns and tunnel entry: the banner tells each outcome, and the log keeps each verdict.
 class CenaVeredito : public Cena {
     DevolucaoFixture fx;
     const Fluxo m_fluxo;
@@ -184,11 +184,13 @@ public:
         return DevolucaoFixture::veredito(QStringLiteral("ERRO"), QStringLiteral("Nota não confere"),
                                           etiqueta);
     }
-    QString vistoAceita(const QString& etiqueta) const override {
-        return etiqueta + QStringLiteral(" : OK Registrada");
+    QStringList vistoAceita(const QString& etiqueta) const override {
+        return {QStringLiteral("Etiqueta %1: OK Registrada").arg(etiqueta),
+                etiqueta + QStringLiteral(" : OK Registrada")};
     }
-    QString vistoRecusa(const QString& etiqueta) const override {
-        return etiqueta + QStringLiteral(" : ERRO Nota não confere");
+    QStringList vistoRecusa(const QString& etiqueta) const override {
+        return {QStringLiteral("Etiqueta %1: ERRO Nota não confere").arg(etiqueta),
+                etiqueta + QStringLiteral(" : ERRO Nota não confere")};
     }
     // Returns: a label read before the document is given.
     QString recusavelNoColetor() override {
@@ -197,7 +199,10 @@ public:
         filho<QLineEdit>(tela(), "edtDocumento")->clear();
         return a();
     }
-    QString vistoNoColetor() const override { return QStringLiteral("Documento Devolução Obrigatório!"); }
+    QStringList vistoNoColetor() const override {
+        return {QStringLiteral("Documento Devolução Obrigatório!"),
+                QStringLiteral("Documento Devolução Obrigatório!")};
+    }
     bool guarda() const override { return m_fluxo == Fluxo::Tunnel; }
 
 protected:
@@ -231,15 +236,15 @@ public:
     QByteArray recusa(const QString& etiqueta) const override {
         return TransferFixture::veredito(QStringLiteral("ERRO"), etiqueta);
     }
-    QString vistoAceita(const QString& etiqueta) const override {
-        return QStringLiteral("Etiqueta %1: m").arg(etiqueta); // the server's own words
+    QStringList vistoAceita(const QString& etiqueta) const override {
+        return {QStringLiteral("Etiqueta %1: m").arg(etiqueta)}; // the server's own words
     }
-    QString vistoRecusa(const QString& etiqueta) const override {
-        return QStringLiteral("Etiqueta %1: m").arg(etiqueta);
+    QStringList vistoRecusa(const QString& etiqueta) const override {
+        return {QStringLiteral("Etiqueta %1: m").arg(etiqueta)};
     }
     QString recusavelNoColetor() override { return QStringLiteral("999"); }
-    QString vistoNoColetor() const override {
-        return QStringLiteral("Etiqueta: 999 não pertence a essa transferência!");
+    QStringList vistoNoColetor() const override {
+        return {QStringLiteral("Etiqueta: 999 não pertence a essa transferência!")};
     }
     bool guarda() const override { return false; }
 };
@@ -332,14 +337,14 @@ private slots:
             ler(cena->caixa(), a);
             esperados = {{a, Desfecho::Aceita}};
             ouvidos = {Sound::Accepted};
-            vistos = {cena->vistoAceita(a)};
+            vistos = cena->vistoAceita(a);
             break;
         case Situacao::RecusadaPeloServidor:
             servidor.reply(cena->pedido(a), 200, cena->recusa(a));
             ler(cena->caixa(), a);
             esperados = {{a, Desfecho::Recusada}};
             ouvidos = {Sound::Refused};
-            vistos = {cena->vistoRecusa(a)};
+            vistos = cena->vistoRecusa(a);
             break;
         case Situacao::RecusadaNoColetor: {
             const QString leitura = cena->recusavelNoColetor();
@@ -348,7 +353,7 @@ private slots:
             ler(cena->caixa(), leitura);
             esperados = {{QString(), Desfecho::Recusada}};
             ouvidos = {Sound::Refused};
-            vistos = {cena->vistoNoColetor()};
+            vistos = cena->vistoNoColetor();
             pedidos = 0;
             break;
         }
@@ -372,7 +377,7 @@ private slots:
                 pedidos = 2;
             }
             primeira.release();
-            vistos = {cena->vistoAceita(a)};
+            vistos = cena->vistoAceita(a);
             break;
         }
         case Situacao::CaixaAberta: {
@@ -395,7 +400,7 @@ private slots:
             QCOMPARE(pedidosComACaixa, 0);
             esperados = {{a, Desfecho::Aceita}};
             ouvidos = {Sound::Accepted};
-            vistos = {cena->vistoAceita(a)};
+            vistos = cena->vistoAceita(a);
             break;
         }
         case Situacao::RespostaAtrasada: {
@@ -405,11 +410,11 @@ private slots:
             QTRY_VERIFY(atrasada.arrived());
             ler(cena->caixa(), b);
             QTRY_COMPARE(ditos(informados), (QList<Dito>{{b, Desfecho::Aceita}}));
-            QCOMPARE(cena->visto(), QStringList{cena->vistoAceita(b)});
+            QCOMPARE(cena->visto(), cena->vistoAceita(b));
             atrasada.release();
             esperados = {{b, Desfecho::Aceita}, {a, Desfecho::Aceita}};
             ouvidos = {Sound::Accepted, Sound::Accepted};
-            vistos = {cena->vistoAceita(a)};
+            vistos = cena->vistoAceita(a);
             pedidos = 2;
             break;
         }

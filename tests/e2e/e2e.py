@@ -15,3 +15,19 @@ def screenshot_dir():
     folder = Path(os.environ.get("E2E_SCREENSHOTS") or tempfile.mkdtemp(prefix="coletor-e2e-"))
     folder.mkdir(parents=True, exist_ok=True)
     return folder
+
+
+# The banner that tells a read's outcome: green when accepted, red when refused or failed, amber for a read
+# to check (a repeat, a resend).
+GREEN, RED, AMBER = "1E7B34", "C62828", "A65A00"
+
+
+def banner_shows(display, window, colour, least=1000):
+    """Waits until the window shows a banner of that colour: at least `least` pixels of it (a one-line
+    banner has several thousand)."""
+
+    def shown():
+        shot = display.grab(window)
+        return shot.count((0, 0, shot.width, shot.height), colour) >= least
+
+    return xharness.wait_for(shown, what=f"a banner of #{colour}")

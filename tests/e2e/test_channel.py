@@ -9,7 +9,7 @@ Seed: transfer 7003 holds the labels 500101-500150; pallet 2 (SSCC 0789123400000
 import unittest
 from pathlib import Path
 
-from e2e import screenshot_dir, xharness
+from e2e import AMBER, banner_shows, screenshot_dir, xharness
 from xharness import MESSAGE_TITLE, Session
 
 TRANSFER = "Transferência"
@@ -18,7 +18,6 @@ SEARCH = "Criação de Paletes"
 ASSEMBLY = "Montar Palete"
 TUNNEL = "Entrada no Tunnel"
 PENDING = "Leituras Pendentes"
-AMBER = "8C4A00"
 
 
 def text_starting(s, title, start):
@@ -90,7 +89,7 @@ class ChannelTest(unittest.TestCase):
             told = text_starting(s, ASSEMBLY, "Etiqueta 40000014: reenviada após perda da resposta: ")
             self.assertIn("40000014", told[len("Etiqueta 40000014: reenviada após perda da resposta: "):])
             s.display.wait_steady(window)
-            self.assertGreater(s.display.grab(window).count((0, 0, 240, 320), AMBER), 20, "the resend's colour")
+            banner_shows(s.display, window, AMBER)
             s.display.screenshot(shots / "lost-reply-resend.png")
             self.assertEqual(sent(s, "InsereNoPalete"), 2)
             s.back(ASSEMBLY)

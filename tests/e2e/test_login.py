@@ -5,9 +5,9 @@ import unittest
 from e2e import screenshot_dir, xharness
 from xharness import FLOWS, Session
 
-# The refusal line: bold red text under the form, in the Login window's client area.
+# The refusal banner: white text on red under the form, in the Login window's client area.
 ERROR_LINE = (8, 200, 225, 21)
-ERROR_RED = "FF8080"
+ERROR_RED = "C62828"
 
 
 class LoginTest(unittest.TestCase):

@@ -7,7 +7,7 @@ has no open pallet; its loose boxes are 40000031 and 40000032.
 
 import unittest
 
-from e2e import screenshot_dir, xharness
+from e2e import AMBER, GREEN, RED, banner_shows, screenshot_dir, xharness
 from xharness import MESSAGE_TITLE, Session
 
 SEARCH = "Criação de Paletes"
@@ -48,6 +48,7 @@ class PalletsTest(unittest.TestCase):
             shown(s, SEARCH, "Ativo")
             s.display.scan("078912340000000026")
             shown(s, SEARCH, "Leitura repetida: 078912340000000026")
+            banner_shows(s.display, s.display.wait_window(SEARCH), AMBER)
             s.display.screenshot(shots / "pallet-search.png")
             s.display.press(SEARCH, "Caixa", role="radio button")
             xharness.wait_for(lambda: self.checked(s, "Caixa"), what="Caixa chosen")
@@ -62,13 +63,16 @@ class PalletsTest(unittest.TestCase):
             s.display.scan("078912340000000026")
             s.sim.wait_calls("GetPaletBySSCC", 3)
             s.display.press(SEARCH, "Alterar Palete")
-            s.display.wait_window(ASSEMBLY)
+            assembly = s.display.wait_window(ASSEMBLY)
             s.display.scan("40000014")
             s.sim.wait_calls("InsereNoPalete", 1)
             shown(s, ASSEMBLY, "4")
+            banner_shows(s.display, assembly, GREEN)
+            s.display.screenshot(shots / "pallet-accepted.png")
             # Full: the scan box still takes reads, and the handheld refuses each with its reason.
             s.display.scan("40000099")
             shown(s, ASSEMBLY, "Palete cheio")
+            banner_shows(s.display, assembly, RED)
             self.assertEqual(self.scan_box(s)[0], "", "the read is taken, not left in the box")
             s.display.screenshot(shots / "pallet-full.png")
             self.assertEqual(len(s.sim.calls("InsereNoPalete")), 1, "a full pallet sends nothing")

@@ -7,7 +7,7 @@ is 078912340000000040.
 
 import unittest
 
-from e2e import screenshot_dir, xharness
+from e2e import GREEN, RED, banner_shows, screenshot_dir, xharness
 from xharness import MESSAGE_TITLE, Session
 
 RETURNS = "Devoluções"
@@ -33,6 +33,7 @@ class ReturnsTest(unittest.TestCase):
             s.display.press(RETURNS, "Ler ")
             refused = "Documento Devolução Obrigatório!"
             self.assertEqual(log_shows(s, [refused]), [refused])
+            banner_shows(s.display, window, RED)
             s.display.wait_steady(window)
             s.display.screenshot(shots / "returns-no-document.png")
             self.assertEqual(s.display.find_window(MESSAGE_TITLE), [])
@@ -49,6 +50,8 @@ class ReturnsTest(unittest.TestCase):
             first = "40000024 : OK Devolvido: FILÉ DE PEITO CONGELADO CX 15KG."
             lines = log_shows(s, [refused, first])
             self.assertEqual(lines, [refused, first])
+            banner_shows(s.display, window, GREEN)
+            s.display.screenshot(shots / "returns-accepted.png")
 
             # The same label again is sent again; the server says it is back already.
             s.display.scan("40000024")

@@ -9,15 +9,13 @@ Load 1004 is the large one: 1,000 orders of 10 items; box 61000011 is the first 
 
 import unittest
 
-from e2e import screenshot_dir, xharness
+from e2e import AMBER, GREEN, RED, banner_shows, screenshot_dir, xharness
 from xharness import MESSAGE_TITLE, Session
 
 LOOKUP = "Selecionar Carga"
 TRUCKS = "Selecione o Caminhão"
 ORDERS = "Selecione o Pedido"
 ITEMS = "Itens do Pedido"
-# A read dropped as a repeat is told in this colour.
-AMBER = "8C4A00"
 # The second truck of the truck grid (under its header).
 SECOND_TRUCK = (60, 74)
 
@@ -72,19 +70,21 @@ class ShippingTest(unittest.TestCase):
             s.display.scan("30003004")
             s.sim.wait_calls("CarregarEtiqueta_Carga", 1)
             assert_status(self, s, "Etiqueta 30003004: carregada.")
+            banner_shows(s.display, window, GREEN)
+            s.display.screenshot(shots / "shipping-accepted.png")
             s.display.scan("30003004")
             repeated = "Leitura repetida: 30003004"
             xharness.wait_for(lambda: repeated in s.display.texts(ITEMS), what="the repeat told")
             s.display.wait_steady(window)
             s.display.screenshot(shots / "shipping-repeat.png")
-            shot = s.display.grab(window)
-            self.assertGreater(shot.count((0, 0, shot.width, shot.height), AMBER), 0, "the repeat in amber")
+            banner_shows(s.display, window, AMBER)
             # Refused: another order's box; the error panel opens with the item and the reason.
             s.display.scan("30001002")
             s.sim.wait_calls("CarregarEtiqueta_Carga", 2)
             refusal = "Etiqueta 30001002 pertence ao pedido 70001, não ao pedido 70003."
             assert_status(self, s, "Etiqueta 30001002: " + refusal)
             xharness.wait_for(lambda: "Erros Encontrados" in s.display.texts(ITEMS), what="the error panel")
+            banner_shows(s.display, window, RED)
             s.display.wait_steady(window)
             s.display.screenshot(shots / "shipping-refused.png")
 

@@ -5,7 +5,7 @@ Seed transfer 7001 holds labels 500001-500005, the first two already validated (
 
 import unittest
 
-from e2e import screenshot_dir, xharness
+from e2e import GREEN, RED, banner_shows, screenshot_dir, xharness
 from xharness import MESSAGE_TITLE, Session
 
 
@@ -85,7 +85,7 @@ class TransferTest(unittest.TestCase):
             s.login("conferente", "2222")
             s.open_flow("Transferência", "Selecionar Transferência")
             s.display.scan("7002")
-            s.display.wait_window("Transferência")
+            window = s.display.wait_window("Transferência")
 
             # Seed transfer 7002: the server refuses 500013, a damaged box.
             s.display.scan("500013")
@@ -94,6 +94,7 @@ class TransferTest(unittest.TestCase):
             shown = xharness.settle(lambda: [t for t in s.display.texts("Transferência") if t.startswith("Etiqueta")],
                                     [line])
             self.assertEqual(shown, [line])
+            banner_shows(s.display, window, RED)
             s.display.screenshot(screenshot_dir() / "transfer-refused.png")
             self.assertEqual(counter(s, "Qtd Verificada:"), "0")
             self.assertEqual(s.display.find_window(MESSAGE_TITLE), [], "no box for a refusal")
@@ -103,6 +104,8 @@ class TransferTest(unittest.TestCase):
             shown = xharness.settle(lambda: [t for t in s.display.texts("Transferência") if t.startswith("Etiqueta")],
                                     [accepted])
             self.assertEqual(shown, [accepted])
+            banner_shows(s.display, window, GREEN)
+            s.display.screenshot(screenshot_dir() / "transfer-accepted.png")
             self.assertEqual(counter(s, "Qtd Verificada:"), "1")
 
 

@@ -6,7 +6,7 @@ Seed: 40000004 has entered the tunnel already; the tunnel refuses 40000016, a da
 
 import unittest
 
-from e2e import screenshot_dir, xharness
+from e2e import AMBER, GREEN, RED, banner_shows, screenshot_dir, xharness
 from xharness import MESSAGE_TITLE, Session
 
 TUNNEL = "Entrada no Tunnel"
@@ -25,14 +25,19 @@ class TunnelTest(unittest.TestCase):
             s.display.scan("40000001")
             s.sim.wait_calls("fsEntradaTunnel", 1)
             self.assertEqual(xharness.settle(lambda: s.display.cells(TUNNEL), [entered]), [entered])
+            banner_shows(s.display, window, GREEN)
+            s.display.screenshot(shots / "tunnel-accepted.png")
 
-            # Read twice in a row: the second read is dropped, and told under the box (the log holds verdicts).
+            # Read twice in a row: the second read is dropped, and told under the box (the log holds verdicts only).
             s.display.scan("40000001")
             xharness.wait_for(lambda: "Leitura repetida: 40000001" in s.display.texts(TUNNEL), what="the repeat told")
+            banner_shows(s.display, window, AMBER)
             s.display.wait_steady(window)
             s.display.screenshot(shots / "tunnel-repeat.png")
             s.display.scan("40000016")
             s.sim.wait_calls("fsEntradaTunnel", 2)
+            banner_shows(s.display, window, RED)
+            s.display.screenshot(shots / "tunnel-refused.png")
             s.display.scan("40000004")
             s.sim.wait_calls("fsEntradaTunnel", 3)
             # Read again after another label: sent, and the server says it has entered already.

@@ -1,4 +1,5 @@
 // What both label workers of these screens write into the log, and how they outlive their screen.
+#include "aparencia.h"
 #include "devolucaofixture.h"
 #include "grid.h"
 #include "soundrecorder.h"
@@ -7,6 +8,8 @@
 #include <QAbstractItemModel>
 
 Q_DECLARE_METATYPE(platform::Sound)
+
+using Desfecho = AcompanhamentoLeituras::Desfecho;
 
 class TstVereditos : public QObject {
     Q_OBJECT
@@ -33,6 +36,7 @@ private slots:
         QTest::addColumn<QString>("linha");    // MensagemFormatada (a prefix)
         QTest::addColumn<QString>("mensagem"); // Mensagem
         QTest::addColumn<platform::Sound>("som");
+        QTest::addColumn<Desfecho>("desfecho"); // told by the row's colour
 
         for (Fluxo fluxo : {Fluxo::Devolucao, Fluxo::Tunnel}) {
             const char* nome = fluxo == Fluxo::Devolucao ? "devolução" : "túnel";
@@ -41,7 +45,7 @@ private slots:
                 << DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("Devolvido: QUEIJO."),
                                               QStringLiteral("40000021"))
                 << QStringLiteral("40000021 : OK Devolvido: QUEIJO.") << QStringLiteral("Devolvido: QUEIJO.")
-                << platform::Sound::Accepted;
+                << platform::Sound::Accepted << Desfecho::Aceita;
             // The server's status is shown as it comes; only "OK" sounds accepted.
             QTest::addRow("%s: recusada", nome)
                 << fluxo << 200
@@ -49,20 +53,21 @@ private slots:
                                               QStringLiteral("Etiqueta já foi devolvida."),
                                               QStringLiteral("0040000021"))
                 << QStringLiteral("0040000021 : ERRO Etiqueta já foi devolvida.")
-                << QStringLiteral("Etiqueta já foi devolvida.") << platform::Sound::Refused;
+                << QStringLiteral("Etiqueta já foi devolvida.") << platform::Sound::Refused
+                << Desfecho::Recusada;
             QTest::addRow("%s: o servidor recusou o pedido", nome)
                 << fluxo << 500 << QByteArray(R"({"error":"fora do ar"})")
                 << QStringLiteral("40000021 : ERRO NO PROCESSO") << QStringLiteral("Erro")
-                << platform::Sound::Error;
+                << platform::Sound::Error << Desfecho::Falhou;
             // A body that cannot be read is no reply: the server may have taken the label.
             QTest::addRow("%s: resposta que não é JSON", nome)
                 << fluxo << 200 << QByteArray("<html>")
                 << QStringLiteral("40000021 : sem resposta do servidor") << QStringLiteral("Erro")
-                << platform::Sound::Error;
+                << platform::Sound::Error << Desfecho::Falhou;
             QTest::addRow("%s: resposta sem CodBarra", nome)
                 << fluxo << 200 << QByteArray(R"({"result":[{"fields":{"Status":"OK","Mensagem":"m"}}]})")
                 << QStringLiteral("40000021 : ERRO:Campo \"result[0].fields.CodBarra\"")
-                << QStringLiteral("Erro") << platform::Sound::Error;
+                << QStringLiteral("Erro") << platform::Sound::Error << Desfecho::Falhou;
         }
     }
 
@@ -73,6 +78,7 @@ private slots:
         QFETCH(QString, linha);
         QFETCH(QString, mensagem);
         QFETCH(platform::Sound, som);
+        QFETCH(Desfecho, desfecho);
         testsupport::SoundRecorder sons;
         f->servidor.reply(DevolucaoFixture::metodo(fluxo), status, corpo);
         const auto tela = f->abrir(fluxo);
@@ -85,7 +91,9 @@ private slots:
         QCOMPARE(log.size(), 1);
         QVERIFY2(log.first().startsWith(linha), qPrintable(log.first()));
         QCOMPARE(f->dados.log.linhas().rows().back().mensagem, mensagem);
-        QCOMPARE(filho<platform::Grid>(*tela, "grdErros")->model()->rowCount(), 1);
+        const auto* grade = filho<platform::Grid>(*tela, "grdErros");
+        QCOMPARE(grade->model()->rowCount(), 1);
+        QCOMPARE(grade->rowColor(grade->model()->index(0, 0)), corDaLinha(desfecho));
         QCOMPARE(sons.played(), QList<platform::Sound>{som});
         QVERIFY(f->dialogos.entries().isEmpty());
     }
@@ -135,7 +143,8 @@ private slots:
             DevolucaoFixture::metodo(fluxo), 200,
             DevolucaoFixture::veredito(QStringLiteral("OK"), QStringLiteral("ok"), QStringLiteral("333")));
         f->dados.log.adiciona(LogLeituras::Fluxo::Devolucao, QStringLiteral("x"),
-                              QStringLiteral("linha de outra visita"));
+                              QStringLiteral("linha de outra visita"),
+                              AcompanhamentoLeituras::Desfecho::Aceita);
         {
             const auto tela = f->abrir(fluxo);
             QVERIFY(f->log().isEmpty());

@@ -1,9 +1,13 @@
-// The status line under a scan box: a new outcome or count is painted where the line is, and the screen
-// is laid out again only when the line needs another height (a message that wraps onto another line, the
-// waiting count shown or gone), never for a text of the same size; no text widens the screen.
+// The status line under a scan box: the outcome in a banner read at arm's length, in its outcome's
+// colour; a new outcome or count is painted where the line is, and the screen is laid out again only when
+// the line needs another height (a message that wraps onto another line, the waiting count shown or gone),
+// never for a text of the same size; no text widens the screen.
 #include "acompanhamentoleituras.h"
+#include "aparencia.h"
 #include "linhadestatus.h"
 #include "telateste.h"
+
+#include <QFontInfo>
 
 #include <QLineEdit>
 #include <QTableView>
@@ -13,13 +17,16 @@ namespace {
 
 using Desfecho = AcompanhamentoLeituras::Desfecho;
 
-// A screen's body: a scan box, the line, a grid below it; counts how often it is laid out.
+// A screen's body on the screen's colour: a scan box, the line, a grid below it; counts how often it is
+// laid out.
 class Corpo : public QWidget {
 public:
-    explicit Corpo(AcompanhamentoLeituras& acompanhamento) {
+    explicit Corpo(AcompanhamentoLeituras& acompanhamento,
+                   LinhaDeStatus::Ordem ordem = LinhaDeStatus::Ordem::EtiquetaPrimeiro) {
+        pintarFundo(this, Cor::FundoTela);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(new QLineEdit(this));
-        linha = new LinhaDeStatus(acompanhamento, this);
+        linha = new LinhaDeStatus(acompanhamento, this, ordem);
         layout->addWidget(linha);
         grade = new QTableView(this);
         layout->addWidget(grade, 1);
@@ -49,10 +56,98 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(LinhaDeStatus::Ordem)
+
 class TstLinhaDeStatus : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { usarAparenciaDoPrograma(); }
+
+    // Each outcome in large bold white text on its own solid colour, as painted; the waiting count under
+    // it in black, or in red while the network is down; every text at a contrast read at arm's length.
+    void faixaDeCadaDesfecho_data() {
+        QTest::addColumn<Desfecho>("desfecho");
+        QTest::addColumn<QColor>("fundo");
+        QTest::addColumn<bool>("semConexao");
+        QTest::newRow("aceita") << Desfecho::Aceita << Cor::FaixaVerde << false;
+        QTest::newRow("recusada") << Desfecho::Recusada << Cor::FaixaVermelha << false;
+        QTest::newRow("falhou, sem conexão") << Desfecho::Falhou << Cor::FaixaVermelha << true;
+        QTest::newRow("repetida") << Desfecho::Repetida << Cor::FaixaAmbar << false;
+        QTest::newRow("reenviada, sem conexão") << Desfecho::Reenviada << Cor::FaixaAmbar << true;
+    }
+
+    void faixaDeCadaDesfecho() {
+        QFETCH(Desfecho, desfecho);
+        QFETCH(QColor, fundo);
+        QFETCH(bool, semConexao);
+        AcompanhamentoLeituras acompanhamento;
+        Corpo corpo(acompanhamento);
+        mostrar(corpo);
+        acompanhamento.leituraEnviada();
+        if (semConexao)
+            acompanhamento.leituraGuardada(true);
+        acompanhamento.informaEtiqueta(desfecho, QStringLiteral("100001"), QStringLiteral("motivo"));
+        corpo.arranjos();
+
+        auto* status = filho<QLabel>(corpo, "lblStatus");
+        QVERIFY(status->isVisible());
+        QVERIFY(QFontInfo(status->font()).bold());
+        QVERIFY(QFontInfo(status->font()).pixelSize() >= 20);
+        QCOMPARE(status->palette().color(QPalette::Window), fundo);
+        // What is painted: the banner's own colour around its text, the screen's beside it.
+        const QImage imagem = corpo.grab().toImage();
+        QCOMPARE(imagem.pixelColor(status->mapTo(&corpo, QPoint(1, 1))), fundo);
+        QCOMPARE(imagem.pixelColor(1, 1), Cor::FundoTela);
+        auto* pendentes = filho<QLabel>(corpo, "lblPendentes");
+        QVERIFY(pendentes->isVisible());
+        QCOMPARE(pendentes->palette().color(QPalette::WindowText) == Cor::TextoVermelho, semConexao);
+        legivel(corpo);
+    }
+
+    // On the items screen a label that did not go through shows the reason first, then the label unless
+    // the reason names it; an accepted one, and any outcome elsewhere, reads as told. Screen readers hear
+    // it as told.
+    void ordemDoTexto_data() {
+        QTest::addColumn<LinhaDeStatus::Ordem>("ordem");
+        QTest::addColumn<Desfecho>("desfecho");
+        QTest::addColumn<QString>("motivo");
+        QTest::addColumn<QString>("visto");
+        const auto motivoPrimeiro = LinhaDeStatus::Ordem::MotivoPrimeiro;
+        QTest::newRow("recusada, o motivo sem a etiqueta")
+            << motivoPrimeiro << Desfecho::Recusada << QStringLiteral("Não é do pedido 5.")
+            << QStringLiteral("Não é do pedido 5.\nEtiqueta 30001002");
+        QTest::newRow("recusada, o motivo com a etiqueta")
+            << motivoPrimeiro << Desfecho::Recusada << QStringLiteral("Etiqueta 30001002 já foi carregada.")
+            << QStringLiteral("Etiqueta 30001002 já foi carregada.");
+        QTest::newRow("falhou") << motivoPrimeiro << Desfecho::Falhou
+                                << QStringLiteral("sem resposta do servidor")
+                                << QStringLiteral("sem resposta do servidor\nEtiqueta 30001002");
+        QTest::newRow("aceita") << motivoPrimeiro << Desfecho::Aceita << QStringLiteral("carregada.")
+                                << QStringLiteral("Etiqueta 30001002: carregada.");
+        QTest::newRow("recusada, em outra tela") << LinhaDeStatus::Ordem::EtiquetaPrimeiro
+                                                 << Desfecho::Recusada << QStringLiteral("Não é do pedido 5.")
+                                                 << QStringLiteral("Etiqueta 30001002: Não é do pedido 5.");
+    }
+
+    void ordemDoTexto() {
+        QFETCH(LinhaDeStatus::Ordem, ordem);
+        QFETCH(Desfecho, desfecho);
+        QFETCH(QString, motivo);
+        QFETCH(QString, visto);
+        AcompanhamentoLeituras acompanhamento;
+        Corpo corpo(acompanhamento, ordem);
+        acompanhamento.informaEtiqueta(desfecho, QStringLiteral("30001002"), motivo);
+        auto* status = filho<QLabel>(corpo, "lblStatus");
+        QCOMPARE(status->text(), visto);
+        QCOMPARE(status->accessibleName(), QStringLiteral("Etiqueta 30001002: ") + motivo);
+
+        // A message that names no label reads as told in any order.
+        acompanhamento.informa(Desfecho::Repetida, QStringLiteral("Leitura repetida: 30001002"),
+                               QStringLiteral("30001002"));
+        QCOMPARE(status->text(), QStringLiteral("Leitura repetida: 30001002"));
+    }
+
     void soOQueMudaDeAlturaArrumaATela() {
         AcompanhamentoLeituras acompanhamento;
         Corpo corpo(acompanhamento);

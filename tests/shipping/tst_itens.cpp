@@ -51,7 +51,7 @@ QString itemSelecionado(TelaItensPedido& tela, const DadosCarga& carga) {
     return linha < 0 ? QString() : carga.itens().at(linha).codItem;
 }
 
-// The outcome line of the item panel, whole (on screen it is cut to one line).
+// The outcome banner of the scan box, as told (on screen a refusal shows its reason first).
 QString linhaDeStatus(TelaItensPedido& tela) {
     return filho<QLabel>(tela, "lblStatus")->accessibleName();
 }
@@ -481,10 +481,12 @@ private slots:
         QTRY_VERIFY(painelDeErros(tela)->isVisible());
         QTRY_COMPARE(f->carga.acompanhamento.pendentes(), 0);
         cabeNaTela(tela);
+        // The reason first and whole, wrapped: it names its label, which is not said twice.
         auto* status = filho<QLabel>(tela, "lblStatus");
-        QVERIFY2(status->text().endsWith(QChar(0x2026)), qPrintable(status->text()));
-        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
-        QCOMPARE(status->toolTip(),
+        QCOMPARE(status->text(),
+                 QStringLiteral("Etiqueta 30001002 pertence ao pedido 70001, não ao pedido 70003."));
+        QVERIFY(status->height() >= status->heightForWidth(status->width()));
+        QCOMPARE(status->accessibleName(),
                  QStringLiteral("Etiqueta 30001002: Etiqueta 30001002 pertence ao pedido 70001, "
                                 "não ao pedido 70003."));
         QVERIFY(filho<platform::Grid>(tela, "grdItens")->height() >= 30);

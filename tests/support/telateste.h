@@ -1,8 +1,10 @@
 #pragma once
 
 // What the screen tests do to a screen and check on it: find a control by name, read a label as the
-// scanner does, tick the focus timer, show the screen, check it fits the handheld's display, and keep a
-// picture of it to look at.
+// scanner does, tick the focus timer, show the screen, check it fits the handheld's display and that its
+// texts stand out from their background, and keep a picture of it to look at.
+
+#include "contraste.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -38,8 +40,33 @@ inline void mostrar(QWidget& tela) {
     QVERIFY(QTest::qWaitForWindowActive(&tela));
 }
 
+// The colour a widget's text is read on: the background its nearest painted ancestor (itself included,
+// the window at the top) fills in.
+inline QColor fundoDe(const QWidget* w) {
+    for (; w != nullptr; w = w->parentWidget())
+        if (w->autoFillBackground() || w->isWindow())
+            return w->palette().color(w->backgroundRole());
+    return {};
+}
+
+// Every text the operator sees on the screen stands out from its background by the least contrast for
+// normal text, measured on the colours its label and the widgets behind it are painted with.
+inline void legivel(QWidget& tela) {
+    for (QLabel* l : tela.findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        const QColor texto = l->palette().color(l->foregroundRole());
+        const QColor fundo = fundoDe(l);
+        const double medido = testsupport::contraste(texto, fundo);
+        QVERIFY2(medido >= testsupport::ContrasteMinimo,
+                 qPrintable(QStringLiteral("%1 (%2 on %3): contrast %4")
+                                .arg(l->objectName(), texto.name(), fundo.name())
+                                .arg(medido, 0, 'f', 2)));
+    }
+}
+
 // Every control the operator sees lies inside the 240x300 screen and shows its whole text (a label
-// that wraps shows what fits; a grid or list shows what fits and scrolls).
+// that wraps shows what fits; a grid or list shows what fits and scrolls), readable.
 inline void cabeNaTela(QWidget& tela) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(tela.size(), QSize(240, 300));
@@ -60,6 +87,7 @@ inline void cabeNaTela(QWidget& tela) {
             QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
                      qPrintable(nome + QStringLiteral(" corta o texto")));
     }
+    legivel(tela);
 }
 
 // The program's style and type (see main.cpp): the screens are laid out for them.
