@@ -78,7 +78,7 @@ void AcompanhamentoLeituras::abre(const QString& assunto) {
 void AcompanhamentoLeituras::esqueceDesfecho() {
     m_desfecho = Desfecho::Nenhum;
     m_mensagem.clear();
-    m_motivo.clear();
+    m_motivoDoDesfecho.clear();
     m_etiquetaDaMensagem.clear();
     emit mudou();
 }
@@ -103,7 +103,7 @@ void AcompanhamentoLeituras::registra(Desfecho desfecho, const QString& mensagem
     }
     m_desfecho = desfecho;
     m_mensagem = mensagem;
-    m_motivo = motivo;
+    m_motivoDoDesfecho = motivo;
     m_etiquetaDaMensagem = etiquetaDaMensagem;
     if (desfecho != Desfecho::Nenhum && sonsLigados())
         platform::sounds().play(somDe(desfecho));

@@ -43,7 +43,7 @@ public:
     // For the outcome of a label told with informaEtiqueta: that label, and the reason alone. Else no
     // label, and the reason is the whole message.
     QString ultimaEtiqueta() const { return m_etiquetaDaMensagem; }
-    QString ultimoMotivo() const { return m_motivo; }
+    QString ultimoMotivo() const { return m_motivoDoDesfecho; }
     QString assunto() const { return m_assunto; }
 
     void leituraEnviada();
@@ -81,7 +81,7 @@ private:
     Guarda m_motivo = Guarda::SemConexao;
     Desfecho m_desfecho = Desfecho::Nenhum;
     QString m_mensagem;
-    QString m_motivo;
+    QString m_motivoDoDesfecho;
     QString m_etiquetaDaMensagem;
     QString m_assunto;
 };

@@ -119,6 +119,9 @@ void TelaMontarPalete::criarControles() {
     grdErros->setModel(m_dados.errosEmVista());
     grdErros->showColumns({{DadosPaletes::ColunaMensagem, 215}});
     grdErros->setFocusPolicy(Qt::NoFocus);
+    // Under a refusal whose reason takes several lines of the banner, the grid keeps its header and a row,
+    // and scrolls.
+    grdErros->setMinimumRows(1);
 }
 
 void TelaMontarPalete::montarLayout() {

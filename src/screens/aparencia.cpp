@@ -108,7 +108,7 @@ QLabel* criarFaixa(QWidget* pai, const char* nome) {
     faixa->setTextFormat(Qt::PlainText); // the server's words are never markup
     faixa->setFont(arial(PixelsDaFaixa, true));
     faixa->setWordWrap(true);
-    faixa->setMargin(3);
+    faixa->setContentsMargins(4, 1, 4, 1);
     faixa->setAutoFillBackground(true);
     return faixa;
 }

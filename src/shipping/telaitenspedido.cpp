@@ -86,8 +86,8 @@ void TelaItensPedido::criarControles() {
     grdItens->setModel(m_carga.vistaDosItens(m_codPedido, grdItens));
     grdItens->showColumns({{DadosCarga::ColunaCodItem, 50}, {DadosCarga::ColunaNomeItem, 152}});
     grdItens->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // With the error panel open the grid keeps its header and a row or two, and scrolls.
-    grdItens->setMinimumHeight(40);
+    // With the error panel open under a long refusal the grid keeps its header and a row, and scrolls.
+    grdItens->setMinimumRows(1);
     // Green once nothing is missing (over-loaded too), salmon while something is.
     grdItens->setRowColor(
         [this](int linha) { return m_carga.itens().at(linha).saldo <= 0 ? ItemCompleto : ItemFaltando; });
@@ -124,7 +124,8 @@ void TelaItensPedido::criarPainelDoItem() {
 
 void TelaItensPedido::criarPainelDeErros() {
     pnlErros = criar<QFrame>(corpo(), "pnlErros");
-    pnlErros->setFixedHeight(105);
+    // As tall as it was always laid out, or less under a refusal whose reason takes several lines.
+    pnlErros->setMaximumHeight(105);
     pintarFundo(pnlErros, RosaClaro);
     lblErrosEncontrados = criarRotulo(pnlErros, "lblErrosEncontrados", QStringLiteral("Erros Encontrados"));
     pintarTexto(lblErrosEncontrados, Qt::black);
@@ -144,7 +145,7 @@ void TelaItensPedido::criarPainelDeErros() {
     fixa.setPixelSize(11);
     grdErros->setFont(fixa);
     grdErros->setFocusPolicy(Qt::NoFocus);
-    grdErros->setMinimumHeight(40);
+    grdErros->setMinimumRows(1);
 }
 
 void TelaItensPedido::criarPainelDeRemocao() {

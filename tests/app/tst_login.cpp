@@ -5,8 +5,10 @@
 #include "modalhelper.h"
 #include "telalogin.h"
 #include "telamenu.h"
+#include "telateste.h"
 #include "testhome.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +65,7 @@ class TstLogin : public QObject {
     std::unique_ptr<testsupport::FakeServer> servidor;
 
 private slots:
+    void initTestCase() { usarAparenciaDoPrograma(); }
     void init() {
         home = std::make_unique<testsupport::TestHome>();
         servidor = std::make_unique<testsupport::FakeServer>();
@@ -147,6 +150,10 @@ private slots:
         auto* linha = achar<QLabel>(&tela, "lblErro");
         QVERIFY(linha->isVisible());
         QCOMPARE(linha->text(), QStringLiteral("Usuário ou Senha Invalida!"));
+        // Read at arm's length, whole.
+        QVERIFY(QFontInfo(linha->font()).pixelSize() >= 20);
+        cabeNaTela(tela);
+        guardarImagem(tela, QStringLiteral("login-erro"));
         QCOMPARE(achar<QLineEdit>(&tela, "edtSenha")->text(), QString());
         QCOMPARE(achar<QLineEdit>(&tela, "edtUsuario")->text(), QStringLiteral("op"));
         QVERIFY(tela.isVisible());

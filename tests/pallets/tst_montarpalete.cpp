@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -299,7 +300,11 @@ private slots:
         TelaMontarPalete tela(f->paletes);
         mostrar(tela);
         cabeNaTela(tela);
-        QVERIFY(filho<platform::Grid>(tela, "grdErros")->height() >= 60);
+        guardarImagem(tela, QStringLiteral("montarpalete-recusa"));
+        // Under the refusal's banner the error lines keep their header and a whole row.
+        const auto* erros = filho<platform::Grid>(tela, "grdErros");
+        QVERIFY(erros->height() >=
+                erros->horizontalHeader()->height() + erros->verticalHeader()->defaultSectionSize());
         filho<QPushButton>(tela, "btnRemover")->click();
         cabeNaTela(tela);
         filho<QPushButton>(tela, "btnFechar")->click();

@@ -13,7 +13,6 @@
 #include <QSignalSpy>
 
 using Desfecho = AcompanhamentoLeituras::Desfecho;
-Q_DECLARE_METATYPE(LinhaDeStatus::Forma)
 
 namespace {
 
@@ -90,38 +89,27 @@ private slots:
         QVERIFY(!umaTela.leituraNova(&caixa));
     }
 
-    // Every form of the line shows a repeat, in amber; a screen whose log holds the verdicts shows
-    // nothing else there.
-    void linhaMostraARepeticao_data() {
-        QTest::addColumn<LinhaDeStatus::Forma>("forma");
-        QTest::addColumn<bool>("mostraVeredito");
-        QTest::newRow("completa") << LinhaDeStatus::Forma::Completa << true;
-        QTest::newRow("uma linha") << LinhaDeStatus::Forma::UmaLinha << true;
-        QTest::newRow("só pendentes") << LinhaDeStatus::Forma::SoPendentes << false;
-    }
-
+    // The banner tells a repeat in amber, until the next outcome takes its place in its own colour.
     void linhaMostraARepeticao() {
-        QFETCH(LinhaDeStatus::Forma, forma);
-        QFETCH(bool, mostraVeredito);
         usarAparenciaDoPrograma();
         AcompanhamentoLeituras acompanhamento;
         QWidget tela;
-        tela.resize(240, 60);
-        auto* linha = new LinhaDeStatus(acompanhamento, &tela, forma);
-        linha->resize(236, 40);
+        tela.resize(240, 80);
+        auto* linha = new LinhaDeStatus(acompanhamento, &tela);
+        linha->resize(236, 76);
         tela.show();
         auto* status = linha->findChild<QLabel*>(QStringLiteral("lblStatus"));
         const QString texto = QStringLiteral("Leitura repetida: 078912340000000017");
 
         acompanhamento.informa(Desfecho::Repetida, texto, QStringLiteral("078912340000000017"));
         QVERIFY(status->isVisible());
-        QCOMPARE(status->accessibleName().isEmpty() ? status->text() : status->accessibleName(), texto);
-        QVERIFY2(status->styleSheet().contains(Cor::Ambar.name()), qPrintable(status->styleSheet()));
-        guardarImagem(tela, QStringLiteral("linha-repetida-%1").arg(int(forma)));
+        QCOMPARE(status->text(), texto);
+        QCOMPARE(status->palette().color(QPalette::Window), Cor::FaixaAmbar);
+        guardarImagem(tela, QStringLiteral("linha-repetida"));
 
         acompanhamento.informa(Desfecho::Aceita, QStringLiteral("Etiqueta 1: carregada."));
-        QCOMPARE(status->isVisible(), mostraVeredito);
-        QVERIFY(!status->styleSheet().contains(Cor::Ambar.name()));
+        QVERIFY(status->isVisible());
+        QCOMPARE(status->palette().color(QPalette::Window), Cor::FaixaVerde);
     }
 };
 

@@ -110,8 +110,7 @@ private slots:
         propria.recusar(QStringLiteral("Etiqueta curta"));
         QCOMPARE(status(propria)->text(), QStringLiteral("Etiqueta curta"));
         QVERIFY(status(propria)->isVisible());
-        QVERIFY2(status(propria)->styleSheet().contains(Cor::Vermelho.name()),
-                 qPrintable(status(propria)->styleSheet()));
+        QCOMPARE(status(propria)->palette().color(QPalette::Window), Cor::FaixaVermelha);
         QCOMPARE(sons.played(), QList<platform::Sound>{platform::Sound::Refused});
         QVERIFY(status(doFluxoNaTela)->isHidden());
         QCOMPARE(doFluxo.ultimoDesfecho(), AcompanhamentoLeituras::Desfecho::Nenhum);

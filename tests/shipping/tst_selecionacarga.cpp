@@ -1,4 +1,5 @@
 // The load lookup: what it sends, what it says, the import, the truck step and the order screen.
+#include "aparencia.h"
 #include "buscacarga.h"
 #include "cargafixture.h"
 #include "grid.h"
@@ -67,7 +68,7 @@ private slots:
         QCOMPARE(pedidosNaTela, 2);
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Romaneio: 15"));
         QVERIFY(resultado(tela)->isVisible());
-        QVERIFY(resultado(tela)->styleSheet().contains(QStringLiteral("#008000")));
+        QCOMPARE(resultado(tela)->palette().color(QPalette::Window), Cor::FaixaVerde);
         QVERIFY(filho<QLabel>(tela, "lblProcessando")->isHidden());
         auto* edit = filho<QLineEdit>(tela, "edtCodBarra");
         QCOMPARE(edit->text(), QString());
@@ -110,7 +111,7 @@ private slots:
         QCOMPARE(resultado(tela)->isVisible(), !linha.isEmpty());
         if (!linha.isEmpty()) {
             QCOMPARE(resultado(tela)->text(), linha);
-            QVERIFY(resultado(tela)->styleSheet().contains(QStringLiteral("#ff0000")));
+            QCOMPARE(resultado(tela)->palette().color(QPalette::Window), Cor::FaixaVermelha);
         }
         QCOMPARE(f->dialogos.count(), mensagem.isEmpty() ? 0 : 1);
         if (!mensagem.isEmpty())

@@ -1,3 +1,4 @@
+#include "aparencia.h"
 #include "buscatransferencia.h"
 #include "modalhelper.h"
 #include "telatransferencia.h"
@@ -51,7 +52,7 @@ private slots:
         QCOMPARE(f->dados.transferencia.etiquetas().size(), 2);
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Transf: TR-9"));
         QVERIFY(resultado(tela)->isVisible());
-        QVERIFY(resultado(tela)->styleSheet().contains(QStringLiteral("#008000")));
+        QCOMPARE(resultado(tela)->palette().color(QPalette::Window), Cor::FaixaVerde);
         QVERIFY(tela.findChild<QLabel*>(QStringLiteral("lblProcessando"))->isHidden());
         auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("edtCodBarra"));
         QCOMPARE(edit->text(), QString());
@@ -67,7 +68,7 @@ private slots:
         buscar(tela, QStringLiteral("12"));
 
         QCOMPARE(resultado(tela)->text(), QStringLiteral("Transferência não encontrada!"));
-        QVERIFY(resultado(tela)->styleSheet().contains(QStringLiteral("#ff0000")));
+        QCOMPARE(resultado(tela)->palette().color(QPalette::Window), Cor::FaixaVermelha);
         QCOMPARE(sentinela.closed(), QStringList{});
         QCOMPARE(f->dados.transferencia.etiquetas().size(), 1);
     }

@@ -241,7 +241,7 @@ private slots:
         auto* status_ = tela.findChild<QLabel*>(QStringLiteral("lblStatus"));
         QVERIFY(status_->isVisible());
         QVERIFY2(status_->text().startsWith(linha), qPrintable(status_->text()));
-        QCOMPARE(status_->styleSheet().contains((verde ? Cor::VerdeEscuro : Cor::Vermelho).name()), true);
+        QCOMPARE(status_->palette().color(QPalette::Window), verde ? Cor::FaixaVerde : Cor::FaixaVermelha);
         QCOMPARE(sons.played(), QList<platform::Sound>{som});
         QVERIFY(f->dialogos.entries().isEmpty());
         QVERIFY(tela.findChild<QLabel*>(QStringLiteral("lblPendentes"))->isHidden());

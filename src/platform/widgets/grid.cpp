@@ -68,6 +68,11 @@ void Grid::setModel(QAbstractItemModel* newModel) {
     connect(newModel, &QAbstractItemModel::dataChanged, this, [this] { fitRowsLater(false); });
 }
 
+void Grid::setMinimumRows(int rows) {
+    const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    setMinimumHeight(header + rows * verticalHeader()->defaultSectionSize() + 2 * frameWidth());
+}
+
 void Grid::showColumns(std::initializer_list<std::pair<int, int>> columnsAndWidths) {
     QHeaderView* header = horizontalHeader();
     for (int column = 0; column < (model() ? model()->columnCount() : 0); ++column)

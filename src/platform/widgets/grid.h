@@ -31,6 +31,9 @@ public:
     // Long texts wrap onto more lines and each row grows to show all of its text (a log of messages);
     // off, every row is one line high.
     void setRowsFitText(bool on);
+    // The least it shows on a crowded screen: its header and this many rows, and it scrolls to the rest.
+    // Measured with the font and model it has now.
+    void setMinimumRows(int rows);
     // A log: a row added at the end is selected and shown.
     void setFollowsNewRows(bool on) { followsNewRows_ = on; }
 
