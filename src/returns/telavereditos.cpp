@@ -51,7 +51,7 @@ void TelaVereditos::criarControles(const QString& tituloEtiqueta, DadosDevolucao
     log->setContentsMargins(2, 2, 2, 2);
     log->addWidget(grdErros);
 
-    linhaStatus = criarLinhaDeStatus(corpo());
+    linhaStatus = criarLinhaDeStatus(corpo(), LinhaDeStatus::Forma::UmaLinha);
 }
 
 void TelaVereditos::montarLayout() {

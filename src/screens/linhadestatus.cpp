@@ -8,10 +8,10 @@
 #include <QLabel>
 #include <QResizeEvent>
 
-LinhaDeStatus::LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* parent, Ordem ordem)
+LinhaDeStatus::LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* parent, Forma forma)
     : QWidget(parent)
     , m_acompanhamento(acompanhamento)
-    , m_ordem(ordem) {
+    , m_forma(forma) {
     setObjectName(QStringLiteral("linhaStatus"));
     lblStatus = criarFaixa(this, "lblStatus");
     lblPendentes = criar<QLabel>(this, "lblPendentes");
@@ -21,6 +21,11 @@ LinhaDeStatus::LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* pa
     // one changes nothing but the line's height, and only when it needs more or fewer lines.
     for (QLabel* texto : {lblStatus, lblPendentes})
         texto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (m_forma == Forma::UmaLinha) {
+        // Cut again whenever its width changes.
+        lblStatus->setWordWrap(false);
+        lblStatus->installEventFilter(this);
+    }
     m_arranjo = std::make_unique<QVBoxLayout>();
     m_arranjo->setContentsMargins(0, 0, 0, 0);
     m_arranjo->setSpacing(0);
@@ -38,8 +43,8 @@ void LinhaDeStatus::mostrar() {
     const int pendentes = m_acompanhamento.pendentes();
     const bool semConexao = m_acompanhamento.guardadas() > 0;
     lblStatus->setVisible(desfecho != AcompanhamentoLeituras::Desfecho::Nenhum);
-    lblStatus->setText(textoDoDesfecho());
-    // Whatever order it is shown in, the outcome is told to screen readers as it was told to the line.
+    cortar();
+    // However it is shown, the outcome is told to screen readers as it was told to the line.
     lblStatus->setAccessibleName(m_acompanhamento.ultimaMensagem());
     if (desfecho != AcompanhamentoLeituras::Desfecho::Nenhum)
         pintarFaixa(lblStatus, corDaFaixa(desfecho));
@@ -61,11 +66,22 @@ void LinhaDeStatus::mostrar() {
 
 QString LinhaDeStatus::textoDoDesfecho() const {
     const QString etiqueta = m_acompanhamento.ultimaEtiqueta();
-    if (m_ordem == Ordem::EtiquetaPrimeiro || etiqueta.isEmpty() ||
+    if (m_forma != Forma::MotivoPrimeiro || etiqueta.isEmpty() ||
         m_acompanhamento.ultimoDesfecho() == AcompanhamentoLeituras::Desfecho::Aceita)
         return m_acompanhamento.ultimaMensagem();
     const QString motivo = m_acompanhamento.ultimoMotivo();
     return motivo.contains(etiqueta) ? motivo : motivo + QStringLiteral("\nEtiqueta ") + etiqueta;
+}
+
+void LinhaDeStatus::cortar() {
+    const QString texto = textoDoDesfecho();
+    if (m_forma != Forma::UmaLinha) {
+        lblStatus->setText(texto);
+        return;
+    }
+    lblStatus->setToolTip(texto);
+    lblStatus->setText(
+        lblStatus->fontMetrics().elidedText(texto, Qt::ElideRight, lblStatus->contentsRect().width()));
 }
 
 // As a layout installed on the line would tell them.
@@ -116,4 +132,10 @@ void LinhaDeStatus::resizeEvent(QResizeEvent* evento) {
         m_medidas = medir();
         updateGeometry();
     }
+}
+
+bool LinhaDeStatus::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == lblStatus && evento->type() == QEvent::Resize)
+        cortar();
+    return QWidget::eventFilter(objeto, evento);
 }

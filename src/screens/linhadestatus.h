@@ -19,15 +19,18 @@ class AcompanhamentoLeituras;
 class LinhaDeStatus : public QWidget {
     Q_OBJECT
 public:
-    enum class Ordem {
-        EtiquetaPrimeiro, // "Etiqueta 123: the reason", as told
-        // A label that did not go through shows the reason first, and the label after it unless the reason
-        // names it: where the reason is what the operator must act on.
+    enum class Forma {
+        Completa, // the whole outcome, wrapped, as told: "Etiqueta 123: the reason"
+        // The same, but a label that did not go through shows the reason first, and the label after it
+        // unless the reason names it: where the reason is what the operator must act on.
         MotivoPrimeiro,
+        // For a screen whose log holds each verdict whole: the outcome on one line, cut ("…"), whole in its
+        // tip and to screen readers; the log keeps the room it needs.
+        UmaLinha,
     };
 
     LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr,
-                  Ordem ordem = Ordem::EtiquetaPrimeiro);
+                  Forma forma = Forma::Completa);
     ~LinhaDeStatus() override;
 
     QSize sizeHint() const override;
@@ -38,6 +41,7 @@ public:
 protected:
     bool event(QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     // What places the line in a screen's column: its minimum, and its height at the width it has there.
@@ -51,11 +55,12 @@ private:
 
     void mostrar();
     QString textoDoDesfecho() const;
+    void cortar();
     Medidas medir() const;
     void acomodar();
 
     AcompanhamentoLeituras& m_acompanhamento;
-    const Ordem m_ordem;
+    const Forma m_forma;
     QLabel* lblStatus;
     QLabel* lblPendentes;
     // Places the two texts; not installed on the line, so that a child's new text reaches the line

@@ -30,7 +30,7 @@ protected:
 
     AcompanhamentoLeituras& acompanhamento() const { return m_acompanhamento; }
     LinhaDeStatus* criarLinhaDeStatus(QWidget* pai,
-                                      LinhaDeStatus::Ordem ordem = LinhaDeStatus::Ordem::EtiquetaPrimeiro);
+                                      LinhaDeStatus::Forma forma = LinhaDeStatus::Forma::Completa);
     // A read refused here, before the server: the status line and the sound as for any refusal. No box:
     // the scan that follows would go into it.
     void recusar(const QString& motivo);

@@ -80,7 +80,7 @@ void TelaItensPedido::criarControles() {
     pnlItens = criar<QWidget>(corpo(), "pnlItens");
     edtCodBarras = criar<QLineEdit>(pnlItens, "edtCodBarras");
     // A refusal's reason is what the operator acts on: it comes first, whole.
-    linhaStatus = criarLinhaDeStatus(pnlItens, LinhaDeStatus::Ordem::MotivoPrimeiro);
+    linhaStatus = criarLinhaDeStatus(pnlItens, LinhaDeStatus::Forma::MotivoPrimeiro);
     criarPainelDoItem();
     grdItens = criar<platform::Grid>(pnlItens, "grdItens");
     grdItens->setModel(m_carga.vistaDosItens(m_codPedido, grdItens));
@@ -161,7 +161,7 @@ void TelaItensPedido::criarPainelDeRemocao() {
     btnFechar->setAutoDefault(false);
     btnFechar->setFocusPolicy(Qt::NoFocus);
     btnFechar->setFixedSize(70, 24);
-    linhaStatusRemocao = criarLinhaDeStatus(pnlRemoverEtiqueta, LinhaDeStatus::Ordem::MotivoPrimeiro);
+    linhaStatusRemocao = criarLinhaDeStatus(pnlRemoverEtiqueta, LinhaDeStatus::Forma::MotivoPrimeiro);
     lblProcessandoSaida =
         criarRotulo(pnlRemoverEtiqueta, "lblProcessandoSaida", QStringLiteral("Processando......."));
     negrito(lblProcessandoSaida);

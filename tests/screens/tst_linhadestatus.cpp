@@ -22,11 +22,11 @@ using Desfecho = AcompanhamentoLeituras::Desfecho;
 class Corpo : public QWidget {
 public:
     explicit Corpo(AcompanhamentoLeituras& acompanhamento,
-                   LinhaDeStatus::Ordem ordem = LinhaDeStatus::Ordem::EtiquetaPrimeiro) {
+                   LinhaDeStatus::Forma forma = LinhaDeStatus::Forma::Completa) {
         pintarFundo(this, Cor::FundoTela);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(new QLineEdit(this));
-        linha = new LinhaDeStatus(acompanhamento, this, ordem);
+        linha = new LinhaDeStatus(acompanhamento, this, forma);
         layout->addWidget(linha);
         grade = new QTableView(this);
         layout->addWidget(grade, 1);
@@ -56,7 +56,7 @@ private:
 
 } // namespace
 
-Q_DECLARE_METATYPE(LinhaDeStatus::Ordem)
+Q_DECLARE_METATYPE(LinhaDeStatus::Forma)
 
 class TstLinhaDeStatus : public QObject {
     Q_OBJECT
@@ -109,11 +109,11 @@ private slots:
     // the reason names it; an accepted one, and any outcome elsewhere, reads as told. Screen readers hear
     // it as told.
     void ordemDoTexto_data() {
-        QTest::addColumn<LinhaDeStatus::Ordem>("ordem");
+        QTest::addColumn<LinhaDeStatus::Forma>("forma");
         QTest::addColumn<Desfecho>("desfecho");
         QTest::addColumn<QString>("motivo");
         QTest::addColumn<QString>("visto");
-        const auto motivoPrimeiro = LinhaDeStatus::Ordem::MotivoPrimeiro;
+        const auto motivoPrimeiro = LinhaDeStatus::Forma::MotivoPrimeiro;
         QTest::newRow("recusada, o motivo sem a etiqueta")
             << motivoPrimeiro << Desfecho::Recusada << QStringLiteral("Não é do pedido 5.")
             << QStringLiteral("Não é do pedido 5.\nEtiqueta 30001002");
@@ -125,18 +125,18 @@ private slots:
                                 << QStringLiteral("sem resposta do servidor\nEtiqueta 30001002");
         QTest::newRow("aceita") << motivoPrimeiro << Desfecho::Aceita << QStringLiteral("carregada.")
                                 << QStringLiteral("Etiqueta 30001002: carregada.");
-        QTest::newRow("recusada, em outra tela") << LinhaDeStatus::Ordem::EtiquetaPrimeiro
-                                                 << Desfecho::Recusada << QStringLiteral("Não é do pedido 5.")
-                                                 << QStringLiteral("Etiqueta 30001002: Não é do pedido 5.");
+        QTest::newRow("recusada, em outra tela")
+            << LinhaDeStatus::Forma::Completa << Desfecho::Recusada << QStringLiteral("Não é do pedido 5.")
+            << QStringLiteral("Etiqueta 30001002: Não é do pedido 5.");
     }
 
     void ordemDoTexto() {
-        QFETCH(LinhaDeStatus::Ordem, ordem);
+        QFETCH(LinhaDeStatus::Forma, forma);
         QFETCH(Desfecho, desfecho);
         QFETCH(QString, motivo);
         QFETCH(QString, visto);
         AcompanhamentoLeituras acompanhamento;
-        Corpo corpo(acompanhamento, ordem);
+        Corpo corpo(acompanhamento, forma);
         acompanhamento.informaEtiqueta(desfecho, QStringLiteral("30001002"), motivo);
         auto* status = filho<QLabel>(corpo, "lblStatus");
         QCOMPARE(status->text(), visto);
@@ -146,6 +146,27 @@ private slots:
         acompanhamento.informa(Desfecho::Repetida, QStringLiteral("Leitura repetida: 30001002"),
                                QStringLiteral("30001002"));
         QCOMPARE(status->text(), QStringLiteral("Leitura repetida: 30001002"));
+    }
+
+    // Over a log that holds each verdict whole, the banner keeps to one line: a long outcome is cut, and
+    // whole in its tip and to screen readers; a short one is whole.
+    void umaLinhaCortaOLongo() {
+        AcompanhamentoLeituras acompanhamento;
+        Corpo corpo(acompanhamento, LinhaDeStatus::Forma::UmaLinha);
+        mostrar(corpo);
+        auto* status = filho<QLabel>(corpo, "lblStatus");
+        const QString longa = QStringLiteral("OK Devolvido: FILÉ DE PEITO CONGELADO CX 15KG.");
+        acompanhamento.informaEtiqueta(Desfecho::Aceita, QStringLiteral("40000024"), longa);
+        corpo.arranjos();
+        QVERIFY2(status->text().endsWith(QChar(0x2026)), qPrintable(status->text()));
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->contentsRect().width());
+        QCOMPARE(status->toolTip(), QStringLiteral("Etiqueta 40000024: ") + longa);
+        QCOMPARE(status->accessibleName(), status->toolTip());
+        QVERIFY(status->height() < 2 * status->fontMetrics().lineSpacing());
+
+        acompanhamento.informa(Desfecho::Recusada, QStringLiteral("Etiqueta curta"));
+        QCOMPARE(status->text(), QStringLiteral("Etiqueta curta"));
+        legivel(corpo);
     }
 
     void soOQueMudaDeAlturaArrumaATela() {
