@@ -51,7 +51,8 @@ void TelaVereditos::criarControles(const QString& tituloEtiqueta, DadosDevolucao
     log->setContentsMargins(2, 2, 2, 2);
     log->addWidget(grdErros);
 
-    linhaStatus = criarLinhaDeStatus(corpo(), LinhaDeStatus::Forma::UmaLinha);
+    // The log holds each verdict whole, and keeps the room it needs.
+    linhaStatus = criarLinhaDeStatus(corpo(), 1);
 }
 
 void TelaVereditos::montarLayout() {

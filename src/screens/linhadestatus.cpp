@@ -7,11 +7,45 @@
 #include <QEvent>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTextLayout>
 
-LinhaDeStatus::LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* parent, Forma forma)
+namespace {
+
+// The text in at most that many lines of that width, broken where a label would break it (and inside a
+// word wider than the line): whole when it fits, else its last line cut with "…".
+QString emLinhas(const QString& texto, const QFont& fonte, int largura, int linhas) {
+    if (largura <= 0)
+        return texto;
+    QString corrido = texto;
+    corrido.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout arranjo(corrido, fonte);
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    arranjo.setTextOption(opcao);
+    QStringList vistas;
+    arranjo.beginLayout();
+    for (QTextLine linha = arranjo.createLine(); linha.isValid(); linha = arranjo.createLine()) {
+        linha.setLineWidth(largura);
+        if (vistas.size() == linhas - 1) {
+            QString resto = corrido.mid(linha.textStart());
+            resto.replace(QChar::LineSeparator, QLatin1Char(' '));
+            vistas << QFontMetrics(fonte).elidedText(resto, Qt::ElideRight, largura);
+            break;
+        }
+        vistas << corrido.mid(linha.textStart(), linha.textLength()).remove(QChar::LineSeparator).trimmed();
+    }
+    arranjo.endLayout();
+    const QString visto = vistas.join(QLatin1Char('\n'));
+    return visto.endsWith(QChar(0x2026)) && !texto.endsWith(QChar(0x2026)) ? visto : texto;
+}
+
+} // namespace
+
+LinhaDeStatus::LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* parent, int linhas, Ordem ordem)
     : QWidget(parent)
     , m_acompanhamento(acompanhamento)
-    , m_forma(forma) {
+    , m_linhas(linhas)
+    , m_ordem(ordem) {
     setObjectName(QStringLiteral("linhaStatus"));
     lblStatus = criarFaixa(this, "lblStatus");
     lblPendentes = criar<QLabel>(this, "lblPendentes");
@@ -21,11 +55,8 @@ LinhaDeStatus::LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* pa
     // one changes nothing but the line's height, and only when it needs more or fewer lines.
     for (QLabel* texto : {lblStatus, lblPendentes})
         texto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    if (m_forma == Forma::UmaLinha) {
-        // Cut again whenever its width changes.
-        lblStatus->setWordWrap(false);
-        lblStatus->installEventFilter(this);
-    }
+    // Cut again whenever its width changes.
+    lblStatus->installEventFilter(this);
     m_arranjo = std::make_unique<QVBoxLayout>();
     m_arranjo->setContentsMargins(0, 0, 0, 0);
     m_arranjo->setSpacing(0);
@@ -66,7 +97,7 @@ void LinhaDeStatus::mostrar() {
 
 QString LinhaDeStatus::textoDoDesfecho() const {
     const QString etiqueta = m_acompanhamento.ultimaEtiqueta();
-    if (m_forma != Forma::MotivoPrimeiro || etiqueta.isEmpty() ||
+    if (m_ordem == Ordem::EtiquetaPrimeiro || etiqueta.isEmpty() ||
         m_acompanhamento.ultimoDesfecho() == AcompanhamentoLeituras::Desfecho::Aceita)
         return m_acompanhamento.ultimaMensagem();
     const QString motivo = m_acompanhamento.ultimoMotivo();
@@ -75,13 +106,9 @@ QString LinhaDeStatus::textoDoDesfecho() const {
 
 void LinhaDeStatus::cortar() {
     const QString texto = textoDoDesfecho();
-    if (m_forma != Forma::UmaLinha) {
-        lblStatus->setText(texto);
-        return;
-    }
-    lblStatus->setToolTip(texto);
-    lblStatus->setText(
-        lblStatus->fontMetrics().elidedText(texto, Qt::ElideRight, lblStatus->contentsRect().width()));
+    const QString visto = emLinhas(texto, lblStatus->font(), lblStatus->contentsRect().width(), m_linhas);
+    lblStatus->setText(visto);
+    lblStatus->setToolTip(visto == texto ? QString() : texto);
 }
 
 // As a layout installed on the line would tell them.

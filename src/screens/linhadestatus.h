@@ -19,18 +19,18 @@ class AcompanhamentoLeituras;
 class LinhaDeStatus : public QWidget {
     Q_OBJECT
 public:
-    enum class Forma {
-        Completa, // the whole outcome, wrapped, as told: "Etiqueta 123: the reason"
-        // The same, but a label that did not go through shows the reason first, and the label after it
-        // unless the reason names it: where the reason is what the operator must act on.
+    enum class Ordem {
+        EtiquetaPrimeiro, // as told: "Etiqueta 123: the reason"
+        // A label that did not go through shows the reason first, and the label after it unless the reason
+        // names it: where the reason is what the operator must act on.
         MotivoPrimeiro,
-        // For a screen whose log holds each verdict whole: the outcome on one line, cut ("…"), whole in its
-        // tip and to screen readers; the log keeps the room it needs.
-        UmaLinha,
     };
+    // The lines of the screen the banner takes at most. Its screen keeps room for them; an outcome that
+    // needs more is cut at the end of the last ("…"), and is whole in the banner's tip and to screen readers.
+    static constexpr int LinhasDaFaixa = 3;
 
     LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr,
-                  Forma forma = Forma::Completa);
+                  int linhas = LinhasDaFaixa, Ordem ordem = Ordem::EtiquetaPrimeiro);
     ~LinhaDeStatus() override;
 
     QSize sizeHint() const override;
@@ -60,7 +60,8 @@ private:
     void acomodar();
 
     AcompanhamentoLeituras& m_acompanhamento;
-    const Forma m_forma;
+    const int m_linhas;
+    const Ordem m_ordem;
     QLabel* lblStatus;
     QLabel* lblPendentes;
     // Places the two texts; not installed on the line, so that a child's new text reaches the line

@@ -26,8 +26,8 @@ TelaLeitura::TelaLeitura(const QString& titulo, QWidget* parent)
     m_acompanhamento.setParent(this);
 }
 
-LinhaDeStatus* TelaLeitura::criarLinhaDeStatus(QWidget* pai, LinhaDeStatus::Forma forma) {
-    return new LinhaDeStatus(m_acompanhamento, pai, forma);
+LinhaDeStatus* TelaLeitura::criarLinhaDeStatus(QWidget* pai, int linhas, LinhaDeStatus::Ordem ordem) {
+    return new LinhaDeStatus(m_acompanhamento, pai, linhas, ordem);
 }
 
 void TelaLeitura::recusar(const QString& motivo) {

@@ -29,8 +29,8 @@ protected:
     virtual void aoTiqueDoFoco() {}
 
     AcompanhamentoLeituras& acompanhamento() const { return m_acompanhamento; }
-    LinhaDeStatus* criarLinhaDeStatus(QWidget* pai,
-                                      LinhaDeStatus::Forma forma = LinhaDeStatus::Forma::Completa);
+    LinhaDeStatus* criarLinhaDeStatus(QWidget* pai, int linhas = LinhaDeStatus::LinhasDaFaixa,
+                                      LinhaDeStatus::Ordem ordem = LinhaDeStatus::Ordem::EtiquetaPrimeiro);
     // A read refused here, before the server: the status line and the sound as for any refusal. No box:
     // the scan that follows would go into it.
     void recusar(const QString& motivo);

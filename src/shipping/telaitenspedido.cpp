@@ -28,6 +28,8 @@ const QColor RosaClaro = platform::colorFromBgr(14472190);
 const QColor AmareloClaro = platform::colorFromBgr(9304058);
 const QColor ItemCompleto = platform::colorFromBgr(14089959); // light green
 const QColor ItemFaltando = platform::colorFromBgr(14081790); // light salmon
+// Enough for the reason of a box of another order, whole; the error panel shrinks to make room.
+constexpr int LinhasDaRecusa = 4;
 
 // A value of the item panel.
 QLabel* valor(QWidget* pai, const char* nome) {
@@ -80,7 +82,7 @@ void TelaItensPedido::criarControles() {
     pnlItens = criar<QWidget>(corpo(), "pnlItens");
     edtCodBarras = criar<QLineEdit>(pnlItens, "edtCodBarras");
     // A refusal's reason is what the operator acts on: it comes first, whole.
-    linhaStatus = criarLinhaDeStatus(pnlItens, LinhaDeStatus::Forma::MotivoPrimeiro);
+    linhaStatus = criarLinhaDeStatus(pnlItens, LinhasDaRecusa, LinhaDeStatus::Ordem::MotivoPrimeiro);
     criarPainelDoItem();
     grdItens = criar<platform::Grid>(pnlItens, "grdItens");
     grdItens->setModel(m_carga.vistaDosItens(m_codPedido, grdItens));
@@ -161,7 +163,8 @@ void TelaItensPedido::criarPainelDeRemocao() {
     btnFechar->setAutoDefault(false);
     btnFechar->setFocusPolicy(Qt::NoFocus);
     btnFechar->setFixedSize(70, 24);
-    linhaStatusRemocao = criarLinhaDeStatus(pnlRemoverEtiqueta, LinhaDeStatus::Forma::MotivoPrimeiro);
+    linhaStatusRemocao =
+        criarLinhaDeStatus(pnlRemoverEtiqueta, LinhasDaRecusa, LinhaDeStatus::Ordem::MotivoPrimeiro);
     lblProcessandoSaida =
         criarRotulo(pnlRemoverEtiqueta, "lblProcessandoSaida", QStringLiteral("Processando......."));
     negrito(lblProcessandoSaida);

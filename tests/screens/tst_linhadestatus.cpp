@@ -21,12 +21,12 @@ using Desfecho = AcompanhamentoLeituras::Desfecho;
 // laid out.
 class Corpo : public QWidget {
 public:
-    explicit Corpo(AcompanhamentoLeituras& acompanhamento,
-                   LinhaDeStatus::Forma forma = LinhaDeStatus::Forma::Completa) {
+    explicit Corpo(AcompanhamentoLeituras& acompanhamento, int linhas = LinhaDeStatus::LinhasDaFaixa,
+                   LinhaDeStatus::Ordem ordem = LinhaDeStatus::Ordem::EtiquetaPrimeiro) {
         pintarFundo(this, Cor::FundoTela);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(new QLineEdit(this));
-        linha = new LinhaDeStatus(acompanhamento, this, forma);
+        linha = new LinhaDeStatus(acompanhamento, this, linhas, ordem);
         layout->addWidget(linha);
         grade = new QTableView(this);
         layout->addWidget(grade, 1);
@@ -56,7 +56,7 @@ private:
 
 } // namespace
 
-Q_DECLARE_METATYPE(LinhaDeStatus::Forma)
+Q_DECLARE_METATYPE(LinhaDeStatus::Ordem)
 
 class TstLinhaDeStatus : public QObject {
     Q_OBJECT
@@ -109,11 +109,11 @@ private slots:
     // the reason names it; an accepted one, and any outcome elsewhere, reads as told. Screen readers hear
     // it as told.
     void ordemDoTexto_data() {
-        QTest::addColumn<LinhaDeStatus::Forma>("forma");
+        QTest::addColumn<LinhaDeStatus::Ordem>("ordem");
         QTest::addColumn<Desfecho>("desfecho");
         QTest::addColumn<QString>("motivo");
         QTest::addColumn<QString>("visto");
-        const auto motivoPrimeiro = LinhaDeStatus::Forma::MotivoPrimeiro;
+        const auto motivoPrimeiro = LinhaDeStatus::Ordem::MotivoPrimeiro;
         QTest::newRow("recusada, o motivo sem a etiqueta")
             << motivoPrimeiro << Desfecho::Recusada << QStringLiteral("Não é do pedido 5.")
             << QStringLiteral("Não é do pedido 5.\nEtiqueta 30001002");
@@ -125,18 +125,19 @@ private slots:
                                 << QStringLiteral("sem resposta do servidor\nEtiqueta 30001002");
         QTest::newRow("aceita") << motivoPrimeiro << Desfecho::Aceita << QStringLiteral("carregada.")
                                 << QStringLiteral("Etiqueta 30001002: carregada.");
-        QTest::newRow("recusada, em outra tela")
-            << LinhaDeStatus::Forma::Completa << Desfecho::Recusada << QStringLiteral("Não é do pedido 5.")
-            << QStringLiteral("Etiqueta 30001002: Não é do pedido 5.");
+        QTest::newRow("recusada, em outra tela") << LinhaDeStatus::Ordem::EtiquetaPrimeiro
+                                                 << Desfecho::Recusada << QStringLiteral("Não é do pedido 5.")
+                                                 << QStringLiteral("Etiqueta 30001002: Não é do pedido 5.");
     }
 
     void ordemDoTexto() {
-        QFETCH(LinhaDeStatus::Forma, forma);
+        QFETCH(LinhaDeStatus::Ordem, ordem);
         QFETCH(Desfecho, desfecho);
         QFETCH(QString, motivo);
         QFETCH(QString, visto);
         AcompanhamentoLeituras acompanhamento;
-        Corpo corpo(acompanhamento, forma);
+        Corpo corpo(acompanhamento, LinhaDeStatus::LinhasDaFaixa, ordem);
+        mostrar(corpo);
         acompanhamento.informaEtiqueta(desfecho, QStringLiteral("30001002"), motivo);
         auto* status = filho<QLabel>(corpo, "lblStatus");
         QCOMPARE(status->text(), visto);
@@ -148,24 +149,40 @@ private slots:
         QCOMPARE(status->text(), QStringLiteral("Leitura repetida: 30001002"));
     }
 
-    // Over a log that holds each verdict whole, the banner keeps to one line: a long outcome is cut, and
-    // whole in its tip and to screen readers; a short one is whole.
-    void umaLinhaCortaOLongo() {
+    // The banner takes at most the lines its screen gives it: a longer outcome is cut at the end of the
+    // last ("…"), every line within the banner, and is whole in its tip and to screen readers; one that
+    // fits is whole, with no tip.
+    void linhasNoMaximo_data() {
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("uma") << 1;
+        QTest::newRow("duas") << 2;
+        QTest::newRow("três") << 3;
+    }
+
+    void linhasNoMaximo() {
+        QFETCH(int, linhas);
         AcompanhamentoLeituras acompanhamento;
-        Corpo corpo(acompanhamento, LinhaDeStatus::Forma::UmaLinha);
+        Corpo corpo(acompanhamento, linhas);
         mostrar(corpo);
         auto* status = filho<QLabel>(corpo, "lblStatus");
-        const QString longa = QStringLiteral("OK Devolvido: FILÉ DE PEITO CONGELADO CX 15KG.");
+        const QString longa = QStringLiteral("OK Devolvido: FILÉ DE PEITO CONGELADO CX 15KG, do palete "
+                                             "078912340000000040 de 3 caixas, no documento 9001.");
         acompanhamento.informaEtiqueta(Desfecho::Aceita, QStringLiteral("40000024"), longa);
         corpo.arranjos();
-        QVERIFY2(status->text().endsWith(QChar(0x2026)), qPrintable(status->text()));
-        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->contentsRect().width());
+        const QStringList vistas = status->text().split(QLatin1Char('\n'));
+        QCOMPARE(vistas.size(), linhas);
+        QVERIFY2(vistas.last().endsWith(QChar(0x2026)), qPrintable(status->text()));
+        for (const QString& vista : vistas)
+            QVERIFY2(status->fontMetrics().horizontalAdvance(vista) <= status->contentsRect().width(),
+                     qPrintable(vista));
+        QVERIFY(status->height() >= status->heightForWidth(status->width()));
+        QVERIFY(status->height() < (linhas + 1) * status->fontMetrics().lineSpacing());
         QCOMPARE(status->toolTip(), QStringLiteral("Etiqueta 40000024: ") + longa);
         QCOMPARE(status->accessibleName(), status->toolTip());
-        QVERIFY(status->height() < 2 * status->fontMetrics().lineSpacing());
 
         acompanhamento.informa(Desfecho::Recusada, QStringLiteral("Etiqueta curta"));
         QCOMPARE(status->text(), QStringLiteral("Etiqueta curta"));
+        QCOMPARE(status->toolTip(), QString());
         legivel(corpo);
     }
 
