@@ -42,7 +42,8 @@ void TelaPesquisaPalete::criarControles() {
     grpLocalizar = criar<QGroupBox>(corpo(), "grpLocalizar");
     grpLocalizar->setTitle(QStringLiteral("Localizar Palete"));
     edtLocalizarPaletes = criar<QLineEdit>(grpLocalizar, "edtLocalizarPaletes");
-    linhaStatus = criarLinhaDeStatus(corpo());
+    // Its one outcome is a repeat of the code just read, which the pallet's fields show: one line says it.
+    linhaStatus = criarLinhaDeStatus(corpo(), 1);
     lblPalete = criarRotulo(grpLocalizar, "lblPalete", QStringLiteral("Palet: "));
     txtPalete = criarTextoNegrito(grpLocalizar, "txtPalete");
     btnImprimir = criar<QPushButton>(grpLocalizar, "btnImprimir");
@@ -85,7 +86,7 @@ void TelaPesquisaPalete::montarLayout() {
     // Two values a row: the 240-pixel screen has no height for one each.
     auto* grade = new QGridLayout(grpLocalizar);
     grade->setContentsMargins(4, 4, 4, 4);
-    grade->setHorizontalSpacing(4);
+    grade->setHorizontalSpacing(3); // a pallet of four-digit weights fits the screen's width
     grade->setVerticalSpacing(2);
     grade->addWidget(edtLocalizarPaletes, 0, 0, 1, 4);
     grade->addWidget(lblPalete, 1, 0);
@@ -110,8 +111,12 @@ void TelaPesquisaPalete::montarLayout() {
     layout->addWidget(grpTipoPesquisa);
     layout->addWidget(grpLocalizar);
     layout->addWidget(linhaStatus);
-    layout->addWidget(btnAlterarPalete);
-    layout->addWidget(btnNovoPalete);
+    // Side by side: the outcome banner needs the height.
+    auto* acoes = new QHBoxLayout;
+    acoes->setSpacing(2);
+    acoes->addWidget(btnAlterarPalete);
+    acoes->addWidget(btnNovoPalete);
+    layout->addLayout(acoes);
     layout->addStretch();
     layout->addWidget(btnReabrePalete);
 }

@@ -55,7 +55,7 @@ LinhaDeStatus::LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* pa
     // one changes nothing but the line's height, and only when it needs more or fewer lines.
     for (QLabel* texto : {lblStatus, lblPendentes})
         texto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // Cut again whenever its width changes.
+    // Cut again whenever it is shown or its width changes.
     lblStatus->installEventFilter(this);
     m_arranjo = std::make_unique<QVBoxLayout>();
     m_arranjo->setContentsMargins(0, 0, 0, 0);
@@ -104,9 +104,12 @@ QString LinhaDeStatus::textoDoDesfecho() const {
     return motivo.contains(etiqueta) ? motivo : motivo + QStringLiteral("\nEtiqueta ") + etiqueta;
 }
 
+// Measured at the width the banner has on screen; until it is shown it has none, and keeps the whole text.
 void LinhaDeStatus::cortar() {
     const QString texto = textoDoDesfecho();
-    const QString visto = emLinhas(texto, lblStatus->font(), lblStatus->contentsRect().width(), m_linhas);
+    const QString visto = lblStatus->isVisible() ? emLinhas(texto, lblStatus->font(),
+                                                            lblStatus->contentsRect().width(), m_linhas)
+                                                 : texto;
     lblStatus->setText(visto);
     lblStatus->setToolTip(visto == texto ? QString() : texto);
 }
@@ -162,7 +165,7 @@ void LinhaDeStatus::resizeEvent(QResizeEvent* evento) {
 }
 
 bool LinhaDeStatus::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == lblStatus && evento->type() == QEvent::Resize)
+    if (objeto == lblStatus && (evento->type() == QEvent::Resize || evento->type() == QEvent::Show))
         cortar();
     return QWidget::eventFilter(objeto, evento);
 }

@@ -65,6 +65,23 @@ private slots:
         QCOMPARE(f->servidor.requestCount(), 2);
     }
 
+    // A pallet of a product named on two lines, and the repeat of its SSCC told: everything stays on the
+    // screen.
+    void cabeNaTelaDoColetor() {
+        f->servidor.reply(
+            PaleteFixture::Raiz + QStringLiteral("GetPaletBySSCC/"), 200,
+            PaleteFixture::palete(
+                {.codigo = 2, .descricao = QStringLiteral("COXA E SOBRECOXA CONGELADA CX 20KG")}));
+        TelaPesquisaPalete tela(f->dados.paletes);
+        mostrar(tela);
+        ler(filho<QLineEdit>(tela, "edtLocalizarPaletes"), QStringLiteral("078912340000000026"));
+        ler(filho<QLineEdit>(tela, "edtLocalizarPaletes"), QStringLiteral("078912340000000026"));
+        QCOMPARE(filho<QLabel>(tela, "lblStatus")->text(),
+                 QStringLiteral("Leitura repetida: 078912340000000026"));
+        cabeNaTela(tela);
+        guardarImagem(tela, QStringLiteral("pesquisapalete-repetida"));
+    }
+
     void semPaleteOsBotoesNaoFazemNada() {
         TelaPesquisaPalete tela(f->dados.paletes);
         for (const char* botao : {"btnImprimir", "btnAlterarPalete", "btnReabrePalete"})

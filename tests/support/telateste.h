@@ -34,6 +34,13 @@ inline void tique(QWidget& tela) {
     QVERIFY(QMetaObject::invokeMethod(filho<QTimer>(tela, "timerFoco"), "timeout"));
 }
 
+// Lets every pending layout run. A request posted while others run waits for the next round: one round
+// per level of widgets, from a label up to its screen.
+inline void arrumar() {
+    for (int nivel = 0; nivel < 5; ++nivel)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 inline void mostrar(QWidget& tela) {
     tela.show();
     QApplication::setActiveWindow(&tela);
@@ -68,7 +75,7 @@ inline void legivel(QWidget& tela) {
 // Every control the operator sees lies inside the 240x300 screen and shows its whole text (a label
 // that wraps shows what fits; a grid or list shows what fits and scrolls), readable.
 inline void cabeNaTela(QWidget& tela) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    arrumar();
     QCOMPARE(tela.size(), QSize(240, 300));
     for (QWidget* w : tela.findChildren<QWidget*>()) {
         if (!w->isVisible() || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
@@ -101,7 +108,7 @@ inline void usarAparenciaDoPrograma() {
 // Keeps a picture of the screen as the operator sees it, in "telas" under the test's working folder
 // (the build tree), to be looked at by eye.
 inline void guardarImagem(QWidget& tela, const QString& nome) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    arrumar();
     QDir().mkpath(QStringLiteral("telas"));
     QVERIFY(tela.grab().save(QStringLiteral("telas/%1.png").arg(nome)));
 }

@@ -240,7 +240,8 @@ private slots:
 
         auto* status_ = tela.findChild<QLabel*>(QStringLiteral("lblStatus"));
         QVERIFY(status_->isVisible());
-        QVERIFY2(status_->text().startsWith(linha), qPrintable(status_->text()));
+        // As told (on screen a long one is cut to the banner's lines).
+        QVERIFY2(status_->accessibleName().startsWith(linha), qPrintable(status_->accessibleName()));
         QCOMPARE(status_->palette().color(QPalette::Window), verde ? Cor::FaixaVerde : Cor::FaixaVermelha);
         QCOMPARE(sons.played(), QList<platform::Sound>{som});
         QVERIFY(f->dialogos.entries().isEmpty());
