@@ -19,7 +19,7 @@ namespace Cor {
 extern const QColor FundoTela;     // the frame's light blue, also behind read-only boxes
 extern const QColor EditSemFoco;   // an edit box waiting for a scan elsewhere: light pink
 extern const QColor EditComFoco;   // the edit box the scanner types into: light green
-extern const QColor Vermelho;      // a panel's red, behind black text
+extern const QColor Vermelho;      // the red of the menu's "Saiu Da Empresa" panel
 extern const QColor AmareloClaro;  // the side panels that lay a second task over a screen
 extern const QColor TextoVermelho; // a warning's text, on the screen's light colours
 // The outcome banners: white text on solid green (accepted), red (refused or failed) and amber (to check:

@@ -6,16 +6,21 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
-// The text in at most that many lines of that width, broken where a label would break it (and inside a
-// word wider than the line): whole when it fits, else its last line cut with "…".
+// The text in at most that many lines of that width, broken where a label would break it: whole when it
+// fits, else its last line cut with "…". A label breaks only between words: a word wider than the line is
+// broken here, and the text given as laid out.
 QString emLinhas(const QString& texto, const QFont& fonte, int largura, int linhas) {
     if (largura <= 0)
         return texto;
+    const QFontMetrics medida(fonte);
     QString corrido = texto;
     corrido.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout arranjo(corrido, fonte);
@@ -23,20 +28,27 @@ QString emLinhas(const QString& texto, const QFont& fonte, int largura, int linh
     opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     arranjo.setTextOption(opcao);
     QStringList vistas;
+    bool cortado = false;
     arranjo.beginLayout();
     for (QTextLine linha = arranjo.createLine(); linha.isValid(); linha = arranjo.createLine()) {
         linha.setLineWidth(largura);
         if (vistas.size() == linhas - 1) {
             QString resto = corrido.mid(linha.textStart());
+            cortado = resto.contains(QChar::LineSeparator);
             resto.replace(QChar::LineSeparator, QLatin1Char(' '));
-            vistas << QFontMetrics(fonte).elidedText(resto, Qt::ElideRight, largura);
+            const QString ultima = medida.elidedText(resto, Qt::ElideRight, largura);
+            cortado = cortado || ultima != resto;
+            vistas << ultima;
             break;
         }
         vistas << corrido.mid(linha.textStart(), linha.textLength()).remove(QChar::LineSeparator).trimmed();
     }
     arranjo.endLayout();
-    const QString visto = vistas.join(QLatin1Char('\n'));
-    return visto.endsWith(QChar(0x2026)) && !texto.endsWith(QChar(0x2026)) ? visto : texto;
+    const QStringList palavras = texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const bool palavraLarga = std::any_of(palavras.begin(), palavras.end(), [&](const QString& p) {
+        return medida.horizontalAdvance(p) > largura;
+    });
+    return cortado || palavraLarga ? vistas.join(QLatin1Char('\n')) : texto;
 }
 
 } // namespace
@@ -74,6 +86,9 @@ void LinhaDeStatus::mostrar() {
     const int pendentes = m_acompanhamento.pendentes();
     const bool semConexao = m_acompanhamento.guardadas() > 0;
     lblStatus->setVisible(desfecho != AcompanhamentoLeituras::Desfecho::Nenhum);
+    // A banner shown again has the width it had when it was hidden: it takes the line's before it is cut.
+    m_arranjo->invalidate();
+    m_arranjo->setGeometry(rect());
     cortar();
     // However it is shown, the outcome is told to screen readers as it was told to the line.
     lblStatus->setAccessibleName(m_acompanhamento.ultimaMensagem());

@@ -76,7 +76,8 @@ private slots:
         mostrar(tela);
         ler(filho<QLineEdit>(tela, "edtLocalizarPaletes"), QStringLiteral("078912340000000026"));
         ler(filho<QLineEdit>(tela, "edtLocalizarPaletes"), QStringLiteral("078912340000000026"));
-        QCOMPARE(filho<QLabel>(tela, "lblStatus")->text(),
+        // On one line of the banner: whole in its tip.
+        QCOMPARE(filho<QLabel>(tela, "lblStatus")->toolTip(),
                  QStringLiteral("Leitura repetida: 078912340000000026"));
         cabeNaTela(tela);
         guardarImagem(tela, QStringLiteral("pesquisapalete-repetida"));

@@ -183,6 +183,15 @@ private slots:
         acompanhamento.informa(Desfecho::Recusada, QStringLiteral("Etiqueta curta"));
         QCOMPARE(status->text(), QStringLiteral("Etiqueta curta"));
         QCOMPARE(status->toolTip(), QString());
+
+        // A label wider than the banner is broken inside it, never cut at its edge.
+        acompanhamento.informaEtiqueta(Desfecho::Recusada, QString(40, QLatin1Char('7')),
+                                       QStringLiteral("não encontrada"));
+        corpo.arranjos();
+        for (const QString& vista : status->text().split(QLatin1Char('\n')))
+            QVERIFY2(status->fontMetrics().horizontalAdvance(vista) <= status->contentsRect().width(),
+                     qPrintable(vista));
+        QVERIFY(status->height() >= status->heightForWidth(status->width()));
         legivel(corpo);
     }
 
