@@ -12,6 +12,7 @@
 //   reached the server exactly once and was applied; how often the screen was painted meanwhile, and how
 //   much of it.
 // Usage: bench_leituras [rounds (5)] [isolated reads per round (200)] [batch size (1000)]
+//                       [labels the flow's data holds (as many as are read)]
 #include "config.h"
 #include "curlsimples.h"
 #include "dadosdocoletor.h"
@@ -264,17 +265,20 @@ int main(int argc, char* argv[]) {
     const int rodadas = argumento(argc, argv, 1, 5);
     const int leituras = argumento(argc, argv, 2, 200);
     const int lote = argumento(argc, argv, 3, 1000);
+    const int etiquetas = argc > 4 ? argumento(argc, argv, 4, 0) : 0;
 
     DadosDoColetor dados;
     dados.permissoes.usuario = QStringLiteral("op");
     // The program keeps every read in its journal until the server has answered it; without it the
     // figures show what that costs.
     FilaLeituras fila(FilaLeituras::diarioPadrao());
+    if (etiquetas > 0)
+        std::printf("The flow's data holds at least %d labels.\n", etiquetas);
     for (const bool comFila : {true, false}) {
         FilaLeituras::instala(comFila ? &fila : nullptr);
         std::printf("%s\n", comFila ? "With the label queue and its journal, as the program runs:"
                                     : "Without the label queue (each read sent once):");
-        for (const auto& fluxo : criarFluxosDeLeitura(dados))
+        for (const auto& fluxo : criarFluxosDeLeitura(dados, etiquetas))
             medir(*fluxo, rodadas, leituras, lote, comFila ? FilaLeituras::diarioPadrao() : QString());
     }
     FilaLeituras::instala(nullptr);

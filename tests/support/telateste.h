@@ -11,8 +11,8 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 template <class W> W* filho(QWidget& tela, const char* nome) {
     auto* w = tela.findChild<W*>(QString::fromLatin1(nome));
