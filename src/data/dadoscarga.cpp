@@ -24,10 +24,6 @@ constexpr int BytesDoNome = 255;
 constexpr int BytesDaPlaca = 30;
 constexpr int BytesDoMotorista = 50;
 
-QString texto(const platform::JsonNode& campos, const QString& chave, int bytes) {
-    return platform::convert::cutUtf8(campos.textOf(chave), bytes);
-}
-
 // Entry i of a list's FItems, held so its fields are read relative to it.
 platform::JsonNode entrada(const platform::JsonNode& fitems, int i) {
     return fitems.at(i).get(QStringLiteral("fields"));
@@ -144,8 +140,8 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
     Cabecalho cabecalho;
     cabecalho.codCarga = campos.integerOf(QStringLiteral("CodCarga"));
     cabecalho.codRomaneio = campos.integerOf(QStringLiteral("CodRomaneio"));
-    cabecalho.placa = texto(campos, QStringLiteral("Placa"), BytesDaPlaca);
-    cabecalho.nomeTransportadora = texto(campos, QStringLiteral("NomeTransportadora"), BytesDoNome);
+    cabecalho.placa = campos.textOf(QStringLiteral("Placa"), BytesDaPlaca);
+    cabecalho.nomeTransportadora = campos.textOf(QStringLiteral("NomeTransportadora"), BytesDoNome);
 
     const platform::JsonNode listaPedidos = campos.get(QStringLiteral("Pedidos.fields"));
     const int totalPedidos = tamanhoDaLista(listaPedidos);
@@ -160,7 +156,7 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
         Pedido pedido;
         pedido.codPedido = p.integerOf(QStringLiteral("CodPedido"));
         pedido.qtdPedido = p.numberOf(QStringLiteral("QtdPedido"));
-        pedido.nomeCliente = texto(p, QStringLiteral("NomeCliente"), BytesDoNome);
+        pedido.nomeCliente = p.textOf(QStringLiteral("NomeCliente"), BytesDoNome);
         pedido.qtdCarregada = p.numberOf(QStringLiteral("QtdCarregada"));
         pedido.codCarga = cabecalho.codCarga;
 
@@ -172,9 +168,9 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
         for (int j = 0; j < totalItens; ++j) {
             const platform::JsonNode it = entrada(fitemsItens, j);
             Item item;
-            item.codItem = texto(it, QStringLiteral("CodItem"), BytesDoCodigo);
+            item.codItem = it.textOf(QStringLiteral("CodItem"), BytesDoCodigo);
             item.codCarga = cabecalho.codCarga;
-            item.nomeItem = texto(it, QStringLiteral("NomeItem"), BytesDoNome);
+            item.nomeItem = it.textOf(QStringLiteral("NomeItem"), BytesDoNome);
             item.quantPedido = it.numberOf(QStringLiteral("QuantPedido"));
             item.quantCarregado = it.numberOf(QStringLiteral("QuantCarregado"));
             item.volumes = it.integerOf(QStringLiteral("Volumes"));
@@ -292,9 +288,9 @@ bool DadosCarga::buscarCaminhao() {
                 const platform::JsonNode c = entrada(fitems, i);
                 caminhoes.push_back({c.integerOf(QStringLiteral("CodEntrada")),
                                      c.integerOf(QStringLiteral("CodTransportadora")),
-                                     texto(c, QStringLiteral("NomeTransportadora"), BytesDoNome),
-                                     texto(c, QStringLiteral("Placa"), BytesDaPlaca),
-                                     texto(c, QStringLiteral("Motorista"), BytesDoMotorista)});
+                                     c.textOf(QStringLiteral("NomeTransportadora"), BytesDoNome),
+                                     c.textOf(QStringLiteral("Placa"), BytesDaPlaca),
+                                     c.textOf(QStringLiteral("Motorista"), BytesDoMotorista)});
             }
             // A second fetch replaces the list rather than repeating it.
             m_transportadoras.assign(std::move(caminhoes));

@@ -40,7 +40,8 @@ bool FramePacer::eventFilter(QObject* watched, QEvent* event) {
     Window& window = m_windows[watched];
     const qint64 now = m_nowMs();
     if (window.countedAtMs >= 0)
-        window.paints = std::min<double>(paintsInHand, window.paints + double(now - window.countedAtMs) / frameMs);
+        window.paints =
+            std::min<double>(paintsInHand, window.paints + double(now - window.countedAtMs) / frameMs);
     window.countedAtMs = now;
     if (window.released || window.paints >= 1) {
         window.released = false;

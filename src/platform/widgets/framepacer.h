@@ -36,7 +36,7 @@ public:
 private:
     struct Window {
         double paints = paintsInHand; // in hand
-        qint64 countedAtMs = -1;        // when the paints earned were last counted
+        qint64 countedAtMs = -1;      // when the paints earned were last counted
         bool held = false;
         bool released = false; // its held repaint is on its way: let it through
     };
