@@ -9,6 +9,7 @@
 #include "focuscolors.h"
 #include "grid.h"
 #include "leituracarga.h"
+#include "progressodopedido.h"
 #include "texto.h"
 
 #include <QEvent>
@@ -80,6 +81,7 @@ void TelaItensPedido::criarControles() {
     pnlItens = criar<QWidget>(corpo(), "pnlItens");
     edtCodBarras = criar<QLineEdit>(pnlItens, "edtCodBarras");
     criarPainelDoItem();
+    pnlProgresso = new ProgressoDoPedido(m_carga, m_codPedido, pnlItens);
     grdItens = criar<platform::Grid>(pnlItens, "grdItens");
     grdItens->setModel(m_carga.vistaDosItens(m_codPedido, grdItens));
     grdItens->showColumns({{DadosCarga::ColunaCodItem, 50}, {DadosCarga::ColunaNomeItem, 152}});
@@ -202,6 +204,7 @@ void TelaItensPedido::montarLayout() {
     grade->setSpacing(2);
     grade->addWidget(edtCodBarras);
     grade->addWidget(pnlItem);
+    grade->addWidget(pnlProgresso);
     grade->addWidget(grdItens, 1);
 
     auto* erros = new QGridLayout(pnlErros);

@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class DadosCarga;
 class DadosPaletes;
+class ProgressoDoPedido;
 
 namespace platform {
 class Grid;
@@ -76,6 +77,7 @@ private:
     QLabel* lblVolumes;
     QLabel* txtVolumes;
     QLabel* lblErros;
+    ProgressoDoPedido* pnlProgresso;
     platform::Grid* grdItens;
     QFrame* pnlErros;
     QLabel* lblErrosEncontrados;
