@@ -135,7 +135,7 @@ void TelaMenu::criarControles() {
     btnLogin = botao(this, "btnLogin", QStringLiteral("Login"), {64, 1, 72, 25});
     btnConfig = botao(this, "btnConfig", QStringLiteral("Configurações"), {134, 1, 90, 25});
 
-    lblBanner = criar<QLabel>(this, "lblBanner", {0, 24, 254, 56});
+    lblBanner = criar<QLabel>(this, "lblBanner", {0, 24, width(), 56});
     lblBanner->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
     lblVersao = criar<QLabel>(this, "lblVersao", {72, 64, 150, 14});
     lblVersao->setText(QStringLiteral("Coletor Versão 1.6.3"));
@@ -176,6 +176,7 @@ void TelaMenu::criarSituacao() {
     lblLeituras = criar<QLabel>(pnlSituacao, "lblLeituras");
     lblServidor = criar<QLabel>(pnlSituacao, "lblServidor");
     lblServidor->setFont(arial(10));
+    lblServidor->setContentsMargins(2, 0, 2, 0);
     lblServidor->setText(QStringLiteral("Servidor: "));
     pnlRodape = criar<QFrame>(pnlSituacao, "pnlRodape");
     pnlRodape->setFixedHeight(16);
@@ -196,12 +197,12 @@ void TelaMenu::criarSituacao() {
     linha->addWidget(btnLoginRodape);
     linha->addStretch();
     linha->addLayout(colunaDoRodape(lblTituloLeituras, lblLeituras, Qt::AlignRight));
-    auto* coluna = new QVBoxLayout(pnlSituacao);
-    coluna->setContentsMargins(0, 2, 0, 0);
-    coluna->setSpacing(2);
-    coluna->addLayout(linha);
-    coluna->addWidget(lblServidor);
-    coluna->addWidget(pnlRodape);
+    auto* pilha = new QVBoxLayout(pnlSituacao);
+    pilha->setContentsMargins(0, 2, 0, 0);
+    pilha->setSpacing(2);
+    pilha->addLayout(linha);
+    pilha->addWidget(lblServidor);
+    pilha->addWidget(pnlRodape);
 }
 
 QVBoxLayout* TelaMenu::colunaDe(const FluxoDoMenu& fluxo) const {
@@ -250,9 +251,9 @@ void TelaMenu::aoAtivar() {
 
 void TelaMenu::mostrarOperador() {
     const QString usuario = m_dados.permissoes.usuario;
-    lblOperador->setText(usuario.isEmpty() ? QStringLiteral("nenhum")
-                                           : lblOperador->fontMetrics().elidedText(usuario, Qt::ElideRight,
-                                                                                   LarguraDaColuna));
+    lblOperador->setText(
+        usuario.isEmpty() ? QStringLiteral("nenhum")
+                          : lblOperador->fontMetrics().elidedText(usuario, Qt::ElideRight, LarguraDaColuna));
     lblOperador->setToolTip(usuario);
 }
 

@@ -55,5 +55,6 @@ void SituacaoServidor::registra(const QString& endereco, const RespostaServidor&
         m_ultima = {*situacao, agora, endereco};
     }
     if (mudouAgora)
-        QMetaObject::invokeMethod(this, [this] { emit mudou(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit mudou(); }, Qt::QueuedConnection);
 }

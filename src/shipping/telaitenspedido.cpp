@@ -204,8 +204,8 @@ void TelaItensPedido::montarLayout() {
     grade->setSpacing(2);
     grade->addWidget(edtCodBarras);
     grade->addWidget(pnlItem);
-    grade->addWidget(pnlProgresso);
     grade->addWidget(grdItens, 1);
+    grade->addWidget(pnlProgresso);
 
     auto* erros = new QGridLayout(pnlErros);
     erros->setContentsMargins(2, 1, 2, 2);
@@ -320,7 +320,7 @@ void TelaItensPedido::onLblErrosClicked() {
 }
 
 void TelaItensPedido::onLblFecharErrosClicked() {
-    pnlErros->hide();
+    mostrarPainelDeErros(false);
 }
 
 void TelaItensPedido::onItemAlterado(int linha) {
@@ -346,7 +346,13 @@ void TelaItensPedido::mostraItem(int linha) {
 }
 
 void TelaItensPedido::mostraErros() {
-    pnlErros->show();
+    mostrarPainelDeErros(true);
+}
+
+// The error panel takes the progress line's place: the handheld's screen has no room for both.
+void TelaItensPedido::mostrarPainelDeErros(bool mostrar) {
+    pnlErros->setVisible(mostrar);
+    pnlProgresso->setVisible(!mostrar);
 }
 
 void TelaItensPedido::escondeProcessando() {

@@ -45,6 +45,7 @@ private:
     void onBtnAtualizarClicked();
     void onLblErrosClicked();
     void onLblFecharErrosClicked();
+    void mostrarPainelDeErros(bool mostrar);
     // A label's result changed that item: the line shows it, when it is one of this order's.
     void onItemAlterado(int linha);
     // The item panel shows that row of the items; blank for -1.
