@@ -41,7 +41,7 @@ ProgressoDoPedido::ProgressoDoPedido(const DadosCarga& carga, qint32 codPedido, 
 
     auto* grade = new QGridLayout(this);
     grade->setContentsMargins(4, 1, 4, 1);
-    grade->setHorizontalSpacing(6);
+    grade->setHorizontalSpacing(4);
     grade->setVerticalSpacing(0);
     grade->addWidget(lblProgressoPedido, 0, 0);
     grade->addWidget(txtProgressoPedido, 0, 1);

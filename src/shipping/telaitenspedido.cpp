@@ -349,10 +349,13 @@ void TelaItensPedido::mostraErros() {
     mostrarPainelDeErros(true);
 }
 
-// The error panel takes the progress line's place: the handheld's screen has no room for both.
+// The error panel takes the progress line's place: the handheld's screen has no room for both. One goes
+// before the other comes: a panel shown lays the screen out at once, and with both it would grow taller.
 void TelaItensPedido::mostrarPainelDeErros(bool mostrar) {
-    pnlErros->setVisible(mostrar);
-    pnlProgresso->setVisible(!mostrar);
+    QWidget* sai = mostrar ? static_cast<QWidget*>(pnlProgresso) : pnlErros;
+    QWidget* entra = mostrar ? static_cast<QWidget*>(pnlErros) : pnlProgresso;
+    sai->hide();
+    entra->show();
 }
 
 void TelaItensPedido::escondeProcessando() {

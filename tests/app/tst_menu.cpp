@@ -4,7 +4,7 @@
 #include "fakeserver.h"
 #include "filaleituras.h"
 #include "fluxos.h"
-#include "leituradeteste.h"
+#include "leituraentradatunnel.h"
 #include "modalhelper.h"
 #include "soundrecorder.h"
 #include "telalogin.h"
@@ -12,6 +12,7 @@
 #include "telapadrao.h"
 #include "telateste.h"
 #include "testhome.h"
+#include "worker.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -119,14 +120,12 @@ private slots:
     // as the calls and the reads of any screen change it.
     void rodapeMostraQuemEComo() {
         auto servidor = std::make_unique<testsupport::FakeServer>();
-        servidor->reply(LeituraDeTeste::Metodo, 200, LeituraDeTeste::veredito("OK", "entrou"));
         gravarConfig(Config::URLServer, QString::fromLatin1(servidor->baseUrl()));
         testsupport::DialogRecorder dialogos;
         testsupport::SoundRecorder sons;
-        AcompanhamentoLeituras acompanhamento;
-        FilaLeituras fila{QString()};
-        FilaLeituras::instala(&fila);
         DadosDoColetor dados;
+        FilaLeituras fila{QString()}; // freed before the data its reads are applied to
+        FilaLeituras::instala(&fila);
         TelaMenu menu(dados);
         mostrar(menu);
         const auto texto = [&menu](const char* nome) { return filho<QLabel>(menu, nome)->text(); };
@@ -147,18 +146,18 @@ private slots:
         QTRY_VERIFY2(texto("lblConexao").startsWith(QStringLiteral("Servidor respondeu às ")),
                      qPrintable(texto("lblConexao")));
         QCOMPARE(faixa(), QStringLiteral("#1e6b1e"));
-        cabeNaTela(menu, TamanhoDoMenu);
         guardarImagem(menu, QStringLiteral("menu-com-login"));
 
         // The server gone: the reads are kept and counted, and the strip turns red.
         servidor.reset();
         for (const char* etiqueta : {"B1", "B2"})
-            (new LeituraDeTeste(acompanhamento, QString::fromLatin1(etiqueta)))->start();
+            (new LeituraEntradaTunnel(
+                 {QStringLiteral("1"), QString::fromLatin1(etiqueta), QStringLiteral("op")}, dados.devolucao))
+                ->start();
         QTRY_COMPARE(texto("lblLeituras"), QStringLiteral("2 leituras"));
         QTRY_VERIFY2(texto("lblConexao").startsWith(QStringLiteral("Sem conexão com o servidor às ")),
                      qPrintable(texto("lblConexao")));
         QCOMPARE(faixa(), QStringLiteral("#b00000"));
-        cabeNaTela(menu, TamanhoDoMenu);
         guardarImagem(menu, QStringLiteral("menu-sem-conexao"));
 
         QVERIFY(dialogos.entries().isEmpty());

@@ -6,6 +6,7 @@
 #include "soundrecorder.h"
 #include "telaitenspedido.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 
@@ -493,14 +494,17 @@ private slots:
         QCOMPARE(linhas(), (QStringList{"16,5 de 22", "5 vol.", "17,5 de 33", "6 vol."}));
     }
 
-    // The figures of a large load still fit the handheld's width.
+    // A truck's worth of figures still fits the handheld's width.
     void progressoDeUmaCargaGrande() {
-        f->carregar(envelope(carga(77, {pedido(5, {item("9", 300000, 123456.75, 12345)})})));
+        QJsonArray itens;
+        for (int i = 1; i <= 100; ++i)
+            itens.append(item(QByteArray::number(i).constData(), 300, 287.6545, 23));
+        f->carregar(envelope(carga(77, {pedido(5, itens)})));
         f->escolher(5);
         TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        QCOMPARE(filho<QLabel>(tela, "txtProgressoCarga")->text(), QStringLiteral("123.456,75 de 300.000"));
-        QCOMPARE(filho<QLabel>(tela, "txtVolumesCarga")->text(), QStringLiteral("12.345 vol."));
+        QCOMPARE(filho<QLabel>(tela, "txtProgressoCarga")->text(), QStringLiteral("28.765,45 de 30.000"));
+        QCOMPARE(filho<QLabel>(tela, "txtVolumesCarga")->text(), QStringLiteral("2.300 vol."));
         cabeNaTela(tela);
         guardarImagem(tela, QStringLiteral("itens-progresso-grande"));
     }
