@@ -14,11 +14,12 @@ QString numero(double valor) {
     return formato.format(valor);
 }
 
+// The figures next to their title, the packages at the line's end.
 QLabel* valor(QWidget* pai, const char* nome, bool destaque) {
     auto* texto = criar<QLabel>(pai, nome);
     texto->setTextFormat(Qt::PlainText);
     texto->setFont(arial(12, destaque));
-    texto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    texto->setAlignment((destaque ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     return texto;
 }
 

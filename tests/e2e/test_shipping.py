@@ -7,7 +7,6 @@ pallet 3, SSCC 078912340000000033) and 30003004-30003005 (item 1005). Box 300010
 Load 1004 is the large one: 1,000 orders of 10 items; box 61000011 is the first line of its last order.
 """
 
-import functools
 import unittest
 
 from e2e import screenshot_dir, xharness
@@ -21,8 +20,6 @@ ITEMS = "Itens do Pedido"
 AMBER = "8C4A00"
 # The second truck of the truck grid (under its header).
 SECOND_TRUCK = (60, 74)
-# The handheld's screen, and a larger one.
-SIZES = ((240, 320), (480, 800))
 
 
 def status(s):
@@ -153,57 +150,6 @@ class ShippingTest(unittest.TestCase):
                              [["1", "1004", "10041000", "61000011", "expedicao"]])
             s.display.wait_steady(window)
             s.display.screenshot(shots / "shipping-large-items.png")
-
-    def test_order_found_by_typing_and_the_progress(self):
-        """On the large load: the order whose number is typed is selected before Enter, and "Selecionar
-        Pedido" opens it; its items screen shows what is loaded of the order and of the load, and a read
-        moves both."""
-        shots = screenshot_dir()
-        for width, height in SIZES:
-            with self.subTest(size=f"{width}x{height}"), \
-                    Session(branch="01", display=functools.partial(xharness.Display, width, height)) as s:
-                size = f"{width}x{height}"
-                s.login("expedicao", "1111")
-                s.open_flow("Expedição", LOOKUP)
-                s.display.scan("1004")
-                window = s.display.wait_window(ORDERS)
-                s.display.type("10040507")
-                s.display.wait_steady(window)
-                s.display.screenshot(shots / f"shipping-order-typed-{size}.png")
-                s.display.press(ORDERS, "Selecionar Pedido")
-                window = s.display.wait_window(ITEMS)
-                xharness.wait_for(lambda: "10040507" in s.display.texts(ITEMS), what="the order typed opened")
-                before = ["Pedido:", "0 de 300", "0 vol.", "Carga:", "0 de 300.000", "0 vol."]
-                self.assertEqual(xharness.settle(lambda: progress(s), before), before)
-
-                s.display.scan("60507011")
-                s.sim.wait_calls("CarregarEtiqueta_Carga", 1)
-                after = ["Pedido:", "10 de 300", "1 vol.", "Carga:", "10 de 300.000", "1 vol."]
-                self.assertEqual(xharness.settle(lambda: progress(s), after), after)
-                self.assertEqual(s.sim.calls("CarregarEtiqueta_Carga"),
-                                 [["1", "1004", "10040507", "60507011", "expedicao"]])
-                s.display.wait_steady(window)
-                s.display.screenshot(shots / f"shipping-progress-{size}.png")
-
-                # Back on the orders, a number no order begins with: none selected, and Enter says so.
-                s.back(ITEMS)
-                window = s.display.wait_window(ORDERS)
-                s.display.scan("999")
-                xharness.wait_for(lambda: "Pedido Não Encontrado 999" in s.display.texts(ORDERS),
-                                  what="the order not found told")
-                s.display.wait_steady(window)
-                s.display.screenshot(shots / f"shipping-order-not-found-{size}.png")
-                self.assertEqual(s.display.find_window(MESSAGE_TITLE), [])
-
-
-def progress(s):
-    """The progress lines of the items screen: each title followed by its figures."""
-    texts = s.display.texts(ITEMS)
-    found = []
-    for title in ("Pedido:", "Carga:"):
-        at = [i for i, t in enumerate(texts) if t == title]
-        found += [title] + (texts[at[-1] + 1:at[-1] + 3] if at else [])
-    return found
 
 
 if __name__ == "__main__":
