@@ -70,6 +70,15 @@ void ordena(std::vector<Item>& itens, std::vector<ItensDoPedido> pedidos) {
     }
 }
 
+// What one item adds to the progress of its order and of the load.
+DadosCarga::Progresso parteDoItem(const Item& item) {
+    DadosCarga::Progresso parte;
+    parte.pedido = std::max(item.quantPedido, 0.0);
+    parte.carregado = std::clamp(item.quantCarregado, 0.0, parte.pedido);
+    parte.volumes = item.volumes;
+    return parte;
+}
+
 const Qt::Alignment Direita = Qt::AlignRight | Qt::AlignVCenter;
 
 using Pedido = DadosCarga::Pedido;
@@ -124,12 +133,29 @@ QString DadosCarga::quantidade(double valor) {
     return duasCasas.format(valor);
 }
 
+DadosCarga::Progresso& DadosCarga::Progresso::operator+=(const Progresso& outro) {
+    carregado += outro.carregado;
+    pedido += outro.pedido;
+    volumes += outro.volumes;
+    return *this;
+}
+
+DadosCarga::Progresso& DadosCarga::Progresso::operator-=(const Progresso& outro) {
+    carregado -= outro.carregado;
+    pedido -= outro.pedido;
+    volumes -= outro.volumes;
+    return *this;
+}
+
 void DadosCarga::limpaCarga() {
     m_log.limpa();
     m_cabecalho.reset();
     m_pedidos.clear();
     m_itens.clear();
     m_transportadoras.clear();
+    m_numerosDosPedidos.clear();
+    m_progressoDosPedidos.clear();
+    m_progressoDaCarga = {};
 }
 
 void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
@@ -182,9 +208,40 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
     }
     ordena(itens, std::move(itensDosPedidos));
 
+    std::vector<std::pair<QString, int>> numeros;
+    numeros.reserve(pedidos.size());
+    for (std::size_t linha = 0; linha < pedidos.size(); ++linha)
+        numeros.emplace_back(QString::number(pedidos[linha].codPedido), int(linha));
+    std::sort(numeros.begin(), numeros.end());
+    QHash<qint32, Progresso> progressoDosPedidos;
+    progressoDosPedidos.reserve(totalPedidos);
+    Progresso progressoDaCarga;
+    for (const Item& item : itens) {
+        const Progresso parte = parteDoItem(item);
+        progressoDosPedidos[item.codPedido] += parte;
+        progressoDaCarga += parte;
+    }
+
     m_cabecalho = std::move(cabecalho);
     m_pedidos.assign(std::move(pedidos));
     m_itens.assign(std::move(itens));
+    m_numerosDosPedidos = std::move(numeros);
+    m_progressoDosPedidos = std::move(progressoDosPedidos);
+    m_progressoDaCarga = progressoDaCarga;
+}
+
+int DadosCarga::linhaDoPedidoDigitado(const QString& digitado) const {
+    if (digitado.isEmpty())
+        return -1;
+    bool numero = false;
+    const qint32 codPedido = digitado.toInt(&numero);
+    if (const int linha = numero ? m_pedidos.indexOf(codPedido) : -1; linha >= 0)
+        return linha;
+    const auto primeiro = std::lower_bound(
+        m_numerosDosPedidos.begin(), m_numerosDosPedidos.end(), digitado,
+        [](const std::pair<QString, int>& numero, const QString& texto) { return numero.first < texto; });
+    return primeiro != m_numerosDosPedidos.end() && primeiro->first.startsWith(digitado) ? primeiro->second
+                                                                                         : -1;
 }
 
 void DadosCarga::aplicaCarregamento(const RetornoEtiqueta& ret) {
@@ -209,12 +266,18 @@ void DadosCarga::mudaItem(const RetornoEtiqueta& ret, double quantidade, int vol
     const int linha = m_itens.indexOf({ret.codPedido, QString::number(ret.codItem)});
     if (linha < 0)
         return;
+    const Progresso antes = parteDoItem(m_itens.at(linha));
     m_itens.change(linha, [quantidade, volumes](Item& i) {
         i.quantCarregado += quantidade;
         i.volumes += volumes;
         i.saldo = i.quantPedido - i.quantCarregado;
     });
+    Progresso mudanca = parteDoItem(m_itens.at(linha));
+    mudanca -= antes;
+    m_progressoDosPedidos[ret.codPedido] += mudanca;
+    m_progressoDaCarga += mudanca;
     emit itemAlterado(linha);
+    emit progressoAlterado(ret.codPedido);
 }
 
 void DadosCarga::registraErro(const RetornoEtiqueta& ret) {

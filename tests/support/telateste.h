@@ -38,11 +38,11 @@ inline void mostrar(QWidget& tela) {
     QVERIFY(QTest::qWaitForWindowActive(&tela));
 }
 
-// Every control the operator sees lies inside the 240x300 screen and shows its whole text (a label
-// that wraps shows what fits; a grid or list shows what fits and scrolls).
-inline void cabeNaTela(QWidget& tela) {
+// Every control the operator sees lies inside the 240x300 screen (or the window's own size) and shows
+// its whole text (a label that wraps shows what fits; a grid or list shows what fits and scrolls).
+inline void cabeNaTela(QWidget& tela, const QSize& tamanho = QSize(240, 300)) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCOMPARE(tela.size(), QSize(240, 300));
+    QCOMPARE(tela.size(), tamanho);
     for (QWidget* w : tela.findChildren<QWidget*>()) {
         if (!w->isVisible() || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
             continue;
