@@ -6,8 +6,8 @@
 #include "testhome.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <memory>
 #include <thread>
