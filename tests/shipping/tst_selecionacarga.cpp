@@ -3,6 +3,7 @@
 #include "cargafixture.h"
 #include "grid.h"
 #include "modalhelper.h"
+#include "paintcounter.h"
 #include "telapedido.h"
 #include "telatransportadora.h"
 
@@ -88,20 +89,14 @@ private slots:
         auto* barra = filho<QProgressBar>(tela, "barProcessando");
         QVERIFY(barra->isHidden());
 
-        struct Pinturas : QObject {
-            int vezes = 0;
-            bool eventFilter(QObject*, QEvent* evento) override {
-                vezes += evento->type() == QEvent::Paint;
-                return false;
-            }
-        } pinturas;
+        testsupport::PaintCounter pinturas;
         barra->installEventFilter(&pinturas);
         bool visivelNaEspera = false;
         QTimer sonda;
         sonda.setInterval(5);
         // Painted again and again while nothing else changes: the bar moves.
         QObject::connect(&sonda, &QTimer::timeout, [&] {
-            if (!resposta.arrived() || pinturas.vezes < 3)
+            if (!resposta.arrived() || pinturas.paints < 3)
                 return;
             sonda.stop();
             visivelNaEspera = barra->isVisible() && filho<QLabel>(tela, "lblProcessando")->isVisible();
