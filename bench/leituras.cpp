@@ -3,6 +3,7 @@
 // - the GUI thread's share of one read: Enter pressed in the scan box until the box is cleared and the
 //   task queued, median and p99;
 // - one read from Enter until the status line shows its outcome on screen (painted), median and p99,
+//   each read after a pause, as a scanner reads,
 //   beside one bare libcurl GET of the same call, alternating read and GET; with the label queue, also
 //   beside that GET plus one line written and synced in the journal's folder, which the queue must do
 //   before a read goes out;
@@ -11,13 +12,15 @@
 //   client's workers (bench/leitorsimples.h), alternating which goes first; checks that every label
 //   reached the server exactly once and was applied; how often the screen was painted meanwhile, and how
 //   much of it.
-// Usage: bench_leituras [rounds (5)] [isolated reads per round (200)] [batch size (1000)]
+// Usage: bench_leituras [rounds (3)] [isolated reads per round (100)] [batch size (1000)]
+//                       [labels the flow's data holds (as many as are read)]
 #include "config.h"
 #include "curlsimples.h"
 #include "dadosdocoletor.h"
 #include "digitacao.h"
 #include "filaleituras.h"
 #include "fluxodeleitura.h"
+#include "framepacer.h"
 #include "guithread.h"
 #include "leitorsimples.h"
 #include "medidas.h"
@@ -107,6 +110,13 @@ void lerUmaAUma(FluxoDeLeitura& fluxo, const QByteArray& baseUrl, int leituras, 
                 ++r.falhas;
             r.getELinha << get + sincronizada;
         }
+
+        // As a scanner reads, a few a second: each read finds the screen with its paints in hand (a read
+        // right after another is a burst, paced to frames; the batch below measures that).
+        QEventLoop pausa;
+        QTimer::singleShot(platform::FramePacer::frameMs * platform::FramePacer::paintsInHand, &pausa,
+                           &QEventLoop::quit);
+        pausa.exec();
 
         const QString etiqueta = fluxo.etiqueta(i);
         caixa.setText(etiqueta);
@@ -258,23 +268,27 @@ int argumento(int argc, char* argv[], int i, int padrao) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    platform::FramePacer::install(); // as the program does
     QTemporaryDir casa;
     qputenv("HOME", casa.path().toUtf8());
     qunsetenv("XDG_DOCUMENTS_DIR");
-    const int rodadas = argumento(argc, argv, 1, 5);
-    const int leituras = argumento(argc, argv, 2, 200);
+    const int rodadas = argumento(argc, argv, 1, 3);
+    const int leituras = argumento(argc, argv, 2, 100);
     const int lote = argumento(argc, argv, 3, 1000);
+    const int etiquetas = argc > 4 ? argumento(argc, argv, 4, 0) : 0;
 
     DadosDoColetor dados;
     dados.permissoes.usuario = QStringLiteral("op");
     // The program keeps every read in its journal until the server has answered it; without it the
     // figures show what that costs.
     FilaLeituras fila(FilaLeituras::diarioPadrao());
+    if (etiquetas > 0)
+        std::printf("The flow's data holds at least %d labels.\n", etiquetas);
     for (const bool comFila : {true, false}) {
         FilaLeituras::instala(comFila ? &fila : nullptr);
         std::printf("%s\n", comFila ? "With the label queue and its journal, as the program runs:"
                                     : "Without the label queue (each read sent once):");
-        for (const auto& fluxo : criarFluxosDeLeitura(dados))
+        for (const auto& fluxo : criarFluxosDeLeitura(dados, etiquetas))
             medir(*fluxo, rodadas, leituras, lote, comFila ? FilaLeituras::diarioPadrao() : QString());
     }
     FilaLeituras::instala(nullptr);

@@ -3,6 +3,7 @@
 #include "dadosdocoletor.h"
 #include "dialogs.h"
 #include "filaleituras.h"
+#include "framepacer.h"
 #include "guithread.h"
 #include "regiao.h"
 #include "telamenu.h"
@@ -21,6 +22,8 @@ Aplicacao::Aplicacao() {
     QApplication::setFont(fonte);
     platform::installDialogs(&m_caixas);
     platform::installSounds(&m_sons);
+    // A burst of reads paints once a frame, not once a read.
+    platform::FramePacer::install();
 
     // Before the journal is opened: a second program must not touch it.
     if (m_instancia.obtem() == InstanciaUnica::Resultado::JaAberta) {

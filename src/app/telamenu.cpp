@@ -6,6 +6,7 @@
 #include "errorhandler.h"
 #include "filaleituras.h"
 #include "inifile.h"
+#include "situacaoservidor.h"
 #include "telaconfiguracoes.h"
 #include "telaleituraspendentes.h"
 #include "telalogin.h"
@@ -13,6 +14,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -24,6 +26,9 @@ const QColor AzulCeu(0xA6, 0xCA, 0xF0);
 const QColor VerdeClaro(0xCF, 0xFF, 0xB3);
 const QColor Azul(0x00, 0x80, 0xFF);
 const QColor AzulEscuro(0x00, 0x44, 0x88);
+// The foot strip when the server answered, and when it did not: white text reads on both at arm's length.
+const QColor VerdeRodape(0x1E, 0x6B, 0x1E);
+const QColor VermelhoRodape(0xB0, 0x00, 0x00);
 
 // The buttons of a panel, one under the other below its title.
 constexpr int TopoDosBotoes = 25;
@@ -40,7 +45,8 @@ QLabel* titulo(QWidget* pai, const char* nome, const QString& texto, const QRect
     auto* l = criarRotulo(pai, nome, texto, lugar);
     l->setAlignment(Qt::AlignCenter);
     negrito(l);
-    pintarTexto(l, Qt::white);
+    // Black: white reads at under 4.5:1 on the panels' blue and red.
+    pintarTexto(l, Qt::black);
     return l;
 }
 
@@ -64,6 +70,42 @@ QPushButton* botaoNaColuna(QVBoxLayout* coluna, const char* nome, const QString&
     b->hide();
     coluna->addWidget(b);
     return b;
+}
+
+// The foot's two small columns beside its "Login": a title over a value.
+constexpr int LarguraDaColuna = 76;
+
+QVBoxLayout* colunaDoRodape(QLabel* titulo, QLabel* valor, Qt::Alignment lado) {
+    auto* c = new QVBoxLayout;
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(0);
+    for (QLabel* texto : {titulo, valor}) {
+        texto->setAlignment(lado | Qt::AlignVCenter);
+        texto->setFixedWidth(LarguraDaColuna);
+        texto->setTextFormat(Qt::PlainText);
+        c->addWidget(texto);
+    }
+    titulo->setFont(arial(10));
+    valor->setFont(arial(11, true));
+    return c;
+}
+
+// What the foot strip says of the server: the outcome of the last call, and when it came.
+QString textoDaConexao(const SituacaoServidor::Ultima& ultima) {
+    const QString hora = ultima.quando.toString(QStringLiteral("HH:mm"));
+    switch (ultima.situacao) {
+    case SituacaoServidor::Situacao::Responde:
+        return QStringLiteral("Servidor respondeu às %1").arg(hora);
+    case SituacaoServidor::Situacao::SemConexao:
+        return QStringLiteral("Sem conexão com o servidor às %1").arg(hora);
+    case SituacaoServidor::Situacao::SemResposta:
+        return QStringLiteral("O servidor não respondeu às %1").arg(hora);
+    case SituacaoServidor::Situacao::Certificado:
+        return QStringLiteral("Certificado recusado às %1").arg(hora);
+    case SituacaoServidor::Situacao::Desconhecida:
+        break;
+    }
+    return {};
 }
 
 QPushButton* botaoFluxo(QVBoxLayout* coluna, const QString& texto) {
@@ -94,7 +136,7 @@ void TelaMenu::criarControles() {
     btnLogin = botao(this, "btnLogin", QStringLiteral("Login"), {64, 1, 72, 25});
     btnConfig = botao(this, "btnConfig", QStringLiteral("Configurações"), {134, 1, 90, 25});
 
-    lblBanner = criar<QLabel>(this, "lblBanner", {0, 24, 254, 56});
+    lblBanner = criar<QLabel>(this, "lblBanner", {0, 24, width(), 56});
     lblBanner->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
     lblVersao = criar<QLabel>(this, "lblVersao", {72, 64, 150, 14});
     lblVersao->setText(QStringLiteral("Coletor Versão 1.6.3"));
@@ -120,13 +162,48 @@ void TelaMenu::criarControles() {
     m_colunaNaEmpresa->addStretch();
     m_colunaSaiuDaEmpresa->addStretch();
 
-    btnLoginRodape = botao(this, "btnLoginRodape", QStringLiteral("Login"), {72, 240, 75, 25});
+    criarSituacao();
+}
 
-    pnlRodape = criar<QFrame>(this, "pnlRodape", {0, height() - 13, width(), 13});
-    pintarFundo(pnlRodape, AzulEscuro);
-    lblServidor = criar<QLabel>(this, "lblServidor", {2, pnlRodape->y() - 15, width() - 4, 15});
+// Under the panels: the operator, "Login" and the reads waiting; the server's address; and the strip
+// that tells whether the server answers.
+void TelaMenu::criarSituacao() {
+    pnlSituacao = criar<QWidget>(this, "pnlSituacao", {0, 232, width(), height() - 232});
+    lblTituloOperador = criarRotulo(pnlSituacao, "lblTituloOperador", QStringLiteral("Operador:"));
+    lblOperador = criar<QLabel>(pnlSituacao, "lblOperador");
+    btnLoginRodape = botao(pnlSituacao, "btnLoginRodape", QStringLiteral("Login"), {});
+    btnLoginRodape->setFixedSize(75, 25);
+    lblTituloLeituras = criarRotulo(pnlSituacao, "lblTituloLeituras", QStringLiteral("Aguardando:"));
+    lblLeituras = criar<QLabel>(pnlSituacao, "lblLeituras");
+    lblServidor = criar<QLabel>(pnlSituacao, "lblServidor");
     lblServidor->setFont(arial(10));
+    lblServidor->setContentsMargins(2, 0, 2, 0);
     lblServidor->setText(QStringLiteral("Servidor: "));
+    pnlRodape = criar<QFrame>(pnlSituacao, "pnlRodape");
+    pnlRodape->setFixedHeight(16);
+    pintarFundo(pnlRodape, AzulEscuro);
+    lblConexao = criar<QLabel>(pnlRodape, "lblConexao");
+    lblConexao->setFont(arial(10, true));
+    lblConexao->setTextFormat(Qt::PlainText);
+    lblConexao->setAlignment(Qt::AlignCenter);
+    pintarTexto(lblConexao, Qt::white);
+
+    auto* faixa = new QHBoxLayout(pnlRodape);
+    faixa->setContentsMargins(2, 0, 2, 0);
+    faixa->addWidget(lblConexao);
+    auto* linha = new QHBoxLayout;
+    linha->setContentsMargins(2, 0, 2, 0);
+    linha->addLayout(colunaDoRodape(lblTituloOperador, lblOperador, Qt::AlignLeft));
+    linha->addStretch();
+    linha->addWidget(btnLoginRodape);
+    linha->addStretch();
+    linha->addLayout(colunaDoRodape(lblTituloLeituras, lblLeituras, Qt::AlignRight));
+    auto* pilha = new QVBoxLayout(pnlSituacao);
+    pilha->setContentsMargins(0, 2, 0, 0);
+    pilha->setSpacing(2);
+    pilha->addLayout(linha);
+    pilha->addWidget(lblServidor);
+    pilha->addWidget(pnlRodape);
 }
 
 QVBoxLayout* TelaMenu::colunaDe(const FluxoDoMenu& fluxo) const {
@@ -141,6 +218,10 @@ void TelaMenu::conectar() {
     for (const BotaoDeFluxo& b : m_botoesDeFluxo)
         connect(b.botao, &QPushButton::clicked, this, [this, fluxo = b.fluxo] { abrirFluxo(*fluxo); });
     connect(btnLeiturasPendentes, &QPushButton::clicked, this, [this] { onBtnLeiturasPendentesClicked(); });
+    // The foot follows the calls and the reads of every screen, also while one lies over the menu.
+    connect(&SituacaoServidor::instancia(), &SituacaoServidor::mudou, this, [this] { mostrarConexao(); });
+    if (FilaLeituras* fila = FilaLeituras::instalada())
+        connect(fila, &FilaLeituras::mudou, this, [this] { mostrarLeituras(); });
 }
 
 bool TelaMenu::event(QEvent* event) {
@@ -157,10 +238,54 @@ void TelaMenu::preparar() {
 void TelaMenu::aoAtivar() {
     aplicarPermissoes(FluxoDoMenu::Visibilidade::AoAtivar);
     try {
-        lblServidor->setText(QStringLiteral("Servidor: ") + lerConfig(Config::URLServer));
+        m_endereco = lerConfig(Config::URLServer);
+        lblServidor->setText(QStringLiteral("Servidor: ") + m_endereco);
     } catch (const platform::IniError&) {
         // Told where it can be mended: a box here would come back each time the menu is active again.
+        m_endereco.clear();
         lblServidor->setText(QStringLiteral("Servidor: ? (veja Configurações)"));
+    }
+    mostrarOperador();
+    mostrarLeituras();
+    mostrarConexao();
+}
+
+void TelaMenu::mostrarOperador() {
+    const QString usuario = m_dados.permissoes.usuario;
+    lblOperador->setText(
+        usuario.isEmpty() ? QStringLiteral("nenhum")
+                          : lblOperador->fontMetrics().elidedText(usuario, Qt::ElideRight, LarguraDaColuna));
+    lblOperador->setToolTip(usuario);
+}
+
+void TelaMenu::mostrarLeituras() {
+    const FilaLeituras* fila = FilaLeituras::instalada();
+    lblTituloLeituras->setVisible(fila != nullptr);
+    lblLeituras->setVisible(fila != nullptr);
+    if (!fila)
+        return;
+    const int leituras = fila->aguardando();
+    lblLeituras->setText(leituras == 0   ? QStringLiteral("nenhuma")
+                         : leituras == 1 ? QStringLiteral("1 leitura")
+                                         : QStringLiteral("%1 leituras").arg(leituras));
+}
+
+// What is known of another address (the settings changed since) says nothing of this one.
+void TelaMenu::mostrarConexao() {
+    SituacaoServidor::Ultima ultima = SituacaoServidor::instancia().ultima();
+    if (m_endereco.isEmpty() || ultima.endereco != m_endereco)
+        ultima.situacao = SituacaoServidor::Situacao::Desconhecida;
+    lblConexao->setText(textoDaConexao(ultima));
+    switch (ultima.situacao) {
+    case SituacaoServidor::Situacao::Desconhecida:
+        pintarFundo(pnlRodape, AzulEscuro);
+        break;
+    case SituacaoServidor::Situacao::Responde:
+        pintarFundo(pnlRodape, VerdeRodape);
+        break;
+    default:
+        pintarFundo(pnlRodape, VermelhoRodape);
+        break;
     }
 }
 

@@ -14,7 +14,8 @@ class QVBoxLayout;
 class DadosDoColetor;
 
 // The main menu and main window: closing it ends the program. Its flow buttons are those of
-// fluxosDoMenu(), each shown while the operator's permission allows it.
+// fluxosDoMenu(), each shown while the operator's permission allows it. Its foot tells who is logged in,
+// how many label reads wait for the server, and whether the server answered the last call made to it.
 class TelaMenu : public QWidget {
     Q_OBJECT
 public:
@@ -45,8 +46,14 @@ private:
     // Shows the buttons the operator may use: at activation those that follow it (AoAtivar), when the login
     // screen closes every one.
     void aplicarPermissoes(FluxoDoMenu::Visibilidade momento);
+    void criarSituacao();
+    void mostrarOperador();
+    void mostrarLeituras();
+    void mostrarConexao();
 
     DadosDoColetor& m_dados;
+    // The server's address as the settings gave it when the menu was last active; empty when unreadable.
+    QString m_endereco;
 
     QPushButton* btnSair;
     QPushButton* btnLogin;
@@ -61,7 +68,13 @@ private:
     QVBoxLayout* m_colunaSaiuDaEmpresa;
     QList<BotaoDeFluxo> m_botoesDeFluxo;
     QPushButton* btnLeiturasPendentes;
+    QWidget* pnlSituacao;
+    QLabel* lblTituloOperador;
+    QLabel* lblOperador;
     QPushButton* btnLoginRodape;
+    QLabel* lblTituloLeituras;
+    QLabel* lblLeituras;
     QLabel* lblServidor;
     QFrame* pnlRodape;
+    QLabel* lblConexao;
 };

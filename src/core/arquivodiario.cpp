@@ -58,10 +58,6 @@ RegistroLeitura registroDe(const LinhaLida& lida) {
     return registro;
 }
 
-QString textoDoErrno() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 // Calls aCadaLinha with each line of the file, without its line break and surrounding blanks; blank
 // lines are left out, and a line too long to be one of ours is counted as damaged. False, with the
 // reason, when the file cannot be read; an absent file has no lines.
@@ -229,4 +225,8 @@ std::optional<ArquivoDiario::Resumo> ArquivoDiario::compacta(QString& erro) cons
     }
     sincronizaPasta(QFileInfo(m_caminho).absolutePath());
     return escrito;
+}
+
+QString textoDoErrno() {
+    return QString::fromLocal8Bit(std::strerror(errno));
 }

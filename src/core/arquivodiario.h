@@ -8,6 +8,9 @@
 
 #include <optional>
 
+// Why the last system call failed (errno), in the system's words.
+QString textoDoErrno();
+
 // One label read as it was made: who read it, on which branch, and the request to send for it.
 struct RegistroLeitura {
     qint64 numero = 0; // reading order: unique within the journal, growing

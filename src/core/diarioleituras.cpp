@@ -23,10 +23,6 @@ constexpr std::chrono::milliseconds PausaAposFalha = std::chrono::seconds(2);
 // How long done marks wait for a read's line to share their sync with.
 constexpr std::chrono::milliseconds EsperaDasConclusoes{20};
 
-QString textoDoErrno() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 // The whole of bytes, or the reason why not (a short write on a full disk is a failure too).
 bool escreveTudo(int descritor, const QByteArray& bytes, QString& erro) {
     qint64 escritos = 0;

@@ -5,6 +5,7 @@
 #include "guithread.h"
 #include "httpget.h"
 #include "regiao.h"
+#include "situacaoservidor.h"
 #include "texto.h"
 
 #include <QUrl>
@@ -133,12 +134,13 @@ QString problemaNoEndereco(const QString& base) {
     return {};
 }
 
-RespostaServidor chamar(const PedidoServidor& pedido) {
+// base: the server's address as the settings gave it, for SituacaoServidor.
+RespostaServidor chamar(const PedidoServidor& pedido, QString& base) {
     using Falha = RespostaServidor::Falha;
     QByteArray endereco;
     platform::HttpLimits limites;
     try {
-        const QString base = lerConfig(Config::URLServer);
+        base = lerConfig(Config::URLServer);
         if (const QString problema = problemaNoEndereco(base); !problema.isEmpty())
             return RespostaServidor::falhou(Falha::Configuracao, problema);
         limites = limitesConfigurados();
@@ -148,7 +150,14 @@ RespostaServidor chamar(const PedidoServidor& pedido) {
     }
 
     platform::HttpResult resposta;
-    if (platform::runKeepingGuiAlive([&] { resposta = platform::httpGet(endereco, limites); }))
+    std::unique_ptr<platform::JsonReply> documento;
+    QString erro;
+    // The reply is parsed off the GUI thread too: a whole load's document takes a while.
+    if (platform::runKeepingGuiAlive([&] {
+            resposta = platform::httpGet(endereco, limites);
+            if (resposta.transferOk && resposta.status == 200)
+                documento = platform::JsonReply::parse(resposta.body, &erro);
+        }))
         platform::showWarning(
             QStringLiteral("Uma leitura feita enquanto o servidor respondia foi descartada. "
                            "Leia de novo."));
@@ -156,8 +165,6 @@ RespostaServidor chamar(const PedidoServidor& pedido) {
         return falhaDeTransporte(resposta, limites);
     if (resposta.status != 200)
         return RespostaServidor::falhou(Falha::Servidor, detalheDoStatus(resposta));
-    QString erro;
-    auto documento = platform::JsonReply::parse(resposta.body, &erro);
     // A body that is not JSON is no reply: most often one cut short where nothing says how long it is.
     if (!documento)
         return RespostaServidor::falhou(Falha::SemResposta, QStringLiteral("Erro no Processo!\n") +
@@ -203,7 +210,9 @@ RespostaServidor RespostaServidor::falhou(Falha falha, const QString& detalhe) {
 }
 
 RespostaServidor chamarServidor(const PedidoServidor& pedido) {
-    RespostaServidor resposta = chamar(pedido);
+    QString base;
+    RespostaServidor resposta = chamar(pedido, base);
+    SituacaoServidor::instancia().registra(base, resposta);
     if (resposta || pedido.segredos.isEmpty())
         return resposta;
     return RespostaServidor::falhou(resposta.falha(), semSegredos(resposta.detalhe(), pedido));

@@ -24,10 +24,6 @@ constexpr int BytesDoNome = 255;
 constexpr int BytesDaPlaca = 30;
 constexpr int BytesDoMotorista = 50;
 
-QString texto(const platform::JsonNode& campos, const QString& chave, int bytes) {
-    return platform::convert::cutUtf8(campos.textOf(chave), bytes);
-}
-
 // Entry i of a list's FItems, held so its fields are read relative to it.
 platform::JsonNode entrada(const platform::JsonNode& fitems, int i) {
     return fitems.at(i).get(QStringLiteral("fields"));
@@ -72,6 +68,15 @@ void ordena(std::vector<Item>& itens, std::vector<ItensDoPedido> pedidos) {
         });
         inicio = fim;
     }
+}
+
+// What one item adds to the progress of its order and of the load.
+DadosCarga::Progresso parteDoItem(const Item& item) {
+    DadosCarga::Progresso parte;
+    parte.pedido = std::max(item.quantPedido, 0.0);
+    parte.carregado = std::clamp(item.quantCarregado, 0.0, parte.pedido);
+    parte.volumes = item.volumes;
+    return parte;
 }
 
 const Qt::Alignment Direita = Qt::AlignRight | Qt::AlignVCenter;
@@ -128,12 +133,29 @@ QString DadosCarga::quantidade(double valor) {
     return duasCasas.format(valor);
 }
 
+DadosCarga::Progresso& DadosCarga::Progresso::operator+=(const Progresso& outro) {
+    carregado += outro.carregado;
+    pedido += outro.pedido;
+    volumes += outro.volumes;
+    return *this;
+}
+
+DadosCarga::Progresso& DadosCarga::Progresso::operator-=(const Progresso& outro) {
+    carregado -= outro.carregado;
+    pedido -= outro.pedido;
+    volumes -= outro.volumes;
+    return *this;
+}
+
 void DadosCarga::limpaCarga() {
     m_log.limpa();
     m_cabecalho.reset();
     m_pedidos.clear();
     m_itens.clear();
     m_transportadoras.clear();
+    m_numerosDosPedidos.clear();
+    m_progressoDosPedidos.clear();
+    m_progressoDaCarga = {};
 }
 
 void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
@@ -144,8 +166,8 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
     Cabecalho cabecalho;
     cabecalho.codCarga = campos.integerOf(QStringLiteral("CodCarga"));
     cabecalho.codRomaneio = campos.integerOf(QStringLiteral("CodRomaneio"));
-    cabecalho.placa = texto(campos, QStringLiteral("Placa"), BytesDaPlaca);
-    cabecalho.nomeTransportadora = texto(campos, QStringLiteral("NomeTransportadora"), BytesDoNome);
+    cabecalho.placa = campos.textOf(QStringLiteral("Placa"), BytesDaPlaca);
+    cabecalho.nomeTransportadora = campos.textOf(QStringLiteral("NomeTransportadora"), BytesDoNome);
 
     const platform::JsonNode listaPedidos = campos.get(QStringLiteral("Pedidos.fields"));
     const int totalPedidos = tamanhoDaLista(listaPedidos);
@@ -160,7 +182,7 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
         Pedido pedido;
         pedido.codPedido = p.integerOf(QStringLiteral("CodPedido"));
         pedido.qtdPedido = p.numberOf(QStringLiteral("QtdPedido"));
-        pedido.nomeCliente = texto(p, QStringLiteral("NomeCliente"), BytesDoNome);
+        pedido.nomeCliente = p.textOf(QStringLiteral("NomeCliente"), BytesDoNome);
         pedido.qtdCarregada = p.numberOf(QStringLiteral("QtdCarregada"));
         pedido.codCarga = cabecalho.codCarga;
 
@@ -172,9 +194,9 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
         for (int j = 0; j < totalItens; ++j) {
             const platform::JsonNode it = entrada(fitemsItens, j);
             Item item;
-            item.codItem = texto(it, QStringLiteral("CodItem"), BytesDoCodigo);
+            item.codItem = it.textOf(QStringLiteral("CodItem"), BytesDoCodigo);
             item.codCarga = cabecalho.codCarga;
-            item.nomeItem = texto(it, QStringLiteral("NomeItem"), BytesDoNome);
+            item.nomeItem = it.textOf(QStringLiteral("NomeItem"), BytesDoNome);
             item.quantPedido = it.numberOf(QStringLiteral("QuantPedido"));
             item.quantCarregado = it.numberOf(QStringLiteral("QuantCarregado"));
             item.volumes = it.integerOf(QStringLiteral("Volumes"));
@@ -186,9 +208,40 @@ void DadosCarga::carregaCarga(const platform::JsonReply& resposta) {
     }
     ordena(itens, std::move(itensDosPedidos));
 
+    std::vector<std::pair<QString, int>> numeros;
+    numeros.reserve(pedidos.size());
+    for (std::size_t linha = 0; linha < pedidos.size(); ++linha)
+        numeros.emplace_back(QString::number(pedidos[linha].codPedido), int(linha));
+    std::sort(numeros.begin(), numeros.end());
+    QHash<qint32, Progresso> progressoDosPedidos;
+    progressoDosPedidos.reserve(totalPedidos);
+    Progresso progressoDaCarga;
+    for (const Item& item : itens) {
+        const Progresso parte = parteDoItem(item);
+        progressoDosPedidos[item.codPedido] += parte;
+        progressoDaCarga += parte;
+    }
+
     m_cabecalho = std::move(cabecalho);
     m_pedidos.assign(std::move(pedidos));
     m_itens.assign(std::move(itens));
+    m_numerosDosPedidos = std::move(numeros);
+    m_progressoDosPedidos = std::move(progressoDosPedidos);
+    m_progressoDaCarga = progressoDaCarga;
+}
+
+int DadosCarga::linhaDoPedidoDigitado(const QString& digitado) const {
+    if (digitado.isEmpty())
+        return -1;
+    bool numero = false;
+    const qint32 codPedido = digitado.toInt(&numero);
+    if (const int linha = numero ? m_pedidos.indexOf(codPedido) : -1; linha >= 0)
+        return linha;
+    const auto primeiro = std::lower_bound(
+        m_numerosDosPedidos.begin(), m_numerosDosPedidos.end(), digitado,
+        [](const std::pair<QString, int>& numero, const QString& texto) { return numero.first < texto; });
+    return primeiro != m_numerosDosPedidos.end() && primeiro->first.startsWith(digitado) ? primeiro->second
+                                                                                         : -1;
 }
 
 void DadosCarga::aplicaCarregamento(const RetornoEtiqueta& ret) {
@@ -213,12 +266,18 @@ void DadosCarga::mudaItem(const RetornoEtiqueta& ret, double quantidade, int vol
     const int linha = m_itens.indexOf({ret.codPedido, QString::number(ret.codItem)});
     if (linha < 0)
         return;
+    const Progresso antes = parteDoItem(m_itens.at(linha));
     m_itens.change(linha, [quantidade, volumes](Item& i) {
         i.quantCarregado += quantidade;
         i.volumes += volumes;
         i.saldo = i.quantPedido - i.quantCarregado;
     });
+    Progresso mudanca = parteDoItem(m_itens.at(linha));
+    mudanca -= antes;
+    m_progressoDosPedidos[ret.codPedido] += mudanca;
+    m_progressoDaCarga += mudanca;
     emit itemAlterado(linha);
+    emit progressoAlterado(ret.codPedido);
 }
 
 void DadosCarga::registraErro(const RetornoEtiqueta& ret) {
@@ -293,9 +352,9 @@ bool DadosCarga::buscarCaminhao() {
                 const platform::JsonNode c = entrada(fitems, i);
                 caminhoes.push_back({c.integerOf(QStringLiteral("CodEntrada")),
                                      c.integerOf(QStringLiteral("CodTransportadora")),
-                                     texto(c, QStringLiteral("NomeTransportadora"), BytesDoNome),
-                                     texto(c, QStringLiteral("Placa"), BytesDaPlaca),
-                                     texto(c, QStringLiteral("Motorista"), BytesDoMotorista)});
+                                     c.textOf(QStringLiteral("NomeTransportadora"), BytesDoNome),
+                                     c.textOf(QStringLiteral("Placa"), BytesDaPlaca),
+                                     c.textOf(QStringLiteral("Motorista"), BytesDoMotorista)});
             }
             // A second fetch replaces the list rather than repeating it.
             m_transportadoras.assign(std::move(caminhoes));

@@ -6,11 +6,13 @@
 #include "respostacarga.h"
 #include "rowtable.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QAbstractItemModel;
 
@@ -68,6 +70,18 @@ public:
     enum ColunaItem { ColunaCodItem, ColunaNomeItem, ColunaQuantPedido, ColunaQuantCarregado, ColunaSaldo };
     enum ColunaTransportadora { ColunaPlaca, ColunaNomeTransportadora };
 
+    // How far the loading of an order, or of the whole load, has come: what its items ask for and what of
+    // that is loaded, in the unit of the order quantities (an item counts up to what it asks for, so an
+    // over-loaded item never makes up for another's shortfall), and how many packages are on the truck.
+    struct Progresso {
+        double carregado = 0;
+        double pedido = 0;
+        qint32 volumes = 0;
+        Progresso& operator+=(const Progresso& outro);
+        Progresso& operator-=(const Progresso& outro);
+        bool operator==(const Progresso&) const = default;
+    };
+
     // What assigning a truck to the load came to.
     enum class Caminhao { Atribuido, Recusado, Falhou };
 
@@ -82,6 +96,13 @@ public:
     // Ordered by order, then by item code compared as text.
     const Itens& itens() const { return m_itens; }
     const Transportadoras& transportadoras() const { return m_transportadoras; }
+    // The row of the order whose number an operator is typing: that order once the number is whole, else
+    // the first order, its number compared as text, whose number begins with what is typed; -1 when none
+    // does. Answered from an index, whatever the number of orders.
+    int linhaDoPedidoDigitado(const QString& digitado) const;
+    // Kept up to date as label results are booked, never recounted from the items.
+    Progresso progressoDoPedido(qint32 codPedido) const { return m_progressoDosPedidos.value(codPedido); }
+    const Progresso& progressoDaCarga() const { return m_progressoDaCarga; }
     // The models views show the tables through; the items of one order are a filter owned by parent.
     QAbstractItemModel* vistaDosPedidos() const { return &m_pedidos; }
     QAbstractItemModel* vistaDosItens(qint32 codPedido, QObject* parent) const;
@@ -136,6 +157,8 @@ public:
 signals:
     // A label's result changed that row of itens().
     void itemAlterado(int linha);
+    // ... and so the progress of that order and of the load.
+    void progressoAlterado(qint32 codPedido);
     // Error lines of a label read on that order were written: a refusal or a failure.
     void errosDoPedido(qint32 codCarga, qint32 codPedido);
     // A label read on that order is done with (see encerraLeitura).
@@ -152,6 +175,10 @@ private:
     mutable Pedidos m_pedidos;
     mutable Itens m_itens;
     mutable Transportadoras m_transportadoras;
+    // The orders' numbers as text, in text order, each with its row: the index of linhaDoPedidoDigitado.
+    std::vector<std::pair<QString, int>> m_numerosDosPedidos;
+    QHash<qint32, Progresso> m_progressoDosPedidos;
+    Progresso m_progressoDaCarga;
     qint32 m_pedidoEmTela = 0;
     qint32 m_cargaEmTela = 0;
 };

@@ -24,10 +24,6 @@ constexpr int BytesDoUsuario = 25;
 
 const QString Sim = QStringLiteral("Sim");
 
-QString texto(const platform::JsonNode& origem, const QString& campo, int bytes) {
-    return cutUtf8(origem.get(campo).asText(), bytes);
-}
-
 // The launch date travels as the regional settings write dates, or empty when it has none.
 QDate dataDeLancamento(const platform::JsonNode& cabecalho) {
     const QString valor = cabecalho.get(QStringLiteral("Lancamento")).asText();
@@ -55,17 +51,17 @@ QDate dataDeVerificacao(const platform::JsonNode& etiqueta) {
 
 DadosTransferencia::Etiqueta etiquetaDe(const platform::JsonNode& campos) {
     DadosTransferencia::Etiqueta etiqueta;
-    etiqueta.codTransf = texto(campos, QStringLiteral("CodTransf"), BytesDoCodTransf);
+    etiqueta.codTransf = campos.textOf(QStringLiteral("CodTransf"), BytesDoCodTransf);
     etiqueta.idMovimento = campos.get(QStringLiteral("BNI_IDMOV")).asInteger();
     etiqueta.embCodigo = campos.get(QStringLiteral("Emb_Codigo")).asInteger();
-    etiqueta.codItem = texto(campos, QStringLiteral("CodItem"), BytesDoCodItem);
-    etiqueta.nomeItem = texto(campos, QStringLiteral("NomeItem"), BytesDoNomeItem);
+    etiqueta.codItem = campos.textOf(QStringLiteral("CodItem"), BytesDoCodItem);
+    etiqueta.nomeItem = campos.textOf(QStringLiteral("NomeItem"), BytesDoNomeItem);
     etiqueta.verificado = campos.get(QStringLiteral("Verificado")).asText();
     if (etiqueta.verificado.isEmpty())
         etiqueta.verificado = QStringLiteral("Não");
     etiqueta.verificado = cutUtf8(etiqueta.verificado, BytesDoVerificado);
     etiqueta.dataVerificado = dataDeVerificacao(campos);
-    etiqueta.usuarioVerificado = texto(campos, QStringLiteral("UsuarioVerificado"), BytesDoUsuario);
+    etiqueta.usuarioVerificado = campos.textOf(QStringLiteral("UsuarioVerificado"), BytesDoUsuario);
     return etiqueta;
 }
 
@@ -96,8 +92,8 @@ void DadosTransferencia::carregaTransferencia(const platform::JsonReply& respost
     std::vector<Etiqueta> etiquetas;
     try {
         const platform::JsonNode campos = resposta.get(QStringLiteral("result[0].fields"));
-        cabecalho.codTransf = texto(campos, QStringLiteral("CodTransf"), BytesDoCodTransf);
-        cabecalho.situacao = texto(campos, QStringLiteral("Situacao"), BytesDaSituacao);
+        cabecalho.codTransf = campos.textOf(QStringLiteral("CodTransf"), BytesDoCodTransf);
+        cabecalho.situacao = campos.textOf(QStringLiteral("Situacao"), BytesDaSituacao);
         cabecalho.lancamento = dataDeLancamento(campos);
 
         const platform::JsonNode lista = campos.get(QStringLiteral("ListaEtiquetas.fields"));

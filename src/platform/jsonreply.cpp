@@ -1,5 +1,7 @@
 #include "jsonreply.h"
 
+#include "conversions.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -317,6 +319,10 @@ QString JsonNode::textOf(const QString& name) const {
     if (const std::optional<QString> text = readText(field(name)))
         return *text;
     return get(name).asText();
+}
+
+QString JsonNode::textOf(const QString& name, int maxUtf8Bytes) const {
+    return convert::cutUtf8(textOf(name), maxUtf8Bytes);
 }
 
 int JsonNode::integerOf(const QString& name) const {

@@ -47,6 +47,9 @@ public:
     // get(name).asText(), get(name).asInteger() and get(name).asNumber(), errors included, without a
     // node for the field when `name` is a plain name: loaders read tens of thousands of fields.
     QString textOf(const QString& name) const;
+    // textOf(name) cut to at most maxUtf8Bytes bytes of UTF-8, at a whole character: what a fixed-size
+    // text column keeps.
+    QString textOf(const QString& name, int maxUtf8Bytes) const;
     int integerOf(const QString& name) const;
     double numberOf(const QString& name) const;
 

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,6 +37,11 @@ void TelaBuscaDocumento::criarControles() {
     lblProcessando = criarRotulo(corpo(), "lblProcessando", QStringLiteral("Processando...."));
     lblProcessando->setFont(arial(19, true));
     pintarTexto(lblProcessando, Qt::black);
+    // No figure to show: a large document's reply carries no length ahead, and its import is one step.
+    barProcessando = criar<QProgressBar>(corpo(), "barProcessando");
+    barProcessando->setRange(0, 0);
+    barProcessando->setTextVisible(false);
+    barProcessando->setFixedHeight(12);
     lblResultado = criarFaixa(corpo(), m_busca.nomeResultado);
     // Never wider than the screen, whatever it says.
     lblResultado->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -50,6 +56,7 @@ void TelaBuscaDocumento::montarLayout() {
     layout->addWidget(edtCodBarra);
     layout->addWidget(btnBuscar, 0, Qt::AlignHCenter);
     layout->addWidget(lblProcessando, 0, Qt::AlignHCenter);
+    layout->addWidget(barProcessando);
     layout->addWidget(lblResultado);
     layout->addStretch();
 }
@@ -61,7 +68,7 @@ void TelaBuscaDocumento::conectar() {
 
 void TelaBuscaDocumento::preparar() {
     platform::FocusColors::install(edtCodBarra, Cor::EditSemFoco, Cor::EditComFoco);
-    lblProcessando->hide();
+    mostrarOcupado(false);
     lblResultado->hide();
     edtCodBarra->setFocus();
 }
@@ -70,33 +77,40 @@ void TelaBuscaDocumento::onEdtCodBarraReturnPressed() {
     btnBuscar->click();
 }
 
+// The busy signs go once the document is in: the screens it opens lie over this one, which must not
+// keep painting under them.
 void TelaBuscaDocumento::onBtnBuscarClicked() {
     const QString numero = edtCodBarra->text();
     edtCodBarra->clear();
-    lblProcessando->show();
-    platform::guarded([&] { buscar(numero); });
+    mostrarOcupado(true);
+    bool encontrado = false;
+    platform::guarded([&] { encontrado = buscar(numero); });
+    mostrarOcupado(false);
+    if (encontrado)
+        platform::guarded([this] { m_busca.abrirDocumento(); });
     edtCodBarra->setFocus();
-    lblProcessando->hide();
 }
 
-void TelaBuscaDocumento::buscar(const QString& numero) {
+void TelaBuscaDocumento::mostrarOcupado(bool ocupado) {
+    lblProcessando->setVisible(ocupado);
+    barProcessando->setVisible(ocupado);
+}
+
+bool TelaBuscaDocumento::buscar(const QString& numero) {
     if (aparar(numero).isEmpty())
-        return;
+        return false;
 
     RespostaServidor resposta = m_busca.buscar(numero);
     if (!resposta) {
         platform::showMessage(textoDaFalha(m_busca.falhaNaBusca, resposta));
-        return;
+        return false;
     }
     const QString codigo = trecho(resposta->get(m_busca.campoCodigo).asText());
     if (codigo == QLatin1String("0")) {
         mostrarResultado(m_busca.naoEncontrado, Cor::FaixaVermelha);
-        return;
+        return false;
     }
-    if (!carregar(*resposta, codigo))
-        return;
-    resposta.reset();
-    m_busca.abrirDocumento();
+    return carregar(*resposta, codigo);
 }
 
 // All of the document or none of it: a reply that cannot be read leaves nothing to scan against.

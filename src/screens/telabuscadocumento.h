@@ -9,6 +9,7 @@
 class QColor;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class RespostaServidor;
 
 namespace platform {
@@ -43,6 +44,7 @@ struct BuscaDocumento {
 
 // Finds a document by its number, takes it into the flow's data and opens what works on it. The number
 // is read or typed into the box and sent with Enter or the button; the line under it tells the outcome.
+// While the document is fetched and taken in, a moving bar shows that the handheld is at work.
 class TelaBuscaDocumento : public TelaPadrao {
     Q_OBJECT
 public:
@@ -55,7 +57,9 @@ private:
     void preparar();
     void onEdtCodBarraReturnPressed();
     void onBtnBuscarClicked();
-    void buscar(const QString& numero);
+    // Whether the document is now in the flow's data, to be opened.
+    bool buscar(const QString& numero);
+    void mostrarOcupado(bool ocupado);
     bool carregar(const platform::JsonReply& resposta, const QString& codigo);
     void mostrarResultado(const QString& texto, const QColor& cor);
 
@@ -65,5 +69,6 @@ private:
     QLineEdit* edtCodBarra;
     QPushButton* btnBuscar;
     QLabel* lblProcessando;
+    QProgressBar* barProcessando;
     QLabel* lblResultado;
 };

@@ -9,6 +9,7 @@
 #include "focuscolors.h"
 #include "grid.h"
 #include "leituracarga.h"
+#include "progressodopedido.h"
 #include "texto.h"
 
 #include <QEvent>
@@ -84,6 +85,7 @@ void TelaItensPedido::criarControles() {
     // A refusal's reason is what the operator acts on: it comes first, whole.
     linhaStatus = criarLinhaDeStatus(pnlItens, LinhasDaRecusa, LinhaDeStatus::Ordem::MotivoPrimeiro);
     criarPainelDoItem();
+    pnlProgresso = new ProgressoDoPedido(m_carga, m_codPedido, pnlItens);
     grdItens = criar<platform::Grid>(pnlItens, "grdItens");
     grdItens->setModel(m_carga.vistaDosItens(m_codPedido, grdItens));
     grdItens->showColumns({{DadosCarga::ColunaCodItem, 50}, {DadosCarga::ColunaNomeItem, 152}});
@@ -205,6 +207,7 @@ void TelaItensPedido::montarLayout() {
     grade->addWidget(linhaStatus);
     grade->addWidget(pnlItem);
     grade->addWidget(grdItens, 1);
+    grade->addWidget(pnlProgresso);
 
     auto* erros = new QGridLayout(pnlErros);
     erros->setContentsMargins(2, 1, 2, 2);
@@ -319,7 +322,7 @@ void TelaItensPedido::onLblErrosClicked() {
 }
 
 void TelaItensPedido::onLblFecharErrosClicked() {
-    pnlErros->hide();
+    mostrarPainelDeErros(false);
 }
 
 void TelaItensPedido::onItemAlterado(int linha) {
@@ -345,7 +348,16 @@ void TelaItensPedido::mostraItem(int linha) {
 }
 
 void TelaItensPedido::mostraErros() {
-    pnlErros->show();
+    mostrarPainelDeErros(true);
+}
+
+// The error panel takes the progress line's place: the handheld's screen has no room for both. One goes
+// before the other comes: a panel shown lays the screen out at once, and with both it would grow taller.
+void TelaItensPedido::mostrarPainelDeErros(bool mostrar) {
+    QWidget* sai = mostrar ? static_cast<QWidget*>(pnlProgresso) : pnlErros;
+    QWidget* entra = mostrar ? static_cast<QWidget*>(pnlErros) : pnlProgresso;
+    sai->hide();
+    entra->show();
 }
 
 void TelaItensPedido::escondeProcessando() {

@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class DadosCarga;
 class DadosPaletes;
+class ProgressoDoPedido;
 
 namespace platform {
 class Grid;
@@ -44,6 +45,7 @@ private:
     void onBtnAtualizarClicked();
     void onLblErrosClicked();
     void onLblFecharErrosClicked();
+    void mostrarPainelDeErros(bool mostrar);
     // A label's result changed that item: the line shows it, when it is one of this order's.
     void onItemAlterado(int linha);
     // The item panel shows that row of the items; blank for -1.
@@ -76,6 +78,7 @@ private:
     QLabel* lblVolumes;
     QLabel* txtVolumes;
     QLabel* lblErros;
+    ProgressoDoPedido* pnlProgresso;
     platform::Grid* grdItens;
     QFrame* pnlErros;
     QLabel* lblErrosEncontrados;

@@ -4,6 +4,7 @@
 #include "dadoscarga.h"
 #include "errorhandler.h"
 #include "linhadestatus.h"
+#include "selectionpalette.h"
 #include "telaitenspedido.h"
 #include "telas.h"
 #include "texto.h"
@@ -49,6 +50,7 @@ void TelaPedido::criarControles() {
     // The box above keeps the focus for the scanner; the arrow keys typed there move the list's selection.
     lstPedidos->setFocusPolicy(Qt::NoFocus);
     lstPedidos->setSelectionMode(QAbstractItemView::SingleSelection);
+    platform::keepSelectionVisible(lstPedidos);
 
     pnlTotais = criar<QWidget>(corpo(), "pnlTotais");
     pnlTotais->setFixedHeight(40);
@@ -97,6 +99,9 @@ void TelaPedido::conectar() {
             [this] { platform::guarded([this] { onBtnSelecionarClicked(); }); });
     connect(edtCodPedido, &QLineEdit::returnPressed, this,
             [this] { platform::guarded([this] { onEdtCodPedidoReturnPressed(); }); });
+    connect(edtCodPedido, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        platform::guarded([this, &texto] { onEdtCodPedidoTextEdited(texto); });
+    });
     edtCodPedido->installEventFilter(this);
 }
 
@@ -132,7 +137,7 @@ int TelaPedido::linhaSelecionada() const {
 void TelaPedido::selecionaLinha(int linha) {
     const QModelIndex indice = lstPedidos->model()->index(linha, lstPedidos->modelColumn());
     lstPedidos->setCurrentIndex(indice);
-    lstPedidos->scrollTo(indice);
+    lstPedidos->scrollTo(indice, QAbstractItemView::PositionAtCenter);
 }
 
 void TelaPedido::mostraTotais(qint32 codPedido) {
@@ -170,6 +175,21 @@ void TelaPedido::onEdtCodPedidoReturnPressed() {
     }
     selecionaLinha(linha);
     abrir(codPedido);
+}
+
+// Each key typed selects the order whose number is being typed, so the operator sees it found before
+// pressing Enter; a number that begins no order's selects none.
+void TelaPedido::onEdtCodPedidoTextEdited(const QString& texto) {
+    const QString digitado = aparar(texto);
+    if (digitado.isEmpty())
+        return;
+    if (m_leituras.ultimoDesfecho() != AcompanhamentoLeituras::Desfecho::Nenhum)
+        m_leituras.informa(AcompanhamentoLeituras::Desfecho::Nenhum, {});
+    const int linha = m_carga.linhaDoPedidoDigitado(digitado);
+    if (linha >= 0)
+        selecionaLinha(linha);
+    else
+        lstPedidos->selectionModel()->clear();
 }
 
 void TelaPedido::abrir(qint32 codPedido) {

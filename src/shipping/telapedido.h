@@ -11,8 +11,9 @@ class DadosPaletes;
 class LinhaDeStatus;
 
 // "Selecione o Pedido": the orders of the imported load, with the totals of the selected one; opens the
-// items of the order selected in the list (tapped, or moved to with the arrow keys), or of the order whose
-// number is read or typed into the box above it. With no order selected, nothing opens.
+// items of the order selected in the list (tapped, moved to with the arrow keys, or found by typing its
+// number into the box above it), or of the order whose number is read into that box. With no order
+// selected, nothing opens.
 class TelaPedido : public TelaPadrao {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ private:
     void preparar();
     void onBtnSelecionarClicked();
     void onEdtCodPedidoReturnPressed();
+    void onEdtCodPedidoTextEdited(const QString& texto);
     // The row of the order selected in the list; -1 when none is.
     int linhaSelecionada() const;
     void selecionaLinha(int linha);

@@ -2,12 +2,17 @@
 #include "dadosdocoletor.h"
 #include "dialogrecorder.h"
 #include "fakeserver.h"
+#include "filaleituras.h"
 #include "fluxos.h"
+#include "leituraentradatunnel.h"
 #include "modalhelper.h"
+#include "soundrecorder.h"
 #include "telalogin.h"
 #include "telamenu.h"
 #include "telapadrao.h"
+#include "telateste.h"
 #include "testhome.h"
+#include "worker.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,11 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
 namespace {
+
+// The menu's client area: with the window's title it fills the handheld's 240x320.
+const QSize TamanhoDoMenu(234, 298);
 
 QStringList botoesVisiveis(const QWidget& tela) {
     QStringList nomes;
@@ -85,6 +93,7 @@ class TstMenu : public QObject {
     std::unique_ptr<testsupport::TestHome> home;
 
 private slots:
+    void initTestCase() { usarAparenciaDoPrograma(); }
     void init() { home = std::make_unique<testsupport::TestHome>(); }
     void cleanup() { home.reset(); }
 
@@ -105,6 +114,88 @@ private slots:
                  QStringLiteral("Coletor Versão 1.6.3"));
         QCOMPARE(menu.findChild<QLabel*>(QStringLiteral("lblServidor"))->text(),
                  QStringLiteral("Servidor: http://servidor:8080"));
+    }
+
+    // The foot tells who is logged in, how many reads wait, and what the last call to the server found,
+    // as the calls and the reads of any screen change it.
+    void rodapeMostraQuemEComo() {
+        auto servidor = std::make_unique<testsupport::FakeServer>();
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor->baseUrl()));
+        testsupport::DialogRecorder dialogos;
+        testsupport::SoundRecorder sons;
+        DadosDoColetor dados;
+        FilaLeituras fila{QString()}; // freed before the data its reads are applied to
+        FilaLeituras::instala(&fila);
+        TelaMenu menu(dados);
+        mostrar(menu);
+        const auto texto = [&menu](const char* nome) { return filho<QLabel>(menu, nome)->text(); };
+        const auto faixa = [&menu] {
+            return filho<QFrame>(menu, "pnlRodape")->palette().color(QPalette::Window).name();
+        };
+        QCOMPARE(texto("lblTituloOperador"), QStringLiteral("Operador:"));
+        QCOMPARE(texto("lblOperador"), QStringLiteral("nenhum"));
+        QCOMPARE(texto("lblTituloLeituras"), QStringLiteral("Aguardando:"));
+        QCOMPARE(texto("lblLeituras"), QStringLiteral("nenhuma"));
+        QCOMPARE(texto("lblConexao"), QString()); // nothing asked of this server yet
+        QCOMPARE(faixa(), QStringLiteral("#004488"));
+        cabeNaTela(menu, TamanhoDoMenu);
+        guardarImagem(menu, QStringLiteral("menu-sem-login"));
+
+        entrar(menu, *servidor, respostaDoLogin({}));
+        QCOMPARE(texto("lblOperador"), QStringLiteral("op"));
+        QTRY_VERIFY2(texto("lblConexao").startsWith(QStringLiteral("Servidor respondeu às ")),
+                     qPrintable(texto("lblConexao")));
+        QCOMPARE(faixa(), QStringLiteral("#1e6b1e"));
+        guardarImagem(menu, QStringLiteral("menu-com-login"));
+
+        // The server gone: the reads are kept and counted, and the strip turns red.
+        servidor.reset();
+        for (const char* etiqueta : {"B1", "B2"})
+            (new LeituraEntradaTunnel(
+                 {QStringLiteral("1"), QString::fromLatin1(etiqueta), QStringLiteral("op")}, dados.devolucao))
+                ->start();
+        QTRY_COMPARE(texto("lblLeituras"), QStringLiteral("2 leituras"));
+        QTRY_VERIFY2(texto("lblConexao").startsWith(QStringLiteral("Sem conexão com o servidor às ")),
+                     qPrintable(texto("lblConexao")));
+        QCOMPARE(faixa(), QStringLiteral("#b00000"));
+        guardarImagem(menu, QStringLiteral("menu-sem-conexao"));
+
+        QVERIFY(dialogos.entries().isEmpty());
+        QTRY_COMPARE(platform::liveWorkerCount(), 0);
+        FilaLeituras::instala(nullptr);
+    }
+
+    // Another address saved in the settings: what the last call found of the old one is not told of it.
+    void outroEnderecoNadaSabido() {
+        testsupport::FakeServer servidor;
+        gravarConfig(Config::URLServer, QString::fromLatin1(servidor.baseUrl()));
+        DadosDoColetor dados;
+        TelaMenu menu(dados);
+        mostrar(menu);
+        entrar(menu, servidor, respostaDoLogin({}));
+        auto* conexao = filho<QLabel>(menu, "lblConexao");
+        QTRY_VERIFY(!conexao->text().isEmpty());
+
+        testsupport::FakeServer outro;
+        gravarConfig(Config::URLServer, QString::fromLatin1(outro.baseUrl()));
+        QWidget outra;
+        mostrar(outra);
+        mostrar(menu); // back from the settings screen
+        QCOMPARE(conexao->text(), QString());
+        QCOMPARE(filho<QFrame>(menu, "pnlRodape")->palette().color(QPalette::Window).name(),
+                 QStringLiteral("#004488"));
+    }
+
+    // A name longer than its place is cut with "…", and whole in its tooltip.
+    void operadorDeNomeLongo() {
+        DadosDoColetor dados;
+        dados.permissoes.usuario = QStringLiteral("maria aparecida dos santos");
+        TelaMenu menu(dados);
+        mostrar(menu);
+        auto* operador = filho<QLabel>(menu, "lblOperador");
+        QVERIFY2(operador->text().endsWith(QChar(0x2026)), qPrintable(operador->text()));
+        QCOMPARE(operador->toolTip(), dados.permissoes.usuario);
+        cabeNaTela(menu, TamanhoDoMenu);
     }
 
     void botoesSeguemAsPermissoes_data() {

@@ -11,7 +11,7 @@
 #include "respostascarga.h"
 #include "testhome.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

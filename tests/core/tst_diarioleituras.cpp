@@ -3,7 +3,7 @@
 // catches up once it can.
 #include "diarioleituras.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <sys/resource.h>
 

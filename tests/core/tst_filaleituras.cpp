@@ -12,7 +12,7 @@
 #include "testhome.h"
 #include "worker.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "worker.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

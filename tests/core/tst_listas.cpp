@@ -2,7 +2,7 @@
 #include "jsonreply.h"
 #include "listas.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TstListas : public QObject {
     Q_OBJECT

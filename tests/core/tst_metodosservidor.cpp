@@ -7,7 +7,7 @@
 #include "simulatorserver.h"
 #include "testhome.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <httplib.h>
 

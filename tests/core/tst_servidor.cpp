@@ -10,7 +10,7 @@
 #include "servidor.h"
 #include "testhome.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 #include <memory>

@@ -12,7 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
@@ -59,6 +59,10 @@ QList<Valor> coluna(const platform::RowTable<Row>& tabela, Valor Row::*campo) {
 // What a view shows in that cell.
 QString mostrado(const QAbstractItemModel& tabela, int linha, int coluna) {
     return tabela.index(linha, coluna).data().toString();
+}
+
+QString descrito(const DadosCarga::Progresso& p) {
+    return QStringLiteral("%1 de %2, %3 vol.").arg(p.carregado).arg(p.pedido).arg(p.volumes);
 }
 
 } // namespace
@@ -274,6 +278,92 @@ private slots:
         QCOMPARE(doItem(5, "9", &Item::quantCarregado), 4.0);
         QCOMPARE(doItem(5, "9", &Item::volumes), 1);
         QCOMPARE(doItem(5, "9", &Item::saldo), 6.0);
+    }
+
+    // The progress of each order and of the load, kept as results are booked, always equals a count of the
+    // rows: an item counts up to what it asks for, packages are counted whatever they weigh.
+    void progressoSegueOsResultados() {
+        using Progresso = DadosCarga::Progresso;
+        DadosCarga& dc = dados->carga;
+        dc.carregaCarga(*json(
+            envelope(carga(77, {pedido(5, {item("9", 10, 4, 1), item("10", 10, 12, 3), item("7", 2, 0)}),
+                                pedido(3, {item("9", 5, 0), item("60", 1, 1, 1)}), pedido(8, {})}))));
+        const auto contado = [&](qint32 codPedido) {
+            Progresso p;
+            for (const Item& i : dc.itens())
+                if (codPedido == 0 || i.codPedido == codPedido)
+                    p += {std::min(std::max(i.quantCarregado, 0.0), i.quantPedido), i.quantPedido, i.volumes};
+            return p;
+        };
+        // The first figure kept that differs from the count; empty when none does.
+        const auto difere = [&]() -> QString {
+            for (const qint32 codPedido : {5, 3, 8, 0}) {
+                const Progresso mantido =
+                    codPedido == 0 ? dc.progressoDaCarga() : dc.progressoDoPedido(codPedido);
+                if (!(mantido == contado(codPedido)))
+                    return QStringLiteral("pedido %1: %2").arg(codPedido).arg(descrito(mantido));
+            }
+            return {};
+        };
+        // Item "10" is over-loaded: its 12 count as the 10 it asks for.
+        QCOMPARE(dc.progressoDoPedido(5), (Progresso{14, 22, 4}));
+        QCOMPARE(dc.progressoDoPedido(8), Progresso{});
+        QCOMPARE(dc.progressoDaCarga(), (Progresso{15, 28, 5}));
+
+        QSignalSpy alterados(&dc, &DadosCarga::progressoAlterado);
+        dc.aplicaCarregamento(resultado(5, 9, 12.5)); // 16.5 of 10
+        QCOMPARE(difere(), QString());
+        QCOMPARE(dc.progressoDoPedido(5), (Progresso{20, 22, 5}));
+        dc.aplicaCarregamento(resultado(3, 9, 0)); // one unit
+        dc.aplicaRemocao(resultado(5, 10, 2.5, "S", "R"));
+        dc.aplicaRemocao(resultado(5, 10, 2.5, "S", "R")); // 7 of 10
+        dc.aplicaRemocao(resultado(3, 60, 0, "S", "R"));
+        QCOMPARE(difere(), QString());
+        QCOMPARE(dc.progressoDoPedido(5), (Progresso{17, 22, 3}));
+        QCOMPARE(dc.progressoDoPedido(3), (Progresso{1, 6, 1}));
+        QList<qint32> pedidos;
+        for (const QList<QVariant>& sinal : alterados)
+            pedidos << sinal.first().toInt();
+        QCOMPARE(pedidos, (QList<qint32>{5, 3, 5, 5, 3}));
+
+        // A refusal, or a result for an item not in the load, changes nothing.
+        dc.registraErro(resultado(5, 9, 1, "N"));
+        dc.aplicaCarregamento(resultado(9, 9, 1));
+        dc.aplicaCarregamento(resultado(5, 99, 1));
+        QCOMPARE(alterados.size(), 5);
+        QCOMPARE(difere(), QString());
+
+        // Another load starts from its own figures.
+        dc.carregaCarga(*json(envelope(carga(78, {pedido(5, {item("1", 3, 1, 1)})}))));
+        QCOMPARE(dc.progressoDoPedido(5), (Progresso{1, 3, 1}));
+        QCOMPARE(dc.progressoDoPedido(3), Progresso{});
+        QCOMPARE(dc.progressoDaCarga(), (Progresso{1, 3, 1}));
+    }
+
+    // The order whose number is being typed: the whole number first, else the first number, as text,
+    // that begins with what is typed.
+    void pedidoDigitado_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("codPedido"); // 0: none
+        QTest::newRow("número inteiro antes dos que começam por ele") << "7" << 7;
+        QTest::newRow("o primeiro como texto") << "70" << 700;
+        QTest::newRow("começo de um só") << "7001" << 70010;
+        QTest::newRow("outro começo") << "8" << 8123;
+        QTest::newRow("inteiro e longo") << "70003" << 70003;
+        QTest::newRow("zeros à esquerda") << "007" << 7;
+        QTest::newRow("nenhum começa assim") << "9" << 0;
+        QTest::newRow("passou do número") << "700030" << 0;
+        QTest::newRow("não é número") << "7A" << 0;
+        QTest::newRow("nada") << "" << 0;
+    }
+
+    void pedidoDigitado() {
+        QFETCH(QString, digitado);
+        QFETCH(int, codPedido);
+        dados->carga.carregaCarga(*json(envelope(carga(
+            77, {pedido(70003, {}), pedido(7, {}), pedido(70010, {}), pedido(8123, {}), pedido(700, {})}))));
+        const int linha = dados->carga.linhaDoPedidoDigitado(digitado);
+        QCOMPARE(linha < 0 ? 0 : dados->carga.pedidos().at(linha).codPedido, codPedido);
     }
 
     // A reply that comes back after the operator moved to another order changes the order it names.

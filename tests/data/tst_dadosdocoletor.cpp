@@ -4,7 +4,7 @@
 #include "jsonreply.h"
 #include "textosdomodelo.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include "testhome.h"
 #include "textosdomodelo.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "telateste.h"
 #include "textosdomodelo.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

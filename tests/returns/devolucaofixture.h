@@ -6,7 +6,7 @@
 #include "telateste.h"
 
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "telateste.h"
 #include "worker.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -6,6 +6,7 @@
 #include "soundrecorder.h"
 #include "telaitenspedido.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 
@@ -449,13 +450,63 @@ private slots:
         QCOMPARE(tela.focusWidget(), filho<QLineEdit>(tela, "edtCodBarras"));
     }
 
+    // The error panel takes the progress line's place while it is open.
     void painelDeErrosAbreEFecha() {
         TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
+        auto* progresso = filho<QWidget>(tela, "pnlProgresso");
+        QVERIFY(progresso->isVisible());
         QTest::mouseClick(filho<QLabel>(tela, "lblErros"), Qt::LeftButton);
         QVERIFY(painelDeErros(tela)->isVisible());
+        QVERIFY(progresso->isHidden());
         QTest::mouseClick(filho<QLabel>(tela, "lblFecharErros"), Qt::LeftButton);
         QVERIFY(painelDeErros(tela)->isHidden());
+        QVERIFY(progresso->isVisible());
+    }
+
+    // What is loaded of the order and of the load, as the replies book it: a result of this order moves
+    // both lines, one of another order (a late reply) the load's only.
+    void progressoDoPedidoEDaCarga() {
+        f->servidor.reply(CargaFixture::Raiz, 200, retornos({{.peso = 2.5}}));
+        TelaItensPedido tela(f->carga, f->dados.paletes);
+        mostrar(tela);
+        const auto linhas = [&tela] {
+            QStringList textos;
+            for (const char* nome :
+                 {"txtProgressoPedido", "txtVolumesPedido", "txtProgressoCarga", "txtVolumesCarga"})
+                textos << filho<QLabel>(tela, nome)->text();
+            return textos;
+        };
+        // Order 5: 4 of item "9"'s 10, item "10"'s 12 counted as the 10 it asks for, 0 of item "7"'s 2;
+        // order 3 asks for 11 more.
+        QCOMPARE(filho<QLabel>(tela, "lblProgressoPedido")->text(), QStringLiteral("Pedido:"));
+        QCOMPARE(filho<QLabel>(tela, "lblProgressoCarga")->text(), QStringLiteral("Carga:"));
+        QCOMPARE(linhas(), (QStringList{"14 de 22", "4 vol.", "14 de 33", "4 vol."}));
+
+        ler(filho<QLineEdit>(tela, "edtCodBarras"), QStringLiteral("111"));
+        QTRY_COMPARE(linhas(), (QStringList{"16,5 de 22", "5 vol.", "16,5 de 33", "5 vol."}));
+
+        RetornoEtiqueta deOutroPedido;
+        deOutroPedido.codPedido = 3;
+        deOutroPedido.codItem = 60;
+        deOutroPedido.pesoLiquido = 1;
+        f->carga.aplicaCarregamento(deOutroPedido);
+        QCOMPARE(linhas(), (QStringList{"16,5 de 22", "5 vol.", "17,5 de 33", "6 vol."}));
+    }
+
+    // A truck's worth of figures still fits the handheld's width.
+    void progressoDeUmaCargaGrande() {
+        QJsonArray itens;
+        for (int i = 1; i <= 100; ++i)
+            itens.append(item(QByteArray::number(i).constData(), 300, 287.6545, 23));
+        f->carregar(envelope(carga(77, {pedido(5, itens)})));
+        f->escolher(5);
+        TelaItensPedido tela(f->carga, f->dados.paletes);
+        mostrar(tela);
+        QCOMPARE(filho<QLabel>(tela, "txtProgressoCarga")->text(), QStringLiteral("28.765,45 de 30.000"));
+        QCOMPARE(filho<QLabel>(tela, "txtVolumesCarga")->text(), QStringLiteral("2.300 vol."));
+        cabeNaTela(tela);
+        guardarImagem(tela, QStringLiteral("itens-progresso-grande"));
     }
 
     void atualizarBuscaOPaleteDoPedido() {

@@ -4,6 +4,7 @@
 #include "telaitenspedido.h"
 #include "telapedido.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -70,6 +71,65 @@ private slots:
         QCOMPARE(filho<QLabel>(tela, "txtQtdPedido")->text(), QStringLiteral("22,00"));
         cabeNaTela(tela);
         guardarImagem(tela, QStringLiteral("pedido"));
+        QVERIFY(f->dialogos.entries().isEmpty());
+    }
+
+    // A thousand orders: each key typed selects the order whose number is being typed, and the list shows
+    // it, also once another window is active; a number that begins no order's selects none, and Enter
+    // then tells so on the screen. Typing opens nothing.
+    void digitarEncontraOPedidoEntreMil() {
+        QJsonArray pedidos;
+        for (int i = 1; i <= 1000; ++i)
+            pedidos.append(
+                pedido(10040000 + i, {item("1", 10, 0)}, i, true, QStringLiteral("CLIENTE %1").arg(i)));
+        f->carregar(envelope(carga(1004, pedidos)));
+        TelaPedido tela(f->carga, f->dados.paletes);
+        mostrar(tela);
+        testsupport::ModalSentinel sentinela;
+        auto* lista = filho<QListView>(tela, "lstPedidos");
+        auto* caixa = filho<QLineEdit>(tela, "edtCodPedido");
+        auto* status = filho<QLabel>(tela, "lblStatus");
+        const auto naLista = [lista] {
+            const QModelIndexList linhas = lista->selectionModel()->selectedIndexes();
+            return linhas.size() == 1 &&
+                   lista->viewport()->rect().contains(lista->visualRect(linhas.first()));
+        };
+
+        QTest::keyClicks(caixa, QStringLiteral("1004050"));
+        QCOMPARE(selecionadas(lista), QStringList{QStringLiteral("10040500-CLIENTE 500")});
+        QVERIFY(naLista());
+        QTest::keyClick(caixa, Qt::Key_7);
+        QCOMPARE(selecionadas(lista), QStringList{QStringLiteral("10040507-CLIENTE 507")});
+        QVERIFY(naLista());
+        QCOMPARE(filho<QLabel>(tela, "txtQtdPedido")->text(), QStringLiteral("507,00"));
+        cabeNaTela(tela);
+        guardarImagem(tela, QStringLiteral("pedido-busca"));
+
+        // Another window active: the selection is painted as before.
+        const QRect linha = lista->visualRect(lista->selectionModel()->selectedIndexes().first());
+        const QPoint ponto = linha.topRight() + QPoint(-3, linha.height() / 2);
+        const QColor ativa = lista->viewport()->grab().toImage().pixelColor(ponto);
+        QCOMPARE(ativa, lista->palette().color(QPalette::Active, QPalette::Highlight));
+        QWidget outra;
+        mostrar(outra);
+        QVERIFY(!tela.isActiveWindow());
+        QCOMPARE(lista->viewport()->grab().toImage().pixelColor(ponto), ativa);
+        mostrar(tela);
+
+        QTest::keyClick(caixa, Qt::Key_Backspace);
+        QCOMPARE(selecionadas(lista), QStringList{QStringLiteral("10040500-CLIENTE 500")});
+        caixa->clear();
+        QTest::keyClicks(caixa, QStringLiteral("2"));
+        QCOMPARE(selecionadas(lista), QStringList{});
+        QTest::keyClick(caixa, Qt::Key_Return);
+        QVERIFY(status->isVisible());
+        QCOMPARE(status->text(), QStringLiteral("Pedido Não Encontrado 2"));
+        // The next number typed starts afresh.
+        QTest::keyClicks(caixa, QStringLiteral("1"));
+        QCOMPARE(selecionadas(lista), QStringList{QStringLiteral("10040001-CLIENTE 1")});
+        QVERIFY(naLista());
+        QVERIFY(status->isHidden());
+        QCOMPARE(sentinela.closed(), QStringList{});
         QVERIFY(f->dialogos.entries().isEmpty());
     }
 

@@ -4,10 +4,12 @@
 #include "cargafixture.h"
 #include "grid.h"
 #include "modalhelper.h"
+#include "paintcounter.h"
 #include "telapedido.h"
 #include "telatransportadora.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 using namespace respostas;
@@ -76,6 +78,45 @@ private slots:
         QVERIFY(!f->servidor.paths().contains(Caminhoes)); // the load has its truck
         cabeNaTela(tela);
         guardarImagem(tela, QStringLiteral("selecionacarga-romaneio"));
+    }
+
+    // A load that takes its time: a moving bar shows the handheld at work while it is fetched, and is gone
+    // once the orders open over the screen.
+    void cargaDemoradaMostraQueEstaTrabalhando() {
+        testsupport::ReplyGate resposta =
+            f->servidor.holdReply(Busca + QStringLiteral("01/77/op"), 200, CargaFixture::cargaPadrao());
+        TelaBuscaDocumento tela(buscaCarga(f->carga, f->dados.paletes));
+        mostrar(tela);
+        auto* barra = filho<QProgressBar>(tela, "barProcessando");
+        QVERIFY(barra->isHidden());
+
+        testsupport::PaintCounter pinturas;
+        barra->installEventFilter(&pinturas);
+        bool visivelNaEspera = false;
+        QTimer sonda;
+        sonda.setInterval(5);
+        // Painted again and again while nothing else changes: the bar moves.
+        QObject::connect(&sonda, &QTimer::timeout, [&] {
+            if (!resposta.arrived() || pinturas.paints < 3)
+                return;
+            sonda.stop();
+            visivelNaEspera = barra->isVisible() && filho<QLabel>(tela, "lblProcessando")->isVisible();
+            guardarImagem(tela, QStringLiteral("selecionacarga-processando"));
+            resposta.release();
+        });
+        sonda.start();
+        bool barraSobOsPedidos = true;
+        const auto pedidos = testsupport::whenModal<TelaPedido>([&](TelaPedido* p) {
+            barraSobOsPedidos = barra->isVisible();
+            fecharComVoltar(p);
+        });
+        ler(filho<QLineEdit>(tela, "edtCodBarra"), QStringLiteral("77"));
+
+        QVERIFY(visivelNaEspera);
+        QVERIFY(pedidos->acted());
+        QVERIFY(!barraSobOsPedidos);
+        QVERIFY(barra->isHidden());
+        QCOMPARE(f->carga.pedidos().size(), 2);
     }
 
     // Nothing found, nothing typed, or no answer: the load in memory stays as it was, no screen opens.

@@ -8,8 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUrl>
-#include <QtTest>
 
 #include <httplib.h>
 

@@ -11,10 +11,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 template <class W> W* filho(QWidget& tela, const char* nome) {
     auto* w = tela.findChild<W*>(QString::fromLatin1(nome));
@@ -47,36 +48,58 @@ inline void mostrar(QWidget& tela) {
     QVERIFY(QTest::qWaitForWindowActive(&tela));
 }
 
-// The colour a widget's text is read on: the background its nearest painted ancestor (itself included,
-// the window at the top) fills in.
-inline QColor fundoDe(const QWidget* w) {
-    for (; w != nullptr; w = w->parentWidget())
+// The colours a widget's text is read on: the background of what is painted right under it, going out
+// from the widget itself: a widget that fills its own background (the window at the top), or a sibling
+// drawn before it that covers it, filled or showing a picture (then every colour of the picture there).
+inline QList<QColor> fundosDe(const QWidget* w) {
+    for (; w != nullptr; w = w->parentWidget()) {
         if (w->autoFillBackground() || w->isWindow())
-            return w->palette().color(w->backgroundRole());
+            return {w->palette().color(w->backgroundRole())};
+        const QObjectList& irmaos = w->parentWidget()->children();
+        for (qsizetype i = irmaos.indexOf(w) - 1; i >= 0; --i) {
+            auto* irmao = qobject_cast<QWidget*>(irmaos.at(i));
+            if (irmao == nullptr || !irmao->isVisible() || !irmao->geometry().contains(w->geometry()))
+                continue;
+            if (auto* figura = qobject_cast<QLabel*>(irmao);
+                figura != nullptr && !figura->pixmap().isNull()) {
+                const QImage imagem =
+                    figura->pixmap().toImage().copy(w->geometry().translated(-irmao->pos()));
+                QList<QColor> cores;
+                for (int y = 0; y < imagem.height(); ++y)
+                    for (int x = 0; x < imagem.width(); ++x)
+                        cores << imagem.pixelColor(x, y);
+                return cores;
+            }
+            if (irmao->autoFillBackground())
+                return {irmao->palette().color(irmao->backgroundRole())};
+        }
+    }
     return {};
 }
 
 // Every text the operator sees on the screen stands out from its background by the least contrast for
-// normal text, measured on the colours its label and the widgets behind it are painted with.
+// normal text, measured on the colours its label and what lies under it are painted with.
 inline void legivel(QWidget& tela) {
     for (QLabel* l : tela.findChildren<QLabel*>()) {
         if (!l->isVisible() || l->text().isEmpty())
             continue;
         const QColor texto = l->palette().color(l->foregroundRole());
-        const QColor fundo = fundoDe(l);
-        const double medido = testsupport::contraste(texto, fundo);
-        QVERIFY2(medido >= testsupport::ContrasteMinimo,
-                 qPrintable(QStringLiteral("%1 (%2 on %3): contrast %4")
-                                .arg(l->objectName(), texto.name(), fundo.name())
-                                .arg(medido, 0, 'f', 2)));
+        for (const QColor& fundo : fundosDe(l)) {
+            const double medido = testsupport::contraste(texto, fundo);
+            QVERIFY2(medido >= testsupport::ContrasteMinimo,
+                     qPrintable(QStringLiteral("%1 (%2 on %3): contrast %4")
+                                    .arg(l->objectName(), texto.name(), fundo.name())
+                                    .arg(medido, 0, 'f', 2)));
+        }
     }
 }
 
-// Every control the operator sees lies inside the 240x300 screen and shows its whole text (a label
-// that wraps shows what fits; a grid or list shows what fits and scrolls), readable.
-inline void cabeNaTela(QWidget& tela) {
+// Every control the operator sees lies inside the 240x300 screen (or the window's own size) and shows
+// its whole text (a label that wraps shows what fits; a grid or list shows what fits and scrolls),
+// readable.
+inline void cabeNaTela(QWidget& tela, const QSize& tamanho = QSize(240, 300)) {
     arrumar();
-    QCOMPARE(tela.size(), QSize(240, 300));
+    QCOMPARE(tela.size(), tamanho);
     for (QWidget* w : tela.findChildren<QWidget*>()) {
         if (!w->isVisible() || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
             continue;

@@ -4,7 +4,7 @@
 #include "operadorfixture.h"
 
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,6 +1,7 @@
 #include "aparencia.h"
 #include "buscatransferencia.h"
 #include "modalhelper.h"
+#include "paintcounter.h"
 #include "telatransferencia.h"
 #include "transferfixture.h"
 
@@ -93,19 +94,13 @@ private slots:
         auto* edit = tela.findChild<QLineEdit*>(QStringLiteral("edtCodBarra"));
 
         // Counts what is painted during the wait; the probe acts from inside it.
-        struct Pinturas : QObject {
-            int vezes = 0;
-            bool eventFilter(QObject*, QEvent* evento) override {
-                vezes += evento->type() == QEvent::Paint;
-                return false;
-            }
-        } pinturas;
+        testsupport::PaintCounter pinturas;
         processando->installEventFilter(&pinturas);
         bool visivelNaEspera = false;
         QTimer sonda;
         sonda.setInterval(5);
         QObject::connect(&sonda, &QTimer::timeout, [&] {
-            if (!resposta.arrived() || pinturas.vezes == 0)
+            if (!resposta.arrived() || pinturas.paints == 0)
                 return;
             sonda.stop();
             visivelNaEspera = processando->isVisible();
@@ -117,7 +112,7 @@ private slots:
 
         buscar(tela, QStringLiteral("12"));
         QVERIFY(visivelNaEspera);
-        QVERIFY(pinturas.vezes > 0);
+        QVERIFY(pinturas.paints > 0);
         QVERIFY(processando->isHidden());
         QCOMPARE(edit->text(), QString());
         QCOMPARE(f->servidor.requestCount(), 1);

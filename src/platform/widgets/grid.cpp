@@ -1,5 +1,7 @@
 #include "grid.h"
 
+#include "selectionpalette.h"
+
 #include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -42,6 +44,7 @@ Grid::Grid(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    keepSelectionVisible(this);
     verticalHeader()->hide();
     // One line of text per record: a small screen shows more of them.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
