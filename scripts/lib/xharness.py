@@ -37,8 +37,8 @@ MESSAGE_TITLE = "Coletor"
 FLOWS = ("Entrada Tunnel", "Paletização", "Expedição", "Devoluções Nota", "Transferência")
 # Flow buttons are painted this colour when the operator may use them.
 FLOW_GREEN = "CFFFB3"
-# A spot of the "Na Empresa" panel that no button covers: blue once the menu is painted.
-MENU_PAINTED = ((9, 88), "0080FF")
+# The blue of the "Na Empresa" panel: the menu is painted once it shows, wherever the display's size puts it.
+MENU_PAINTED = "0080FF"
 
 
 class HarnessError(AssertionError):
@@ -122,8 +122,12 @@ class Image:
     def count(self, rect, colour):
         """How many pixels of rect have exactly the colour "RRGGBB"."""
         x0, y0, w, h = rect
-        return sum(self.pixel(x, y) == colour
-                   for y in range(y0, min(y0 + h, self.height)) for x in range(x0, min(x0 + w, self.width)))
+        x1, target = min(x0 + w, self.width), bytes.fromhex(colour)
+        found = 0
+        for y in range(max(y0, 0), min(y0 + h, self.height)):
+            row = self.rgb[3 * (y * self.width + x0):3 * (y * self.width + x1)]
+            found += sum(1 for i in range(0, len(row), 3) if row[i:i + 3] == target)
+        return found
 
 
 class Accessibility:
@@ -761,8 +765,12 @@ class Session:
         """Waits for the main menu to have the focus and be painted, with nothing left to repaint;
         returns its window."""
         window = self.display.wait_window(MENU_TITLE)
-        (x, y), colour = MENU_PAINTED
-        wait_for(lambda: self.display.pixel(window, x, y) == colour, what="the main menu to be painted")
+
+        def painted():
+            shot = self.display.grab(window)
+            return shot.count((0, 0, shot.width, shot.height), MENU_PAINTED) >= 1000
+
+        wait_for(painted, what="the main menu to be painted")
         self.display.wait_steady(window)
         return window
 

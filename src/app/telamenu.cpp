@@ -31,31 +31,36 @@ const QColor VerdeRodape(0x1E, 0x6B, 0x1E);
 const QColor VermelhoRodape(0xB0, 0x00, 0x00);
 
 // The buttons of a panel, one under the other below its title.
-constexpr int TopoDosBotoes = 25;
 constexpr int AlturaDoBotao = 32;
 constexpr int EspacoEntreBotoes = 5;
+// The picture at the menu's top, and the version written on it.
+constexpr int AlturaDaFigura = 56;
+const QRect LugarDaVersao(72, 40, 150, 14);
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar) {
-    auto* b = criar<QPushButton>(pai, nome, lugar);
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
+    auto* b = criar<QPushButton>(pai, nome);
     b->setText(texto);
     return b;
 }
 
-QLabel* titulo(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar) {
-    auto* l = criarRotulo(pai, nome, texto, lugar);
+// A panel's title over the column of its buttons, at these margins from its left and right sides. The
+// panel grows with the screen; its buttons stay under the title.
+QVBoxLayout* coluna(QFrame* painel, QLabel* titulo, int esquerda, int direita) {
+    auto* c = new QVBoxLayout(painel);
+    c->setContentsMargins(esquerda, 5, direita, EspacoEntreBotoes);
+    c->setSpacing(EspacoEntreBotoes);
+    c->addWidget(titulo);
+    return c;
+}
+
+QLabel* titulo(QFrame* painel, const char* nome, const QString& texto) {
+    auto* l = criarRotulo(painel, nome, texto);
     l->setAlignment(Qt::AlignCenter);
+    l->setFixedHeight(15);
     negrito(l);
     // Black: white reads at under 4.5:1 on the panels' blue and red.
     pintarTexto(l, Qt::black);
     return l;
-}
-
-// The column of a panel's buttons, below its title, at these margins from its left and right sides.
-QVBoxLayout* coluna(QFrame* painel, int esquerda, int direita) {
-    auto* c = new QVBoxLayout(painel);
-    c->setContentsMargins(esquerda, TopoDosBotoes, direita, 0);
-    c->setSpacing(EspacoEntreBotoes);
-    return c;
 }
 
 // A button at the end of a panel's column, hidden; a hidden button keeps its place, so the others do not
@@ -123,36 +128,56 @@ TelaMenu::TelaMenu(DadosDoColetor& dados, QWidget* parent)
     , m_dados(dados) {
     setObjectName(QStringLiteral("TelaMenu"));
     setWindowTitle(QStringLiteral("Expedição de Cargas"));
-    // Designed taller than the handheld's display; this height keeps every control on a 240x320 screen.
-    setFixedSize(234, 298);
     pintarFundo(this, AzulCeu);
     criarControles();
     conectar();
     preparar();
 }
 
+// From the top: "Sair", "Login" and "Configurações"; the picture; the two panels of flows, which take what
+// height the screen has to spare; the foot (criarSituacao).
 void TelaMenu::criarControles() {
-    btnSair = botao(this, "btnSair", QStringLiteral("Sair"), {0, 1, 64, 25});
-    btnLogin = botao(this, "btnLogin", QStringLiteral("Login"), {64, 1, 72, 25});
-    btnConfig = botao(this, "btnConfig", QStringLiteral("Configurações"), {134, 1, 90, 25});
+    btnSair = botao(this, "btnSair", QStringLiteral("Sair"));
+    btnLogin = botao(this, "btnLogin", QStringLiteral("Login"));
+    btnConfig = botao(this, "btnConfig", QStringLiteral("Configurações"));
+    auto* topo = new QHBoxLayout;
+    topo->setContentsMargins(0, 1, 0, 0);
+    topo->setSpacing(0);
+    // As wide as they were designed, in that proportion, across the screen.
+    const auto noTopo = [topo](QPushButton* b, int largura) {
+        b->setFixedHeight(25);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        topo->addWidget(b, largura);
+    };
+    noTopo(btnSair, 64);
+    noTopo(btnLogin, 70);
+    noTopo(btnConfig, 90);
 
-    lblBanner = criar<QLabel>(this, "lblBanner", {0, 24, width(), 56});
+    // The picture is wider than the screen: it is cut at the right, as it was drawn to be.
+    pnlFigura = criar<QWidget>(this, "pnlFigura");
+    pnlFigura->setFixedHeight(AlturaDaFigura);
+    pnlFigura->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblBanner = criar<QLabel>(pnlFigura, "lblBanner");
     lblBanner->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
-    lblVersao = criar<QLabel>(this, "lblVersao", {72, 64, 150, 14});
+    lblBanner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblBanner->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* figura = new QHBoxLayout(pnlFigura);
+    figura->setContentsMargins(0, 0, 0, 0);
+    figura->addWidget(lblBanner);
+    lblVersao = criar<QLabel>(pnlFigura, "lblVersao", LugarDaVersao);
     lblVersao->setText(QStringLiteral("Coletor Versão 1.6.3"));
     lblVersao->setFont(arial(10));
     pintarTexto(lblVersao, Qt::white);
 
-    pnlNaEmpresa = criar<QFrame>(this, "pnlNaEmpresa", {7, 86, 105, 144});
+    pnlNaEmpresa = criar<QFrame>(this, "pnlNaEmpresa");
     pintarFundo(pnlNaEmpresa, Azul);
-    lblNaEmpresa = titulo(pnlNaEmpresa, "lblNaEmpresa", QStringLiteral("Na Empresa"), {8, 5, 89, 15});
-    m_colunaNaEmpresa = coluna(pnlNaEmpresa, 6, 6);
+    lblNaEmpresa = titulo(pnlNaEmpresa, "lblNaEmpresa", QStringLiteral("Na Empresa"));
+    m_colunaNaEmpresa = coluna(pnlNaEmpresa, lblNaEmpresa, 6, 6);
 
-    pnlSaiuDaEmpresa = criar<QFrame>(this, "pnlSaiuDaEmpresa", {119, 86, 105, 144});
+    pnlSaiuDaEmpresa = criar<QFrame>(this, "pnlSaiuDaEmpresa");
     pintarFundo(pnlSaiuDaEmpresa, Cor::Vermelho);
-    lblSaiuDaEmpresa =
-        titulo(pnlSaiuDaEmpresa, "lblSaiuDaEmpresa", QStringLiteral("Saiu Da Empresa"), {8, 4, 93, 15});
-    m_colunaSaiuDaEmpresa = coluna(pnlSaiuDaEmpresa, 4, 5);
+    lblSaiuDaEmpresa = titulo(pnlSaiuDaEmpresa, "lblSaiuDaEmpresa", QStringLiteral("Saiu Da Empresa"));
+    m_colunaSaiuDaEmpresa = coluna(pnlSaiuDaEmpresa, lblSaiuDaEmpresa, 4, 5);
 
     for (const FluxoDoMenu& fluxo : fluxosDoMenu())
         m_botoesDeFluxo.append({&fluxo, botaoFluxo(colunaDe(fluxo), fluxo.legenda)});
@@ -161,17 +186,31 @@ void TelaMenu::criarControles() {
         botaoNaColuna(m_colunaSaiuDaEmpresa, "btnLeiturasPendentes", QStringLiteral("Leituras\nPendentes"));
     m_colunaNaEmpresa->addStretch();
     m_colunaSaiuDaEmpresa->addStretch();
+    auto* paineis = new QHBoxLayout;
+    paineis->setContentsMargins(7, 4, 7, 0);
+    paineis->setSpacing(7);
+    paineis->addWidget(pnlNaEmpresa);
+    paineis->addWidget(pnlSaiuDaEmpresa);
 
     criarSituacao();
+
+    auto* pilha = new QVBoxLayout(this);
+    pilha->setContentsMargins(0, 0, 0, 0);
+    pilha->setSpacing(0);
+    pilha->addLayout(topo);
+    pilha->addWidget(pnlFigura);
+    pilha->addLayout(paineis, 1);
+    pilha->addSpacing(2);
+    pilha->addWidget(pnlSituacao);
 }
 
 // Under the panels: the operator, "Login" and the reads waiting; the server's address; and the strip
 // that tells whether the server answers.
 void TelaMenu::criarSituacao() {
-    pnlSituacao = criar<QWidget>(this, "pnlSituacao", {0, 232, width(), height() - 232});
+    pnlSituacao = criar<QWidget>(this, "pnlSituacao");
     lblTituloOperador = criarRotulo(pnlSituacao, "lblTituloOperador", QStringLiteral("Operador:"));
     lblOperador = criar<QLabel>(pnlSituacao, "lblOperador");
-    btnLoginRodape = botao(pnlSituacao, "btnLoginRodape", QStringLiteral("Login"), {});
+    btnLoginRodape = botao(pnlSituacao, "btnLoginRodape", QStringLiteral("Login"));
     btnLoginRodape->setFixedSize(75, 25);
     lblTituloLeituras = criarRotulo(pnlSituacao, "lblTituloLeituras", QStringLiteral("Aguardando:"));
     lblLeituras = criar<QLabel>(pnlSituacao, "lblLeituras");
@@ -232,7 +271,7 @@ bool TelaMenu::event(QEvent* event) {
 }
 
 void TelaMenu::preparar() {
-    move(0, 0);
+    ajustarTela(this);
 }
 
 void TelaMenu::aoAtivar() {

@@ -58,6 +58,7 @@ private:
     QPushButton* btnSair;
     QPushButton* btnLogin;
     QPushButton* btnConfig;
+    QWidget* pnlFigura;
     QLabel* lblBanner;
     QLabel* lblVersao;
     QFrame* pnlNaEmpresa;

@@ -15,6 +15,11 @@ inline const QString Usuario = QStringLiteral("Usuario");
 inline const QString Sons = QStringLiteral("Sons");
 // "N" turns the label queue off: a read that cannot reach the server is dropped with a warning.
 inline const QString FilaDeLeituras = QStringLiteral("FilaDeLeituras");
+// How the program takes the display: "cheia" (full screen), "janela" (a window); any other value or none
+// decides by the screen's shape. "Escala" scales the screens (e.g. "2" or "1,5"), in place of the scale
+// chosen from the screen's size.
+inline const QString Tela = QStringLiteral("Tela");
+inline const QString Escala = QStringLiteral("Escala");
 // Limits of every server call; absent or unusable values take the defaults of the channel.
 inline const QString TempoLimiteConexaoMs = QStringLiteral("TempoLimiteConexaoMs");
 inline const QString TempoLimiteRespostaMs = QStringLiteral("TempoLimiteRespostaMs");

@@ -1,7 +1,9 @@
 #include "telas.h"
 
+#include "windowplacement.h"
+
 void ajustarTela(QWidget* tela) {
-    tela->setGeometry(0, 0, 240, 300);
+    platform::fillDisplay(tela, TamanhoDoProjeto);
 }
 
 bool podeReceberFoco(const QWidget* controle) {

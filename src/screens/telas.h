@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -17,7 +18,11 @@ template <class Tela, class... Args> void abrirTela(Args&&... args) {
     tela->exec();
 }
 
-// Places a secondary screen on the handheld's display.
+// The handheld's display the screens are laid out for. A larger display shows them scaled, at about this
+// width and taller: their layouts give the extra height to their grids and logs.
+inline constexpr QSize TamanhoDoProjeto(240, 320);
+
+// Gives a window (the menu, a screen) the whole display: the screen, or on a desktop the program's window.
 void ajustarTela(QWidget* tela);
 
 // Whether a control can take the focus now: shown and enabled.

@@ -26,9 +26,6 @@
 
 namespace {
 
-// The menu's client area: with the window's title it fills the handheld's 240x320.
-const QSize TamanhoDoMenu(234, 298);
-
 QStringList botoesVisiveis(const QWidget& tela) {
     QStringList nomes;
     for (const QPushButton* botao : tela.findChildren<QPushButton*>())
@@ -138,7 +135,7 @@ private slots:
         QCOMPARE(texto("lblLeituras"), QStringLiteral("nenhuma"));
         QCOMPARE(texto("lblConexao"), QString()); // nothing asked of this server yet
         QCOMPARE(faixa(), QStringLiteral("#004488"));
-        cabeNaTela(menu, TamanhoDoMenu);
+        cabeNaTela(menu);
         guardarImagem(menu, QStringLiteral("menu-sem-login"));
 
         entrar(menu, *servidor, respostaDoLogin({}));
@@ -195,7 +192,7 @@ private slots:
         auto* operador = filho<QLabel>(menu, "lblOperador");
         QVERIFY2(operador->text().endsWith(QChar(0x2026)), qPrintable(operador->text()));
         QCOMPARE(operador->toolTip(), dados.permissoes.usuario);
-        cabeNaTela(menu, TamanhoDoMenu);
+        cabeNaTela(menu);
     }
 
     void botoesSeguemAsPermissoes_data() {

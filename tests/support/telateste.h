@@ -5,6 +5,7 @@
 // texts stand out from their background, and keep a picture of it to look at.
 
 #include "contraste.h"
+#include "windowplacement.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -94,12 +96,18 @@ inline void legivel(QWidget& tela) {
     }
 }
 
-// Every control the operator sees lies inside the 240x300 screen (or the window's own size) and shows
-// its whole text (a label that wraps shows what fits; a grid or list shows what fits and scrolls),
-// readable.
-inline void cabeNaTela(QWidget& tela, const QSize& tamanho = QSize(240, 300)) {
+// The size the program gives its windows (see platform::fillDisplay): the whole screen when they go full
+// screen, else the handheld's 240x320.
+inline QSize tamanhoDaTela(const QWidget& tela) {
+    return platform::fullScreenWindows() ? tela.screen()->geometry().size() : QSize(240, 320);
+}
+
+// Every control the operator sees lies inside the screen (the display the program gives its windows, or
+// the size given) and shows its whole text (a label that wraps shows what fits; a grid or list shows what
+// fits and scrolls), readable.
+inline void cabeNaTela(QWidget& tela, QSize tamanho = {}) {
     arrumar();
-    QCOMPARE(tela.size(), tamanho);
+    QCOMPARE(tela.size(), tamanho.isValid() ? tamanho : tamanhoDaTela(tela));
     for (QWidget* w : tela.findChildren<QWidget*>()) {
         if (!w->isVisible() || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
             continue;
