@@ -64,16 +64,18 @@ QLabel* titulo(QFrame* painel, const char* nome, const QString& texto) {
 }
 
 // A button at the end of a panel's column, hidden; a hidden button keeps its place, so the others do not
-// move when the operator may not use it.
+// move when the operator may not use it. On a taller screen the buttons grow, up to half as tall again,
+// and the panel's foot takes the rest.
 QPushButton* botaoNaColuna(QVBoxLayout* coluna, const char* nome, const QString& texto) {
     auto* b = criar<QPushButton>(coluna->parentWidget(), nome);
     b->setText(texto);
-    QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Expanding);
     politica.setRetainSizeWhenHidden(true);
     b->setSizePolicy(politica);
-    b->setFixedHeight(AlturaDoBotao);
+    b->setMinimumHeight(AlturaDoBotao);
+    b->setMaximumHeight(AlturaDoBotao * 3 / 2);
     b->hide();
-    coluna->addWidget(b);
+    coluna->addWidget(b, 1);
     return b;
 }
 
@@ -146,6 +148,7 @@ void TelaMenu::criarControles() {
     // As wide as they were designed, in that proportion, across the screen.
     const auto noTopo = [topo](QPushButton* b, int largura) {
         b->setFixedHeight(25);
+        b->setMinimumWidth(larguraDoTexto(b));
         b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         topo->addWidget(b, largura);
     };

@@ -1,5 +1,7 @@
 #include "aparencia.h"
 
+#include <algorithm>
+
 #include "colors.h"
 
 #include <QPalette>
@@ -63,6 +65,15 @@ QFont arial(int pixels, bool negrito) {
     fonte.setPixelSize(pixels);
     fonte.setBold(negrito);
     return fonte;
+}
+
+int larguraDoTexto(const QAbstractButton* botao) {
+    // What the style draws beside the text: its frame and margins.
+    constexpr int Margens = 12;
+    int largura = 0;
+    for (const QString& linha : botao->text().split(QLatin1Char('\n')))
+        largura = std::max(largura, botao->fontMetrics().horizontalAdvance(linha));
+    return largura + Margens;
 }
 
 QLabel* criarRotulo(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar) {

@@ -2,6 +2,7 @@
 
 #include "acompanhamentoleituras.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -40,6 +41,10 @@ QColor corDaLinha(AcompanhamentoLeituras::Desfecho desfecho);
 
 // The handheld's Arial, sized in pixels so that it looks the same on any display.
 QFont arial(int pixels, bool negrito = false);
+
+// The least width at which a button shows its whole text (its longest line), in the font the machine gives
+// for Arial: the layouts were drawn with Liberation Sans, and DejaVu Sans is wider.
+int larguraDoTexto(const QAbstractButton* botao);
 
 template <class W> W* criar(QWidget* pai, const char* nome, const QRect& lugar = {}) {
     auto* widget = new W(pai);

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TelaPadrao::TelaPadrao(const QString& titulo, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(titulo);
@@ -54,7 +56,7 @@ void TelaPadrao::preparar() {
 QPushButton* TelaPadrao::adicionarBotaoTopo(const QString& nome, const QString& texto, int largura) {
     auto* botao = new QPushButton(texto, pnlTopo);
     botao->setObjectName(nome);
-    botao->setFixedSize(largura, 24);
+    botao->setFixedSize(std::max(largura, larguraDoTexto(botao)), 24);
     botao->setAutoDefault(false);
     m_barra->addWidget(botao);
     return botao;

@@ -40,6 +40,17 @@ QLabel* valor(QWidget* pai, const char* nome) {
     return texto;
 }
 
+// A row of the item panel: two titles, each with its value after it.
+QHBoxLayout* linhaDeValores(QLabel* titulo, QLabel* valor, QLabel* outroTitulo, QLabel* outroValor) {
+    auto* linha = new QHBoxLayout;
+    linha->setSpacing(3);
+    linha->addWidget(titulo);
+    linha->addWidget(valor, 1);
+    linha->addWidget(outroTitulo);
+    linha->addWidget(outroValor, 1);
+    return linha;
+}
+
 void sublinhado(QLabel* rotulo) {
     QFont fonte = rotulo->font();
     fonte.setUnderline(true);
@@ -175,7 +186,7 @@ void TelaItensPedido::criarPainelDeRemocao() {
 
 void TelaItensPedido::montarLayout() {
     auto* item = new QGridLayout(pnlItem);
-    item->setContentsMargins(4, 2, 4, 2);
+    item->setContentsMargins(3, 2, 3, 2);
     item->setHorizontalSpacing(4);
     item->setVerticalSpacing(0);
     // Two values a row: under the outcome banner, the grid keeps room for a few rows.
@@ -189,16 +200,10 @@ void TelaItensPedido::montarLayout() {
     codigos->addStretch(1);
     codigos->addWidget(lblErros);
     item->addLayout(codigos, 0, 0, 1, 4);
-    item->addWidget(lblQtdPedido, 1, 0);
-    item->addWidget(txtQtdPedido, 1, 1);
-    item->addWidget(lblVolumes, 1, 2);
-    item->addWidget(txtVolumes, 1, 3);
-    item->addWidget(lblQtdCarregada, 2, 0);
-    item->addWidget(txtQtdCarregada, 2, 1);
-    item->addWidget(lblSaldo, 2, 2);
-    item->addWidget(txtSaldo, 2, 3);
-    item->setColumnStretch(1, 1);
-    item->setColumnStretch(3, 1);
+    // Each row on its own: in a grid the widest title of each column would add up to more than the
+    // screen's width in a wider font.
+    item->addLayout(linhaDeValores(lblQtdPedido, txtQtdPedido, lblVolumes, txtVolumes), 1, 0, 1, 4);
+    item->addLayout(linhaDeValores(lblQtdCarregada, txtQtdCarregada, lblSaldo, txtSaldo), 2, 0, 1, 4);
 
     auto* grade = new QVBoxLayout(pnlItens);
     grade->setContentsMargins(0, 0, 0, 0);

@@ -119,7 +119,7 @@ inline void cabeNaTela(QWidget& tela, QSize tamanho = {}) {
             QVERIFY2(w->height() >= w->minimumSizeHint().height(),
                      qPrintable(nome + QStringLiteral(" espremido")));
         if (auto* b = qobject_cast<QAbstractButton*>(w))
-            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 6 <= b->width(),
+            QVERIFY2(b->fontMetrics().boundingRect(QRect(), 0, b->text()).width() + 6 <= b->width(),
                      qPrintable(nome + QStringLiteral(" corta o texto")));
         else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap())
             QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
