@@ -73,6 +73,11 @@ def center(rect):
     return x + w // 2, y + h // 2
 
 
+def scaled(rect, factor):
+    """rect (x, y, width, height) in the client's unscaled pixels, in the display's."""
+    return tuple(round(n * factor) for n in rect)
+
+
 def same_caption(name, caption):
     """Whether a control's accessible name is that caption: a caption on two lines ("Leituras\nPendentes")
     reads as one ("Leituras Pendentes"), as the operator reads it."""
@@ -297,6 +302,12 @@ class Accessibility:
         x, y, width, height = self._extents(node)
         return x - wx, y - wy, width, height
 
+    def window_width(self, title):
+        """The width of the first window named title, as the client measures it (unscaled)."""
+        for window in self.windows(title):
+            return self._extents(window)[2]
+        return None
+
     def places(self, title, role="push button"):
         """{caption: (x, y, width, height)} of the visible controls of that role in the windows named title,
         each from its window's top left corner; a caption on two lines is keyed as one line."""
@@ -424,8 +435,20 @@ class DisplayBase:
         self._a11y().press(title, caption, role)
 
     def button_places(self, title):
-        """{caption: (x, y, width, height)} of the buttons the operator sees in the window titled title."""
-        return self._a11y().places(title)
+        """{caption: (x, y, width, height)} of the buttons the operator sees in the window titled title, in
+        the display's pixels."""
+        places = self._a11y().places(title)
+        windows = self.find_window(title)
+        if not places or not windows:
+            return places
+        factor = self.scale(windows[0], title)
+        return {caption: scaled(place, factor) for caption, place in places.items()}
+
+    def scale(self, window, title):
+        """How many of the display's pixels one of the client's takes: on a larger display the client scales
+        itself, and the accessibility bus tells sizes and places unscaled."""
+        width = self._a11y().window_width(title)
+        return self.grab(window).width / width if width else 1
 
     def tap(self, window, title, caption, timeout=5.0):
         """Taps the button captioned caption in the window titled title, wherever it is on it: its place is
@@ -436,7 +459,7 @@ class DisplayBase:
         except HarnessError:
             seen = sorted(" ".join(name.split()) for name in self.buttons(title))
             raise HarnessError(f"no button {caption!r} on {title!r}; the operator sees {seen}") from None
-        self.click(window, *center(place))
+        self.click(window, *center(scaled(place, self.scale(window, title))))
 
     def _a11y(self):
         if not self.accessibility:
