@@ -34,6 +34,15 @@ class TstValidacao : public QObject {
     // What the status line tells, whole.
     QString linha() const { return f->dados.transferencia.acompanhamento.ultimaMensagem(); }
 
+    // Label 123's verdict held until the test releases it, label 456's given at once: replies that come
+    // back in the other order than the reads.
+    testsupport::ReplyGate seguraO123ERespondeO456() {
+        f->servidor.reply(TransferFixture::pedido(QStringLiteral("456"), 456), 200,
+                          TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
+        return f->servidor.holdReply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
+                                     TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
+    }
+
 private slots:
     void init() {
         f = std::make_unique<TransferFixture>();
@@ -67,11 +76,7 @@ private slots:
     // The label read is the one the grid selects and the boxes show; the server's answer for a label
     // changes that label's row and the counts only, whichever label the operator has read since.
     void leituraSelecionaAEtiquetaERespostaMudaSoASuaLinha() {
-        testsupport::ReplyGate resposta123 =
-            f->servidor.holdReply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
-                                  TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
-        f->servidor.reply(TransferFixture::pedido(QStringLiteral("456"), 456), 200,
-                          TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
+        testsupport::ReplyGate resposta123 = seguraO123ERespondeO456();
         TelaTransferencia tela(f->dados.transferencia);
         const auto* grade = tela.findChild<platform::Grid*>(QStringLiteral("grdEtiquetas"));
         const auto selecionada = [&] {
@@ -337,11 +342,7 @@ private slots:
     }
 
     void respostasEmOrdemInversaValidamTudo() {
-        testsupport::ReplyGate resposta123 =
-            f->servidor.holdReply(TransferFixture::pedido(QStringLiteral("123"), 123), 200,
-                                  TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("123")));
-        f->servidor.reply(TransferFixture::pedido(QStringLiteral("456"), 456), 200,
-                          TransferFixture::veredito(QStringLiteral("OK"), QStringLiteral("456")));
+        testsupport::ReplyGate resposta123 = seguraO123ERespondeO456();
         TelaTransferencia tela(f->dados.transferencia);
         ler(tela, QStringLiteral("123"));
         ler(tela, QStringLiteral("456"));

@@ -1,0 +1,1 @@
+// The translation unit a set of precompiled headers is made with.
