@@ -6,6 +6,7 @@
 #include "errorhandler.h"
 #include "filaleituras.h"
 #include "inifile.h"
+#include "scankeeper.h"
 #include "situacaoservidor.h"
 #include "telaconfiguracoes.h"
 #include "telaleituraspendentes.h"
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -127,6 +129,7 @@ TelaMenu::TelaMenu(DadosDoColetor& dados, QWidget* parent)
     setFixedSize(234, 298);
     pintarFundo(this, AzulCeu);
     criarControles();
+    darTeclas();
     conectar();
     preparar();
 }
@@ -206,6 +209,45 @@ void TelaMenu::criarSituacao() {
     pilha->addWidget(pnlRodape);
 }
 
+// Digits, as a keypad gives them: the flows in their panels' order, then the menu's own buttons; "Sair"
+// is 0, away from the others. Handled by keyPressEvent, not as shortcuts, so that the scanner's digits
+// never press a button: a read typed here is dropped (no box takes it), a person's digit presses.
+void TelaMenu::darTeclas() {
+    int digito = 1;
+    for (const BotaoDeFluxo& b : m_botoesDeFluxo)
+        m_teclas.append({Qt::Key_0 + digito++, b.botao});
+    m_teclas.append({Qt::Key_0 + digito++, btnLeiturasPendentes});
+    const int login = Qt::Key_0 + digito++;
+    m_teclas.append({login, btnLogin});
+    m_teclas.append({login, btnLoginRodape});
+    m_teclas.append({Qt::Key_0 + digito++, btnConfig});
+    m_teclas.append({Qt::Key_0, btnSair});
+    for (const Tecla& t : std::as_const(m_teclas)) {
+        const QString legenda =
+            t.botao->accessibleName().isEmpty() ? t.botao->text() : t.botao->accessibleName();
+        // A caption on two lines keeps its lines; the digit goes on the first.
+        mostrarTecla(t.botao, legenda, QKeySequence(t.tecla));
+        t.botao->setFocusPolicy(Qt::StrongFocus);
+    }
+    platform::ScanKeeper::redirectReads(this, []() -> QWidget* { return nullptr; });
+}
+
+void TelaMenu::keyPressEvent(QKeyEvent* event) {
+    const bool semModificador = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QPushButton* botao = nullptr;
+    if (semModificador && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        botao = qobject_cast<QPushButton*>(focusWidget());
+    for (const Tecla& t : std::as_const(m_teclas))
+        if (semModificador && t.tecla == event->key() && podeReceberFoco(t.botao))
+            botao = t.botao;
+    if (botao == nullptr || !podeReceberFoco(botao)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    botao->click();
+}
+
 QVBoxLayout* TelaMenu::colunaDe(const FluxoDoMenu& fluxo) const {
     return fluxo.painel == FluxoDoMenu::Painel::NaEmpresa ? m_colunaNaEmpresa : m_colunaSaiuDaEmpresa;
 }
@@ -233,6 +275,8 @@ bool TelaMenu::event(QEvent* event) {
 
 void TelaMenu::preparar() {
     move(0, 0);
+    // Enter presses the button with the focus: never "Sair" first.
+    btnLogin->setFocus();
 }
 
 void TelaMenu::aoAtivar() {

@@ -27,13 +27,16 @@ namespace {
 const QString Ativo = QStringLiteral("Ativo");
 const QString NaoAtivo = QStringLiteral("Esse Palet não esta ativo!");
 const QString Cheio = QStringLiteral("Palete cheio");
+constexpr int AlturaDoBotaoDoPainel = 28;
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
+// A button of the pallet's panel, where the screen has no height for a whole bar's.
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, Qt::Key tecla) {
     auto* b = criar<QPushButton>(pai, nome);
-    b->setText(texto);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus); // the scanner's box keeps the focus
-    b->setFixedHeight(24);
+    TelaPadrao::darTecla(b, texto, tecla);
+    b->setFixedHeight(AlturaDoBotaoDoPainel);
+    // Three across the screen's width: narrower than the style's least width for a button.
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    b->setMinimumWidth(1);
     return b;
 }
 
@@ -68,8 +71,7 @@ TelaMontarPalete::TelaMontarPalete(DadosPaletes& dados, QWidget* parent)
 }
 
 void TelaMontarPalete::criarControles() {
-    btnRemover = adicionarBotaoTopo(QStringLiteral("btnRemover"), QStringLiteral("Remover Etiqueta"), 100);
-    btnRemover->setFocusPolicy(Qt::NoFocus);
+    btnRemover = adicionarAcao(QStringLiteral("btnRemover"), QStringLiteral("Remover Etiqueta"), Qt::Key_F1);
 
     grpCodBarras = criar<QGroupBox>(corpo(), "grpCodBarras");
     grpCodBarras->setTitle(QStringLiteral("Código de Barras"));
@@ -82,14 +84,13 @@ void TelaMontarPalete::criarControles() {
         criarRotulo(pnlRemoverEtiqueta, "lblRemoverEtiqueta", QStringLiteral("Remover Etiqueta do Palete"));
     negrito(lblRemoverEtiqueta);
     edtRemoverEtiqueta = criar<QLineEdit>(pnlRemoverEtiqueta, "edtRemoverEtiqueta");
-    btnFechar = botao(pnlRemoverEtiqueta, "btnFechar", QStringLiteral("Fechar"));
-    btnFechar->setFixedWidth(60);
+    btnFechar = botao(pnlRemoverEtiqueta, "btnFechar", QStringLiteral("Fechar"), Qt::Key_F5);
 
     linhaStatus = criarLinhaDeStatus(corpo());
 
     pnlPalete = criar<QWidget>(corpo(), "pnlPalete");
     tabPaletes = criar<QTabBar>(pnlPalete, "tabPaletes");
-    tabPaletes->setFocusPolicy(Qt::NoFocus);
+    tabPaletes->setFocusPolicy(Qt::TabFocus); // a tap changes the pallet and leaves the focus in the box
     tabPaletes->setExpanding(false);
     tabPaletes->setUsesScrollButtons(true);
     lblProduto = criarRotulo(pnlPalete, "lblProduto", QStringLiteral("Produto:"));
@@ -107,18 +108,14 @@ void TelaMontarPalete::criarControles() {
     txtVolumes->setFont(arial(16, true));
     lblTara = criarRotulo(pnlPalete, "lblTara", QStringLiteral("Tara:"));
     txtTara = valor(pnlPalete, "txtTara");
-    btnFinalizarPalete = botao(pnlPalete, "btnFinalizarPalete", QStringLiteral("Finalizar"));
-    btnTara = botao(pnlPalete, "btnTara", QStringLiteral("Tara"));
-    btnImprimir = botao(pnlPalete, "btnImprimir", QStringLiteral("Imprimir"));
-    // Three across the screen's width: narrower than the style's least width for a button.
-    for (QPushButton* b : {btnFinalizarPalete, btnTara, btnImprimir})
-        b->setFixedWidth(74);
+    btnFinalizarPalete = botao(pnlPalete, "btnFinalizarPalete", QStringLiteral("Finalizar"), Qt::Key_F2);
+    btnTara = botao(pnlPalete, "btnTara", QStringLiteral("Tara"), Qt::Key_F3);
+    btnImprimir = botao(pnlPalete, "btnImprimir", QStringLiteral("Imprimir"), Qt::Key_F4);
 
     pnlErros = criar<QWidget>(corpo(), "pnlErros");
     grdErros = criar<platform::Grid>(pnlErros, "grdErros");
     grdErros->setModel(m_dados.errosEmVista());
     grdErros->showColumns({{DadosPaletes::ColunaMensagem, 215}});
-    grdErros->setFocusPolicy(Qt::NoFocus);
     // Under a refusal whose reason takes several lines of the banner, the grid keeps its header and a row,
     // and scrolls.
     grdErros->setMinimumRows(1);
@@ -200,7 +197,6 @@ void TelaMontarPalete::conectar() {
 }
 
 void TelaMontarPalete::preparar() {
-    btnVoltar->setFocusPolicy(Qt::NoFocus);
     m_filial = filialInteira();
     pnlRemoverEtiqueta->hide();
 

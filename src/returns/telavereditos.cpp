@@ -39,7 +39,6 @@ void TelaVereditos::criarControles(const QString& tituloEtiqueta, DadosDevolucao
     grdErros->setModel(m_dados.log().vistaDo(fluxo, grdErros));
     grdErros->showColumns({{LogLeituras::ColunaMensagem, 215}});
     grdErros->setFollowsNewRows(true);
-    grdErros->setFocusPolicy(Qt::NoFocus);
     grdErros->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The message is the whole line: it takes the grid's width, and wraps rather than being cut.
     grdErros->horizontalHeader()->setStretchLastSection(true);

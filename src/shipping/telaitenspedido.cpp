@@ -12,7 +12,6 @@
 #include "progressodopedido.h"
 #include "texto.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,12 +37,6 @@ QLabel* valor(QWidget* pai, const char* nome) {
     texto->setTextFormat(Qt::PlainText); // data is never markup
     texto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return texto;
-}
-
-void sublinhado(QLabel* rotulo) {
-    QFont fonte = rotulo->font();
-    fonte.setUnderline(true);
-    rotulo->setFont(fonte);
 }
 
 } // namespace
@@ -76,9 +69,9 @@ TelaItensPedido::TelaItensPedido(DadosCarga& carga, DadosPaletes& paletes, QWidg
 }
 
 void TelaItensPedido::criarControles() {
-    btnAtualizar = adicionarBotaoTopo(QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar"), 70);
-    btnRemover = adicionarBotaoTopo(QStringLiteral("btnRemover"), QStringLiteral("Remover"), 70);
-    btnRemover->setFocusPolicy(Qt::NoFocus);
+    btnAtualizar = adicionarAcao(QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar"), Qt::Key_F1);
+    btnRemover = adicionarAcao(QStringLiteral("btnRemover"), QStringLiteral("Remover"), Qt::Key_F2);
+    btnErros = adicionarAcao(QStringLiteral("btnErros"), QStringLiteral("Erros"), Qt::Key_F3);
 
     pnlItens = criar<QWidget>(corpo(), "pnlItens");
     edtCodBarras = criar<QLineEdit>(pnlItens, "edtCodBarras");
@@ -118,12 +111,6 @@ void TelaItensPedido::criarPainelDoItem() {
     pintarTexto(txtSaldo, Cor::TextoVermelho);
     lblVolumes = criarRotulo(pnlItem, "lblVolumes", QStringLiteral("Volumes"));
     txtVolumes = valor(pnlItem, "txtVolumes");
-    lblErros = criarRotulo(pnlItem, "lblErros", QStringLiteral("Erros"));
-    sublinhado(lblErros);
-    pintarFundo(lblErros, RosaClaro);
-    lblErros->setAlignment(Qt::AlignCenter);
-    lblErros->setCursor(Qt::PointingHandCursor);
-    lblErros->installEventFilter(this);
 }
 
 void TelaItensPedido::criarPainelDeErros() {
@@ -133,11 +120,9 @@ void TelaItensPedido::criarPainelDeErros() {
     pintarFundo(pnlErros, RosaClaro);
     lblErrosEncontrados = criarRotulo(pnlErros, "lblErrosEncontrados", QStringLiteral("Erros Encontrados"));
     pintarTexto(lblErrosEncontrados, Qt::black);
-    lblFecharErros = criarRotulo(pnlErros, "lblFecharErros", QStringLiteral("X Fechar"));
-    negrito(lblFecharErros);
-    sublinhado(lblFecharErros);
-    lblFecharErros->setCursor(Qt::PointingHandCursor);
-    lblFecharErros->installEventFilter(this);
+    btnFecharErros = criar<QPushButton>(pnlErros, "btnFecharErros");
+    darTecla(btnFecharErros, QStringLiteral("X Fechar"), Qt::Key_F4);
+    negrito(btnFecharErros);
     grdErros = criar<platform::Grid>(pnlErros, "grdErros");
     grdErros->setModel(m_carga.log().vistaDo(LogLeituras::Fluxo::Carga, grdErros));
     grdErros->showColumns({{LogLeituras::ColunaMensagem, 248}});
@@ -148,7 +133,6 @@ void TelaItensPedido::criarPainelDeErros() {
     fixa.setStyleHint(QFont::TypeWriter);
     fixa.setPixelSize(11);
     grdErros->setFont(fixa);
-    grdErros->setFocusPolicy(Qt::NoFocus);
     grdErros->setMinimumRows(1);
 }
 
@@ -161,10 +145,8 @@ void TelaItensPedido::criarPainelDeRemocao() {
     pintarTexto(lblRemoverEtiqueta, Qt::black);
     edtRemoverEtiqueta = criar<QLineEdit>(pnlRemoverEtiqueta, "edtRemoverEtiqueta");
     btnFechar = criar<QPushButton>(pnlRemoverEtiqueta, "btnFechar");
-    btnFechar->setText(QStringLiteral("Fechar"));
-    btnFechar->setAutoDefault(false);
-    btnFechar->setFocusPolicy(Qt::NoFocus);
-    btnFechar->setFixedSize(70, 24);
+    darTecla(btnFechar, QStringLiteral("Fechar"), Qt::Key_F5);
+    btnFechar->setFixedHeight(AlturaDoBotao);
     linhaStatusRemocao =
         criarLinhaDeStatus(pnlRemoverEtiqueta, LinhasDaRecusa, LinhaDeStatus::Ordem::MotivoPrimeiro);
     lblProcessandoSaida =
@@ -187,7 +169,6 @@ void TelaItensPedido::montarLayout() {
     codigos->addWidget(lblPedido);
     codigos->addWidget(txtCodPedido);
     codigos->addStretch(1);
-    codigos->addWidget(lblErros);
     item->addLayout(codigos, 0, 0, 1, 4);
     item->addWidget(lblQtdPedido, 1, 0);
     item->addWidget(txtQtdPedido, 1, 1);
@@ -213,7 +194,7 @@ void TelaItensPedido::montarLayout() {
     erros->setContentsMargins(2, 1, 2, 2);
     erros->setVerticalSpacing(1);
     erros->addWidget(lblErrosEncontrados, 0, 0);
-    erros->addWidget(lblFecharErros, 0, 1, Qt::AlignRight);
+    erros->addWidget(btnFecharErros, 0, 1, Qt::AlignRight);
     erros->addWidget(grdErros, 1, 0, 1, 2);
 
     auto* remocao = new QGridLayout(pnlRemoverEtiqueta);
@@ -241,13 +222,14 @@ void TelaItensPedido::conectar() {
             [this] { onEdtRemoverEtiquetaReturnPressed(); });
     connect(btnRemover, &QPushButton::clicked, this, [this] { onBtnRemoverClicked(); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { onBtnFecharClicked(); });
+    connect(btnErros, &QPushButton::clicked, this, [this] { mostraErros(); });
+    connect(btnFecharErros, &QPushButton::clicked, this, [this] { mostrarPainelDeErros(false); });
     connect(btnAtualizar, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { onBtnAtualizarClicked(); }); });
     connect(grdItens, &platform::Grid::sourceRowSelected, this, &TelaItensPedido::mostraItem);
 }
 
 void TelaItensPedido::preparar() {
-    btnVoltar->setFocusPolicy(Qt::NoFocus);
     m_filial = filialInteira();
     // The panel shows the order's first item until another is tapped or read.
     grdItens->selectSourceRow(grdItens->sourceRowOf(grdItens->model()->index(0, 0)));
@@ -258,16 +240,6 @@ void TelaItensPedido::preparar() {
     pnlErros->hide();
     lblProcessandoSaida->hide();
     edtCodBarras->setFocus();
-}
-
-bool TelaItensPedido::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::MouseButtonRelease) {
-        if (objeto == lblErros)
-            onLblErrosClicked();
-        else if (objeto == lblFecharErros)
-            onLblFecharErrosClicked();
-    }
-    return TelaPadrao::eventFilter(objeto, evento);
 }
 
 // In the removal view its box takes the scans.
@@ -315,14 +287,6 @@ void TelaItensPedido::onBtnFecharClicked() {
 void TelaItensPedido::onBtnAtualizarClicked() {
     if (m_codPedido != 0)
         m_paletes.getPaleteBySSCC(QString::number(m_codPedido), QStringLiteral("P"));
-}
-
-void TelaItensPedido::onLblErrosClicked() {
-    mostraErros();
-}
-
-void TelaItensPedido::onLblFecharErrosClicked() {
-    mostrarPainelDeErros(false);
 }
 
 void TelaItensPedido::onItemAlterado(int linha) {

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 template <class W> W* filho(QWidget& tela, const char* nome) {
     auto* w = tela.findChild<W*>(QString::fromLatin1(nome));
     if (!w)
@@ -110,10 +112,13 @@ inline void cabeNaTela(QWidget& tela, const QSize& tamanho = QSize(240, 300)) {
         if (!qobject_cast<QAbstractScrollArea*>(w))
             QVERIFY2(w->height() >= w->minimumSizeHint().height(),
                      qPrintable(nome + QStringLiteral(" espremido")));
-        if (auto* b = qobject_cast<QAbstractButton*>(w))
-            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 6 <= b->width(),
-                     qPrintable(nome + QStringLiteral(" corta o texto")));
-        else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap())
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            // A caption on two lines (a key over its caption) is as wide as its wider line.
+            int largura = 0;
+            for (const QString& linha : b->text().split(u'\n'))
+                largura = std::max(largura, b->fontMetrics().horizontalAdvance(linha));
+            QVERIFY2(largura + 6 <= b->width(), qPrintable(nome + QStringLiteral(" corta o texto")));
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap())
             QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
                      qPrintable(nome + QStringLiteral(" corta o texto")));
     }

@@ -19,6 +19,9 @@ public:
     // Background of a source row; an invalid colour keeps the view's own.
     using RowColor = std::function<QColor(int sourceRow)>;
 
+    // A row a gloved finger can pick.
+    static constexpr int MinimumRowHeight = 28;
+
     explicit Grid(QWidget* parent = nullptr);
 
     void setModel(QAbstractItemModel* model) override;
@@ -50,6 +53,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    int sizeHintForRow(int row) const override;
 
 private:
     QModelIndex viewIndexOf(int sourceRow) const;
