@@ -27,18 +27,6 @@ namespace {
 const QString Ativo = QStringLiteral("Ativo");
 const QString NaoAtivo = QStringLiteral("Esse Palet não esta ativo!");
 const QString Cheio = QStringLiteral("Palete cheio");
-constexpr int AlturaDoBotaoDoPainel = 28;
-
-// A button of the pallet's panel, where the screen has no height for a whole bar's.
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, Qt::Key tecla) {
-    auto* b = criar<QPushButton>(pai, nome);
-    TelaPadrao::darTecla(b, texto, tecla);
-    b->setFixedHeight(AlturaDoBotaoDoPainel);
-    // Three across the screen's width: narrower than the style's least width for a button.
-    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    b->setMinimumWidth(1);
-    return b;
-}
 
 QLabel* valor(QWidget* pai, const char* nome) {
     QLabel* texto = criarTextoNegrito(pai, nome);
@@ -71,11 +59,17 @@ TelaMontarPalete::TelaMontarPalete(DadosPaletes& dados, QWidget* parent)
 }
 
 void TelaMontarPalete::criarControles() {
-    btnRemover = adicionarAcao(QStringLiteral("btnRemover"), QStringLiteral("Remover Etiqueta"), Qt::Key_F1);
+    // The pallet's actions in the bar; taking a label off, less often done, beside the box it replaces.
+    btnFinalizarPalete =
+        adicionarAcao(QStringLiteral("btnFinalizarPalete"), QStringLiteral("Finalizar"), Qt::Key_F2);
+    btnTara = adicionarAcao(QStringLiteral("btnTara"), QStringLiteral("Tara"), Qt::Key_F3);
+    btnImprimir = adicionarAcao(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"), Qt::Key_F4);
 
     grpCodBarras = criar<QGroupBox>(corpo(), "grpCodBarras");
     grpCodBarras->setTitle(QStringLiteral("Código de Barras"));
     edtCodBarras = criar<QLineEdit>(grpCodBarras, "edtCodBarras");
+    btnRemover = criar<QPushButton>(grpCodBarras, "btnRemover");
+    darTecla(btnRemover, QStringLiteral("Remover Etiqueta"), Qt::Key_F1);
 
     pnlRemoverEtiqueta = criar<QFrame>(corpo(), "pnlRemoverEtiqueta");
     pnlRemoverEtiqueta->setFrameShape(QFrame::StyledPanel);
@@ -84,7 +78,8 @@ void TelaMontarPalete::criarControles() {
         criarRotulo(pnlRemoverEtiqueta, "lblRemoverEtiqueta", QStringLiteral("Remover Etiqueta do Palete"));
     negrito(lblRemoverEtiqueta);
     edtRemoverEtiqueta = criar<QLineEdit>(pnlRemoverEtiqueta, "edtRemoverEtiqueta");
-    btnFechar = botao(pnlRemoverEtiqueta, "btnFechar", QStringLiteral("Fechar"), Qt::Key_F5);
+    btnFechar = criar<QPushButton>(pnlRemoverEtiqueta, "btnFechar");
+    darTecla(btnFechar, QStringLiteral("Fechar"), Qt::Key_F5);
 
     linhaStatus = criarLinhaDeStatus(corpo());
 
@@ -108,9 +103,6 @@ void TelaMontarPalete::criarControles() {
     txtVolumes->setFont(arial(16, true));
     lblTara = criarRotulo(pnlPalete, "lblTara", QStringLiteral("Tara:"));
     txtTara = valor(pnlPalete, "txtTara");
-    btnFinalizarPalete = botao(pnlPalete, "btnFinalizarPalete", QStringLiteral("Finalizar"), Qt::Key_F2);
-    btnTara = botao(pnlPalete, "btnTara", QStringLiteral("Tara"), Qt::Key_F3);
-    btnImprimir = botao(pnlPalete, "btnImprimir", QStringLiteral("Imprimir"), Qt::Key_F4);
 
     pnlErros = criar<QWidget>(corpo(), "pnlErros");
     grdErros = criar<platform::Grid>(pnlErros, "grdErros");
@@ -122,9 +114,11 @@ void TelaMontarPalete::criarControles() {
 }
 
 void TelaMontarPalete::montarLayout() {
-    auto* barras = new QVBoxLayout(grpCodBarras);
-    barras->setContentsMargins(4, 2, 4, 4);
-    barras->addWidget(edtCodBarras);
+    auto* barras = new QHBoxLayout(grpCodBarras);
+    barras->setContentsMargins(4, 1, 4, 2); // the box's group gives way to the bar's height
+    barras->setSpacing(4);
+    barras->addWidget(edtCodBarras, 1);
+    barras->addWidget(btnRemover);
 
     auto* remover = new QGridLayout(pnlRemoverEtiqueta);
     remover->setContentsMargins(4, 3, 4, 4);
@@ -133,12 +127,6 @@ void TelaMontarPalete::montarLayout() {
     remover->addWidget(lblRemoverEtiqueta, 0, 0, 1, 2);
     remover->addWidget(edtRemoverEtiqueta, 1, 0);
     remover->addWidget(btnFechar, 1, 1);
-
-    auto* botoes = new QHBoxLayout;
-    botoes->setSpacing(3);
-    botoes->addWidget(btnFinalizarPalete);
-    botoes->addWidget(btnTara);
-    botoes->addWidget(btnImprimir);
 
     // Weights side by side in two columns, so the error lines keep most of the screen.
     auto* valores = new QGridLayout(pnlPalete);
@@ -156,7 +144,6 @@ void TelaMontarPalete::montarLayout() {
     valores->addWidget(txtVolumes, 3, 1);
     valores->addWidget(lblTara, 3, 2);
     valores->addWidget(txtTara, 3, 3);
-    valores->addLayout(botoes, 4, 0, 1, 4);
     valores->setColumnStretch(1, 1);
     valores->setColumnStretch(3, 1);
 

@@ -20,6 +20,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int AlturaDoBotaoNoCorpo = 32;
+
+} // namespace
+
 TelaPesquisaPalete::TelaPesquisaPalete(DadosPaletes& dados, QWidget* parent)
     : TelaLeitura(QStringLiteral("Criação de Paletes"), parent)
     , m_dados(dados) {
@@ -70,8 +76,9 @@ void TelaPesquisaPalete::criarControles() {
     darTecla(btnAlterarPalete, QStringLiteral("Alterar Palete"), Qt::Key_F1);
     btnNovoPalete = criar<QPushButton>(corpo(), "btnNovoPalete");
     darTecla(btnNovoPalete, QStringLiteral("Novo Palete"), Qt::Key_F2);
+    // As tall as the screen leaves them under the pallet's fields and the bar.
     for (QPushButton* botao : {btnAlterarPalete, btnNovoPalete})
-        botao->setFixedHeight(AlturaDoBotao);
+        botao->setFixedHeight(AlturaDoBotaoNoCorpo);
     btnReabrePalete =
         adicionarAcao(QStringLiteral("btnReabrePalete"), QStringLiteral("Reabre Palete"), Qt::Key_F3);
 }

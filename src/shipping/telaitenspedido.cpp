@@ -315,13 +315,19 @@ void TelaItensPedido::mostraErros() {
     mostrarPainelDeErros(true);
 }
 
-// The error panel takes the progress line's place: the handheld's screen has no room for both. One goes
-// before the other comes: a panel shown lays the screen out at once, and with both it would grow taller.
+// The error panel takes the place of the progress line and of the item panel: under a refusal's reason the
+// handheld's screen has no room for them all, and the errors are what the operator acts on then. What goes
+// goes before what comes: a panel shown lays the screen out at once, and with both it would grow taller.
 void TelaItensPedido::mostrarPainelDeErros(bool mostrar) {
-    QWidget* sai = mostrar ? static_cast<QWidget*>(pnlProgresso) : pnlErros;
-    QWidget* entra = mostrar ? static_cast<QWidget*>(pnlErros) : pnlProgresso;
-    sai->hide();
-    entra->show();
+    if (mostrar) {
+        pnlProgresso->hide();
+        pnlItem->hide();
+        pnlErros->show();
+    } else {
+        pnlErros->hide();
+        pnlItem->show();
+        pnlProgresso->show();
+    }
 }
 
 void TelaItensPedido::escondeProcessando() {

@@ -67,7 +67,7 @@ private slots:
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 1000);
         QVERIFY(painel()->isHidden());
-        QCOMPARE(painel()->geometry(), QRect(0, 26, 232, 129));
+        QCOMPARE(painel()->geometry(), QRect(0, 0, 232, 129));
         cabeNaTela(*tela);
         ler(documento(), DevolucaoFixture::Documento);
         abrirPainel();
