@@ -51,6 +51,8 @@ void TelaDevolucoes::criarControles() {
     setTabOrder(edtDocumento, edtEtiqueta);
 
     btnLer = botao(grpEtiqueta, "btnLer", QStringLiteral("Ler "), Qt::Key_F2);
+    // As tall as the label's box: the log under it keeps its lines.
+    btnLer->setFixedHeight(edtEtiqueta->sizeHint().height());
 
     criarPainelPesquisa();
 }
@@ -76,7 +78,7 @@ void TelaDevolucoes::criarPainelPesquisa() {
 
 void TelaDevolucoes::montarLayout() {
     auto* documento = new QVBoxLayout(grpDocumento);
-    documento->setContentsMargins(4, 4, 4, 4);
+    documento->setContentsMargins(4, 1, 4, 2);
     documento->addWidget(edtDocumento);
 
     linhaDaEtiqueta()->addWidget(btnLer);

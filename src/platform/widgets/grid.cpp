@@ -166,10 +166,6 @@ void Grid::resizeEvent(QResizeEvent* event) {
     fitRowsLater(false); // other widths wrap otherwise, and more rows may show
 }
 
-int Grid::sizeHintForRow(int row) const {
-    return std::max(MinimumRowHeight, QTableView::sizeHintForRow(row));
-}
-
 void Grid::fitRowsLater(bool keepCurrentInView) {
     if (!rowsFitText_)
         return;

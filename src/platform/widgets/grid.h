@@ -19,7 +19,8 @@ public:
     // Background of a source row; an invalid colour keeps the view's own.
     using RowColor = std::function<QColor(int sourceRow)>;
 
-    // A row a gloved finger can pick.
+    // A row a gloved finger can pick. A log whose rows fit their text (setRowsFitText) is read, not picked:
+    // its rows are as tall as their text.
     static constexpr int MinimumRowHeight = 28;
 
     explicit Grid(QWidget* parent = nullptr);
@@ -53,7 +54,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    int sizeHintForRow(int row) const override;
 
 private:
     QModelIndex viewIndexOf(int sourceRow) const;
