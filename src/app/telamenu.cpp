@@ -6,6 +6,7 @@
 #include "errorhandler.h"
 #include "filaleituras.h"
 #include "inifile.h"
+#include "scankeeper.h"
 #include "situacaoservidor.h"
 #include "telaconfiguracoes.h"
 #include "telaleituraspendentes.h"
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -132,6 +134,7 @@ TelaMenu::TelaMenu(DadosDoColetor& dados, QWidget* parent)
     setWindowTitle(QStringLiteral("Expedição de Cargas"));
     pintarFundo(this, AzulCeu);
     criarControles();
+    darTeclas();
     conectar();
     preparar();
 }
@@ -148,7 +151,6 @@ void TelaMenu::criarControles() {
     // As wide as they were designed, in that proportion, across the screen.
     const auto noTopo = [topo](QPushButton* b, int largura) {
         b->setFixedHeight(25);
-        b->setMinimumWidth(larguraDoTexto(b));
         b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         topo->addWidget(b, largura);
     };
@@ -248,6 +250,48 @@ void TelaMenu::criarSituacao() {
     pilha->addWidget(pnlRodape);
 }
 
+// Digits, as a keypad gives them: the flows in their panels' order, then the menu's own buttons; "Sair"
+// is 0, away from the others. Handled by keyPressEvent, not as shortcuts, so that the scanner's digits
+// never press a button: a read typed here is dropped (no box takes it), a person's digit presses.
+void TelaMenu::darTeclas() {
+    int digito = 1;
+    for (const BotaoDeFluxo& b : m_botoesDeFluxo)
+        m_teclas.append({Qt::Key_0 + digito++, b.botao});
+    m_teclas.append({Qt::Key_0 + digito++, btnLeiturasPendentes});
+    const int login = Qt::Key_0 + digito++;
+    m_teclas.append({login, btnLogin});
+    m_teclas.append({login, btnLoginRodape});
+    m_teclas.append({Qt::Key_0 + digito++, btnConfig});
+    m_teclas.append({Qt::Key_0, btnSair});
+    for (const Tecla& t : std::as_const(m_teclas)) {
+        const QString legenda =
+            t.botao->accessibleName().isEmpty() ? t.botao->text() : t.botao->accessibleName();
+        // A caption on two lines keeps its lines; the digit goes on the first.
+        mostrarTecla(t.botao, legenda, QKeySequence(t.tecla));
+        t.botao->setFocusPolicy(Qt::StrongFocus);
+    }
+    // The top row's buttons are at least as wide as their text, key included.
+    for (QPushButton* b : {btnSair, btnLogin, btnConfig})
+        b->setMinimumWidth(larguraDoTexto(b));
+    platform::ScanKeeper::redirectReads(this, []() -> QWidget* { return nullptr; });
+}
+
+void TelaMenu::keyPressEvent(QKeyEvent* event) {
+    const bool semModificador = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QPushButton* botao = nullptr;
+    if (semModificador && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        botao = qobject_cast<QPushButton*>(focusWidget());
+    for (const Tecla& t : std::as_const(m_teclas))
+        if (semModificador && t.tecla == event->key() && podeReceberFoco(t.botao))
+            botao = t.botao;
+    if (botao == nullptr || !podeReceberFoco(botao)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    botao->click();
+}
+
 QVBoxLayout* TelaMenu::colunaDe(const FluxoDoMenu& fluxo) const {
     return fluxo.painel == FluxoDoMenu::Painel::NaEmpresa ? m_colunaNaEmpresa : m_colunaSaiuDaEmpresa;
 }
@@ -275,6 +319,8 @@ bool TelaMenu::event(QEvent* event) {
 
 void TelaMenu::preparar() {
     ajustarTela(this);
+    // Enter presses the button with the focus: never "Sair" first.
+    btnLogin->setFocus();
 }
 
 void TelaMenu::aoAtivar() {

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -23,10 +24,16 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // A button's digit presses it; Enter presses the button that has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct BotaoDeFluxo {
         const FluxoDoMenu* fluxo;
+        QPushButton* botao;
+    };
+    struct Tecla {
+        int tecla;
         QPushButton* botao;
     };
 
@@ -47,6 +54,7 @@ private:
     // screen closes every one.
     void aplicarPermissoes(FluxoDoMenu::Visibilidade momento);
     void criarSituacao();
+    void darTeclas();
     void mostrarOperador();
     void mostrarLeituras();
     void mostrarConexao();
@@ -78,4 +86,6 @@ private:
     QLabel* lblServidor;
     QFrame* pnlRodape;
     QLabel* lblConexao;
+    // The menu's key table: a digit a button.
+    QList<Tecla> m_teclas;
 };

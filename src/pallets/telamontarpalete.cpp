@@ -28,15 +28,6 @@ const QString Ativo = QStringLiteral("Ativo");
 const QString NaoAtivo = QStringLiteral("Esse Palet não esta ativo!");
 const QString Cheio = QStringLiteral("Palete cheio");
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = criar<QPushButton>(pai, nome);
-    b->setText(texto);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus); // the scanner's box keeps the focus
-    b->setFixedHeight(24);
-    return b;
-}
-
 QLabel* valor(QWidget* pai, const char* nome) {
     QLabel* texto = criarTextoNegrito(pai, nome);
     texto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -68,12 +59,17 @@ TelaMontarPalete::TelaMontarPalete(DadosPaletes& dados, QWidget* parent)
 }
 
 void TelaMontarPalete::criarControles() {
-    btnRemover = adicionarBotaoTopo(QStringLiteral("btnRemover"), QStringLiteral("Remover Etiqueta"), 100);
-    btnRemover->setFocusPolicy(Qt::NoFocus);
+    // The pallet's actions in the bar; taking a label off, less often done, beside the box it replaces.
+    btnFinalizarPalete =
+        adicionarAcao(QStringLiteral("btnFinalizarPalete"), QStringLiteral("Finalizar"), Qt::Key_F2);
+    btnTara = adicionarAcao(QStringLiteral("btnTara"), QStringLiteral("Tara"), Qt::Key_F3);
+    btnImprimir = adicionarAcao(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"), Qt::Key_F4);
 
     grpCodBarras = criar<QGroupBox>(corpo(), "grpCodBarras");
     grpCodBarras->setTitle(QStringLiteral("Código de Barras"));
     edtCodBarras = criar<QLineEdit>(grpCodBarras, "edtCodBarras");
+    btnRemover = criar<QPushButton>(grpCodBarras, "btnRemover");
+    darTecla(btnRemover, QStringLiteral("Remover Etiqueta"), Qt::Key_F1);
 
     pnlRemoverEtiqueta = criar<QFrame>(corpo(), "pnlRemoverEtiqueta");
     pnlRemoverEtiqueta->setFrameShape(QFrame::StyledPanel);
@@ -82,14 +78,14 @@ void TelaMontarPalete::criarControles() {
         criarRotulo(pnlRemoverEtiqueta, "lblRemoverEtiqueta", QStringLiteral("Remover Etiqueta do Palete"));
     negrito(lblRemoverEtiqueta);
     edtRemoverEtiqueta = criar<QLineEdit>(pnlRemoverEtiqueta, "edtRemoverEtiqueta");
-    btnFechar = botao(pnlRemoverEtiqueta, "btnFechar", QStringLiteral("Fechar"));
-    btnFechar->setFixedWidth(60);
+    btnFechar = criar<QPushButton>(pnlRemoverEtiqueta, "btnFechar");
+    darTecla(btnFechar, QStringLiteral("Fechar"), Qt::Key_F5);
 
     linhaStatus = criarLinhaDeStatus(corpo());
 
     pnlPalete = criar<QWidget>(corpo(), "pnlPalete");
     tabPaletes = criar<QTabBar>(pnlPalete, "tabPaletes");
-    tabPaletes->setFocusPolicy(Qt::NoFocus);
+    tabPaletes->setFocusPolicy(Qt::TabFocus); // a tap changes the pallet and leaves the focus in the box
     tabPaletes->setExpanding(false);
     tabPaletes->setUsesScrollButtons(true);
     lblProduto = criarRotulo(pnlPalete, "lblProduto", QStringLiteral("Produto:"));
@@ -107,27 +103,22 @@ void TelaMontarPalete::criarControles() {
     txtVolumes->setFont(arial(16, true));
     lblTara = criarRotulo(pnlPalete, "lblTara", QStringLiteral("Tara:"));
     txtTara = valor(pnlPalete, "txtTara");
-    btnFinalizarPalete = botao(pnlPalete, "btnFinalizarPalete", QStringLiteral("Finalizar"));
-    btnTara = botao(pnlPalete, "btnTara", QStringLiteral("Tara"));
-    btnImprimir = botao(pnlPalete, "btnImprimir", QStringLiteral("Imprimir"));
-    // Three across the screen's width: narrower than the style's least width for a button.
-    for (QPushButton* b : {btnFinalizarPalete, btnTara, btnImprimir})
-        b->setFixedWidth(74);
 
     pnlErros = criar<QWidget>(corpo(), "pnlErros");
     grdErros = criar<platform::Grid>(pnlErros, "grdErros");
     grdErros->setModel(m_dados.errosEmVista());
     grdErros->showColumns({{DadosPaletes::ColunaMensagem, 215}});
-    grdErros->setFocusPolicy(Qt::NoFocus);
     // Under a refusal whose reason takes several lines of the banner, the grid keeps its header and a row,
     // and scrolls.
     grdErros->setMinimumRows(1);
 }
 
 void TelaMontarPalete::montarLayout() {
-    auto* barras = new QVBoxLayout(grpCodBarras);
-    barras->setContentsMargins(4, 2, 4, 4);
-    barras->addWidget(edtCodBarras);
+    auto* barras = new QHBoxLayout(grpCodBarras);
+    barras->setContentsMargins(4, 1, 4, 2); // the box's group gives way to the bar's height
+    barras->setSpacing(4);
+    barras->addWidget(edtCodBarras, 1);
+    barras->addWidget(btnRemover);
 
     auto* remover = new QGridLayout(pnlRemoverEtiqueta);
     remover->setContentsMargins(4, 3, 4, 4);
@@ -136,12 +127,6 @@ void TelaMontarPalete::montarLayout() {
     remover->addWidget(lblRemoverEtiqueta, 0, 0, 1, 2);
     remover->addWidget(edtRemoverEtiqueta, 1, 0);
     remover->addWidget(btnFechar, 1, 1);
-
-    auto* botoes = new QHBoxLayout;
-    botoes->setSpacing(3);
-    botoes->addWidget(btnFinalizarPalete);
-    botoes->addWidget(btnTara);
-    botoes->addWidget(btnImprimir);
 
     // Weights side by side in two columns, so the error lines keep most of the screen.
     auto* valores = new QGridLayout(pnlPalete);
@@ -159,7 +144,6 @@ void TelaMontarPalete::montarLayout() {
     valores->addWidget(txtVolumes, 3, 1);
     valores->addWidget(lblTara, 3, 2);
     valores->addWidget(txtTara, 3, 3);
-    valores->addLayout(botoes, 4, 0, 1, 4);
     valores->setColumnStretch(1, 1);
     valores->setColumnStretch(3, 1);
 
@@ -200,7 +184,6 @@ void TelaMontarPalete::conectar() {
 }
 
 void TelaMontarPalete::preparar() {
-    btnVoltar->setFocusPolicy(Qt::NoFocus);
     m_filial = filialInteira();
     pnlRemoverEtiqueta->hide();
 

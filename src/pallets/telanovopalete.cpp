@@ -25,18 +25,16 @@ void TelaNovoPalete::criarControles() {
     edtCodItem = criar<QLineEdit>(corpo(), "edtCodItem");
     edtCodItem->setFont(arial(16));
     btnBuscar = criar<QPushButton>(corpo(), "btnBuscar");
-    btnBuscar->setText(QStringLiteral("Buscar"));
+    darTecla(btnBuscar, QStringLiteral("Buscar"), Qt::Key_F1);
     lblNomeDoItem = criarRotulo(corpo(), "lblNomeDoItem", QStringLiteral("Nome do Item"));
     lblNomeDoItem->setWordWrap(true);
     lblNomeDoItem->setFont(arial(14, true));
     btnAbrirExistente = criar<QPushButton>(corpo(), "btnAbrirExistente");
-    btnAbrirExistente->setText(QStringLiteral("Abrir Palete Existente"));
+    darTecla(btnAbrirExistente, QStringLiteral("Abrir Palete Existente"), Qt::Key_F2);
     btnAbrirNovoPalete = criar<QPushButton>(corpo(), "btnAbrirNovoPalete");
-    btnAbrirNovoPalete->setText(QStringLiteral("Abrir Novo Palete"));
-    for (QPushButton* botao : {btnBuscar, btnAbrirExistente, btnAbrirNovoPalete}) {
-        botao->setAutoDefault(false);
-        botao->setMinimumHeight(34);
-    }
+    darTecla(btnAbrirNovoPalete, QStringLiteral("Abrir Novo Palete"), Qt::Key_F3);
+    for (QPushButton* botao : {btnBuscar, btnAbrirExistente, btnAbrirNovoPalete})
+        botao->setMinimumHeight(AlturaDoBotao);
 }
 
 void TelaNovoPalete::montarLayout() {
@@ -60,6 +58,10 @@ void TelaNovoPalete::conectar() {
             [this] { platform::guarded([this] { onBtnAbrirNovoPaleteClicked(); }); });
     connect(btnAbrirExistente, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { onBtnAbrirExistenteClicked(); }); });
+}
+
+QLineEdit* TelaNovoPalete::caixaDeLeitura() const {
+    return edtCodItem;
 }
 
 void TelaNovoPalete::preparar() {

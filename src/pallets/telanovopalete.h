@@ -14,6 +14,7 @@ public:
     explicit TelaNovoPalete(DadosPaletes& dados, QWidget* parent = nullptr);
 
 private:
+    QLineEdit* caixaDeLeitura() const override;
     void criarControles();
     void montarLayout();
     void conectar();

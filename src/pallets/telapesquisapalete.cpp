@@ -20,6 +20,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int AlturaDoBotaoNoCorpo = 32;
+
+} // namespace
+
 TelaPesquisaPalete::TelaPesquisaPalete(DadosPaletes& dados, QWidget* parent)
     : TelaLeitura(QStringLiteral("Criação de Paletes"), parent)
     , m_dados(dados) {
@@ -47,7 +53,7 @@ void TelaPesquisaPalete::criarControles() {
     lblPalete = criarRotulo(grpLocalizar, "lblPalete", QStringLiteral("Palet: "));
     txtPalete = criarTextoNegrito(grpLocalizar, "txtPalete");
     btnImprimir = criar<QPushButton>(grpLocalizar, "btnImprimir");
-    btnImprimir->setText(QStringLiteral("Imprimir"));
+    darTecla(btnImprimir, QStringLiteral("Imprimir"), Qt::Key_F4);
     lblProduto = criarRotulo(grpLocalizar, "lblProduto", QStringLiteral("Produto:"));
     txtProduto = criar<QLabel>(grpLocalizar, "txtProduto");
     txtProduto->setTextFormat(Qt::PlainText);
@@ -65,16 +71,16 @@ void TelaPesquisaPalete::criarControles() {
     lblTara = criarRotulo(grpLocalizar, "lblTara", QStringLiteral("Tara:"));
     txtTara = criarTextoNegrito(grpLocalizar, "txtTara");
 
+    // Two of the three side by side over the bar: the bar has no width for all three.
     btnAlterarPalete = criar<QPushButton>(corpo(), "btnAlterarPalete");
-    btnAlterarPalete->setText(QStringLiteral("Alterar Palete"));
+    darTecla(btnAlterarPalete, QStringLiteral("Alterar Palete"), Qt::Key_F1);
     btnNovoPalete = criar<QPushButton>(corpo(), "btnNovoPalete");
-    btnNovoPalete->setText(QStringLiteral("Novo Palete"));
-    btnReabrePalete = criar<QPushButton>(corpo(), "btnReabrePalete");
-    btnReabrePalete->setText(QStringLiteral("Reabre Palete"));
-    for (QPushButton* botao : {btnImprimir, btnAlterarPalete, btnNovoPalete, btnReabrePalete}) {
-        botao->setFocusPolicy(Qt::NoFocus);
-        botao->setAutoDefault(false);
-    }
+    darTecla(btnNovoPalete, QStringLiteral("Novo Palete"), Qt::Key_F2);
+    // As tall as the screen leaves them under the pallet's fields and the bar.
+    for (QPushButton* botao : {btnAlterarPalete, btnNovoPalete})
+        botao->setFixedHeight(AlturaDoBotaoNoCorpo);
+    btnReabrePalete =
+        adicionarAcao(QStringLiteral("btnReabrePalete"), QStringLiteral("Reabre Palete"), Qt::Key_F3);
 }
 
 void TelaPesquisaPalete::montarLayout() {
@@ -118,7 +124,6 @@ void TelaPesquisaPalete::montarLayout() {
     acoes->addWidget(btnNovoPalete);
     layout->addLayout(acoes);
     layout->addStretch();
-    layout->addWidget(btnReabrePalete);
 }
 
 void TelaPesquisaPalete::conectar() {

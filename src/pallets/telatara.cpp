@@ -44,9 +44,8 @@ void TelaTara::criarControles() {
     spnTara->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     spnTara->setFont(arial(16, true));
     btnGravarTara = criar<QPushButton>(corpo(), "btnGravarTara");
-    btnGravarTara->setText(QStringLiteral("Gravar"));
-    btnGravarTara->setFixedSize(100, 32);
-    btnGravarTara->setAutoDefault(false);
+    darTecla(btnGravarTara, QStringLiteral("Gravar"), Qt::Key_F1);
+    btnGravarTara->setFixedSize(100, AlturaDoBotao);
 }
 
 void TelaTara::montarLayout() {
@@ -64,7 +63,6 @@ void TelaTara::conectar() {
 }
 
 void TelaTara::preparar() {
-    btnVoltar->setFocusPolicy(Qt::NoFocus);
     platform::FocusColors::install(spnTara, FundoInformacao, Qt::white, Azul, Qt::black);
 }
 

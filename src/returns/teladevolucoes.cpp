@@ -19,11 +19,10 @@ namespace {
 
 const QString DocumentoObrigatorio = QStringLiteral("Documento Devolução Obrigatório!");
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, int largura) {
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, Qt::Key tecla) {
     auto* b = criar<QPushButton>(pai, nome);
-    b->setText(texto);
-    b->setAutoDefault(false);
-    b->setFixedSize(largura, 24);
+    TelaPadrao::darTecla(b, texto, tecla);
+    b->setFixedHeight(TelaPadrao::AlturaDoBotao);
     return b;
 }
 
@@ -40,9 +39,8 @@ TelaDevolucoes::TelaDevolucoes(DadosDevolucao& dados, QWidget* parent)
 }
 
 void TelaDevolucoes::criarControles() {
-    btnPesquisarPalete = adicionarBotaoTopo(QStringLiteral("btnPesquisarPalete"),
-                                            QStringLiteral("Pesquisar Pallet Por caixa"), 158);
-    btnPesquisarPalete->setFocusPolicy(Qt::NoFocus);
+    btnPesquisarPalete = adicionarAcao(QStringLiteral("btnPesquisarPalete"),
+                                       QStringLiteral("Pesquisar Pallet Por caixa"), Qt::Key_F1);
 
     grpDocumento = criar<QGroupBox>(corpo(), "grpDocumento");
     grpDocumento->setTitle(QStringLiteral("Documento Devolução"));
@@ -52,23 +50,23 @@ void TelaDevolucoes::criarControles() {
     grpDocumento->lower();
     setTabOrder(edtDocumento, edtEtiqueta);
 
-    btnLer = botao(grpEtiqueta, "btnLer", QStringLiteral("Ler "), 40);
-    btnLer->setFocusPolicy(Qt::NoFocus);
+    btnLer = botao(grpEtiqueta, "btnLer", QStringLiteral("Ler "), Qt::Key_F2);
+    // As tall as the label's box: the log under it keeps its lines.
+    btnLer->setFixedHeight(edtEtiqueta->sizeHint().height());
 
     criarPainelPesquisa();
 }
 
-// Laid over the top of the screen, just under the top bar, while the operator looks a pallet up.
+// Laid over the top of the screen while the operator looks a pallet up.
 void TelaDevolucoes::criarPainelPesquisa() {
-    pnlPesquisaPalete = criar<QFrame>(this, "pnlPesquisaPalete", QRect(0, AlturaBarra, 232, 129));
+    pnlPesquisaPalete = criar<QFrame>(this, "pnlPesquisaPalete", QRect(0, 0, 232, 129));
     pnlPesquisaPalete->setFrameShape(QFrame::StyledPanel);
     pintarFundo(pnlPesquisaPalete, Cor::AmareloClaro);
     lblPesquisaPalete =
         criarRotulo(pnlPesquisaPalete, "lblPesquisaPalete", QStringLiteral("Localizar Palete por Caixa"));
     negrito(lblPesquisaPalete);
     edtPesquisaPalete = criar<QLineEdit>(pnlPesquisaPalete, "edtPesquisaPalete");
-    btnFechar = botao(pnlPesquisaPalete, "btnFechar", QStringLiteral("Fechar"), 60);
-    btnFechar->setFocusPolicy(Qt::NoFocus);
+    btnFechar = botao(pnlPesquisaPalete, "btnFechar", QStringLiteral("Fechar"), Qt::Key_F3);
     lblAvisoPesquisaPalete =
         criarRotulo(pnlPesquisaPalete, "lblAvisoPesquisaPalete",
                     QStringLiteral("Atenção: Vai retornar todas\r\nas   caixas   do   palet  Ao \r\n"
@@ -80,7 +78,7 @@ void TelaDevolucoes::criarPainelPesquisa() {
 
 void TelaDevolucoes::montarLayout() {
     auto* documento = new QVBoxLayout(grpDocumento);
-    documento->setContentsMargins(4, 4, 4, 4);
+    documento->setContentsMargins(4, 1, 4, 2);
     documento->addWidget(edtDocumento);
 
     linhaDaEtiqueta()->addWidget(btnLer);
@@ -152,7 +150,7 @@ void TelaDevolucoes::onBtnPesquisarPaleteClicked() {
     if (!temDocumento(Pedido::Busca))
         return;
     edtEtiqueta->clear();
-    pnlPesquisaPalete->move(0, AlturaBarra);
+    pnlPesquisaPalete->move(0, 0);
     pnlPesquisaPalete->show();
     pnlPesquisaPalete->raise();
     // The last code searched stays in view, selected, so the next read replaces it.

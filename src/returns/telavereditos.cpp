@@ -39,7 +39,6 @@ void TelaVereditos::criarControles(const QString& tituloEtiqueta, DadosDevolucao
     grdErros->setModel(m_dados.log().vistaDo(fluxo, grdErros));
     grdErros->showColumns({{LogLeituras::ColunaMensagem, 215}});
     grdErros->setFollowsNewRows(true);
-    grdErros->setFocusPolicy(Qt::NoFocus);
     grdErros->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The message is the whole line: it takes the grid's width, and wraps rather than being cut.
     grdErros->horizontalHeader()->setStretchLastSection(true);
@@ -48,7 +47,7 @@ void TelaVereditos::criarControles(const QString& tituloEtiqueta, DadosDevolucao
     grdErros->setRowColor(
         [&log = m_dados.log()](int linha) { return corDaLinha(log.linhas().at(linha).desfecho); });
     auto* log = new QVBoxLayout(grpLog);
-    log->setContentsMargins(2, 2, 2, 2);
+    log->setContentsMargins(2, 0, 2, 1); // tight: the bar at the foot took some of the log's height
     log->addWidget(grdErros);
 
     // The log holds each verdict whole, and keeps the room it needs.
@@ -57,7 +56,7 @@ void TelaVereditos::criarControles(const QString& tituloEtiqueta, DadosDevolucao
 
 void TelaVereditos::montarLayout() {
     m_linhaDaEtiqueta = new QHBoxLayout(grpEtiqueta);
-    m_linhaDaEtiqueta->setContentsMargins(4, 4, 4, 4);
+    m_linhaDaEtiqueta->setContentsMargins(4, 1, 4, 2);
     m_linhaDaEtiqueta->setSpacing(4);
     m_linhaDaEtiqueta->addWidget(edtEtiqueta, 1);
 

@@ -4,6 +4,7 @@
 
 #include "colors.h"
 
+#include <QAbstractButton>
 #include <QPalette>
 
 namespace Cor {
@@ -129,6 +130,11 @@ void pintarFaixa(QLabel* faixa, const QColor& fundo) {
     paleta.setColor(QPalette::Window, fundo);
     paleta.setColor(QPalette::WindowText, Cor::TextoDaFaixa);
     faixa->setPalette(paleta);
+}
+
+void mostrarTecla(QAbstractButton* botao, const QString& texto, const QKeySequence& tecla, QChar entre) {
+    botao->setText(tecla.isEmpty() ? texto : tecla.toString(QKeySequence::NativeText) + entre + texto);
+    botao->setAccessibleName(texto);
 }
 
 void pintarFundo(QWidget* widget, const QColor& cor) {

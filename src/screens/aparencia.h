@@ -5,11 +5,14 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+
+class QAbstractButton;
 
 // The look every screen shares: its colours, fonts and the builders of the controls that more than
 // one screen needs. Controls are built under their names, so that tests and tools find them by name.
@@ -65,6 +68,11 @@ QLabel* criarTextoNegrito(QWidget* pai, const char* nome);
 // An outcome to read at arm's length: large bold white text that wraps, on the colour pintarFaixa gives.
 QLabel* criarFaixa(QWidget* pai, const char* nome);
 void pintarFaixa(QLabel* faixa, const QColor& fundo);
+
+// A button's caption with the key that presses it before it ("F2 Atualizar", or over it with entre a line
+// break); its accessible name stays the caption alone, by which the operator's aids find it.
+void mostrarTecla(QAbstractButton* botao, const QString& texto, const QKeySequence& tecla,
+                  QChar entre = u' ');
 
 void pintarFundo(QWidget* widget, const QColor& cor);
 void pintarTexto(QWidget* widget, const QColor& cor);

@@ -31,9 +31,8 @@ void TelaBuscaDocumento::criarControles() {
     edtCodBarra = criar<QLineEdit>(corpo(), "edtCodBarra");
     edtCodBarra->setFont(arial(16));
     btnBuscar = criar<QPushButton>(corpo(), m_busca.nomeBotao);
-    btnBuscar->setText(m_busca.botao);
+    darTecla(btnBuscar, m_busca.botao, Qt::Key_F1);
     btnBuscar->setFixedSize(178, 48);
-    btnBuscar->setAutoDefault(false);
     lblProcessando = criarRotulo(corpo(), "lblProcessando", QStringLiteral("Processando...."));
     lblProcessando->setFont(arial(19, true));
     pintarTexto(lblProcessando, Qt::black);
@@ -64,6 +63,10 @@ void TelaBuscaDocumento::montarLayout() {
 void TelaBuscaDocumento::conectar() {
     connect(edtCodBarra, &QLineEdit::returnPressed, this, [this] { onEdtCodBarraReturnPressed(); });
     connect(btnBuscar, &QPushButton::clicked, this, [this] { onBtnBuscarClicked(); });
+}
+
+QLineEdit* TelaBuscaDocumento::caixaDeLeitura() const {
+    return edtCodBarra;
 }
 
 void TelaBuscaDocumento::preparar() {

@@ -51,6 +51,7 @@ public:
     explicit TelaBuscaDocumento(BuscaDocumento busca, QWidget* parent = nullptr);
 
 private:
+    QLineEdit* caixaDeLeitura() const override;
     void criarControles();
     void montarLayout();
     void conectar();

@@ -14,7 +14,7 @@
 TelaConfiguracoes::TelaConfiguracoes(QWidget* parent)
     : TelaPadrao(QStringLiteral("Configurações"), parent) {
     setObjectName(QStringLiteral("TelaConfiguracoes"));
-    btnSalvar = adicionarBotaoTopo(QStringLiteral("btnSalvar"), QStringLiteral("Salvar Config"), 90);
+    btnSalvar = adicionarAcao(QStringLiteral("btnSalvar"), QStringLiteral("Salvar Config"), Qt::Key_F1);
 
     lblUrl = criarRotulo(corpo(), "lblUrl", QStringLiteral("Url Servidor"));
     edtUrlServidor = criar<QLineEdit>(corpo(), "edtUrlServidor");

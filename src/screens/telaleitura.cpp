@@ -4,8 +4,23 @@
 #include "errorhandler.h"
 #include "telas.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTimer>
+
+namespace {
+
+// A control the operator moved to on purpose, with a finger or Tab: the focus stays on it.
+bool escolhidoPeloOperador(const QWidget* controle) {
+    return controle != nullptr && controle->isVisible() &&
+           (qobject_cast<const QAbstractButton*>(controle) != nullptr ||
+            qobject_cast<const QAbstractItemView*>(controle) != nullptr ||
+            qobject_cast<const QTabBar*>(controle) != nullptr);
+}
+
+} // namespace
 
 TelaLeitura::TelaLeitura(const QString& titulo, AcompanhamentoLeituras& acompanhamento, QWidget* parent,
                          int intervaloFoco)
@@ -41,6 +56,8 @@ void TelaLeitura::focar(QLineEdit* caixa) {
 
 void TelaLeitura::onTimerFocoTimeout() {
     aoTiqueDoFoco();
+    if (escolhidoPeloOperador(focusWidget()))
+        return;
     if (QLineEdit* caixa = caixaDeLeitura(); caixa && !caixa->hasFocus())
         focar(caixa);
 }

@@ -8,7 +8,8 @@ class QTimer;
 class AcompanhamentoLeituras;
 
 // The frame of a screen the scanner types into. A focus timer gives the scan box the focus back at each
-// tick, so that a tap on a button or a box that has closed never leaves the next scan without a box; the
+// tick, unless the operator has put it on a button or a list, so that a box that has closed never leaves
+// the next scan without a box; a read typed while a button or list has the focus goes to the box; the
 // status line tells the outcome of each read, and the outcome's sound plays; a read refused on the
 // handheld, before the server, is told and sounded the same way.
 class TelaLeitura : public TelaPadrao {
@@ -24,7 +25,7 @@ protected:
     TelaLeitura(const QString& titulo, QWidget* parent);
 
     // The box the next scan must go into; none leaves the focus where it is (the operator types elsewhere).
-    virtual QLineEdit* caixaDeLeitura() const = 0;
+    QLineEdit* caixaDeLeitura() const override = 0;
     // At each tick of the focus timer, before the box takes the focus.
     virtual void aoTiqueDoFoco() {}
 

@@ -21,8 +21,8 @@ TelaLeiturasPendentes::TelaLeiturasPendentes(FilaLeituras& fila, QWidget* parent
 }
 
 void TelaLeiturasPendentes::criarControles() {
-    btnDescartar = adicionarBotaoTopo(QStringLiteral("btnDescartar"), QStringLiteral("Descartar"), 70);
-    btnReenviar = adicionarBotaoTopo(QStringLiteral("btnReenviar"), QStringLiteral("Reenviar"), 70);
+    btnDescartar = adicionarAcao(QStringLiteral("btnDescartar"), QStringLiteral("Descartar"), Qt::Key_F1);
+    btnReenviar = adicionarAcao(QStringLiteral("btnReenviar"), QStringLiteral("Reenviar"), Qt::Key_F2);
 
     lblConexao = criar<QLabel>(corpo(), "lblConexao");
     lblConexao->setWordWrap(true);
@@ -42,6 +42,8 @@ void TelaLeiturasPendentes::criarControles() {
     });
     // Some read is always chosen while the list has one, as the buttons act on the chosen read.
     grdLeituras->selectSourceRow(0);
+    // The arrow keys choose a read at once; F1 and F2 act on it.
+    grdLeituras->setFocus();
 }
 
 void TelaLeiturasPendentes::montarLayout() {

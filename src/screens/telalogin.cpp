@@ -33,7 +33,6 @@ TelaLogin::TelaLogin(PermissoesColetor& permissoes, QWidget* parent)
     : TelaPadrao(QStringLiteral("Login"), parent)
     , m_permissoes(permissoes) {
     setObjectName(QStringLiteral("TelaLogin"));
-    btnVoltar->setFocusPolicy(Qt::NoFocus);
 
     grpLogin = criar<QGroupBox>(corpo(), "grpLogin", {0, 0, 240, 150});
     grpLogin->setTitle(QStringLiteral("Login"));
@@ -44,17 +43,15 @@ TelaLogin::TelaLogin(PermissoesColetor& permissoes, QWidget* parent)
     edtSenha->setEchoMode(QLineEdit::Password);
     // The handheld shows "*" for each character, not the style's own dot.
     edtSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    btnEntrar = criar<QPushButton>(grpLogin, "btnEntrar", {102, 96, 81, 30});
-    btnEntrar->setText(QStringLiteral("Entrar"));
-    btnEntrar->setFocusPolicy(Qt::NoFocus);
-    btnEntrar->setAutoDefault(false);
+    btnEntrar = criar<QPushButton>(grpLogin, "btnEntrar", {94, 96, 100, AlturaDoBotao});
+    darTecla(btnEntrar, QStringLiteral("Entrar"), Qt::Key_F1);
 
     // A refusal read at arm's length, as a scanning screen tells one; as tall as its wrapped text needs.
     lblErro = criarFaixa(corpo(), "lblErro");
     lblErro->setText(QStringLiteral("Usuário ou Senha Invalida!"));
     pintarFaixa(lblErro, Cor::FaixaVermelha);
     constexpr int LarguraDoErro = 232;
-    lblErro->setGeometry(4, 200 - AlturaBarra, LarguraDoErro, lblErro->heightForWidth(LarguraDoErro));
+    lblErro->setGeometry(4, 200, LarguraDoErro, lblErro->heightForWidth(LarguraDoErro));
 
     connect(edtUsuario, &QLineEdit::returnPressed, this, [this] { onEdtUsuarioReturnPressed(); });
     connect(edtSenha, &QLineEdit::returnPressed, this, [this] { onEdtSenhaReturnPressed(); });

@@ -12,7 +12,6 @@
 #include "progressodopedido.h"
 #include "texto.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,12 +50,6 @@ QHBoxLayout* linhaDeValores(QLabel* titulo, QLabel* valor, QLabel* outroTitulo, 
     return linha;
 }
 
-void sublinhado(QLabel* rotulo) {
-    QFont fonte = rotulo->font();
-    fonte.setUnderline(true);
-    rotulo->setFont(fonte);
-}
-
 } // namespace
 
 TelaItensPedido::TelaItensPedido(DadosCarga& carga, DadosPaletes& paletes, QWidget* parent)
@@ -87,9 +80,9 @@ TelaItensPedido::TelaItensPedido(DadosCarga& carga, DadosPaletes& paletes, QWidg
 }
 
 void TelaItensPedido::criarControles() {
-    btnAtualizar = adicionarBotaoTopo(QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar"), 70);
-    btnRemover = adicionarBotaoTopo(QStringLiteral("btnRemover"), QStringLiteral("Remover"), 70);
-    btnRemover->setFocusPolicy(Qt::NoFocus);
+    btnAtualizar = adicionarAcao(QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar"), Qt::Key_F1);
+    btnRemover = adicionarAcao(QStringLiteral("btnRemover"), QStringLiteral("Remover"), Qt::Key_F2);
+    btnErros = adicionarAcao(QStringLiteral("btnErros"), QStringLiteral("Erros"), Qt::Key_F3);
 
     pnlItens = criar<QWidget>(corpo(), "pnlItens");
     edtCodBarras = criar<QLineEdit>(pnlItens, "edtCodBarras");
@@ -129,12 +122,6 @@ void TelaItensPedido::criarPainelDoItem() {
     pintarTexto(txtSaldo, Cor::TextoVermelho);
     lblVolumes = criarRotulo(pnlItem, "lblVolumes", QStringLiteral("Volumes"));
     txtVolumes = valor(pnlItem, "txtVolumes");
-    lblErros = criarRotulo(pnlItem, "lblErros", QStringLiteral("Erros"));
-    sublinhado(lblErros);
-    pintarFundo(lblErros, RosaClaro);
-    lblErros->setAlignment(Qt::AlignCenter);
-    lblErros->setCursor(Qt::PointingHandCursor);
-    lblErros->installEventFilter(this);
 }
 
 void TelaItensPedido::criarPainelDeErros() {
@@ -144,11 +131,9 @@ void TelaItensPedido::criarPainelDeErros() {
     pintarFundo(pnlErros, RosaClaro);
     lblErrosEncontrados = criarRotulo(pnlErros, "lblErrosEncontrados", QStringLiteral("Erros Encontrados"));
     pintarTexto(lblErrosEncontrados, Qt::black);
-    lblFecharErros = criarRotulo(pnlErros, "lblFecharErros", QStringLiteral("X Fechar"));
-    negrito(lblFecharErros);
-    sublinhado(lblFecharErros);
-    lblFecharErros->setCursor(Qt::PointingHandCursor);
-    lblFecharErros->installEventFilter(this);
+    btnFecharErros = criar<QPushButton>(pnlErros, "btnFecharErros");
+    darTecla(btnFecharErros, QStringLiteral("X Fechar"), Qt::Key_F4);
+    negrito(btnFecharErros);
     grdErros = criar<platform::Grid>(pnlErros, "grdErros");
     grdErros->setModel(m_carga.log().vistaDo(LogLeituras::Fluxo::Carga, grdErros));
     grdErros->showColumns({{LogLeituras::ColunaMensagem, 248}});
@@ -159,7 +144,6 @@ void TelaItensPedido::criarPainelDeErros() {
     fixa.setStyleHint(QFont::TypeWriter);
     fixa.setPixelSize(11);
     grdErros->setFont(fixa);
-    grdErros->setFocusPolicy(Qt::NoFocus);
     grdErros->setMinimumRows(1);
 }
 
@@ -172,10 +156,8 @@ void TelaItensPedido::criarPainelDeRemocao() {
     pintarTexto(lblRemoverEtiqueta, Qt::black);
     edtRemoverEtiqueta = criar<QLineEdit>(pnlRemoverEtiqueta, "edtRemoverEtiqueta");
     btnFechar = criar<QPushButton>(pnlRemoverEtiqueta, "btnFechar");
-    btnFechar->setText(QStringLiteral("Fechar"));
-    btnFechar->setAutoDefault(false);
-    btnFechar->setFocusPolicy(Qt::NoFocus);
-    btnFechar->setFixedSize(70, 24);
+    darTecla(btnFechar, QStringLiteral("Fechar"), Qt::Key_F5);
+    btnFechar->setFixedHeight(AlturaDoBotao);
     linhaStatusRemocao =
         criarLinhaDeStatus(pnlRemoverEtiqueta, LinhasDaRecusa, LinhaDeStatus::Ordem::MotivoPrimeiro);
     lblProcessandoSaida =
@@ -198,7 +180,6 @@ void TelaItensPedido::montarLayout() {
     codigos->addWidget(lblPedido);
     codigos->addWidget(txtCodPedido);
     codigos->addStretch(1);
-    codigos->addWidget(lblErros);
     item->addLayout(codigos, 0, 0, 1, 4);
     // Each row on its own: in a grid the widest title of each column would add up to more than the
     // screen's width in a wider font.
@@ -218,7 +199,7 @@ void TelaItensPedido::montarLayout() {
     erros->setContentsMargins(2, 1, 2, 2);
     erros->setVerticalSpacing(1);
     erros->addWidget(lblErrosEncontrados, 0, 0);
-    erros->addWidget(lblFecharErros, 0, 1, Qt::AlignRight);
+    erros->addWidget(btnFecharErros, 0, 1, Qt::AlignRight);
     erros->addWidget(grdErros, 1, 0, 1, 2);
 
     auto* remocao = new QGridLayout(pnlRemoverEtiqueta);
@@ -246,13 +227,14 @@ void TelaItensPedido::conectar() {
             [this] { onEdtRemoverEtiquetaReturnPressed(); });
     connect(btnRemover, &QPushButton::clicked, this, [this] { onBtnRemoverClicked(); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { onBtnFecharClicked(); });
+    connect(btnErros, &QPushButton::clicked, this, [this] { mostraErros(); });
+    connect(btnFecharErros, &QPushButton::clicked, this, [this] { mostrarPainelDeErros(false); });
     connect(btnAtualizar, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { onBtnAtualizarClicked(); }); });
     connect(grdItens, &platform::Grid::sourceRowSelected, this, &TelaItensPedido::mostraItem);
 }
 
 void TelaItensPedido::preparar() {
-    btnVoltar->setFocusPolicy(Qt::NoFocus);
     m_filial = filialInteira();
     // The panel shows the order's first item until another is tapped or read.
     grdItens->selectSourceRow(grdItens->sourceRowOf(grdItens->model()->index(0, 0)));
@@ -263,16 +245,6 @@ void TelaItensPedido::preparar() {
     pnlErros->hide();
     lblProcessandoSaida->hide();
     edtCodBarras->setFocus();
-}
-
-bool TelaItensPedido::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::MouseButtonRelease) {
-        if (objeto == lblErros)
-            onLblErrosClicked();
-        else if (objeto == lblFecharErros)
-            onLblFecharErrosClicked();
-    }
-    return TelaPadrao::eventFilter(objeto, evento);
 }
 
 // In the removal view its box takes the scans.
@@ -322,14 +294,6 @@ void TelaItensPedido::onBtnAtualizarClicked() {
         m_paletes.getPaleteBySSCC(QString::number(m_codPedido), QStringLiteral("P"));
 }
 
-void TelaItensPedido::onLblErrosClicked() {
-    mostraErros();
-}
-
-void TelaItensPedido::onLblFecharErrosClicked() {
-    mostrarPainelDeErros(false);
-}
-
 void TelaItensPedido::onItemAlterado(int linha) {
     if (m_carga.itens().at(linha).codPedido != m_codPedido)
         return; // another order's item: the operator's line stays
@@ -356,13 +320,19 @@ void TelaItensPedido::mostraErros() {
     mostrarPainelDeErros(true);
 }
 
-// The error panel takes the progress line's place: the handheld's screen has no room for both. One goes
-// before the other comes: a panel shown lays the screen out at once, and with both it would grow taller.
+// The error panel takes the place of the progress line and of the item panel: under a refusal's reason the
+// handheld's screen has no room for them all, and the errors are what the operator acts on then. What goes
+// goes before what comes: a panel shown lays the screen out at once, and with both it would grow taller.
 void TelaItensPedido::mostrarPainelDeErros(bool mostrar) {
-    QWidget* sai = mostrar ? static_cast<QWidget*>(pnlProgresso) : pnlErros;
-    QWidget* entra = mostrar ? static_cast<QWidget*>(pnlErros) : pnlProgresso;
-    sai->hide();
-    entra->show();
+    if (mostrar) {
+        pnlProgresso->hide();
+        pnlItem->hide();
+        pnlErros->show();
+    } else {
+        pnlErros->hide();
+        pnlItem->show();
+        pnlProgresso->show();
+    }
 }
 
 void TelaItensPedido::escondeProcessando() {

@@ -26,9 +26,6 @@ public:
     void mostraErros();
     void escondeProcessando();
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     void criarControles();
     void criarPainelDoItem();
@@ -43,8 +40,6 @@ private:
     void onBtnRemoverClicked();
     void onBtnFecharClicked();
     void onBtnAtualizarClicked();
-    void onLblErrosClicked();
-    void onLblFecharErrosClicked();
     void mostrarPainelDeErros(bool mostrar);
     // A label's result changed that item: the line shows it, when it is one of this order's.
     void onItemAlterado(int linha);
@@ -61,6 +56,7 @@ private:
     const qint32 m_codPedido;
     QPushButton* btnAtualizar;
     QPushButton* btnRemover;
+    QPushButton* btnErros;
     QWidget* pnlItens;
     QLineEdit* edtCodBarras;
     LinhaDeStatus* linhaStatus;
@@ -77,12 +73,11 @@ private:
     QLabel* txtSaldo;
     QLabel* lblVolumes;
     QLabel* txtVolumes;
-    QLabel* lblErros;
     ProgressoDoPedido* pnlProgresso;
     platform::Grid* grdItens;
     QFrame* pnlErros;
     QLabel* lblErrosEncontrados;
-    QLabel* lblFecharErros;
+    QPushButton* btnFecharErros;
     platform::Grid* grdErros;
     QFrame* pnlRemoverEtiqueta;
     QLabel* lblRemoverEtiqueta;

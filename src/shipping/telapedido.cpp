@@ -3,8 +3,10 @@
 #include "aparencia.h"
 #include "dadoscarga.h"
 #include "errorhandler.h"
+#include "grid.h"
 #include "linhadestatus.h"
 #include "selectionpalette.h"
+#include "tallrows.h"
 #include "telaitenspedido.h"
 #include "telas.h"
 #include "texto.h"
@@ -37,8 +39,7 @@ TelaPedido::TelaPedido(DadosCarga& carga, DadosPaletes& paletes, QWidget* parent
 
 void TelaPedido::criarControles() {
     btnSelecionar =
-        adicionarBotaoTopo(QStringLiteral("btnSelecionar"), QStringLiteral("Selecionar Pedido"), 110);
-    btnSelecionar->setFocusPolicy(Qt::NoFocus);
+        adicionarAcao(QStringLiteral("btnSelecionar"), QStringLiteral("Selecionar Pedido"), Qt::Key_F1);
     edtCodPedido = criar<QLineEdit>(corpo(), "edtCodPedido");
     edtCodPedido->setPlaceholderText(QStringLiteral("Número do pedido"));
     linhaStatus = new LinhaDeStatus(m_leituras, corpo());
@@ -47,8 +48,9 @@ void TelaPedido::criarControles() {
     lstPedidos->setModelColumn(DadosCarga::ColunaLinhaDoPedido);
     lstPedidos->setUniformItemSizes(true); // a load of a thousand orders is laid out at once
     lstPedidos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The box above keeps the focus for the scanner; the arrow keys typed there move the list's selection.
-    lstPedidos->setFocusPolicy(Qt::NoFocus);
+    // The arrow keys typed in the box above move the list's selection too; Tab takes the focus to it.
+    platform::keepRowsTall(lstPedidos, platform::Grid::MinimumRowHeight);
+    lstPedidos->setFocusPolicy(Qt::TabFocus); // a tap picks an order and leaves the focus in the box
     lstPedidos->setSelectionMode(QAbstractItemView::SingleSelection);
     platform::keepSelectionVisible(lstPedidos);
 
@@ -97,12 +99,19 @@ void TelaPedido::conectar() {
             });
     connect(btnSelecionar, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { onBtnSelecionarClicked(); }); });
+    // Enter on the list opens the order selected, as "Selecionar Pedido" does.
+    connect(lstPedidos, &QListView::activated, this,
+            [this] { platform::guarded([this] { onBtnSelecionarClicked(); }); });
     connect(edtCodPedido, &QLineEdit::returnPressed, this,
             [this] { platform::guarded([this] { onEdtCodPedidoReturnPressed(); }); });
     connect(edtCodPedido, &QLineEdit::textEdited, this, [this](const QString& texto) {
         platform::guarded([this, &texto] { onEdtCodPedidoTextEdited(texto); });
     });
     edtCodPedido->installEventFilter(this);
+}
+
+QLineEdit* TelaPedido::caixaDeLeitura() const {
+    return edtCodPedido;
 }
 
 void TelaPedido::preparar() {

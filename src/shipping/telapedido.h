@@ -21,6 +21,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    QLineEdit* caixaDeLeitura() const override;
 
 private:
     void criarControles();

@@ -13,7 +13,7 @@ TelaTransportadora::TelaTransportadora(DadosCarga& carga, QWidget* parent)
     , m_carga(carga) {
     setObjectName(QStringLiteral("TelaTransportadora"));
     btnSelecionar =
-        adicionarBotaoTopo(QStringLiteral("btnSelecionar"), QStringLiteral("Selecionar Caminhão"), 120);
+        adicionarAcao(QStringLiteral("btnSelecionar"), QStringLiteral("Selecionar Caminhão"), Qt::Key_F1);
 
     grdCaminhoes = criar<platform::Grid>(corpo(), "grdCaminhoes");
     grdCaminhoes->setModel(m_carga.vistaDasTransportadoras());
@@ -21,12 +21,17 @@ TelaTransportadora::TelaTransportadora(DadosCarga& carga, QWidget* parent)
     grdCaminhoes->showColumns({{DadosCarga::ColunaPlaca, 62}, {DadosCarga::ColunaNomeTransportadora, 163}});
     // The first truck is the one given until the operator picks another.
     grdCaminhoes->selectSourceRow(0);
+    // The arrow keys move through the trucks at once.
+    grdCaminhoes->setFocus();
 
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(grdCaminhoes);
 
     connect(btnSelecionar, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { onBtnSelecionarClicked(); }); });
+    // Enter on the list picks the truck selected, as "Selecionar Caminhão" does.
+    connect(grdCaminhoes, &platform::Grid::activated, this,
             [this] { platform::guarded([this] { onBtnSelecionarClicked(); }); });
 }
 

@@ -43,7 +43,6 @@ void TelaTransferencia::criarControles() {
                                {DadosTransferencia::ColunaVerificado, 35},
                                {DadosTransferencia::ColunaDataVerificado, 73},
                                {DadosTransferencia::ColunaUsuarioVerificado, 85}});
-    grdEtiquetas->setFocusPolicy(Qt::NoFocus);
 
     pnlContadores = criar<QWidget>(corpo(), "pnlContadores");
     pnlContadores->setFixedHeight(40);

@@ -42,7 +42,7 @@ QStringList fluxosVisiveis(const QWidget& menu) {
     QStringList legendas;
     for (const QPushButton* botao : menu.findChildren<QPushButton*>(QStringLiteral("btnFluxo")))
         if (botao->isVisible())
-            legendas << botao->text();
+            legendas << botao->accessibleName();
     return legendas;
 }
 

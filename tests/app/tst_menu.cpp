@@ -7,6 +7,7 @@
 #include "leituraentradatunnel.h"
 #include "modalhelper.h"
 #include "soundrecorder.h"
+#include "stampedkeys.h"
 #include "telalogin.h"
 #include "telamenu.h"
 #include "telapadrao.h"
@@ -26,18 +27,23 @@
 
 namespace {
 
+// A button's caption without the key shown before it.
+QString legenda(const QPushButton* botao) {
+    return botao->accessibleName();
+}
+
 QStringList botoesVisiveis(const QWidget& tela) {
     QStringList nomes;
     for (const QPushButton* botao : tela.findChildren<QPushButton*>())
         if (botao->isVisible())
-            nomes << botao->text();
+            nomes << legenda(botao);
     nomes.sort();
     return nomes;
 }
 
 QPushButton* botaoDoMenu(const QWidget& menu, const QString& legenda) {
     for (QPushButton* botao : menu.findChildren<QPushButton*>())
-        if (botao->text() == legenda)
+        if (::legenda(botao) == legenda)
             return botao;
     qFatal("no button %s on the menu", qPrintable(legenda));
 }
@@ -47,7 +53,7 @@ QStringList fluxosVisiveis(const QWidget& menu) {
     QStringList legendas;
     for (const QPushButton* botao : menu.findChildren<QPushButton*>(QStringLiteral("btnFluxo")))
         if (botao->isVisible())
-            legendas << botao->text();
+            legendas << legenda(botao);
     return legendas;
 }
 
@@ -233,6 +239,29 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
         menu.findChild<QPushButton*>(QStringLiteral("btnSair"))->click();
         QVERIFY(!menu.isVisible());
+    }
+
+    // Each button's digit, shown on it, presses it; a scanner's read typed at the menu, digits and all,
+    // presses none (no box here takes it).
+    void teclasDoMenu() {
+        DadosDoColetor dados;
+        dados.permissoes.expedicao = true;
+        TelaMenu menu(dados);
+        mostrar(menu);
+        QPushButton* expedicao = botaoDoMenu(menu, QStringLiteral("Expedição"));
+        const QString digito = expedicao->text().left(1);
+        QVERIFY2(expedicao->text() == digito + QStringLiteral(" Expedição"), qPrintable(expedicao->text()));
+        testsupport::StampedKeys teclado;
+        QString aberta;
+        const auto tela = quandoAbrirTela(aberta);
+
+        teclado.scan(&menu, digito + QStringLiteral("0001"), 0);
+        QVERIFY(!tela->acted());
+
+        teclado.press(&menu, Qt::Key_0 + digito.toInt(), digito, 2000);
+        QTRY_VERIFY(tela->acted());
+        QCOMPARE(aberta, QStringLiteral("Selecionar Carga"));
+        QVERIFY(menu.isVisible());
     }
 
     void fluxosAbremSuasTelas_data() {

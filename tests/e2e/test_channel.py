@@ -109,8 +109,8 @@ class ChannelTest(unittest.TestCase):
             s.display.wait_window(PENDING)
             xharness.wait_for(lambda: "sem resposta" in s.display.cells(PENDING), what="the unanswered read listed")
             s.display.screenshot(shots / "lost-reply-pending.png")
-            # Its row is the second, under the pallet's box.
-            s.display.click(s.display.wait_window(PENDING), 40, 87)
+            # Its row is the second, under the pallet's box: the list has the focus, the arrow moves to it.
+            s.display.key("Down")
             s.display.press(PENDING, "Reenviar")
             answer_sim(s, "Reenviar Leitura",
                        "Enviar de novo a leitura da etiqueta 40000002? O servidor pode já tê-la recebido.")

@@ -41,7 +41,8 @@ private slots:
         QVERIFY(edit->hasFocus());
         QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
-        QCOMPARE(filho<QPushButton>(tela, "btnVoltar")->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(filho<QPushButton>(tela, "btnVoltar")->focusPolicy(),
+                 Qt::TabFocus); // a tap leaves the box alone
         cabeNaTela(tela);
     }
 

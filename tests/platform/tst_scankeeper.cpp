@@ -2,6 +2,7 @@
 // box is answered, never by the box; a person's keys work the box as before.
 #include "messageboxdialogs.h"
 #include "modalhelper.h"
+#include "scankeeper.h"
 #include "stampedkeys.h"
 
 #include <QApplication>
@@ -13,14 +14,21 @@
 
 namespace {
 
-// A screen with the scanner's box, which keeps every read it handles.
+// A screen with the scanner's box, which keeps every read it handles, and a button that counts its presses
+// (Enter at it presses it, as on the screens).
 struct Screen {
     QWidget window;
     QLineEdit* box = new QLineEdit(&window);
+    QPushButton* button = new QPushButton(QStringLiteral("Atualizar"), &window);
     QStringList reads;
+    int presses = 0;
 
     Screen() {
-        (new QVBoxLayout(&window))->addWidget(box);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(button);
+        button->setAutoDefault(true); // Enter presses it
+        QObject::connect(button, &QPushButton::clicked, button, [this] { ++presses; });
         QObject::connect(box, &QLineEdit::returnPressed, box, [this] {
             reads << box->text();
             box->clear();
@@ -46,6 +54,9 @@ private slots:
     void personsKeysWorkTheBox_data();
     void personsKeysWorkTheBox();
     void readBegunBeforeTheBoxEndsInTheScreen();
+    void readAtAButtonGoesToTheScanBox_data();
+    void readAtAButtonGoesToTheScanBox();
+    void readAtABoxOverAButtonGoesToTheScanBox();
 };
 
 void TestScanKeeper::readAtTheBoxGoesToTheScreenOnceAnswered_data() {
@@ -134,6 +145,52 @@ void TestScanKeeper::readBegunBeforeTheBoxEndsInTheScreen() {
     QVERIFY(watch->acted());
     QVERIFY(stayedOpen);
     QCOMPARE(screen.reads, QStringList{"454545"});
+}
+
+void TestScanKeeper::readAtAButtonGoesToTheScanBox_data() {
+    QTest::addColumn<bool>("withBox");
+    QTest::newRow("to the screen's box") << true;
+    QTest::newRow("no box: dropped") << false;
+}
+
+// The operator tapped a button, or moved to it with Tab: a read typed now goes whole to the scan box, which
+// takes the focus, and its Enter presses nothing; with no scan box it goes nowhere. A person's Enter later
+// still presses the button.
+void TestScanKeeper::readAtAButtonGoesToTheScanBox() {
+    QFETCH(bool, withBox);
+    Screen screen;
+    platform::ScanKeeper::redirectReads(
+        &screen.window, [&screen, withBox]() -> QWidget* { return withBox ? screen.box : nullptr; });
+    testsupport::StampedKeys keyboard;
+    screen.button->setFocus();
+
+    const int end = keyboard.scan(&screen.window, QStringLiteral("30003004"), 0);
+    QCOMPARE(screen.reads, withBox ? QStringList{"30003004"} : QStringList());
+    QCOMPARE(screen.presses, 0);
+    QCOMPARE(screen.box->text(), QString());
+    QCOMPARE(screen.box->hasFocus(), withBox);
+
+    screen.button->setFocus();
+    keyboard.personsEnter(&screen.window, end + 2000);
+    QCOMPARE(screen.presses, 1);
+    QCOMPARE(screen.reads.size(), withBox ? 1 : 0);
+}
+
+// A box came while a button had the focus: the read typed at the box goes to the scan box once it closes.
+void TestScanKeeper::readAtABoxOverAButtonGoesToTheScanBox() {
+    Screen screen;
+    platform::ScanKeeper::redirectReads(&screen.window, [&screen]() -> QWidget* { return screen.box; });
+    platform::MessageBoxDialogs boxes;
+    testsupport::StampedKeys keyboard;
+    screen.button->setFocus();
+    const auto watch = testsupport::whenModal<QMessageBox>([&](QMessageBox* shown) {
+        keyboard.scan(shown, QStringLiteral("40000002"), 0);
+        keyboard.press(shown, Qt::Key_Return, QStringLiteral("\r"), 3000);
+    });
+    boxes.message("Impressao Solicitada.");
+    QVERIFY(watch->acted());
+    QCOMPARE(screen.reads, QStringList{"40000002"});
+    QCOMPARE(screen.presses, 0);
 }
 
 QTEST_MAIN(TestScanKeeper)

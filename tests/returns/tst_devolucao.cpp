@@ -57,9 +57,9 @@ private slots:
 
     void controlesDaTela() {
         QCOMPARE(tela->windowTitle(), QStringLiteral("Devoluções"));
-        QCOMPARE(filho<QPushButton>(*tela, "btnPesquisarPalete")->text(),
+        QCOMPARE(filho<QPushButton>(*tela, "btnPesquisarPalete")->accessibleName(),
                  QStringLiteral("Pesquisar Pallet Por caixa"));
-        QCOMPARE(filho<QPushButton>(*tela, "btnLer")->text(), QStringLiteral("Ler "));
+        QCOMPARE(filho<QPushButton>(*tela, "btnLer")->accessibleName(), QStringLiteral("Ler "));
         QCOMPARE(filho<QLabel>(*tela, "lblAvisoPesquisaPalete")->text(),
                  QStringLiteral(
                      "Atenção: Vai retornar todas\r\nas   caixas   do   palet  Ao \r\nclicar no botão Ler"));
@@ -67,7 +67,7 @@ private slots:
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 1000);
         QVERIFY(painel()->isHidden());
-        QCOMPARE(painel()->geometry(), QRect(0, 26, 232, 129));
+        QCOMPARE(painel()->geometry(), QRect(0, 0, 232, 129));
         cabeNaTela(*tela);
         ler(documento(), DevolucaoFixture::Documento);
         abrirPainel();
@@ -156,7 +156,7 @@ private slots:
         QTest::keyClicks(documento(), QStringLiteral("90"));
         tique(*tela);
         QVERIFY(documento()->hasFocus());
-        filho<QPushButton>(*tela, "btnLer")->setFocus(); // as a tap elsewhere would
+        tela->setFocus(); // as a box that closed leaves it
         tique(*tela);
         QVERIFY(etiqueta()->hasFocus());
     }

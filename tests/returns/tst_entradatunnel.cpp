@@ -55,7 +55,11 @@ private slots:
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 1000);
         cabeNaTela(*tela);
+        // The operator's Tab to "Voltar" keeps it there; the focus left nowhere comes back to the box.
         filho<QPushButton>(*tela, "btnVoltar")->setFocus();
+        tique(*tela);
+        QVERIFY(filho<QPushButton>(*tela, "btnVoltar")->hasFocus());
+        tela->setFocus();
         tique(*tela);
         QVERIFY(etiqueta()->hasFocus());
         filho<QPushButton>(*tela, "btnVoltar")->click();

@@ -426,10 +426,14 @@ private slots:
                                      QStringLiteral("#feded6")}));
     }
 
+    // The focus comes back to the box of the view shown, unless the operator took it to a list or button.
     void focoVoltaParaACaixaDaVista() {
         TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
-        filho<platform::Grid>(tela, "grdItens")->setFocus();
+        filho<platform::Grid>(tela, "grdItens")->setFocus(Qt::TabFocusReason);
+        tique(tela);
+        QVERIFY(filho<platform::Grid>(tela, "grdItens")->hasFocus());
+        tela.setFocus(); // a box that closed leaves the focus with no control
         tique(tela);
         QVERIFY(filho<QLineEdit>(tela, "edtCodBarras")->hasFocus());
         filho<QPushButton>(tela, "btnRemover")->click();
@@ -450,18 +454,28 @@ private slots:
         QCOMPARE(tela.focusWidget(), filho<QLineEdit>(tela, "edtCodBarras"));
     }
 
-    // The error panel takes the progress line's place while it is open.
+    // The error panel takes the progress line's place while it is open: "Erros" and "X Fechar" are buttons,
+    // tapped or pressed by their keys from the scan box.
     void painelDeErrosAbreEFecha() {
         TelaItensPedido tela(f->carga, f->dados.paletes);
         mostrar(tela);
         auto* progresso = filho<QWidget>(tela, "pnlProgresso");
+        auto* caixa = filho<QLineEdit>(tela, "edtCodBarras");
         QVERIFY(progresso->isVisible());
-        QTest::mouseClick(filho<QLabel>(tela, "lblErros"), Qt::LeftButton);
+        QTest::mouseClick(filho<QPushButton>(tela, "btnErros"), Qt::LeftButton);
         QVERIFY(painelDeErros(tela)->isVisible());
         QVERIFY(progresso->isHidden());
-        QTest::mouseClick(filho<QLabel>(tela, "lblFecharErros"), Qt::LeftButton);
+        QTest::mouseClick(filho<QPushButton>(tela, "btnFecharErros"), Qt::LeftButton);
         QVERIFY(painelDeErros(tela)->isHidden());
         QVERIFY(progresso->isVisible());
+
+        caixa->setFocus();
+        QTest::keyClick(caixa, Qt::Key_F3);
+        QVERIFY(painelDeErros(tela)->isVisible());
+        QTest::keyClick(caixa, Qt::Key_F4);
+        QVERIFY(painelDeErros(tela)->isHidden());
+        QCOMPARE(filho<QPushButton>(tela, "btnFecharErros")->accessibleName(), QStringLiteral("X Fechar"));
+        QCOMPARE(filho<QPushButton>(tela, "btnErros")->accessibleName(), QStringLiteral("Erros"));
     }
 
     // What is loaded of the order and of the load, as the replies book it: a result of this order moves

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 template <class W> W* filho(QWidget& tela, const char* nome) {
     auto* w = tela.findChild<W*>(QString::fromLatin1(nome));
     if (!w)

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -46,9 +47,11 @@ Grid::Grid(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     keepSelectionVisible(this);
     verticalHeader()->hide();
-    // One line of text per record: a small screen shows more of them.
+    // Tab reaches it; a tap picks a row and leaves the focus where the scanner types.
+    setFocusPolicy(Qt::TabFocus);
+    // One line of text per record, tall enough to pick with a gloved finger.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setDefaultSectionSize(std::max(MinimumRowHeight, fontMetrics().height() + 4));
     setWordWrap(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitRowsLater(false); });
 }

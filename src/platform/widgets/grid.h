@@ -19,6 +19,10 @@ public:
     // Background of a source row; an invalid colour keeps the view's own.
     using RowColor = std::function<QColor(int sourceRow)>;
 
+    // A row a gloved finger can pick. A log whose rows fit their text (setRowsFitText) is read, not picked:
+    // its rows are as tall as their text.
+    static constexpr int MinimumRowHeight = 28;
+
     explicit Grid(QWidget* parent = nullptr);
 
     void setModel(QAbstractItemModel* model) override;

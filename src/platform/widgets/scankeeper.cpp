@@ -1,7 +1,12 @@
 #include "scankeeper.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -32,6 +37,20 @@ bool isStrictAncestor(const QObject* ancestor, const QObject* of) {
     return false;
 }
 
+// A control a person or the scanner types text into: its keys are its own.
+bool takesText(const QWidget* widget) {
+    if (qobject_cast<const QLineEdit*>(widget) != nullptr ||
+        qobject_cast<const QAbstractSpinBox*>(widget) != nullptr)
+        return true;
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return !text->isReadOnly();
+    return false;
+}
+
 } // namespace
 
 ScanKeeper::ScanKeeper(QObject* parent)
@@ -40,8 +59,12 @@ ScanKeeper::ScanKeeper(QObject* parent)
     lone_.setSingleShot(true);
     lone_.setInterval(scannerGapMs);
     connect(&lone_, &QTimer::timeout, this, [this] {
+        // Taken from every entry first: what a key does may open or close a box, and so add or drop one.
+        QList<std::pair<QPointer<QWidget>, QList<Key>>> due;
         for (Guarded& guarded : guarded_)
-            givePendingToBox(guarded);
+            due.append({guarded.box, std::exchange(guarded.pending, {})});
+        for (const auto& [box, keys] : due)
+            giveToBox(box, keys);
     });
 }
 
@@ -66,7 +89,7 @@ void ScanKeeper::guard(QWidget* box) {
     QWidget* target = QApplication::focusWidget();
     if (target == nullptr && box->parentWidget() != nullptr)
         target = box->parentWidget()->window()->focusWidget();
-    keeper->guarded_.append({box, target, {}, {}});
+    keeper->guarded_.push_back({box, target, {}, {}, {}});
 }
 
 void ScanKeeper::release(QWidget* box) {
@@ -91,12 +114,21 @@ void ScanKeeper::release(QWidget* box) {
                  int(keys.size()));
         return;
     }
-    // A box opened over another box: its reads wait for the one under it to close too.
+    // A box opened over another box: its reads wait for the one under it to close too. A box opened over
+    // a screen's button: its reads go to the screen's scan box.
     if (Guarded* under = keeper->guardedOf(target)) {
-        under->kept += keys;
+        keeper->keepRead(*under, keys);
         return;
     }
     keeper->type(target, keys);
+}
+
+void ScanKeeper::redirectReads(QWidget* window, std::function<QWidget*()> scanBox) {
+    ScanKeeper* keeper = instance();
+    if (keeper == nullptr || window == nullptr || !scanBox)
+        return;
+    keeper->guarded_.remove_if([](const Guarded& guarded) { return guarded.box.isNull(); });
+    keeper->guarded_.push_back({window, nullptr, {}, {}, std::move(scanBox)});
 }
 
 bool ScanKeeper::eventFilter(QObject* watched, QEvent* event) {
@@ -135,30 +167,46 @@ qint64 ScanKeeper::stampOf(const QKeyEvent* event, bool* fromEvent) {
 bool ScanKeeper::keyPressAtBox(Guarded& guarded, const QKeyEvent* event, bool quick,
                                bool afterPrintableOutside) {
     const Key key{event->key(), event->modifiers(), event->text()};
+    // Once keys are given to the box, guarded may be gone: what they do may close the box.
     if (event->isAutoRepeat()) { // a person holding a key down
-        givePendingToBox(guarded);
+        giveToBox(guarded.box, std::exchange(guarded.pending, {}));
         return false;
     }
     if (isEnter(event)) {
         // The end of a read typed at the box, or of one begun in the control under it before the box came.
         if (quick && (!guarded.pending.isEmpty() || afterPrintableOutside)) {
             lone_.stop();
-            guarded.kept += std::exchange(guarded.pending, {});
-            guarded.kept += key;
+            keepRead(guarded, std::exchange(guarded.pending, {}) + QList<Key>{key});
             return true;
         }
-        givePendingToBox(guarded);
+        giveToBox(guarded.box, std::exchange(guarded.pending, {}));
         return false;
     }
     if (isPrintable(event)) {
-        if (!quick)
-            givePendingToBox(guarded);
+        const QList<Key> earlier = quick ? QList<Key>{} : std::exchange(guarded.pending, {});
         guarded.pending += key;
         lone_.start();
+        giveToBox(guarded.box, earlier);
         return true;
     }
-    givePendingToBox(guarded);
+    giveToBox(guarded.box, std::exchange(guarded.pending, {}));
     return false;
+}
+
+// A whole read: a box keeps it until it closes; a screen's scan box takes it now.
+void ScanKeeper::keepRead(Guarded& guarded, const QList<Key>& keys) {
+    if (!guarded.scanBox) {
+        guarded.kept += keys;
+        return;
+    }
+    QWidget* box = guarded.scanBox();
+    if (box == nullptr) {
+        qWarning("A read typed at a control that takes no text had no scan box to go to: %d keys dropped",
+                 int(keys.size()));
+        return;
+    }
+    box->setFocus();
+    type(box, keys);
 }
 
 ScanKeeper::Guarded* ScanKeeper::guardedOf(QObject* watched) {
@@ -166,6 +214,12 @@ ScanKeeper::Guarded* ScanKeeper::guardedOf(QObject* watched) {
     if (widget == nullptr)
         return nullptr;
     QWidget* window = widget->window();
+    // A box first: one may be open over a screen whose reads are redirected.
+    for (Guarded& guarded : guarded_)
+        if (guarded.box == window && !guarded.scanBox)
+            return &guarded;
+    if (takesText(widget))
+        return nullptr;
     for (Guarded& guarded : guarded_)
         if (guarded.box == window)
             return &guarded;
@@ -173,12 +227,11 @@ ScanKeeper::Guarded* ScanKeeper::guardedOf(QObject* watched) {
 }
 
 // Keys at the box that turned out to be a person's: they do at the box what they would have done.
-void ScanKeeper::givePendingToBox(Guarded& guarded) {
-    if (guarded.pending.isEmpty() || guarded.box.isNull())
+void ScanKeeper::giveToBox(QPointer<QWidget> box, const QList<Key>& keys) {
+    if (keys.isEmpty() || box.isNull())
         return;
-    const QList<Key> keys = std::exchange(guarded.pending, {});
-    QWidget* focused = guarded.box->focusWidget();
-    type(focused != nullptr ? focused : guarded.box.data(), keys);
+    QWidget* focused = box->focusWidget();
+    type(focused != nullptr ? focused : box.data(), keys);
 }
 
 void ScanKeeper::type(QWidget* to, const QList<Key>& keys) {

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+#include <list>
+
 class QEvent;
 class QKeyEvent;
 class QWidget;
@@ -18,6 +21,8 @@ namespace platform {
 // it is kept and, once the box closes, typed into the control that had the focus under it, so no read
 // answers a box and none is lost. A person's keys still work the box: Enter, Escape, Space, Tab and the
 // arrows at once, a lone letter or digit (a button's mnemonic) once no other key follows it closely.
+// The same telling of keys keeps a screen's reads away from its buttons and lists: a read typed while one
+// of them has the focus goes to the screen's scan box, so a read's Enter never presses a button.
 class ScanKeeper : public QObject {
 public:
     // Keys this close together are a scanner's; a person's are several times further apart.
@@ -31,6 +36,10 @@ public:
     // The box has closed: its kept reads are typed into that control, now, before the caller of the box
     // goes on, since the operator made them before the box was answered. Does nothing for a box not guarded.
     static void release(QWidget* box);
+    // For as long as window lives: a read typed at a control of it that takes no text (a button, a list)
+    // is typed into the box that scanBox() names at that moment, which takes the focus; with no box to
+    // name, the read is dropped and logged. A person's keys still reach the control.
+    static void redirectReads(QWidget* window, std::function<QWidget*()> scanBox);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,9 +52,10 @@ private:
     };
     struct Guarded {
         QPointer<QWidget> box;
-        QPointer<QWidget> target; // where the kept reads go
-        QList<Key> pending;       // typed at the box, not yet known to be a read or a person's
-        QList<Key> kept;          // whole reads, each ending with its Enter
+        QPointer<QWidget> target;          // where the kept reads go
+        QList<Key> pending;                // typed at the box, not yet known to be a read or a person's
+        QList<Key> kept;                   // whole reads, each ending with its Enter
+        std::function<QWidget*()> scanBox; // set for a screen whose reads are redirected at once
     };
 
     explicit ScanKeeper(QObject* parent);
@@ -55,10 +65,12 @@ private:
     qint64 stampOf(const QKeyEvent* event, bool* fromEvent);
     bool keyPressAtBox(Guarded& guarded, const QKeyEvent* event, bool quick, bool afterPrintableOutside);
     Guarded* guardedOf(QObject* watched);
-    void givePendingToBox(Guarded& guarded);
+    void giveToBox(QPointer<QWidget> box, const QList<Key>& keys); // box by value: its entry may go
+    void keepRead(Guarded& guarded, const QList<Key>& keys);
     void type(QWidget* to, const QList<Key>& keys);
 
-    QList<Guarded> guarded_;
+    // A list: what a key does may open or close a box while an entry is in use.
+    std::list<Guarded> guarded_;
     QTimer lone_; // a key at a box with none after it is a person's
     QElapsedTimer clock_;
     QList<const QEvent*> replaying_; // our own key events, on their way
