@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor AzulCeu(0xA6, 0xCA, 0xF0);
@@ -266,8 +268,12 @@ void TelaMenu::darTeclas() {
     for (const Tecla& t : std::as_const(m_teclas)) {
         const QString legenda =
             t.botao->accessibleName().isEmpty() ? t.botao->text() : t.botao->accessibleName();
-        // A caption on two lines keeps its lines; the digit goes on the first.
-        mostrarTecla(t.botao, legenda, QKeySequence(t.tecla));
+        // A flow's one-line caption goes under its digit: with the digit beside it, it is wider than its
+        // panel in some fonts. A caption on two lines keeps its lines; the digit goes on the first.
+        const bool deFluxo = std::any_of(m_botoesDeFluxo.cbegin(), m_botoesDeFluxo.cend(),
+                                         [&t](const BotaoDeFluxo& b) { return b.botao == t.botao; });
+        const QChar entre = deFluxo && !legenda.contains(u'\n') ? u'\n' : u' ';
+        mostrarTecla(t.botao, legenda, QKeySequence(t.tecla), entre);
         t.botao->setFocusPolicy(Qt::StrongFocus);
     }
     // The top row's buttons are at least as wide as their text, key included.

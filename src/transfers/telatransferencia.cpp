@@ -45,7 +45,7 @@ void TelaTransferencia::criarControles() {
                                {DadosTransferencia::ColunaUsuarioVerificado, 85}});
 
     pnlContadores = criar<QWidget>(corpo(), "pnlContadores");
-    pnlContadores->setFixedHeight(40);
+    pnlContadores->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     lblQtdTransferida = criarRotulo(pnlContadores, "lblQtdTransferida", QStringLiteral("Qtd Transferida:"));
     txtQtdTransferida = criarTextoNegrito(pnlContadores, "txtQtdTransferida");
     lblQtdVerificada = criarRotulo(pnlContadores, "lblQtdVerificada", QStringLiteral("Qtd Verificada:"));
@@ -54,9 +54,10 @@ void TelaTransferencia::criarControles() {
 
 void TelaTransferencia::montarLayout() {
     auto* grade = new QGridLayout(grpEtiqueta);
-    grade->setContentsMargins(4, 4, 4, 4);
+    // Tight, so that a three-line outcome, the bar's 40 px buttons and a label's row fit a 240x320 screen.
+    grade->setContentsMargins(3, 2, 3, 2);
     grade->setHorizontalSpacing(3);
-    grade->setVerticalSpacing(2);
+    grade->setVerticalSpacing(1);
     grade->addWidget(edtEtiqueta, 0, 0, 1, 3);
     grade->addWidget(lblDocumento, 1, 0);
     grade->addWidget(edtCodTransf, 1, 1, 1, 2);
@@ -65,7 +66,7 @@ void TelaTransferencia::montarLayout() {
     grade->addWidget(edtNomeItem, 2, 2);
 
     auto* contadores = new QGridLayout(pnlContadores);
-    contadores->setContentsMargins(6, 2, 6, 2);
+    contadores->setContentsMargins(6, 0, 6, 1);
     contadores->setVerticalSpacing(0);
     contadores->addWidget(lblQtdTransferida, 0, 0);
     contadores->addWidget(txtQtdTransferida, 0, 1);

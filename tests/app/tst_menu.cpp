@@ -250,7 +250,7 @@ private slots:
         mostrar(menu);
         QPushButton* expedicao = botaoDoMenu(menu, QStringLiteral("Expedição"));
         const QString digito = expedicao->text().left(1);
-        QVERIFY2(expedicao->text() == digito + QStringLiteral(" Expedição"), qPrintable(expedicao->text()));
+        QVERIFY2(expedicao->text() == digito + QStringLiteral("\nExpedição"), qPrintable(expedicao->text()));
         testsupport::StampedKeys teclado;
         QString aberta;
         const auto tela = quandoAbrirTela(aberta);
