@@ -27,6 +27,14 @@ class TourTest(unittest.TestCase):
         def shot(name):
             s.display.screenshot(shots / f"{name}-{size}.png")
 
+        def verdict_logged(title, window, method, name):
+            """The server got the read and its verdict is the log's one line: shot, then back to the menu."""
+            s.sim.wait_calls(method, 1)
+            xharness.wait_for(lambda: len(s.display.cells(title)) == 1, what=f"the verdict in {title}'s log")
+            s.display.wait_steady(window)
+            shot(name)
+            s.back(title)
+
         with Session(branch="01") as s:
             self.fills_the_screen(s, MENU_TITLE)
             shot("menu")
@@ -82,21 +90,13 @@ class TourTest(unittest.TestCase):
             s.display.close_message(box)
             s.display.scan("9001")
             s.display.scan("40000024")
-            s.sim.wait_calls("Devolver", 1)
-            xharness.wait_for(lambda: len(s.display.cells("Devoluções")) == 1, what="the return in the log")
-            s.display.wait_steady(window)
-            shot("returns")
-            s.back("Devoluções")
+            verdict_logged("Devoluções", window, "Devolver", "returns")
 
             s.menu = s.wait_menu()
             s.open_flow("Entrada Tunnel", "Entrada no Tunnel")
             window = self.fills_the_screen(s, "Entrada no Tunnel")
             s.display.scan("40000001")
-            s.sim.wait_calls("fsEntradaTunnel", 1)
-            xharness.wait_for(lambda: len(s.display.cells("Entrada no Tunnel")) == 1, what="the entry in the log")
-            s.display.wait_steady(window)
-            shot("tunnel")
-            s.back("Entrada no Tunnel")
+            verdict_logged("Entrada no Tunnel", window, "fsEntradaTunnel", "tunnel")
 
             s.menu = s.wait_menu()
             s.open_flow("Transferência", "Selecionar Transferência")
