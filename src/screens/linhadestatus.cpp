@@ -6,13 +6,46 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QTextLayout>
 
-#include <algorithm>
 
 namespace {
+
+// A text laid out in lines of a width, at most so many: the last one takes the rest of the text, cut
+// with "…" when it does not fit.
+struct Disposicao {
+    QStringList vistas;
+    bool cortado = false; // some of the text is not shown
+    bool larga = false;   // a line is wider than the width: a word that fits no line, kept whole
+};
+
+Disposicao dispor(const QString& corrido, const QFont& fonte, const QFontMetrics& medida, int largura, int linhas,
+                  QTextOption::WrapMode modo) {
+    Disposicao d;
+    QTextLayout arranjo(corrido, fonte);
+    QTextOption opcao;
+    opcao.setWrapMode(modo);
+    arranjo.setTextOption(opcao);
+    arranjo.beginLayout();
+    for (QTextLine linha = arranjo.createLine(); linha.isValid(); linha = arranjo.createLine()) {
+        linha.setLineWidth(largura);
+        if (linha.naturalTextWidth() > largura)
+            d.larga = true;
+        if (d.vistas.size() == linhas - 1) {
+            QString resto = corrido.mid(linha.textStart());
+            d.cortado = resto.contains(QChar::LineSeparator);
+            resto.replace(QChar::LineSeparator, QLatin1Char(' '));
+            const QString ultima = medida.elidedText(resto, Qt::ElideRight, largura);
+            d.cortado = d.cortado || ultima != resto;
+            d.vistas << ultima;
+            break;
+        }
+        d.vistas << corrido.mid(linha.textStart(), linha.textLength()).remove(QChar::LineSeparator).trimmed();
+    }
+    arranjo.endLayout();
+    return d;
+}
 
 // The text in at most that many lines of that width, broken where a label would break it: whole when it
 // fits, else its last line cut with "…". A label breaks only between words: a word wider than the line is
@@ -23,32 +56,12 @@ QString emLinhas(const QString& texto, const QFont& fonte, int largura, int linh
     const QFontMetrics medida(fonte);
     QString corrido = texto;
     corrido.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout arranjo(corrido, fonte);
-    QTextOption opcao;
-    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    arranjo.setTextOption(opcao);
-    QStringList vistas;
-    bool cortado = false;
-    arranjo.beginLayout();
-    for (QTextLine linha = arranjo.createLine(); linha.isValid(); linha = arranjo.createLine()) {
-        linha.setLineWidth(largura);
-        if (vistas.size() == linhas - 1) {
-            QString resto = corrido.mid(linha.textStart());
-            cortado = resto.contains(QChar::LineSeparator);
-            resto.replace(QChar::LineSeparator, QLatin1Char(' '));
-            const QString ultima = medida.elidedText(resto, Qt::ElideRight, largura);
-            cortado = cortado || ultima != resto;
-            vistas << ultima;
-            break;
-        }
-        vistas << corrido.mid(linha.textStart(), linha.textLength()).remove(QChar::LineSeparator).trimmed();
-    }
-    arranjo.endLayout();
-    const QStringList palavras = texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    const bool palavraLarga = std::any_of(palavras.begin(), palavras.end(), [&](const QString& p) {
-        return medida.horizontalAdvance(p) > largura;
-    });
-    return cortado || palavraLarga ? vistas.join(QLatin1Char('\n')) : texto;
+    // Laid out as the label lays it out; only a word wider than a line needs it broken anywhere.
+    const Disposicao comoORotulo = dispor(corrido, fonte, medida, largura, linhas, QTextOption::WordWrap);
+    if (comoORotulo.larga)
+        return dispor(corrido, fonte, medida, largura, linhas, QTextOption::WrapAtWordBoundaryOrAnywhere)
+            .vistas.join(QLatin1Char('\n'));
+    return comoORotulo.cortado ? comoORotulo.vistas.join(QLatin1Char('\n')) : texto;
 }
 
 } // namespace
@@ -85,14 +98,17 @@ void LinhaDeStatus::mostrar() {
     const AcompanhamentoLeituras::Desfecho desfecho = m_acompanhamento.ultimoDesfecho();
     const int pendentes = m_acompanhamento.pendentes();
     const bool semConexao = m_acompanhamento.guardadas() > 0;
-    lblStatus->setVisible(desfecho != AcompanhamentoLeituras::Desfecho::Nenhum);
-    // A banner shown again has the width it had when it was hidden: it takes the line's before it is cut.
-    m_arranjo->invalidate();
-    m_arranjo->setGeometry(rect());
+    const bool comFaixa = desfecho != AcompanhamentoLeituras::Desfecho::Nenhum;
+    if (lblStatus->isVisibleTo(this) != comFaixa) {
+        lblStatus->setVisible(comFaixa);
+        // A banner shown again has the width it had when it was hidden: it takes the line's before it is cut.
+        m_arranjo->invalidate();
+        m_arranjo->setGeometry(rect());
+    }
     cortar();
     // However it is shown, the outcome is told to screen readers as it was told to the line.
     lblStatus->setAccessibleName(m_acompanhamento.ultimaMensagem());
-    if (desfecho != AcompanhamentoLeituras::Desfecho::Nenhum)
+    if (comFaixa)
         pintarFaixa(lblStatus, corDaFaixa(desfecho));
 
     if (semConexao)
@@ -122,9 +138,12 @@ QString LinhaDeStatus::textoDoDesfecho() const {
 // Measured at the width the banner has on screen; until it is shown it has none, and keeps the whole text.
 void LinhaDeStatus::cortar() {
     const QString texto = textoDoDesfecho();
-    const QString visto = lblStatus->isVisible() ? emLinhas(texto, lblStatus->font(),
-                                                            lblStatus->contentsRect().width(), m_linhas)
-                                                 : texto;
+    const int largura = lblStatus->isVisible() ? lblStatus->contentsRect().width() : 0;
+    // A read tells the line of itself more often than its outcome changes: lay out only what is new.
+    if (texto == m_cortado.texto && largura == m_cortado.largura && lblStatus->font() == m_cortado.fonte)
+        return;
+    m_cortado = {texto, largura, lblStatus->font()};
+    const QString visto = largura > 0 ? emLinhas(texto, m_cortado.fonte, largura, m_linhas) : texto;
     lblStatus->setText(visto);
     lblStatus->setToolTip(visto == texto ? QString() : texto);
 }

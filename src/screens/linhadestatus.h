@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 #include <memory>
@@ -68,4 +69,10 @@ private:
     // (acomodar) and goes no further unless the line's own hints change.
     std::unique_ptr<QBoxLayout> m_arranjo;
     Medidas m_medidas;
+    // What the banner's text was last cut from.
+    struct Corte {
+        QString texto;
+        int largura = -1;
+        QFont fonte;
+    } m_cortado;
 };
