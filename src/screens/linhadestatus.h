@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -16,7 +17,8 @@ class AcompanhamentoLeituras;
 //
 // Every read changes its texts, so a new text costs the screen no new layout: the line places its own
 // texts, and asks the screen to lay it out again only when it needs another height or minimum (a message
-// that wraps onto another line, the waiting count shown or gone).
+// that wraps onto another line, the waiting count shown or gone). The waiting count shows only once reads
+// have waited a moment (or are kept for want of the server): a reply that comes at once moves nothing.
 class LinhaDeStatus : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +31,8 @@ public:
     // The lines of the screen the banner takes at most. Its screen keeps room for them; an outcome that
     // needs more is cut at the end of the last ("…"), and is whole in the banner's tip and to screen readers.
     static constexpr int LinhasDaFaixa = 3;
+    // How long reads wait for their replies before the line says how many wait.
+    static constexpr int EsperaDaContagemMs = 500;
 
     LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* parent = nullptr,
                   int linhas = LinhasDaFaixa, Ordem ordem = Ordem::EtiquetaPrimeiro);
@@ -69,6 +73,8 @@ private:
     // (acomodar) and goes no further unless the line's own hints change.
     std::unique_ptr<QBoxLayout> m_arranjo;
     Medidas m_medidas;
+    QTimer m_esperaDaContagem; // runs from the moment reads wait, with none waiting before
+    bool m_esperando = false;
     // What the banner's text was last cut from.
     struct Corte {
         QString texto;

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -99,8 +100,10 @@ private slots:
         const QImage imagem = corpo.grab().toImage();
         QCOMPARE(imagem.pixelColor(status->mapTo(&corpo, QPoint(1, 1))), fundo);
         QCOMPARE(imagem.pixelColor(1, 1), Cor::FundoTela);
+        // Reads kept for want of the server are told at once; others once they have waited a moment.
         auto* pendentes = filho<QLabel>(corpo, "lblPendentes");
-        QVERIFY(pendentes->isVisible());
+        QCOMPARE(pendentes->isVisible(), semConexao);
+        QTRY_VERIFY(pendentes->isVisible());
         QCOMPARE(pendentes->palette().color(QPalette::WindowText) == Cor::TextoVermelho, semConexao);
         legivel(corpo);
     }
@@ -195,6 +198,32 @@ private slots:
         legivel(corpo);
     }
 
+    // A read answered at once changes the banner's text and colour only: the count of reads waiting
+    // never shows, and the screen is not laid out again.
+    void respostaImediataNaoMoveATela() {
+        AcompanhamentoLeituras acompanhamento;
+        Corpo corpo(acompanhamento);
+        mostrar(corpo);
+        acompanhamento.leituraEnviada();
+        acompanhamento.informa(Desfecho::Aceita, QStringLiteral("Etiqueta 100001: validada."));
+        acompanhamento.leituraRespondida();
+        corpo.arranjos();
+        const QRect gradeAntes = corpo.grade->geometry();
+        auto* pendentes = filho<QLabel>(corpo, "lblPendentes");
+        for (const auto& [desfecho, etiqueta] : {std::pair{Desfecho::Recusada, "100002"},
+                                                 std::pair{Desfecho::Aceita, "100003"}}) {
+            acompanhamento.leituraEnviada();
+            QVERIFY(pendentes->isHidden());
+            acompanhamento.informa(desfecho, QStringLiteral("Etiqueta %1: validada.").arg(QLatin1String(etiqueta)));
+            acompanhamento.leituraRespondida();
+            QCOMPARE(corpo.arranjos(), 0);
+        }
+        QCOMPARE(corpo.grade->geometry(), gradeAntes);
+        QCOMPARE(filho<QLabel>(corpo, "lblStatus")->text(), QStringLiteral("Etiqueta 100003: validada."));
+        // Nothing shows late either: the wait ended with the last reply.
+        QVERIFY(!filho<QTimer>(corpo, "esperaDaContagem")->isActive());
+    }
+
     void soOQueMudaDeAlturaArrumaATela() {
         AcompanhamentoLeituras acompanhamento;
         Corpo corpo(acompanhamento);
@@ -204,6 +233,7 @@ private slots:
         acompanhamento.leituraEnviada();
         acompanhamento.leituraEnviada();
         acompanhamento.informa(Desfecho::Aceita, QStringLiteral("Etiqueta 100001: validada."));
+        QTRY_VERIFY(pendentes->isVisible());
         corpo.arranjos();
         const QRect gradeAntes = corpo.grade->geometry();
 

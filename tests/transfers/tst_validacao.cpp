@@ -266,7 +266,7 @@ private slots:
         auto* pendentes = tela.findChild<QLabel*>(QStringLiteral("lblPendentes"));
         ler(tela, QStringLiteral("123"));
         ler(tela, QStringLiteral("456"));
-        QVERIFY(pendentes->isVisible());
+        QTRY_VERIFY(pendentes->isVisible());
         QCOMPARE(pendentes->text(), QStringLiteral("2 leituras aguardando resposta"));
         QVERIFY(f->servidor.waitForRequests(2));
         r456.release();
