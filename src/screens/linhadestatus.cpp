@@ -9,7 +9,6 @@
 #include <QResizeEvent>
 #include <QTextLayout>
 
-
 namespace {
 
 // A text laid out in lines of a width, at most so many: the last one takes the rest of the text, cut
@@ -20,8 +19,8 @@ struct Disposicao {
     bool larga = false;   // a line is wider than the width: a word that fits no line, kept whole
 };
 
-Disposicao dispor(const QString& corrido, const QFont& fonte, const QFontMetrics& medida, int largura, int linhas,
-                  QTextOption::WrapMode modo) {
+Disposicao dispor(const QString& corrido, const QFont& fonte, const QFontMetrics& medida, int largura,
+                  int linhas, QTextOption::WrapMode modo) {
     Disposicao d;
     QTextLayout arranjo(corrido, fonte);
     QTextOption opcao;

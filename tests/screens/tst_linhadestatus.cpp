@@ -210,11 +210,12 @@ private slots:
         corpo.arranjos();
         const QRect gradeAntes = corpo.grade->geometry();
         auto* pendentes = filho<QLabel>(corpo, "lblPendentes");
-        for (const auto& [desfecho, etiqueta] : {std::pair{Desfecho::Recusada, "100002"},
-                                                 std::pair{Desfecho::Aceita, "100003"}}) {
+        for (const auto& [desfecho, etiqueta] :
+             {std::pair{Desfecho::Recusada, "100002"}, std::pair{Desfecho::Aceita, "100003"}}) {
             acompanhamento.leituraEnviada();
             QVERIFY(pendentes->isHidden());
-            acompanhamento.informa(desfecho, QStringLiteral("Etiqueta %1: validada.").arg(QLatin1String(etiqueta)));
+            acompanhamento.informa(desfecho,
+                                   QStringLiteral("Etiqueta %1: validada.").arg(QLatin1String(etiqueta)));
             acompanhamento.leituraRespondida();
             QCOMPARE(corpo.arranjos(), 0);
         }
