@@ -8,11 +8,8 @@ EnvioLeitura::EnvioLeitura(PedidoServidor pedido, AoResponder aoResponder, Antes
 void EnvioLeitura::Execute() {
     if (m_antesDeEnviar)
         m_antesDeEnviar();
-    RespostaServidor resposta = chamarServidor(m_pedido);
-    try {
-        Synchronize([this, &resposta] { m_aoResponder(std::move(resposta)); });
-    } catch (const std::exception& erro) {
-        // The reply's handler tells the operator itself; what escapes it is only logged.
-        qWarning("A label reply could not be handed over: %s", erro.what());
-    }
+    // The reply's handler tells the operator itself; what escapes it is only logged. The sender does not
+    // wait for it: its thread and its place among the sends in flight go to the next read at once.
+    auto resposta = std::make_shared<RespostaServidor>(chamarServidor(m_pedido));
+    Queue([aoResponder = m_aoResponder, resposta] { aoResponder(std::move(*resposta)); });
 }

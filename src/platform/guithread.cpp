@@ -139,6 +139,20 @@ void runOnGuiThread(const std::function<void()>& step) {
         std::rethrow_exception(failure);
 }
 
+void postToGuiThread(std::function<void()> step) {
+    deliverOnGuiThread([step = std::move(step)] {
+        if (shutdownRequested())
+            return;
+        try {
+            step();
+        } catch (const std::exception& e) {
+            qWarning("A step handed to the GUI thread failed: %s", e.what());
+        } catch (...) {
+            qWarning("A step handed to the GUI thread failed");
+        }
+    });
+}
+
 bool runKeepingGuiAlive(const std::function<void()>& work) {
     if (!isGuiThread() || QCoreApplication::instance() == nullptr) {
         work();

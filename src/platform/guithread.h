@@ -12,6 +12,10 @@ bool isGuiThread();
 // the call returns at once.
 void runOnGuiThread(const std::function<void()>& step);
 
+// Runs step on the GUI thread later and returns at once, from any thread; after shutdownRequested() the
+// step is dropped (not run). An exception thrown by step is logged.
+void postToGuiThread(std::function<void()> step);
+
 // Runs work on a thread of its own while the GUI thread waits for it without freezing: the screen
 // keeps painting and timers run, but the operator's keys and clicks are dropped and no window closes.
 // Hand-overs from workers that arrive meanwhile are delivered after the wait, so they never change what

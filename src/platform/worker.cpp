@@ -66,6 +66,18 @@ void Worker::Synchronize(const std::function<void()>& step) {
     runOnGuiThread(step);
 }
 
+void Worker::Queue(std::function<void()> step) {
+    // A live worker until the step has run or been dropped: nobody sees the work done, and the program
+    // does not end, before it has been handed over.
+    struct Pending {
+        Pending() { ++liveWorkers; }
+        ~Pending() { --liveWorkers; }
+        Pending(const Pending&) = delete;
+        Pending& operator=(const Pending&) = delete;
+    };
+    postToGuiThread([step = std::move(step), pending = std::make_shared<Pending>()] { step(); });
+}
+
 void Worker::run() {
     try {
         Execute();

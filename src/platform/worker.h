@@ -28,6 +28,10 @@ protected:
 
     // Runs step on the GUI thread and waits for it; an exception thrown by step is rethrown here.
     void Synchronize(const std::function<void()>& step);
+    // Hands step to the GUI thread without waiting for it, as a worker's last step: its thread and its
+    // place among the workers in flight are free at once. It counts as a live worker until step has run
+    // (or been dropped at program end); an exception thrown by step is logged.
+    void Queue(std::function<void()> step);
 
 private:
     friend class WorkerTask;

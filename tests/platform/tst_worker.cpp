@@ -5,6 +5,7 @@
 #include "guithread.h"
 #include "lambdaworker.h"
 
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -33,6 +34,7 @@ private slots:
     void createdSuspended();
     void synchronizeRunsOnGuiThreadAndWaits();
     void exceptionInStepReachesWorker();
+    void queuedStepRunsOnGuiThreadAfterTheWorkerIsFree();
     void freesItselfEvenWhenExecuteThrows();
     void dialogsFromWorkerShownOnGuiThread();
     void poolBoundsWorkersAndKeepsReadingOrder();
@@ -98,6 +100,30 @@ void TestWorker::exceptionInStepReachesWorker() {
     QTRY_VERIFY(finished);
     QCOMPARE(caught, "Campo ausente");
     QVERIFY(continuedAfterCatch);
+}
+
+// A last step queued for the GUI thread: the worker's thread goes on at once, the step runs on the GUI
+// thread when its loop turns, and the worker counts as live until then; a step that throws is logged.
+void TestWorker::queuedStepRunsOnGuiThreadAfterTheWorkerIsFree() {
+    const int before = platform::liveWorkerCount();
+    QThread* stepThread = nullptr;
+    std::atomic<bool> bodyEnded{false};
+    (new LambdaWorker([&](LambdaWorker& self) {
+        self.Queue([&] { stepThread = QThread::currentThread(); });
+        self.Queue([] { throw StepError("Campo ausente"); });
+        bodyEnded = true;
+    }))->start();
+    // The event loop does not turn here: the worker ends and is freed while its two steps wait, each
+    // counted as live.
+    QDeadlineTimer deadline(5000);
+    while (!(bodyEnded && platform::liveWorkerCount() == before + 2) && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    QCOMPARE(platform::liveWorkerCount(), before + 2);
+    QVERIFY(stepThread == nullptr);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Campo ausente"));
+    QTRY_COMPARE(platform::liveWorkerCount(), before);
+    QCOMPARE(stepThread, QThread::currentThread());
 }
 
 void TestWorker::freesItselfEvenWhenExecuteThrows() {
