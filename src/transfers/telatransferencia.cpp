@@ -145,7 +145,7 @@ void TelaTransferencia::enviar(const QString& etiqueta) {
         break;
     }
     // The label read is the one the grid and the boxes show.
-    grdEtiquetas->selectSourceRow(localizada.linha);
+    grdEtiquetas->selectSourceRowBeforePaint(localizada.linha);
 
     RequisicaoTransferencia requisicao;
     requisicao.filial = lerConfig(Config::Filial);

@@ -66,6 +66,7 @@ private slots:
     void gridColoursRowsAndKeepsColourWhenSelected();
     void gridShowsChosenColumnsInOrder();
     void gridFitsOnlyVisibleRows();
+    void gridSelectsBeforeItsWindowPaints();
 };
 
 void TestRowTable::keyFindsRowAfterEveryKindOfChange_data() {
@@ -252,6 +253,39 @@ void TestRowTable::gridFitsOnlyVisibleRows() {
     grid.selectSourceRow(t->size() - 1);
     QTRY_VERIFY(medidor->measured > 0);
     QVERIFY2(medidor->measured < 200, qPrintable(QString::number(medidor->measured)));
+}
+
+// Of the selections asked for between two paints only the last is made, when the window paints; a grid
+// not shown selects at once; a selection made at once outdates one still waiting.
+void TestRowTable::gridSelectsBeforeItsWindowPaints() {
+    auto t = tabela(cinco());
+    Grid escondida;
+    escondida.setModel(t.get());
+    escondida.selectSourceRowBeforePaint(3);
+    QCOMPARE(escondida.selectedSourceRow(), 3);
+
+    Grid grid;
+    grid.setModel(t.get());
+    grid.resize(200, 80);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.selectSourceRow(0);
+    QSignalSpy escolhida(&grid, &Grid::sourceRowSelected);
+    for (int linha : {1, 2, 4})
+        grid.selectSourceRowBeforePaint(linha);
+    QCOMPARE(grid.selectedSourceRow(), 0);
+    QTRY_COMPARE(grid.selectedSourceRow(), 4);
+    QCOMPARE(escolhida.size(), 1);
+    QCOMPARE(escolhida.first().at(0).toInt(), 4);
+    // Shown as selected in that very paint, scrolled into view.
+    QVERIFY(grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex())));
+
+    grid.selectSourceRowBeforePaint(1);
+    grid.selectSourceRow(2);
+    QEvent pintura(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&grid, &pintura);
+    QCOMPARE(grid.selectedSourceRow(), 2);
+    QCOMPARE(escolhida.last().at(0).toInt(), 2);
 }
 
 QTEST_MAIN(TestRowTable)

@@ -112,6 +112,32 @@ void Grid::setRowsFitText(bool on) {
         verticalHeader()->reset(); // every row back to one line
 }
 
+void Grid::selectSourceRowBeforePaint(int sourceRow) {
+    if (!isVisible()) {
+        selectSourceRow(sourceRow);
+        return;
+    }
+    rowToSelect_ = sourceRow;
+    if (selectionPending_)
+        return;
+    selectionPending_ = true;
+    if (watchedWindow_ != window()) {
+        if (watchedWindow_)
+            watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+    // A paint is due whatever else the scan changed.
+    viewport()->update();
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    // Selected before the window's paint begins, so that this very paint shows it.
+    if (watched == watchedWindow_ && event->type() == QEvent::UpdateRequest && selectionPending_)
+        selectSourceRow(rowToSelect_);
+    return QTableView::eventFilter(watched, event);
+}
+
 int Grid::sourceRowOf(const QModelIndex& index) const {
     QModelIndex at = index;
     while (at.isValid()) {
@@ -146,6 +172,7 @@ int Grid::selectedSourceRow() const {
 }
 
 void Grid::selectSourceRow(int sourceRow) {
+    selectionPending_ = false; // this choice is the newer one
     if (!selectionModel())
         return;
     const QModelIndex at = viewIndexOf(sourceRow);

@@ -45,6 +45,10 @@ public:
     int selectedSourceRow() const;
     // Selects and shows that source row; clears the selection when it is not in view (-1, or filtered).
     void selectSourceRow(int sourceRow);
+    // The same, done when the window is next painted (at once while the grid is not shown): of many calls
+    // between two paints only the last selects, scrolls and tells sourceRowSelected. A burst of scans then
+    // costs one selection a frame, and the screen never shows a row it has not selected.
+    void selectSourceRowBeforePaint(int sourceRow);
     // The source row of a view's index, through every filter between; -1 for an invalid index.
     int sourceRowOf(const QModelIndex& index) const;
 
@@ -54,6 +58,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QModelIndex viewIndexOf(int sourceRow) const;
@@ -67,6 +72,9 @@ private:
     bool followsNewRows_ = false;
     bool fitPending_ = false;
     bool fitKeepsCurrentInView_ = false;
+    int rowToSelect_ = -1;
+    bool selectionPending_ = false;
+    QObject* watchedWindow_ = nullptr;
 };
 
 } // namespace platform
