@@ -67,6 +67,7 @@ private slots:
     void gridShowsChosenColumnsInOrder();
     void gridFitsOnlyVisibleRows();
     void gridSelectsBeforeItsWindowPaints();
+    void gridShortenedKeepsSelectedRowInView();
 };
 
 void TestRowTable::keyFindsRowAfterEveryKindOfChange_data() {
@@ -286,6 +287,19 @@ void TestRowTable::gridSelectsBeforeItsWindowPaints() {
     QCoreApplication::sendEvent(&grid, &pintura);
     QCOMPARE(grid.selectedSourceRow(), 2);
     QCOMPARE(escolhida.last().at(0).toInt(), 2);
+}
+
+void TestRowTable::gridShortenedKeepsSelectedRowInView() {
+    auto t = tabela(cinco());
+    Grid grid;
+    grid.setModel(t.get());
+    grid.resize(200, 250);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.selectSourceRow(4);
+    QVERIFY(grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex())));
+    grid.resize(200, 90);
+    QVERIFY(grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex())));
 }
 
 QTEST_MAIN(TestRowTable)

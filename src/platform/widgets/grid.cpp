@@ -190,6 +190,9 @@ void Grid::selectSourceRow(int sourceRow) {
 
 void Grid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
+    // Made shorter (a longer message above it, say), the grid keeps the selected row in view.
+    if (event->size().height() < event->oldSize().height() && currentIndex().isValid())
+        scrollTo(currentIndex());
     fitRowsLater(false); // other widths wrap otherwise, and more rows may show
 }
 
