@@ -37,4 +37,14 @@ void guarded(const std::function<void()>& handler) {
     }
 }
 
+void logFailure(const char* what, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        qWarning("%s: %s", what, error.what());
+    } catch (...) {
+        qWarning("%s: an exception of unknown type", what);
+    }
+}
+
 } // namespace platform

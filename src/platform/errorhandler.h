@@ -13,4 +13,8 @@ void handleException(std::exception_ptr e);
 // fail, so that no exception crosses the Qt event loop.
 void guarded(const std::function<void()>& handler);
 
+// Runs work and logs anything it throws after `what`; for work no one waits for, whose failure nobody
+// can be shown.
+void logFailure(const char* what, const std::function<void()>& work);
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "guithread.h"
 
+#include "errorhandler.h"
 #include "worker.h"
 
 #include <QCoreApplication>
@@ -141,15 +142,8 @@ void runOnGuiThread(const std::function<void()>& step) {
 
 void postToGuiThread(std::function<void()> step) {
     deliverOnGuiThread([step = std::move(step)] {
-        if (shutdownRequested())
-            return;
-        try {
-            step();
-        } catch (const std::exception& e) {
-            qWarning("A step handed to the GUI thread failed: %s", e.what());
-        } catch (...) {
-            qWarning("A step handed to the GUI thread failed");
-        }
+        if (!shutdownRequested())
+            logFailure("A step handed to the GUI thread failed", step);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "worker.h"
 
+#include "errorhandler.h"
 #include "guithread.h"
 
 #include <QRunnable>
@@ -79,13 +80,7 @@ void Worker::Queue(std::function<void()> step) {
 }
 
 void Worker::run() {
-    try {
-        Execute();
-    } catch (const std::exception& e) {
-        qWarning("Worker ended by an uncaught exception: %s", e.what());
-    } catch (...) {
-        qWarning("Worker ended by an uncaught exception of unknown type");
-    }
+    logFailure("Worker ended by an uncaught exception", [this] { Execute(); });
 }
 
 } // namespace platform

@@ -36,6 +36,18 @@ std::unique_ptr<Itens> tabela(std::vector<Item> linhas = {}) {
     return t;
 }
 
+// Shows the grid at that height and waits until it is on screen.
+bool mostrada(Grid& grid, int altura) {
+    grid.resize(200, altura);
+    grid.show();
+    return QTest::qWaitForWindowExposed(&grid);
+}
+
+// Whether the grid's selected row lies within what it shows.
+bool selecionadaAVista(const Grid& grid) {
+    return grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex()));
+}
+
 std::vector<Item> cinco() {
     return {{"A", "a", 1}, {"B", "b", 0}, {"C", "c", 2}, {"D", "d", 0}, {"E", "e", 3}};
 }
@@ -267,9 +279,7 @@ void TestRowTable::gridSelectsBeforeItsWindowPaints() {
 
     Grid grid;
     grid.setModel(t.get());
-    grid.resize(200, 80);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(mostrada(grid, 80));
     grid.selectSourceRow(0);
     QSignalSpy escolhida(&grid, &Grid::sourceRowSelected);
     for (int linha : {1, 2, 4})
@@ -279,7 +289,7 @@ void TestRowTable::gridSelectsBeforeItsWindowPaints() {
     QCOMPARE(escolhida.size(), 1);
     QCOMPARE(escolhida.first().at(0).toInt(), 4);
     // Shown as selected in that very paint, scrolled into view.
-    QVERIFY(grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex())));
+    QVERIFY(selecionadaAVista(grid));
 
     grid.selectSourceRowBeforePaint(1);
     grid.selectSourceRow(2);
@@ -293,13 +303,11 @@ void TestRowTable::gridShortenedKeepsSelectedRowInView() {
     auto t = tabela(cinco());
     Grid grid;
     grid.setModel(t.get());
-    grid.resize(200, 250);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(mostrada(grid, 250));
     grid.selectSourceRow(4);
-    QVERIFY(grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex())));
+    QVERIFY(selecionadaAVista(grid));
     grid.resize(200, 90);
-    QVERIFY(grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex())));
+    QVERIFY(selecionadaAVista(grid));
 }
 
 QTEST_MAIN(TestRowTable)
