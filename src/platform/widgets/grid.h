@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QTableView>
 
 #include <functional>
@@ -74,7 +75,7 @@ private:
     bool fitKeepsCurrentInView_ = false;
     int rowToSelect_ = -1;
     bool selectionPending_ = false;
-    QObject* watchedWindow_ = nullptr;
+    QPointer<QWidget> watchedWindow_; // where the paint that selects is awaited
 };
 
 } // namespace platform
