@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QTextLayout>
+#include <QTimer>
 
 namespace {
 
@@ -87,11 +88,11 @@ LinhaDeStatus::LinhaDeStatus(AcompanhamentoLeituras& acompanhamento, QWidget* pa
     m_arranjo->addWidget(lblStatus, 1);
     m_arranjo->addWidget(lblPendentes);
 
-    m_esperaDaContagem.setObjectName(QStringLiteral("esperaDaContagem"));
-    m_esperaDaContagem.setParent(this);
-    m_esperaDaContagem.setSingleShot(true);
-    m_esperaDaContagem.setInterval(EsperaDaContagemMs);
-    connect(&m_esperaDaContagem, &QTimer::timeout, this, &LinhaDeStatus::mostrar);
+    m_esperaDaContagem = new QTimer(this);
+    m_esperaDaContagem->setObjectName(QStringLiteral("esperaDaContagem"));
+    m_esperaDaContagem->setSingleShot(true);
+    m_esperaDaContagem->setInterval(EsperaDaContagemMs);
+    connect(m_esperaDaContagem, &QTimer::timeout, this, &LinhaDeStatus::mostrar);
     connect(&m_acompanhamento, &AcompanhamentoLeituras::mudou, this, &LinhaDeStatus::mostrar);
     mostrar();
 }
@@ -127,13 +128,13 @@ void LinhaDeStatus::mostrar() {
     // moment, or at once when they are kept for want of the server. A count shown and hidden on every read
     // would flash for a frame and move the screen's grid twice.
     if (pendentes == 0) {
-        m_esperaDaContagem.stop();
+        m_esperaDaContagem->stop();
         m_esperando = false;
     } else if (!m_esperando) {
         m_esperando = true;
-        m_esperaDaContagem.start();
+        m_esperaDaContagem->start();
     }
-    lblPendentes->setVisible(pendentes > 0 && (semConexao || !m_esperaDaContagem.isActive()));
+    lblPendentes->setVisible(pendentes > 0 && (semConexao || !m_esperaDaContagem->isActive()));
     // Shown, the line hears of its texts' new sizes once the event loop turns (a LayoutRequest, one for
     // any number of changes); hidden, it hears of nothing, so it measures itself now.
     if (!isVisible())

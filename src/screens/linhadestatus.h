@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QFont>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 
 class QBoxLayout;
 class QLabel;
+class QTimer;
 class AcompanhamentoLeituras;
 
 // The banner under a scan box that tells the outcome of the last label in large white text on green
@@ -73,7 +73,7 @@ private:
     // (acomodar) and goes no further unless the line's own hints change.
     std::unique_ptr<QBoxLayout> m_arranjo;
     Medidas m_medidas;
-    QTimer m_esperaDaContagem; // runs from the moment reads wait, with none waiting before
+    QTimer* m_esperaDaContagem = nullptr; // runs from the moment reads wait, with none waiting before
     bool m_esperando = false;
     // What the banner's text was last cut from.
     struct Corte {
