@@ -14,6 +14,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,22 +60,13 @@ struct DiarioLeituras::Pedido {
     QString usuario;          // a search
 };
 
-// What the GUI thread, the journal's thread and the senders waiting for the disk share. The GUI thread
-// and the senders never wait for each other: each side has its own lock with the journal's thread, and
-// neither lock is held across a write or a sync.
+// The GUI thread's requests, for the journal's thread. The lock is never held across a write or a sync.
 struct DiarioLeituras::Estado {
-    // The GUI thread's requests, for the journal's thread.
     std::mutex pedidosMutex;
     std::condition_variable haPedido;
     std::deque<Pedido> pedidos;
     qint64 ultimoBilhete = 0;
     bool parar = false;
-    // What is on the disk, for the senders that wait for their line.
-    std::mutex discoMutex;
-    std::condition_variable gravou;
-    qint64 gravadoAte = 0;
-    bool falhando = false;
-    bool encerrado = false; // the journal is gone: nobody writes any more
 };
 
 // The journal's thread: every write, sync and read of the file. Lives on that thread only.
@@ -82,7 +74,7 @@ class DiarioLeituras::Escritor {
 public:
     explicit Escritor(DiarioLeituras& diario)
         : m_diario(&diario)
-        , m_estado(diario.m_estado)
+        , m_estado(*diario.m_estado)
         , m_arquivo(diario.m_caminho) {}
 
     void executa() {
@@ -94,7 +86,7 @@ public:
             bool parar =
                 recebe(m_pendentes.empty() ? std::optional<std::chrono::milliseconds>() : PausaAposFalha);
             // Done marks alone wait a moment for the next read's line, so that both reach the disk in one
-            // sync: that read then waits for one sync, not for two.
+            // sync: that read is then on the disk after one sync, not two.
             if (!parar && soConclusoes())
                 parar = recebe(EsperaDasConclusoes);
             grava();
@@ -111,16 +103,16 @@ private:
         std::vector<Pedido> lote;
         bool parar = false;
         {
-            std::unique_lock trava(m_estado->pedidosMutex);
-            const auto haTrabalho = [this] { return m_estado->parar || !m_estado->pedidos.empty(); };
+            std::unique_lock trava(m_estado.pedidosMutex);
+            const auto haTrabalho = [this] { return m_estado.parar || !m_estado.pedidos.empty(); };
             if (espera)
-                m_estado->haPedido.wait_for(trava, *espera, haTrabalho);
+                m_estado.haPedido.wait_for(trava, *espera, haTrabalho);
             else
-                m_estado->haPedido.wait(trava, haTrabalho);
-            lote.assign(std::make_move_iterator(m_estado->pedidos.begin()),
-                        std::make_move_iterator(m_estado->pedidos.end()));
-            m_estado->pedidos.clear();
-            parar = m_estado->parar;
+                m_estado.haPedido.wait(trava, haTrabalho);
+            lote.assign(std::make_move_iterator(m_estado.pedidos.begin()),
+                        std::make_move_iterator(m_estado.pedidos.end()));
+            m_estado.pedidos.clear();
+            parar = m_estado.parar;
         }
         for (Pedido& pedido : lote) {
             if (pedido.tipo == Pedido::Tipo::Procura) {
@@ -268,12 +260,7 @@ private:
     }
 
     void gravado(qint64 ate) {
-        {
-            std::lock_guard trava(m_estado->discoMutex);
-            m_estado->gravadoAte = ate;
-            m_estado->falhando = false;
-        }
-        m_estado->gravou.notify_all();
+        m_falhando = false;
         QMetaObject::invokeMethod(
             m_diario,
             [diario = m_diario, ate] {
@@ -284,14 +271,7 @@ private:
     }
 
     void falha(const QString& motivo) {
-        bool agora = false;
-        {
-            std::lock_guard trava(m_estado->discoMutex);
-            agora = !m_estado->falhando;
-            m_estado->falhando = true;
-        }
-        m_estado->gravou.notify_all();
-        if (!agora)
+        if (std::exchange(m_falhando, true))
             return;
         qWarning("Label journal %s cannot be written: %s", qPrintable(m_arquivo.caminho()),
                  qPrintable(motivo));
@@ -305,13 +285,14 @@ private:
     }
 
     DiarioLeituras* const m_diario; // outlives this thread: only posted to
-    const std::shared_ptr<Estado> m_estado;
+    Estado& m_estado; // outlives this thread
     const ArquivoDiario m_arquivo;
     std::unique_ptr<QFile> m_saida;  // open for appending while the file can be written
     std::vector<Pedido> m_pendentes; // lines not on the disk yet, in order
     bool m_baseConhecida = false;
     qint64 m_base = 0;
     bool m_precisaQuebra = false;
+    bool m_falhando = false; // told once per failure, until a write succeeds again
     qint64 m_leituras = 0;   // read lines in the file
     qint64 m_concluidas = 0; // done marks in the file
     qint64 m_compactarCom = CompactarAposConcluidas;
@@ -320,7 +301,7 @@ private:
 DiarioLeituras::DiarioLeituras(const QString& caminho, QObject* parent)
     : QObject(parent)
     , m_caminho(caminho)
-    , m_estado(std::make_shared<Estado>()) {
+    , m_estado(std::make_unique<Estado>()) {
     m_thread = std::thread([this] { Escritor(*this).executa(); });
 }
 
@@ -329,12 +310,7 @@ DiarioLeituras::~DiarioLeituras() {
         std::lock_guard trava(m_estado->pedidosMutex);
         m_estado->parar = true;
     }
-    {
-        std::lock_guard trava(m_estado->discoMutex);
-        m_estado->encerrado = true;
-    }
     m_estado->haPedido.notify_all();
-    m_estado->gravou.notify_all();
     m_thread.join();
 }
 
@@ -370,13 +346,4 @@ qint64 DiarioLeituras::pede(Pedido pedido) {
     }
     m_estado->haPedido.notify_one();
     return bilhete;
-}
-
-std::function<bool()> DiarioLeituras::esperaPor(qint64 bilhete) const {
-    return [estado = m_estado, bilhete] {
-        std::unique_lock trava(estado->discoMutex);
-        estado->gravou.wait(
-            trava, [&] { return estado->gravadoAte >= bilhete || estado->falhando || estado->encerrado; });
-        return estado->gravadoAte >= bilhete;
-    };
 }

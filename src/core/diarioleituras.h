@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <thread>
 
@@ -17,8 +16,8 @@
 // and goes on, and is told once the line is on the disk (gravadas) or that the journal cannot be
 // written (falhou). Lines that could not be written are kept and tried again, so a journal that comes
 // back (the folder freed, space made) holds every read again. A done mark goes to the disk with the next
-// read's line, or alone some milliseconds later when no read comes, so that a read being sent waits for
-// one sync only.
+// read's line, or alone some milliseconds later when no read comes, so that a read made while replies
+// come in is on the disk after one sync, not two.
 //
 // Numbers: the caller numbers the reads of this run from 1; the journal writes them after the numbers an
 // earlier run left in the file, and gives the reads of an earlier run back with numbers below 0, in their
@@ -39,10 +38,6 @@ public:
     qint64 conclui(qint64 numero);
     // GUI thread: looks for the reads this operator left waiting in an earlier run; answered by encontradas.
     void procura(const QString& usuario);
-
-    // For a thread other than the GUI thread: returns once the line of that ticket is on the disk (true),
-    // or at once while the journal cannot be written (false). Outlives the journal.
-    std::function<bool()> esperaPor(qint64 ticket) const;
 
     // Why the journal cannot be written now; empty while it can.
     QString falha() const { return m_falha; }
@@ -65,7 +60,7 @@ private:
     qint64 pede(Pedido pedido);
 
     const QString m_caminho;
-    const std::shared_ptr<Estado> m_estado; // shared with the threads that wait for the disk
+    const std::unique_ptr<Estado> m_estado;
     std::unique_ptr<Escritor> m_escritor;
     std::thread m_thread;
     QString m_falha;

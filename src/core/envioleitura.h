@@ -10,16 +10,13 @@
 class EnvioLeitura : public platform::Worker {
 public:
     using AoResponder = std::function<void(RespostaServidor&&)>;
-    using AntesDeEnviar = std::function<void()>;
 
-    // antesDeEnviar runs on the pool thread before the request goes out (e.g. waiting for the journal
-    // to reach the disk); aoResponder runs on the GUI thread with the outcome.
-    EnvioLeitura(PedidoServidor pedido, AoResponder aoResponder, AntesDeEnviar antesDeEnviar = {});
+    // aoResponder runs on the GUI thread with the outcome.
+    EnvioLeitura(PedidoServidor pedido, AoResponder aoResponder);
 
 private:
     void Execute() override;
 
     const PedidoServidor m_pedido;
     const AoResponder m_aoResponder;
-    const AntesDeEnviar m_antesDeEnviar;
 };

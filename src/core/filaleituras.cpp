@@ -280,12 +280,9 @@ void FilaLeituras::envia(Item& item) {
         if (fila)
             fila->respondida(numero, std::move(resposta));
     };
-    // A read goes out only once its line is on the disk (or the journal cannot be written), so that one the
-    // server may have taken is never lost from the journal; the sender waits for that, not the GUI thread.
-    EnvioLeitura::AntesDeEnviar antes;
-    if (m_diario && !item.gravada)
-        antes = [espera = m_diario->esperaPor(item.bilhete)] { espera(); };
-    (new EnvioLeitura(item.registro.pedido, aoResponder, antes))->start();
+    // The request does not wait for the read's line to reach the disk: a crash before the sync loses the
+    // read whether or not it went out, and one that went out may have been applied. Only "kept" waits.
+    (new EnvioLeitura(item.registro.pedido, aoResponder))->start();
 }
 
 void FilaLeituras::respondida(qint64 numero, RespostaServidor&& resposta) {

@@ -8,7 +8,6 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <future>
 
 namespace {
 
@@ -271,17 +270,8 @@ private slots:
         QCOMPARE(numeros(noArquivo(caminho)), (QList<qint64>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 102}));
     }
 
-    // A sender waits for its read's line: once told, the line is in the file.
-    void remetenteEsperaODisco() {
-        DiarioLeituras diario(caminho);
-        const qint64 bilhete = diario.acrescenta(leitura(1));
-        auto espera = std::async(std::launch::async, diario.esperaPor(bilhete));
-        QVERIFY(espera.get());
-        QCOMPARE(numeros(noArquivo(caminho)), QList<qint64>{1});
-    }
-
-    // A folder where the file should be: told at once with the reason, senders do not wait, and every
-    // read made meanwhile reaches the file once the folder is gone.
+    // A folder where the file should be: told at once with the reason, and every read made meanwhile
+    // reaches the file once the folder is gone.
     void pastaNoLugarDoArquivo() {
         QVERIFY(QDir().mkpath(caminho));
         DiarioLeituras diario(caminho);
@@ -290,8 +280,7 @@ private slots:
         QVERIFY2(ouvinte.motivos.first().contains(caminho), qPrintable(ouvinte.motivos.first()));
         QCOMPARE(diario.falha(), ouvinte.motivos.first());
 
-        const qint64 primeira = diario.acrescenta(leitura(1));
-        QVERIFY(!diario.esperaPor(primeira)());
+        diario.acrescenta(leitura(1));
         diario.procura(QStringLiteral("ana"));
         QTRY_VERIFY(ouvinte.respondeu);
         QVERIFY(!ouvinte.lido);
