@@ -285,7 +285,7 @@ private:
     }
 
     DiarioLeituras* const m_diario; // outlives this thread: only posted to
-    Estado& m_estado; // outlives this thread
+    Estado& m_estado;               // outlives this thread
     const ArquivoDiario m_arquivo;
     std::unique_ptr<QFile> m_saida;  // open for appending while the file can be written
     std::vector<Pedido> m_pendentes; // lines not on the disk yet, in order
