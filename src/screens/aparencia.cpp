@@ -1,6 +1,8 @@
 #include "aparencia.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "colors.h"
 
@@ -85,6 +87,20 @@ QLabel* criarRotulo(QWidget* pai, const char* nome, const QString& texto, const 
 
 namespace {
 
+// A palette set, even one unchanged, is resolved again for the widget and its children, which are then
+// repainted: the status lines colour their texts on every label read, mostly with the colours they have.
+void trocarCores(QWidget* widget, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> cores) {
+    QPalette paleta = widget->palette();
+    bool mudou = false;
+    for (const auto& [papel, cor] : cores) {
+        for (const QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            mudou = mudou || paleta.color(grupo, papel) != cor;
+        paleta.setColor(papel, cor);
+    }
+    if (mudou)
+        widget->setPalette(paleta);
+}
+
 void estiloDeCampo(QLineEdit* campo) {
     campo->setReadOnly(true);
     QPalette paleta = campo->palette();
@@ -126,10 +142,7 @@ QLabel* criarFaixa(QWidget* pai, const char* nome) {
 }
 
 void pintarFaixa(QLabel* faixa, const QColor& fundo) {
-    QPalette paleta = faixa->palette();
-    paleta.setColor(QPalette::Window, fundo);
-    paleta.setColor(QPalette::WindowText, Cor::TextoDaFaixa);
-    faixa->setPalette(paleta);
+    trocarCores(faixa, {{QPalette::Window, fundo}, {QPalette::WindowText, Cor::TextoDaFaixa}});
 }
 
 void mostrarTecla(QAbstractButton* botao, const QString& texto, const QKeySequence& tecla, QChar entre) {
@@ -139,17 +152,13 @@ void mostrarTecla(QAbstractButton* botao, const QString& texto, const QKeySequen
 
 void pintarFundo(QWidget* widget, const QColor& cor) {
     widget->setAutoFillBackground(true);
-    QPalette paleta = widget->palette();
-    paleta.setColor(QPalette::Window, cor);
-    widget->setPalette(paleta);
+    trocarCores(widget, {{QPalette::Window, cor}});
 }
 
 void pintarTexto(QWidget* widget, const QColor& cor) {
     // The palette rather than a style sheet: the status lines call this for every label read, and a style
     // sheet set again is parsed and the widget polished anew.
-    QPalette paleta = widget->palette();
-    paleta.setColor(widget->foregroundRole(), cor);
-    widget->setPalette(paleta);
+    trocarCores(widget, {{widget->foregroundRole(), cor}});
 }
 
 void negrito(QWidget* widget) {

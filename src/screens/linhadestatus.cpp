@@ -112,18 +112,11 @@ void LinhaDeStatus::mostrar() {
     }
     cortar();
     // However it is shown, the outcome is told to screen readers as it was told to the line.
-    lblStatus->setAccessibleName(m_acompanhamento.ultimaMensagem());
+    if (const QString mensagem = m_acompanhamento.ultimaMensagem(); lblStatus->accessibleName() != mensagem)
+        lblStatus->setAccessibleName(mensagem);
     if (comFaixa)
         pintarFaixa(lblStatus, corDaFaixa(desfecho));
 
-    if (semConexao)
-        lblPendentes->setText(
-            textoDaGuarda(m_acompanhamento.motivoDaGuarda(), pendentes, m_acompanhamento.soNaMemoria() == 0));
-    else
-        lblPendentes->setText(pendentes == 1
-                                  ? QStringLiteral("1 leitura aguardando resposta")
-                                  : QStringLiteral("%1 leituras aguardando resposta").arg(pendentes));
-    pintarTexto(lblPendentes, semConexao ? Cor::TextoVermelho : QColor(Qt::black));
     // A reply that comes at once leaves nothing worth a line: the count shows once reads have waited a
     // moment, or at once when they are kept for want of the server. A count shown and hidden on every read
     // would flash for a frame and move the screen's grid twice.
@@ -134,7 +127,19 @@ void LinhaDeStatus::mostrar() {
         m_esperando = true;
         m_esperaDaContagem->start();
     }
-    lblPendentes->setVisible(pendentes > 0 && (semConexao || !m_esperaDaContagem->isActive()));
+    const bool contagem = pendentes > 0 && (semConexao || !m_esperaDaContagem->isActive());
+    // Written only when shown: it is hidden for most reads, and comes back through here when the wait ends.
+    if (contagem) {
+        if (semConexao)
+            lblPendentes->setText(textoDaGuarda(m_acompanhamento.motivoDaGuarda(), pendentes,
+                                                m_acompanhamento.soNaMemoria() == 0));
+        else
+            lblPendentes->setText(pendentes == 1
+                                      ? QStringLiteral("1 leitura aguardando resposta")
+                                      : QStringLiteral("%1 leituras aguardando resposta").arg(pendentes));
+        pintarTexto(lblPendentes, semConexao ? Cor::TextoVermelho : QColor(Qt::black));
+    }
+    lblPendentes->setVisible(contagem);
     // Shown, the line hears of its texts' new sizes once the event loop turns (a LayoutRequest, one for
     // any number of changes); hidden, it hears of nothing, so it measures itself now.
     if (!isVisible())
