@@ -103,7 +103,7 @@ QVBoxLayout* colunaDoRodape(QLabel* titulo, QLabel* valor, Qt::Alignment lado) {
 
 // What the foot strip says of the server: the outcome of the last call, and when it came.
 QString textoDaConexao(const SituacaoServidor::Ultima& ultima) {
-    const QString hora = ultima.quando.toString(QStringLiteral("HH:mm"));
+    const QString hora = ultima.quando.toLocalTime().toString(QStringLiteral("HH:mm"));
     switch (ultima.situacao) {
     case SituacaoServidor::Situacao::Responde:
         return QStringLiteral("Servidor respondeu às %1").arg(hora);

@@ -44,7 +44,8 @@ void SituacaoServidor::registra(const QString& endereco, const RespostaServidor&
     const std::optional<Situacao> situacao = situacaoDe(resposta);
     if (!situacao)
         return;
-    const QDateTime agora = QDateTime::currentDateTime();
+    // Every call of every thread comes here: local time would read the time zone's file each time.
+    const QDateTime agora = QDateTime::currentDateTimeUtc();
     bool mudouAgora = false;
     {
         const QMutexLocker trava(&m_mutex);

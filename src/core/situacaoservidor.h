@@ -27,7 +27,7 @@ public:
 
     struct Ultima {
         Situacao situacao = Situacao::Desconhecida;
-        QDateTime quando;
+        QDateTime quando; // UTC
         QString endereco; // the base address that call went to
     };
 
