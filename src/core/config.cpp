@@ -77,7 +77,7 @@ public:
         return m_caminho.atual();
     }
 
-    QString ler(const QString& chave) {
+    QHash<QString, QString> valores() {
         std::lock_guard trava(m_trava);
         const QString caminho = m_caminho.atual();
         if (caminho != m_lido) {
@@ -98,7 +98,7 @@ public:
             m_valores = ini.readSection(Config::Secao);
             m_valida = true;
         }
-        return m_valores.value(chave.toLower());
+        return m_valores;
     }
 
     void esquecer() {
@@ -174,7 +174,17 @@ QString caminhoConfig() {
 }
 
 QString lerConfig(const QString& chave) {
-    return normalizado(chave, memoria().ler(chave));
+    return lerConfigInteira().valor(chave);
+}
+
+QString ConfigLida::valor(const QString& chave) const {
+    return normalizado(chave, m_valores.value(chave.toLower()));
+}
+
+ConfigLida lerConfigInteira() {
+    ConfigLida lida;
+    lida.m_valores = memoria().valores();
+    return lida;
 }
 
 qint32 filialInteira() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -34,6 +35,20 @@ QString caminhoConfig();
 // that may end it (and is saved without them), since every request adds its own. Throws (platform::IniError)
 // when the file is larger than Config::TamanhoMaximoArquivo.
 QString lerConfig(const QString& chave);
+
+// The settings as they were at one moment, for a caller that reads several: one look at the file's
+// state and its lock for all of them (every request reads five, from as many threads).
+class ConfigLida {
+public:
+    // As lerConfig gives it.
+    QString valor(const QString& chave) const;
+
+private:
+    friend ConfigLida lerConfigInteira();
+    QHash<QString, QString> m_valores; // by key in lower case
+};
+// Throws as lerConfig.
+ConfigLida lerConfigInteira();
 // The "Filial" setting for the requests that send the branch as a number: 0 when it is not one.
 qint32 filialInteira();
 void gravarConfig(const QString& chave, const QString& valor);

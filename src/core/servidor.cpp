@@ -36,18 +36,19 @@ QString detalheDoStatus(const platform::HttpResult& resposta) {
     return QStringLiteral("O servidor recusou o pedido (HTTP %1).").arg(resposta.status);
 }
 
-int inteiroPositivo(const QString& chave, int padrao) {
+int inteiroPositivo(const ConfigLida& config, const QString& chave, int padrao) {
     bool ok = false;
-    const qint64 valor = lerConfig(chave).trimmed().toLongLong(&ok);
+    const qint64 valor = config.valor(chave).trimmed().toLongLong(&ok);
     return ok && valor > 0 && valor <= std::numeric_limits<int>::max() ? int(valor) : padrao;
 }
 
-platform::HttpLimits limitesConfigurados() {
+platform::HttpLimits limitesConfigurados(const ConfigLida& config) {
     platform::HttpLimits limites;
-    limites.connectTimeoutMs = inteiroPositivo(Config::TempoLimiteConexaoMs, limites.connectTimeoutMs);
-    limites.stallTimeoutMs = inteiroPositivo(Config::TempoLimiteRespostaMs, limites.stallTimeoutMs);
-    limites.totalTimeoutMs = inteiroPositivo(Config::TempoLimiteTotalMs, limites.totalTimeoutMs);
-    limites.maxBytes = inteiroPositivo(Config::TamanhoMaximoResposta, int(limites.maxBytes));
+    limites.connectTimeoutMs =
+        inteiroPositivo(config, Config::TempoLimiteConexaoMs, limites.connectTimeoutMs);
+    limites.stallTimeoutMs = inteiroPositivo(config, Config::TempoLimiteRespostaMs, limites.stallTimeoutMs);
+    limites.totalTimeoutMs = inteiroPositivo(config, Config::TempoLimiteTotalMs, limites.totalTimeoutMs);
+    limites.maxBytes = inteiroPositivo(config, Config::TamanhoMaximoResposta, int(limites.maxBytes));
     return limites;
 }
 
@@ -140,10 +141,11 @@ RespostaServidor chamar(const PedidoServidor& pedido, QString& base) {
     QByteArray endereco;
     platform::HttpLimits limites;
     try {
-        base = lerConfig(Config::URLServer);
+        const ConfigLida config = lerConfigInteira();
+        base = config.valor(Config::URLServer);
         if (const QString problema = problemaNoEndereco(base); !problema.isEmpty())
             return RespostaServidor::falhou(Falha::Configuracao, problema);
-        limites = limitesConfigurados();
+        limites = limitesConfigurados(config);
         endereco = montarEndereco(base, pedido.metodo, pedido.params);
     } catch (const std::exception& erro) {
         return RespostaServidor::falhou(Falha::Configuracao, QString::fromUtf8(erro.what()));
