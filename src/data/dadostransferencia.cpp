@@ -156,7 +156,7 @@ bool DadosTransferencia::marcaEtiquetaTransferida(const QString& codBarra) {
     m_etiquetas.change(etiqueta.linha, [&usuario](Etiqueta& e) {
         e.verificado = Sim;
         e.usuarioVerificado = usuario;
-        e.dataVerificado = QDate::currentDate();
+        e.dataVerificado = platform::convert::today();
     });
     if (!jaContada) {
         ++m_cabecalho->qtdValidado;

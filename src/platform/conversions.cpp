@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 namespace platform::convert {
@@ -19,7 +20,7 @@ bool isDateSerial(double serial) {
 
 // Two-digit years fall within the 100 years around today, the way the device reads them.
 QDate widenTwoDigitYear(const QDate& d) {
-    const int base = QDate::currentDate().year() - 50;
+    const int base = today().year() - 50;
     int year = d.year() % 100 + base / 100 * 100;
     if (year < base)
         year += 100;
@@ -112,6 +113,14 @@ std::optional<int> integerFromText(const QString& text) {
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(value);
+}
+
+QDate today() {
+    const std::time_t agora = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&agora, &local) == nullptr)
+        return QDate::currentDate();
+    return QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 QDate dateFromSerial(double serial) {

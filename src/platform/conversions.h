@@ -32,6 +32,10 @@ QString cutUtf8(const QString& s, int maxBytes);
 // serial written as text. No value for anything else, blank text included.
 std::optional<QDate> dateFromText(const QString& text);
 
+// Today's date where the device is. QDate::currentDate() reads the time zone's file on every call; this
+// takes the zone as the C library last read it, which Qt has it read again on each local time it converts.
+QDate today();
+
 // Day serials count days from 1899-12-30; the fraction (time of day) is dropped. A value that is no
 // date at all (not finite, or beyond about 8000 years) throws ConversionError.
 QDate dateFromSerial(double serial);

@@ -21,6 +21,7 @@ private slots:
     void numberText_data();
     void numberText();
     void dateSerials();
+    void todayWhereTheDeviceIs();
     void textToDate_data();
     void textToDate();
     void displayFormats_data();
@@ -106,6 +107,24 @@ void TestConversions::numberText() {
     QFETCH(double, number);
     QFETCH(QString, text);
     QCOMPARE(convert::numberText(number), text);
+}
+
+// Far on either side of UTC (POSIX zones, no time zone files needed): at any hour the date differs from
+// UTC's in at least one of them.
+void TestConversions::todayWhereTheDeviceIs() {
+    const bool tinhaZona = qEnvironmentVariableIsSet("TZ");
+    const QByteArray zona = qgetenv("TZ");
+    for (const char* longe : {"LINT-14", "BIT+12"}) {
+        qputenv("TZ", longe);
+        const QDate antes = QDate::currentDate(); // which has the C library read the zone again
+        const QDate hoje = convert::today();
+        QVERIFY2(hoje == antes || hoje == QDate::currentDate(), longe);
+    }
+    if (tinhaZona)
+        qputenv("TZ", zona);
+    else
+        qunsetenv("TZ");
+    QDate::currentDate();
 }
 
 void TestConversions::dateSerials() {
