@@ -61,7 +61,6 @@ private:
 
     const QString m_caminho;
     const std::unique_ptr<Estado> m_estado;
-    std::unique_ptr<Escritor> m_escritor;
     std::thread m_thread;
     QString m_falha;
 };
