@@ -103,9 +103,7 @@ void trocarCores(QWidget* widget, std::initializer_list<std::pair<QPalette::Colo
 
 void estiloDeCampo(QLineEdit* campo) {
     campo->setReadOnly(true);
-    QPalette paleta = campo->palette();
-    paleta.setColor(QPalette::Base, Cor::FundoTela);
-    campo->setPalette(paleta);
+    trocarCores(campo, {{QPalette::Base, Cor::FundoTela}});
     campo->setFocusPolicy(Qt::NoFocus);
 }
 
